@@ -1,0 +1,190 @@
+#include "app.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include "xdg.h"
+
+namespace fs = std::filesystem;
+
+namespace kelpa::fw {
+
+AppPaths AppPaths::for_identifier(const std::string& identifier) {
+  AppPaths p;
+  if (auto d = xdg::data_home()) p.app_local_data = *d / identifier;
+  if (auto c = xdg::config_home()) p.app_config = *c / identifier;
+  if (auto s = xdg::state_home()) p.app_log = *s / identifier / "logs";
+  p.picture = xdg::pictures();
+  p.home = xdg::home();
+  return p;
+}
+
+std::optional<fs::path> expand_scope(const std::string& pattern, const AppPaths& paths) {
+  auto with = [&](std::string_view token, const std::optional<fs::path>& base) -> std::optional<fs::path> {
+    if (!base) return std::nullopt;
+    std::string rest = pattern.substr(token.size());
+    while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+    return rest.empty() ? *base : *base / rest;
+  };
+  if (pattern.rfind("$APPLOCALDATA", 0) == 0) return with("$APPLOCALDATA", paths.app_local_data);
+  if (pattern.rfind("$PICTURE", 0) == 0) return with("$PICTURE", paths.picture);
+  if (pattern.rfind("$HOME", 0) == 0) return with("$HOME", paths.home);
+  fs::path p(pattern);
+  return p.is_absolute() ? std::optional<fs::path>(p) : std::nullopt;
+}
+
+Application::Application(Manifest manifest, AssetTable assets, std::unique_ptr<Platform> platform)
+    : manifest_(std::move(manifest)),
+      assets_(assets),
+      acl_(manifest_.grants),
+      paths_(AppPaths::for_identifier(manifest_.identity.identifier)),
+      platform_(std::move(platform)) {
+  std::vector<fs::path> roots;
+  for (const auto& pattern : manifest_.file_scopes) {
+    if (auto p = expand_scope(pattern, paths_)) roots.push_back(*p);
+  }
+  scope_ = FileScope(std::move(roots));
+  unsigned n = std::thread::hardware_concurrency();
+  workers_ = std::make_unique<WorkerPool>("async", n < 4 ? 4 : n);
+  events_ = std::make_unique<EventHub>(*platform_);
+  platform_->attach(*this);
+}
+
+Application::~Application() = default;
+
+void Application::dispatch(Invocation inv) {
+  const std::string name = inv.command;
+  // Service commands carry their service's name before a dot; everything else is the program's.
+  if (name.find('.') != std::string::npos) {
+    if (!acl_.allowed(name, inv.window_label)) {
+      inv.responder.respond(Answer::failure(Acl::refusal_text(name)));
+      return;
+    }
+    if (!service_commands_.dispatch(*this, inv)) {
+      inv.responder.respond(Answer::failure("Command " + name + " not found"));
+    }
+    return;
+  }
+  if (!invoke_handler_ || !invoke_handler_(*this, inv)) {
+    inv.responder.respond(Answer::failure("Command " + name + " not found"));
+  }
+}
+
+void Application::handle_message(const std::string& window_label, std::string_view text,
+                                 std::function<void(std::string)> reply) {
+  Json request;
+  try {
+    request = Json::parse(text.begin(), text.end());
+  } catch (const std::exception& e) {
+    reply(dump_json(Json{{"id", nullptr}, {"ok", false}, {"error", one_line(std::string("invalid request: ") + e.what())}}));
+    return;
+  }
+  Json id = request.is_object() && request.contains("id") ? request["id"] : Json(nullptr);
+  auto fail = [&](const std::string& message) {
+    Json a = Json::object();
+    a["id"] = id;
+    a["ok"] = false;
+    a["error"] = message;
+    reply(dump_json(a));
+  };
+  if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
+    fail("invalid request: a command name is required");
+    return;
+  }
+  Invocation inv;
+  inv.command = request["cmd"].get<std::string>();
+  inv.window_label = window_label;
+  if (request.contains("args") && !request["args"].is_null()) {
+    if (!request["args"].is_object()) {
+      fail("invalid request: the arguments of command " + inv.command + " must be a JSON object");
+      return;
+    }
+    inv.args = std::move(request["args"]);
+  }
+  Platform* platform = platform_.get();
+  inv.responder = Responder(inv.command, [platform, id, reply = std::move(reply)](Answer answer) {
+    Json a = Json::object();
+    a["id"] = id;
+    a["ok"] = answer.ok;
+    if (answer.ok) {
+      a["value"] = std::move(answer.value);
+    } else {
+      a["error"] = std::move(answer.error);
+    }
+    std::string textual = dump_json(a);
+    if (platform->on_main_thread()) {
+      reply(std::move(textual));
+    } else {
+      platform->post([reply, textual = std::move(textual)]() mutable { reply(std::move(textual)); });
+    }
+  });
+  dispatch(std::move(inv));
+}
+
+void Application::on_window_event(const std::string& label, const WindowEvent& event) {
+  if (event.kind == WindowEventKind::Destroyed) events_->forget_window(label);
+  for (auto& h : window_event_handlers_) h(*this, label, event);
+}
+
+int Application::run() {
+  return platform_->run([this] {
+    if (setup_done_) return;
+    setup_done_ = true;
+    try {
+      if (setup_) setup_(*this);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "Failed to setup app: %s\n", e.what());
+      std::fflush(stderr);
+      platform_->quit(1);
+      return;
+    }
+    // Declared windows open once the per-process state exists, so their pages never see a
+    // command fail for a state that setup had not registered yet.
+    for (const auto& w : manifest_.windows) {
+      if (!w.create) continue;
+      try {
+        platform_->create_window(w);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "[kelpa] failed to create window %s: %s\n", w.label.c_str(), e.what());
+      }
+    }
+  });
+}
+
+AppBuilder::AppBuilder(Manifest manifest, AssetTable assets) : manifest_(std::move(manifest)), assets_(assets) {}
+
+AppBuilder& AppBuilder::service(std::unique_ptr<Service> s) {
+  services_.push_back(std::move(s));
+  return *this;
+}
+
+AppBuilder& AppBuilder::setup(SetupHook hook) {
+  setup_ = std::move(hook);
+  return *this;
+}
+
+AppBuilder& AppBuilder::on_window_event(WindowEventHandler handler) {
+  window_event_handlers_.push_back(std::move(handler));
+  return *this;
+}
+
+AppBuilder& AppBuilder::invoke_handler(InvokeHandler handler) {
+  invoke_handler_ = std::move(handler);
+  return *this;
+}
+
+std::unique_ptr<Application> AppBuilder::build(std::unique_ptr<Platform> platform) {
+  if (!platform) throw std::runtime_error("no platform to run on");
+  auto app = std::make_unique<Application>(std::move(manifest_), assets_, std::move(platform));
+  for (auto& m : managers_) m(app->states_);
+  app->invoke_handler_ = std::move(invoke_handler_);
+  app->setup_ = std::move(setup_);
+  app->window_event_handlers_ = std::move(window_event_handlers_);
+  app->services_ = std::move(services_);
+  for (auto& s : app->services_) s->register_commands(app->service_commands_);
+  for (auto& s : app->services_) s->start(*app);
+  return app;
+}
+
+}  // namespace kelpa::fw

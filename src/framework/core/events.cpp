@@ -1,0 +1,73 @@
+#include "events.h"
+
+#include <vector>
+
+#include "error.h"
+#include "platform.h"
+
+namespace kelpa::fw {
+
+bool EventHub::valid_name(std::string_view name) {
+  if (name.empty() || name.size() > 256) return false;
+  for (unsigned char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+              c == '/' || c == ':' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void EventHub::listen(const std::string& label, const std::string& event) {
+  if (!valid_name(event)) throw CommandError("invalid event name: " + event);
+  std::lock_guard lock(mutex_);
+  listening_[label].insert(event);
+}
+
+void EventHub::unlisten(const std::string& label, const std::string& event) {
+  std::lock_guard lock(mutex_);
+  if (auto it = listening_.find(label); it != listening_.end()) it->second.erase(event);
+}
+
+void EventHub::forget_window(const std::string& label) {
+  std::lock_guard lock(mutex_);
+  listening_.erase(label);
+}
+
+bool EventHub::listening(const std::string& label, const std::string& event) const {
+  std::lock_guard lock(mutex_);
+  auto it = listening_.find(label);
+  return it != listening_.end() && it->second.count(event) != 0;
+}
+
+std::string EventHub::message(const std::string& event, const Json& payload) {
+  Json m = Json::object();
+  m["event"] = event;
+  m["payload"] = payload;
+  return dump_json(m);
+}
+
+void EventHub::emit(const std::string& event, const Json& payload) {
+  if (!valid_name(event)) throw CommandError("invalid event name: " + event);
+  deliver({}, event, message(event, payload));
+}
+
+void EventHub::emit_to(const std::string& label, const std::string& event, const Json& payload) {
+  if (!valid_name(event)) throw CommandError("invalid event name: " + event);
+  if (label.empty()) throw CommandError("invalid event target: empty window label");
+  deliver(label, event, message(event, payload));
+}
+
+void EventHub::deliver(const std::string& only_label, const std::string& event, const std::string& text) {
+  platform_.post([this, only_label, event, text] {
+    std::vector<std::string> targets;
+    {
+      std::lock_guard lock(mutex_);
+      for (const auto& [label, names] : listening_) {
+        if ((only_label.empty() || label == only_label) && names.count(event)) targets.push_back(label);
+      }
+    }
+    for (const auto& label : targets) platform_.deliver(label, text);
+  });
+}
+
+}  // namespace kelpa::fw

@@ -1,0 +1,42 @@
+#pragma once
+// Events between host and pages: a name and a JSON payload. A window receives an event only after
+// its page asked to listen to that name; listening ends with unlisten or when the window goes.
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "json.h"
+
+namespace kelpa::fw {
+
+class Platform;
+
+class EventHub {
+ public:
+  explicit EventHub(Platform& platform) : platform_(platform) {}
+
+  // Event names: letters, digits and "-", "/", ":", "_"; at most 256 bytes.
+  static bool valid_name(std::string_view name);
+
+  void listen(const std::string& window_label, const std::string& event);
+  void unlisten(const std::string& window_label, const std::string& event);
+  void forget_window(const std::string& window_label);
+  bool listening(const std::string& window_label, const std::string& event) const;
+
+  // Thread-safe; delivery happens on the main thread. Throws CommandError for an invalid name.
+  void emit(const std::string& event, const Json& payload);
+  void emit_to(const std::string& window_label, const std::string& event, const Json& payload);
+
+  static std::string message(const std::string& event, const Json& payload);
+
+ private:
+  void deliver(const std::string& only_label, const std::string& event, const std::string& text);
+
+  Platform& platform_;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::set<std::string>, std::less<>> listening_;  // label -> names
+};
+
+}  // namespace kelpa::fw

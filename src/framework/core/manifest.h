@@ -1,0 +1,55 @@
+#pragma once
+// The application's compiled-in configuration: identity, the windows created at start, the
+// permission grants of the framework's services and the folders the file service may touch.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "acl.h"
+
+namespace kelpa::fw {
+
+struct WindowConfig {
+  std::string label;
+  std::string url = "index.html";  // a page of the application, relative to its origin
+  std::string title;
+  double width = 800, height = 600;
+  std::optional<double> min_width, min_height;
+  std::optional<double> max_width, max_height;
+  std::optional<double> x, y;
+  bool decorations = true;
+  bool transparent = false;
+  bool visible = true;
+  bool resizable = true;
+  bool maximized = false;
+  bool fullscreen = false;
+  bool center = false;
+  bool focus = true;
+  bool always_on_top = false;
+  bool skip_taskbar = false;
+  bool shadow = true;
+  bool create = true;  // created when the application starts (declared windows only)
+};
+
+struct Identity {
+  std::string identifier;  // reverse-DNS, also the name of the per-user data folder
+  std::string product_name;
+  std::string version;
+  std::string description;
+  std::string program_name;
+};
+
+struct Manifest {
+  Identity identity;
+  std::vector<WindowConfig> windows;
+  std::vector<Grant> grants;
+  // Folder patterns with the placeholders $APPLOCALDATA and $PICTURE; each grants itself and
+  // everything beneath it.
+  std::vector<std::string> file_scopes;
+  // Served with every page (as a response header). Empty: none.
+  std::string content_security_policy;
+  // The application icon as PNG bytes, used for windows and the tray. Empty: no icon.
+  std::string window_icon_png;
+};
+
+}  // namespace kelpa::fw

@@ -1,0 +1,149 @@
+#include "bridge.h"
+
+#include <memory>
+#include <thread>
+
+#include "app_uri.h"
+#include "bridge_scripts.h"
+#include "callback_guard.h"
+#include "desktop_platform.h"
+#include "framework/core/json.h"
+
+namespace kelpa::fw::gtk {
+namespace {
+
+void add_script(WebKitUserContentManager* manager, const std::string& source, const char* world) {
+  const char* allow[] = {kAppUrlPattern, nullptr};
+  WebKitUserScript* script =
+      world ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, allow, nullptr)
+            : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
+// One pending answer. It holds the reply object (and the JavaScript context its value is made in)
+// until the application answers; an answer that never comes releases them when the last copy of
+// the reply function goes, and WebKit then resolves the page's promise with undefined, which the
+// bridge script ignores.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void answer(const std::string& text) {
+    if (answered_) return;
+    answered_ = true;
+    // Invalid UTF-8 would make the JavaScript string unpredictable; the answers are JSON texts
+    // the host wrote, so this only guards against a bug.
+    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    JSCValue* value = jsc_value_new_string(context_, valid);
+    g_free(valid);
+    webkit_script_message_reply_return_value(reply_, value);
+    g_object_unref(value);
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+  bool answered_ = false;
+};
+
+// The error answer for a request whose handling failed inside the host.
+std::string failure_answer(const std::string& request, const char* what) {
+  Json id = nullptr;
+  Json parsed = Json::parse(request, nullptr, false);
+  if (parsed.is_object() && parsed.contains("id")) id = parsed["id"];
+  Json answer = Json::object();
+  answer["id"] = id;
+  answer["ok"] = false;
+  answer["error"] = std::string("internal error: ") + (what ? what : "unknown");
+  return dump_json(answer);
+}
+
+}  // namespace
+
+Bridge::Bridge(DesktopPlatform& platform, std::string window_label)
+    : platform_(platform), label_(std::move(window_label)) {
+  manager_ = webkit_user_content_manager_new();
+  add_script(manager_, bridge_world_script(), kBridgeWorld);
+  add_script(manager_, page_world_script(label_), nullptr);
+  std::string signal = std::string("script-message-with-reply-received::") + kMessageHandler;
+  handler_id_ = g_signal_connect(manager_, signal.c_str(), G_CALLBACK(&Bridge::on_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager_, kMessageHandler, kBridgeWorld);
+}
+
+Bridge::~Bridge() {
+  if (handler_id_) g_signal_handler_disconnect(manager_, handler_id_);
+  webkit_user_content_manager_unregister_script_message_handler_in_world(manager_, kMessageHandler, kBridgeWorld);
+  g_object_unref(manager_);
+}
+
+gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                            gpointer self) {
+  guarded("bridge message", [&] { static_cast<Bridge*>(self)->handle(value, reply); });
+  return TRUE;
+}
+
+void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
+  Application* app = platform_.app();
+  // Only our own documents are answered; for anything else the reply object is left alone and
+  // WebKit finishes it without a value.
+  const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+  if (!app || !uri || !is_app_uri(uri) || !jsc_value_is_string(value)) return;
+
+  char* raw = jsc_value_to_string(value);
+  if (!raw) return;
+  std::string text(raw);
+  g_free(raw);
+
+  // WebKit objects belong to the main thread: the last copy of the reply function may die on a
+  // worker, so the release is sent home.
+  const std::thread::id home = std::this_thread::get_id();
+  std::shared_ptr<PendingReply> pending(new PendingReply(reply, jsc_value_get_context(value)),
+                                        [home](PendingReply* p) {
+                                          if (std::this_thread::get_id() == home) {
+                                            delete p;
+                                            return;
+                                          }
+                                          g_idle_add_full(
+                                              G_PRIORITY_DEFAULT,
+                                              [](gpointer d) -> gboolean {
+                                                delete static_cast<PendingReply*>(d);
+                                                return G_SOURCE_REMOVE;
+                                              },
+                                              p, nullptr);
+                                        });
+  DesktopPlatform* platform = &platform_;
+  auto answer = [pending, platform](std::string text) {
+    if (platform->on_main_thread()) {
+      pending->answer(text);
+    } else {
+      platform->post([pending, text = std::move(text)] { pending->answer(text); });
+    }
+  };
+  try {
+    app->handle_message(label_, text, answer);
+  } catch (const std::exception& e) {
+    // The page waits for exactly one answer per request; a failure inside the host still gets one.
+    answer(failure_answer(text, e.what()));
+  }
+}
+
+void Bridge::deliver(const std::string& message) {
+  if (!view_) return;
+  const char* uri = webkit_web_view_get_uri(view_);
+  if (!uri || !is_app_uri(uri)) return;
+  std::string source = deliver_call(message);
+  webkit_web_view_evaluate_javascript(view_, source.c_str(), static_cast<gssize>(source.size()), kBridgeWorld,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace kelpa::fw::gtk

@@ -1,0 +1,26 @@
+#pragma once
+// The JavaScript side of the bridge that the host injects into its own documents.
+#include <string>
+#include <string_view>
+
+namespace kelpa::fw::gtk {
+
+// The isolated script world that owns the message handler; page scripts cannot reach it.
+inline constexpr const char* kBridgeWorld = "kelpa-bridge";
+// window.webkit.messageHandlers.<name> in that world.
+inline constexpr const char* kMessageHandler = "kelpa";
+// The function, defined in the bridge world, that hands an event message to the page.
+inline constexpr const char* kDeliverFunction = "__kelpaDeliver";
+
+// Runs in the bridge world: relays `kelpa:ipc` requests to the host and its replies back as
+// `kelpa:ipc-reply`, and defines the event delivery function.
+std::string bridge_world_script();
+
+// Runs in the page's own world before its scripts: `window.__KELPA__` and the interception of
+// links that must open in the desktop's browser or mail program.
+std::string page_world_script(std::string_view window_label);
+
+// The source that delivers one event message (a JSON text) in the bridge world.
+std::string deliver_call(const std::string& message);
+
+}  // namespace kelpa::fw::gtk

@@ -1,0 +1,157 @@
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callback_guard.h"
+#include "desktop_platform.h"
+#include "desktop_services.h"
+
+namespace kelpa::fw::gtk {
+namespace {
+
+// "png" → "*.[pP][nN][gG]": GTK 3 matches patterns case-sensitively, people's files are not so tidy.
+std::string pattern_for(const std::string& extension) {
+  std::string ext = extension;
+  while (!ext.empty() && (ext.front() == '.' || ext.front() == '*')) ext.erase(0, 1);
+  if (ext.empty()) return "*";
+  std::string pattern = "*.";
+  for (unsigned char c : ext) {
+    if (g_ascii_isalpha(c)) {
+      pattern += '[';
+      pattern += static_cast<char>(g_ascii_tolower(c));
+      pattern += static_cast<char>(g_ascii_toupper(c));
+      pattern += ']';
+    } else if (c == '[' || c == ']' || c == '?' || c == '*' || c == '\\') {
+      pattern += '[';
+      pattern += static_cast<char>(c);
+      pattern += ']';
+    } else {
+      pattern += static_cast<char>(c);
+    }
+  }
+  return pattern;
+}
+
+std::string valid_utf8(const std::string& text) {
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string result(valid);
+  g_free(valid);
+  return result;
+}
+
+void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
+  for (const auto& f : filters) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, valid_utf8(f.name).c_str());
+    if (f.extensions.empty()) gtk_file_filter_add_pattern(filter, "*");
+    for (const auto& ext : f.extensions) gtk_file_filter_add_pattern(filter, pattern_for(ext).c_str());
+    gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
+  }
+}
+
+// The default path is a folder, a file name, or a folder and a file name.
+void apply_default_path(GtkFileChooser* chooser, const std::string& value, bool saving) {
+  if (value.empty()) return;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path path(value);
+  if (fs::is_directory(path, ec)) {
+    gtk_file_chooser_set_current_folder(chooser, path.c_str());
+    return;
+  }
+  fs::path folder = path.parent_path();
+  if (!folder.empty() && fs::is_directory(folder, ec)) gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+  std::string name = path.filename().string();
+  if (name.empty()) return;
+  if (saving) {
+    // The name is shown in the entry, so it must be text.
+    gtk_file_chooser_set_current_name(chooser, valid_utf8(name).c_str());
+  } else if (fs::exists(path, ec)) {
+    gtk_file_chooser_select_filename(chooser, path.c_str());
+  }
+}
+
+std::vector<std::string> chosen_files(GtkFileChooser* chooser) {
+  std::vector<std::string> files;
+  GSList* names = gtk_file_chooser_get_filenames(chooser);
+  for (GSList* n = names; n; n = n->next) {
+    if (n->data) files.emplace_back(static_cast<const char*>(n->data));
+  }
+  g_slist_free_full(names, g_free);
+  return files;
+}
+
+// One open dialog, alive from show until the user's response.
+struct Pending {
+  GtkFileChooserNative* dialog = nullptr;
+  std::function<void(std::optional<std::vector<std::string>>)> done;
+};
+
+void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+  std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+  std::optional<std::vector<std::string>> result;
+  if (response == GTK_RESPONSE_ACCEPT) result = chosen_files(GTK_FILE_CHOOSER(dialog));
+  g_signal_handlers_disconnect_by_data(dialog, data);
+  // The dialog is released once its signal emission is over.
+  g_idle_add([](gpointer d) -> gboolean {
+    g_object_unref(d);
+    return G_SOURCE_REMOVE;
+  }, dialog);
+  guarded("file dialog", [&] { pending->done(std::move(result)); });
+}
+
+class NativeDialogs final : public Dialogs {
+ public:
+  explicit NativeDialogs(DesktopPlatform& platform) : platform_(platform) {}
+
+  void open(const DialogOptions& options, std::function<void(Picked)> done) override {
+    GtkFileChooserAction action = options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                                    : GTK_FILE_CHOOSER_ACTION_OPEN;
+    GtkFileChooserNative* dialog = make(options, action);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_select_multiple(chooser, options.multiple);
+    if (!options.directory) add_filters(chooser, options.filters);
+    if (options.default_path) apply_default_path(chooser, *options.default_path, false);
+    show(dialog, std::move(done));
+  }
+
+  void save(const DialogOptions& options, std::function<void(std::optional<std::string>)> done) override {
+    GtkFileChooserNative* dialog = make(options, GTK_FILE_CHOOSER_ACTION_SAVE);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    add_filters(chooser, options.filters);
+    if (options.default_path) apply_default_path(chooser, *options.default_path, true);
+    show(dialog, [done = std::move(done)](Picked picked) {
+      if (picked && !picked->empty()) {
+        done(std::move(picked->front()));
+      } else {
+        done(std::nullopt);
+      }
+    });
+  }
+
+ private:
+  GtkFileChooserNative* make(const DialogOptions& options, GtkFileChooserAction action) {
+    std::string title = options.title ? valid_utf8(*options.title) : "";
+    return gtk_file_chooser_native_new(options.title ? title.c_str() : nullptr, platform_.active_window(), action,
+                                       nullptr, nullptr);
+  }
+
+  void show(GtkFileChooserNative* dialog, std::function<void(Picked)> done) {
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+    auto* pending = new Pending{dialog, std::move(done)};
+    g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+  }
+
+  DesktopPlatform& platform_;
+};
+
+}  // namespace
+
+std::unique_ptr<Dialogs> make_dialogs(DesktopPlatform& platform) { return std::make_unique<NativeDialogs>(platform); }
+
+}  // namespace kelpa::fw::gtk

@@ -1,0 +1,194 @@
+#include "gtk_platform.h"
+
+#include <glib-unix.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "automation.h"
+#include "callback_guard.h"
+#include "desktop_platform.h"
+#include "desktop_services.h"
+#include "framework/core/error.h"
+#include "host_window.h"
+#include "icon.h"
+#include "web_context.h"
+
+namespace kelpa::fw::gtk {
+
+std::unique_ptr<Platform> create_platform(int& argc, char**& argv, const Options& options) {
+  if (!gtk_init_check(&argc, &argv)) {
+    std::string display;
+    if (const char* d = std::getenv("WAYLAND_DISPLAY"); d && *d) display += std::string(" WAYLAND_DISPLAY=") + d;
+    if (const char* d = std::getenv("DISPLAY"); d && *d) display += std::string(" DISPLAY=") + d;
+    throw std::runtime_error("cannot open a display" +
+                             (display.empty() ? std::string(": neither DISPLAY nor WAYLAND_DISPLAY is set")
+                                              : " (" + display.substr(1) + ")") +
+                             "; a graphical desktop session is needed");
+  }
+  return std::make_unique<DesktopPlatform>(options);
+}
+
+DesktopPlatform::DesktopPlatform(const Options& options)
+    : options_(options), main_thread_(std::this_thread::get_id()), alive_(std::make_shared<std::atomic<bool>>(true)) {
+  context_ = create_web_context(options_.web_data_dir, *this);
+  if (options_.automation) automation_ = std::make_unique<Automation>(*this, context_);
+  tray_ = make_tray();
+  clipboard_ = make_clipboard();
+  dialogs_ = make_dialogs(*this);
+  opener_ = make_opener();
+}
+
+DesktopPlatform::~DesktopPlatform() {
+  *alive_ = false;
+  app_ = nullptr;  // no more calls into the application, which is going away
+  for (guint id : signal_sources_) g_source_remove(id);
+  // Destroying a window removes it from windows_ (through its "destroy" handler).
+  while (!windows_.empty()) {
+    HostWindow* window = windows_.back().get();
+    window->destroy();
+    if (!windows_.empty() && windows_.back().get() == window) windows_.pop_back();
+  }
+  tray_.reset();
+  clipboard_.reset();
+  dialogs_.reset();
+  opener_.reset();
+  automation_.reset();
+  g_object_unref(context_);
+  if (icon_) g_object_unref(icon_);
+}
+
+void DesktopPlatform::attach(Application& app) { app_ = &app; }
+
+int DesktopPlatform::run(std::function<void()> started) {
+  running_ = true;
+  // SIGTERM (logout, `kill`), SIGINT and SIGHUP end the loop like quit(0) would, so everything
+  // the program keeps is closed in order.
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    signal_sources_.push_back(g_unix_signal_add(signal, [](gpointer self) -> gboolean {
+      static_cast<DesktopPlatform*>(self)->quit(0);
+      return G_SOURCE_CONTINUE;
+    }, this));
+  }
+  auto* first = new std::function<void()>(std::move(started));
+  g_idle_add_full(
+      G_PRIORITY_HIGH,
+      [](gpointer task) -> gboolean {
+        guarded("start-up", [&] { (*static_cast<std::function<void()>*>(task))(); });
+        return G_SOURCE_REMOVE;
+      },
+      first, [](gpointer task) { delete static_cast<std::function<void()>*>(task); });
+  if (!quit_requested_) gtk_main();
+  running_ = false;
+  for (guint id : signal_sources_) g_source_remove(id);
+  signal_sources_.clear();
+  return exit_status_;
+}
+
+void DesktopPlatform::quit(int status) {
+  exit_status_ = status;
+  if (quit_requested_) return;
+  quit_requested_ = true;
+  if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+void DesktopPlatform::post(std::function<void()> task) {
+  struct Posted {
+    std::shared_ptr<std::atomic<bool>> alive;
+    std::function<void()> task;
+  };
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* posted = static_cast<Posted*>(data);
+        if (*posted->alive) guarded("posted task", [&] { posted->task(); });
+        return G_SOURCE_REMOVE;
+      },
+      new Posted{alive_, std::move(task)}, [](gpointer data) { delete static_cast<Posted*>(data); });
+}
+
+bool DesktopPlatform::on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
+
+void DesktopPlatform::create_window(const WindowConfig& config) {
+  if (!valid_window_label(config.label)) {
+    throw CommandError("invalid window label \"" + config.label +
+                       "\": only letters, digits and '-', '_', ':', '/' are allowed");
+  }
+  if (find(config.label)) throw CommandError("a window with label " + config.label + " already exists");
+  if (automation_ && automation_->hold_back(config)) return;
+  open_window(config);
+}
+
+HostWindow& DesktopPlatform::open_window(const WindowConfig& config) {
+  if (find(config.label)) throw CommandError("a window with label " + config.label + " already exists");
+  if (GdkPixbuf* icon = icon_pixbuf()) gtk_window_set_default_icon(icon);
+  windows_.push_back(std::make_unique<HostWindow>(*this, config));
+  return *windows_.back();
+}
+
+HostWindow* DesktopPlatform::find(std::string_view label) const {
+  for (const auto& w : windows_) {
+    if (w->label() == label) return w.get();
+  }
+  return nullptr;
+}
+
+Window* DesktopPlatform::window(std::string_view label) { return find(label); }
+
+std::vector<std::string> DesktopPlatform::window_labels() const {
+  std::vector<std::string> labels;
+  labels.reserve(windows_.size());
+  for (const auto& w : windows_) labels.push_back(w->label());
+  return labels;
+}
+
+void DesktopPlatform::deliver(std::string_view label, const std::string& message) {
+  if (HostWindow* w = find(label)) w->deliver(message);
+}
+
+GtkWindow* DesktopPlatform::active_window() const {
+  for (const auto& w : windows_) {
+    if (w->has_focus()) return w->gtk_window();
+  }
+  if (last_focused_ && last_focused_->is_visible()) return last_focused_->gtk_window();
+  return nullptr;
+}
+
+void DesktopPlatform::note_focused(HostWindow* window) { last_focused_ = window; }
+
+void DesktopPlatform::window_destroyed(HostWindow* window) {
+  std::unique_ptr<HostWindow> gone;
+  for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+    if (it->get() == window) {
+      gone = std::move(*it);
+      windows_.erase(it);
+      break;
+    }
+  }
+  if (!gone) return;
+  if (last_focused_ == window) last_focused_ = nullptr;
+  const std::string label = gone->label();
+  gone.reset();
+  if (app_) {
+    WindowEvent event{WindowEventKind::Destroyed, nullptr};
+    guarded("window event", [&] { app_->on_window_event(label, event); });
+  }
+  if (windows_.empty() && running_ && app_) quit(0);
+}
+
+GdkPixbuf* DesktopPlatform::icon_pixbuf() {
+  if (!icon_decoded_ && app_) {
+    icon_decoded_ = true;
+    icon_ = decode_image(app_->manifest().window_icon_png);
+  }
+  return icon_;
+}
+
+std::optional<IconImage> DesktopPlatform::window_icon() {
+  GdkPixbuf* icon = icon_pixbuf();
+  if (!icon) return std::nullopt;
+  return to_icon_image(icon);
+}
+
+}  // namespace kelpa::fw::gtk

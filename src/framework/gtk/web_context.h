@@ -1,0 +1,15 @@
+#pragma once
+// The one web context every window shares: one persistent data folder (so localStorage and its
+// "storage" events span all windows) and the kelpa:// scheme.
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+
+namespace kelpa::fw::gtk {
+
+class DesktopPlatform;
+
+// A new reference. An empty `data_dir` gives an ephemeral context that keeps nothing on disk.
+WebKitWebContext* create_web_context(const std::filesystem::path& data_dir, DesktopPlatform& platform);
+
+}  // namespace kelpa::fw::gtk

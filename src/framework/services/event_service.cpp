@@ -1,0 +1,49 @@
+#include "event_service.h"
+
+namespace kelpa::fw {
+namespace {
+
+std::string event_name(const Args& args) {
+  std::string event = args.text("event");
+  if (!EventHub::valid_name(event)) throw CommandError("invalid event name: " + event);
+  return event;
+}
+
+Json payload(const Args& args) {
+  const Json* v = args.optional_value("payload");
+  return v ? *v : Json(nullptr);
+}
+
+class EventService final : public Service {
+ public:
+  std::string name() const override { return "event"; }
+  void register_commands(CommandTable& table) override {
+    table.sync("event.listen", [](Call& c) -> Json {
+      const std::string& window = c.window();
+      c.app.events().listen(window, event_name(c.args()));
+      return nullptr;
+    });
+    table.sync("event.unlisten", [](Call& c) -> Json {
+      const std::string& window = c.window();
+      c.app.events().unlisten(window, event_name(c.args()));
+      return nullptr;
+    });
+    table.sync("event.emit", [](Call& c) -> Json {
+      Args args = c.args();
+      c.app.events().emit(event_name(args), payload(args));
+      return nullptr;
+    });
+    table.sync("event.emit_to", [](Call& c) -> Json {
+      Args args = c.args();
+      const std::string target = args.text("target");
+      c.app.events().emit_to(target, event_name(args), payload(args));
+      return nullptr;
+    });
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Service> make_event_service() { return std::make_unique<EventService>(); }
+
+}  // namespace kelpa::fw

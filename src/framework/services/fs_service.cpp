@@ -1,0 +1,303 @@
+#include "fs_service.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "base64.h"
+#include "options.h"
+
+namespace stdfs = std::filesystem;
+
+namespace kelpa::fw {
+namespace {
+
+[[noreturn]] void os_failure(std::string_view verb, const std::string& path, int err) {
+  throw CommandError(std::string(verb) + " " + path + ": " + std::generic_category().message(err));
+}
+
+// A path argument the scopes allow. A NUL byte would cut the path short where the system sees
+// it, after the scope check saw all of it, so such a path is refused as well.
+std::string scoped_path(Call& call, std::string_view key) {
+  std::string path = call.args().text(key);
+  const bool usable = !path.empty() && path.find('\0') == std::string::npos && path.front() == '/';
+  if (!usable || !call.app.file_scope().allows(stdfs::path(path))) {
+    std::string shown;  // the NUL shown, not cutting the text short
+    for (char c : path) {
+      if (c == '\0') {
+        shown += "\\0";
+      } else {
+        shown += c;
+      }
+    }
+    throw CommandError("forbidden path: " + shown);
+  }
+  return path;
+}
+
+bool option_flag(Call& call, std::string_view field) {
+  Args args = call.args();
+  return OptionsReader(args, "options").boolean(field).value_or(false);
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now and answers the errno of a failed close (0 when it went well).
+  int reset() {
+    int err = 0;
+    if (fd_ >= 0 && ::close(fd_) != 0) err = errno;
+    fd_ = -1;
+    return err;
+  }
+
+ private:
+  int fd_;
+};
+
+// Answers 0, or the errno of the failing write.
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+int sync_fd(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+std::string temp_suffix() {
+  static std::atomic<unsigned> counter{0};
+  thread_local std::mt19937_64 rng{std::random_device{}()};
+  char buf[64];
+  std::snprintf(buf, sizeof buf, ".%d-%u-%08llx.tmp", static_cast<int>(::getpid()), counter.fetch_add(1),
+                static_cast<unsigned long long>(rng() & 0xffffffffULL));
+  return buf;
+}
+
+// Replaces `target` with `bytes`: a new file beside it, written and flushed, then renamed over it,
+// so a reader sees the old contents or the new ones and never a part of them.
+void replace_file(const std::string& shown, stdfs::path target, std::string_view bytes) {
+  struct stat st{};
+  mode_t mode = 0666;  // narrowed by the umask, like any new file
+  bool keep_mode = false;
+  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // Write through a link to the file it names rather than replacing the link itself.
+    std::error_code ec;
+    stdfs::path real = stdfs::canonical(target, ec);
+    if (!ec) target = real;
+  }
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    mode = st.st_mode & 07777;
+    keep_mode = true;
+  }
+
+  const stdfs::path dir = target.parent_path();
+  const std::string base = target.filename().string();
+  stdfs::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temp = dir / ("." + base + temp_suffix());
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) os_failure("write", shown, errno);
+
+  Fd file(fd);
+  int err = 0;
+  if (keep_mode && ::fchmod(file.get(), mode) != 0) err = errno;
+  if (!err) err = write_all(file.get(), bytes);
+  if (!err) err = sync_fd(file.get());
+  if (int close_err = file.reset(); !err) err = close_err;
+  if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(temp.c_str());
+    os_failure("write", shown, err);
+  }
+  // Make the rename itself durable; a failure here leaves a complete file either way.
+  if (int dfd = ::open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+void append_file(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) os_failure("write", path, errno);
+  Fd file(fd);
+  int err = write_all(file.get(), bytes);
+  if (!err) err = sync_fd(file.get());
+  if (int close_err = file.reset(); !err) err = close_err;
+  if (err) os_failure("write", path, err);
+}
+
+std::string read_whole(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) os_failure("read", path, errno);
+  Fd file(fd);
+  std::string bytes;
+  struct stat st{};
+  if (::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+  }
+  char buf[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(file.get(), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      os_failure("read", path, errno);
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+Json fs_exists(Call& call) {
+  const std::string path = scoped_path(call, "path");
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  os_failure("stat", path, errno);
+}
+
+Json fs_mkdir(Call& call) {
+  const std::string path = scoped_path(call, "path");
+  const bool recursive = option_flag(call, "recursive");
+  if (recursive) {
+    std::error_code ec;
+    stdfs::create_directories(path, ec);
+    if (ec) os_failure("mkdir", path, ec.value());
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) os_failure("mkdir", path, errno);
+    if (!S_ISDIR(st.st_mode)) os_failure("mkdir", path, EEXIST);
+  } else if (::mkdir(path.c_str(), 0777) != 0) {
+    os_failure("mkdir", path, errno);
+  }
+  return nullptr;
+}
+
+Json fs_read_dir(Call& call) {
+  const std::string path = scoped_path(call, "path");
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) os_failure("read directory", path, errno);
+  struct Entry {
+    std::string name;
+    bool file, directory, symlink;
+  };
+  std::vector<Entry> entries;
+  int err = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* d = ::readdir(dir);
+    if (!d) {
+      err = errno;
+      break;
+    }
+    std::string name = d->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st{};
+    if (::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+    entries.push_back({std::move(name), S_ISREG(st.st_mode), S_ISDIR(st.st_mode), S_ISLNK(st.st_mode)});
+  }
+  ::closedir(dir);
+  if (err) os_failure("read directory", path, err);
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  Json out = Json::array();
+  for (const auto& e : entries) {
+    Json item = Json::object();
+    item["name"] = e.name;
+    item["isFile"] = e.file;
+    item["isDirectory"] = e.directory;
+    item["isSymlink"] = e.symlink;
+    out.push_back(std::move(item));
+  }
+  return out;
+}
+
+Json fs_remove(Call& call) {
+  const std::string path = scoped_path(call, "path");
+  const bool recursive = option_flag(call, "recursive");
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) os_failure("remove", path, errno);
+  if (S_ISDIR(st.st_mode)) {
+    if (recursive) {
+      std::error_code ec;
+      stdfs::remove_all(path, ec);  // never follows links inside the folder
+      if (ec) os_failure("remove", path, ec.value());
+    } else if (::rmdir(path.c_str()) != 0) {
+      os_failure("remove", path, errno);
+    }
+  } else if (::unlink(path.c_str()) != 0) {
+    os_failure("remove", path, errno);
+  }
+  return nullptr;
+}
+
+Json fs_read_file(Call& call) {
+  const std::string path = scoped_path(call, "path");
+  return encode_base64(read_whole(path));
+}
+
+Json fs_write_file(Call& call) {
+  const std::string path = scoped_path(call, "path");
+  const bool append = option_flag(call, "append");
+  std::optional<std::string> bytes = decode_base64(call.args().text("data"));
+  if (!bytes) throw CommandError("invalid base64 data");
+  if (append) {
+    append_file(path, *bytes);
+  } else {
+    replace_file(path, stdfs::path(path), *bytes);
+  }
+  return nullptr;
+}
+
+Json fs_rename(Call& call) {
+  const std::string from = scoped_path(call, "oldPath");
+  const std::string to = scoped_path(call, "newPath");
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    throw CommandError("rename " + from + " to " + to + ": " + std::generic_category().message(errno));
+  }
+  return nullptr;
+}
+
+class FsService final : public Service {
+ public:
+  std::string name() const override { return "fs"; }
+  void register_commands(CommandTable& table) override {
+    table.async("fs.exists", fs_exists);
+    table.async("fs.mkdir", fs_mkdir);
+    table.async("fs.read_dir", fs_read_dir);
+    table.async("fs.remove", fs_remove);
+    table.async("fs.read_file", fs_read_file);
+    table.async("fs.write_file", fs_write_file);
+    table.async("fs.rename", fs_rename);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Service> make_fs_service() { return std::make_unique<FsService>(); }
+
+}  // namespace kelpa::fw

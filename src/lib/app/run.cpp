@@ -1,0 +1,113 @@
+#include "app/run.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+
+#include "app/app_identifier.h"
+#include "app/launch_flags.h"
+#include "app/manifest.h"
+#include "app/setup.h"
+#include "app/states.h"
+#include "commands/dispatcher.h"
+#include "data/data_dir.h"
+#include "framework/core/app.h"
+#include "framework/services/all.h"
+
+namespace kelpa {
+namespace {
+
+struct AppContext {
+  fw::Manifest manifest;
+  fw::AssetTable assets;
+};
+
+struct ContextJob {
+  const ProgramParts* parts = nullptr;
+  std::optional<AppContext> context;
+  std::string error;
+};
+
+AppContext build_context(const ProgramParts& parts) {
+  AppContext ctx{build_manifest(), fw::AssetTable(parts.pages)};
+  if (!ctx.assets.contains("/index.html")) throw std::runtime_error("the embedded pages have no index.html");
+  fw::AssetTable icons(parts.icons);
+  if (auto icon = icons.load("/128x128.png")) ctx.manifest.window_icon_png = std::move(icon->bytes);
+  return ctx;
+}
+
+void* context_thread(void* raw) {
+  auto* job = static_cast<ContextJob*>(raw);
+  try {
+    job->context = build_context(*job->parts);
+  } catch (const std::exception& e) {
+    job->error = e.what();
+  } catch (...) {
+    job->error = "unknown error";
+  }
+  return nullptr;
+}
+
+// The application context is built on a thread of its own with a generous stack, while this
+// thread waits for it.
+AppContext build_context_on_large_stack(const ProgramParts& parts) {
+  ContextJob job;
+  job.parts = &parts;
+  pthread_attr_t attr;
+  pthread_t thread;
+  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, 8u << 20) != 0 ||
+      pthread_create(&thread, &attr, context_thread, &job) != 0) {
+    stop_process("unable to create thread with 8MiB stack");
+  }
+  pthread_attr_destroy(&attr);
+  pthread_join(thread, nullptr);
+  if (!job.context) {
+    std::fprintf(stderr, "the generated application context panicked during creation: %s\n", job.error.c_str());
+    std::fflush(stderr);
+    std::exit(101);
+  }
+  return std::move(*job.context);
+}
+
+}  // namespace
+
+int start_program(int argc, char** argv, const ProgramParts& parts) { return run(argc, argv, parts); }
+
+int run(int argc, char** argv, const ProgramParts& parts) {
+  record_process_args(argc, argv);
+  RunOptions options;
+  for (const auto& a : process_args()) {
+    if (a == "--automation") options.automation = true;
+  }
+
+  AppContext ctx = build_context_on_large_stack(parts);
+  if (!record_app_identifier(ctx.manifest.identity.identifier)) stop_process("run() is entered once per process");
+  const std::string db_url = resolve_db_url();
+  (void)db_url;  // the SQL service binds its migrations to this URL
+
+  std::unique_ptr<fw::Application> app;
+  try {
+    fw::AppBuilder builder(std::move(ctx.manifest), ctx.assets);
+    builder.service(fw::make_fs_service())
+        .service(fw::make_os_service())
+        .service(fw::make_opener_service())
+        .service(fw::make_clipboard_service())
+        .service(fw::make_dialog_service())
+        .service(fw::make_event_service())
+        .service(fw::make_app_service())
+        .service(fw::make_path_service())
+        .service(fw::make_webview_service())
+        .setup(setup)
+        .manage(std::make_shared<WindowRevealState>())
+        .invoke_handler(invoke_handler);
+    app = builder.build(parts.make_platform(argc, argv, options));
+  } catch (const std::exception& e) {
+    stop_process(std::string("error while building the application: ") + e.what());
+  }
+  return app->run();
+}
+
+}  // namespace kelpa

@@ -1,0 +1,23 @@
+#include "app/setup.h"
+
+#include "app/launch_flags.h"
+#include "app/states.h"
+#include "data/data_dir.h"
+#include "framework/core/app.h"
+#include "tray/tray.h"
+
+namespace kelpa {
+
+void setup(fw::Application& app) {
+  prepare_data_dir(app.paths().app_local_data);
+
+  const bool quick_note = has_launch_flag(kQuickNoteFlag);
+  const bool capture_screen = has_launch_flag(kCaptureScreenFlag);
+  app.states().emplace<PendingLaunchFlags>(quick_note, capture_screen);
+  app.states().emplace<WindowCountWarning>();
+  app.states().emplace<DbLoadFailure>();
+
+  create_tray(app);
+}
+
+}  // namespace kelpa

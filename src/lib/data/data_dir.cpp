@@ -1,0 +1,150 @@
+#include "data/data_dir.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "app/app_identifier.h"
+#include "framework/core/json.h"
+#include "framework/core/xdg.h"
+
+namespace fs = std::filesystem;
+
+namespace kelpa {
+namespace {
+
+fs::path under_identifier(const std::optional<fs::path>& base, const char* no_base_message) {
+  if (!base) stop_process(no_base_message);
+  auto id = app_identifier();
+  if (!id) stop_process("APP_IDENTIFIER is set at the top of run() before any data path is resolved");
+  return *base / *id;
+}
+
+std::error_code last_error() { return std::error_code(errno, std::generic_category()); }
+
+// Copies `from` to `to` (replacing it) and flushes the copy to the disk before answering.
+std::error_code copy_flushed(const fs::path& from, const fs::path& to) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return last_error();
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (out < 0) {
+    auto ec = last_error();
+    ::close(in);
+    return ec;
+  }
+  std::error_code ec;
+  std::vector<char> buf(1 << 16);
+  for (;;) {
+    ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ec = last_error();
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out, buf.data() + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        ec = last_error();
+        break;
+      }
+      done += w;
+    }
+    if (ec) break;
+  }
+  if (!ec && ::fsync(out) != 0) ec = last_error();
+  if (::close(out) != 0 && !ec) ec = last_error();
+  ::close(in);
+  return ec;
+}
+
+std::vector<std::string> components(const fs::path& p) {
+  std::string text = p.string();
+  for (char& c : text) {
+    if (c == '\\') c = '/';
+  }
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : text) {
+    if (c == '/') {
+      if (!part.empty()) parts.push_back(std::move(part));
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(std::move(part));
+  return parts;
+}
+
+}  // namespace
+
+fs::path app_data_dir() { return under_identifier(fw::xdg::data_home(), "no local data directory on this platform"); }
+
+fs::path legacy_data_dir() { return under_identifier(fw::xdg::config_home(), "no config directory on this platform"); }
+
+std::string path_text(const fs::path& path) {
+  // Round trip through the JSON writer, which replaces invalid UTF-8 with U+FFFD.
+  return fw::Json::parse(fw::dump_json(fw::Json(path.string()))).get<std::string>();
+}
+
+std::string resolve_db_url() { return "sqlite:" + path_text(app_data_dir() / kDbFileName); }
+
+MigrateOutcome migrate_legacy_db(const fs::path& former, const fs::path& data) {
+  std::error_code ec;
+  const fs::path target = data / kDbFileName;
+  if (fs::symlink_status(target, ec).type() != fs::file_type::not_found && !ec) return {};
+  const fs::path source = former / kDbFileName;
+  ec.clear();
+  auto st = fs::status(source, ec);
+  if (ec || !fs::exists(st)) return {};
+  fs::path tmp = data / kDbFileName;
+  tmp += ".tmp";
+  if (auto err = copy_flushed(source, tmp)) return {false, err};
+  fs::rename(tmp, target, ec);
+  if (ec) return {false, ec};
+  // Make the rename itself durable.
+  if (int dir = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {true, {}};
+}
+
+bool same_folder(const fs::path& a, const fs::path& b) { return components(a) == components(b); }
+
+void prepare_data_dir(const std::optional<fs::path>& framework_dir) {
+  const fs::path data = app_data_dir();
+  std::error_code ec;
+  fs::create_directories(data, ec);
+  if (ec) {
+    std::fprintf(stderr, "[xdg-data-dir] failed to create data dir %s: %s\n", path_text(data).c_str(),
+                 ec.message().c_str());
+  }
+
+  const fs::path former = legacy_data_dir();
+  const fs::path target = data / kDbFileName;
+  MigrateOutcome moved = migrate_legacy_db(former, data);
+  if (moved.error) {
+    std::fprintf(stderr, "[xdg-data-dir] legacy notes.db migration FAILED, continuing with %s: %s\n",
+                 path_text(target).c_str(), moved.error.message().c_str());
+  } else if (moved.copied) {
+    std::fprintf(stdout, "[xdg-data-dir] notes.db migrated from %s to %s (legacy file kept)\n",
+                 path_text(former).c_str(), path_text(target).c_str());
+    std::fflush(stdout);
+  }
+
+  if (framework_dir && !same_folder(*framework_dir, data)) {
+    std::fprintf(stderr,
+                 "[xdg-data-dir] path drift: resolve_db_url uses %s, while the framework's application local "
+                 "data folder is %s\n",
+                 path_text(data).c_str(), path_text(*framework_dir).c_str());
+  }
+  std::fflush(stderr);
+}
+
+}  // namespace kelpa

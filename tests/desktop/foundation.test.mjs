@@ -1,0 +1,166 @@
+// The host foundation, end to end: the main window as declared, the command surface seen from a
+// page, the per-window grants, pages that leave our origin, and the data folder.
+import { test, after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
+import path from 'node:path';
+import { App, makeHome } from './lib/app.mjs';
+
+const COMMANDS = [
+  'get_desktop_environment', 'get_pending_capture_screen', 'get_pending_quick_note', 'has_warned_window_count',
+  'mark_warned_window_count', 'reveal_window', 'set_window_backdrop', 'set_window_background', 'show_main_window',
+  'skip_window_reveal', 'begin_transaction', 'commit_transaction', 'execute_in_transaction', 'get_db_load_failure',
+  'get_db_url', 'record_db_load_failure', 'rollback_transaction', 'select_in_transaction', 'capture_monitor',
+  'enumerate_monitors', 'export_dialog_default_path', 'export_dir_matches', 'is_flatpak', 'open_external',
+  'open_folder', 'request_screenshot_permission', 'save_capture_region', 'save_drawing_export',
+  'screenshot_export_exists', 'apply_global_hotkeys', 'clear_background_presence', 'enable_background_presence',
+  'get_capture_screen_command', 'get_quick_note_command', 'get_session_type', 'set_tray_enabled',
+  'set_tray_menu_labels', 'touch_diag_log', 'touch_diag_path',
+];
+
+let app;
+let legacyBytes;
+
+before(async () => {
+  // A database left in the former folder by an earlier version.
+  const home = makeHome();
+  mkdirSync(home.legacy, { recursive: true });
+  legacyBytes = Buffer.from('SQLite format 3\u0000 earlier version');
+  writeFileSync(path.join(home.legacy, 'notes.db'), legacyBytes);
+  app = await App.start({ home, env: { XDG_CURRENT_DESKTOP: undefined, FLATPAK_ID: undefined } });
+  await app.waitForPage();
+});
+
+after(async () => {
+  await app?.stop();
+  app?.cleanup();
+});
+
+test('the main window is the declared frameless window on our page', async () => {
+  assert.equal(await app.session.url(), 'kelpa://localhost/index.html');
+  assert.equal(await app.session.execute('return window.__KELPA__.windowLabel'), 'main');
+  const win = app.xWindow('Kelpa');
+  assert.equal(win.width, 1100);
+  assert.equal(win.height, 720);
+  // No system title bar or frame: the Motif hints ask for no decorations.
+  const motif = win.props.match(/_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)/)?.[1];
+  assert.ok(motif, 'the window carries Motif hints');
+  assert.equal(motif.split(',').map((s) => s.trim())[2], '0x0');
+  assert.match(win.props, /program specified minimum size: 480 by 480/);
+});
+
+test('every one of the 39 command names reaches the dispatcher', async () => {
+  assert.equal(COMMANDS.length, 39);
+  for (const name of COMMANDS) {
+    const r = await app.invoke(name, {});
+    if (!r.ok) assert.notEqual(r.error, `Command ${name} not found`, name);
+  }
+  for (const name of ['Get_db_url', 'get_db_url ', 'get_db', 'plugin_get_db_url']) {
+    assert.deepEqual(await app.invoke(name, {}), { ok: false, error: `Command ${name} not found` });
+  }
+});
+
+test('arguments are read before a body runs', async () => {
+  const colour = await app.invoke('reveal_window', { background: [1, 2, 3, 4] });
+  assert.equal(colour.ok, false);
+  assert.match(colour.error, /^invalid args `background` for command `reveal_window`: /);
+  const negative = await app.invoke('save_capture_region', {
+    srcPath: '/tmp/x.png', x: -1, y: 0, width: 1, height: 1, drawingId: 'd',
+  });
+  assert.match(negative.error, /^invalid args `x` for command `save_capture_region`: /);
+  assert.equal(
+    (await app.invoke('enable_background_presence', { status: 's' })).error,
+    'invalid args `reason` for command `enable_background_presence`: command enable_background_presence missing required key reason',
+  );
+  assert.deepEqual(await app.invoke('enable_background_presence', { status: 's', reason: 'r', extra: 1 }), {
+    ok: true,
+    value: false,
+  });
+});
+
+test('environment queries answer from the process environment', async () => {
+  assert.deepEqual(await app.invoke('get_desktop_environment'), { ok: true, value: '' });
+  assert.deepEqual(await app.invoke('is_flatpak'), { ok: true, value: false });
+  const quick = await app.invoke('get_quick_note_command');
+  assert.equal(quick.value, `${process.env.KELPA_BIN} --quick-note`);
+  assert.deepEqual(await app.invoke('get_pending_quick_note'), { ok: true, value: false });
+});
+
+test('the tray commands find the icon built at start', async () => {
+  assert.deepEqual(await app.invoke('set_tray_enabled', { enabled: true }), { ok: true, value: null });
+  assert.deepEqual(await app.invoke('set_tray_enabled', { enabled: true }), { ok: true, value: null });
+  assert.deepEqual(
+    await app.invoke('set_tray_menu_labels', { quickNote: 'Quick note', captureScreen: '', open: 'Open Kelpa', quit: 'Quit' }),
+    { ok: true, value: null },
+  );
+  assert.deepEqual(await app.invoke('set_tray_enabled', { enabled: false }), { ok: true, value: null });
+});
+
+test('the former database is copied once and get_db_url names the copy', async () => {
+  const target = path.join(app.home.appData, 'notes.db');
+  assert.deepEqual(readFileSync(target), legacyBytes);
+  assert.ok(existsSync(path.join(app.home.legacy, 'notes.db')), 'the former file stays');
+  assert.ok(!existsSync(target + '.tmp'));
+  assert.match(app.stdout, /\[xdg-data-dir\] notes\.db migrated from .*com\.kelpa\.desktop to .*notes\.db \(legacy file kept\)/);
+  const url = await app.invoke('get_db_url');
+  assert.deepEqual(url, { ok: true, value: `sqlite:${target}` });
+  assert.deepEqual(await app.invoke('get_db_url'), url);
+});
+
+test('the main window may use the services its grants name, within the file scopes', async () => {
+  const os = await app.invoke('os.platform');
+  assert.deepEqual(os, { ok: true, value: 'linux' });
+  const inside = path.join(app.home.appData, 'crash-logs');
+  assert.deepEqual(await app.invoke('fs.mkdir', { path: inside, options: { recursive: true } }), { ok: true, value: null });
+  const outside = await app.invoke('fs.read_file', { path: path.join(app.home.appData, 'notes.db') });
+  assert.equal(outside.ok, false);
+  assert.match(outside.error, /forbidden path/);
+  assert.deepEqual(await app.invoke('opener.open_url', { url: 'https://example.com/' }), {
+    ok: false,
+    error: 'Command opener.open_url not allowed by ACL',
+  });
+});
+
+test('a note window is refused a service its grants lack', async () => {
+  const main = await app.session.windowHandle();
+  const created = await app.invoke('webview.create_webview_window', {
+    options: { label: 'note-abc', url: 'index.html?note=abc', title: 'Kelpa — note', width: 640, height: 560 },
+  });
+  assert.deepEqual(created, { ok: true, value: null });
+  let handle;
+  for (let i = 0; i < 100 && !handle; i++) {
+    handle = (await app.session.windowHandles()).find((h) => h !== main);
+    if (!handle) await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.ok(handle, 'the note window appears');
+  await app.session.switchTo(handle);
+  await app.waitForPage();
+  assert.equal(await app.session.execute('return window.__KELPA__.windowLabel'), 'note-abc');
+  assert.deepEqual(await app.invoke('fs.read_file', { path: path.join(app.home.appData, 'crash-logs', 'x') }), {
+    ok: false,
+    error: 'Command fs.read_file not allowed by ACL',
+  });
+  assert.deepEqual(await app.invoke('os.platform'), { ok: true, value: 'linux' });
+  // Host commands need no grant.
+  assert.equal((await app.invoke('get_db_url')).ok, true);
+  await app.session.switchTo(main);
+});
+
+test('a page cannot leave our origin, and other documents cannot reach the host', async () => {
+  // Navigation away from our pages is refused: the document stays ours.
+  await app.session.execute("location.href = 'data:text/html,<p id=foreign>foreign</p>'");
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal(await app.session.url(), 'kelpa://localhost/index.html');
+  // Pages cannot open windows of their own.
+  assert.equal(await app.session.execute("return window.open('https://example.com/') === null"), true);
+  // A document of another origin inside our page (a sandboxed frame) has no bridge.
+  const reached = await app.session.executeAsync(`
+    const done = arguments[0];
+    const f = document.createElement('iframe');
+    f.sandbox = 'allow-scripts';
+    f.srcdoc = '<script>parent.postMessage(String(typeof window.__KELPA__) + "/" + String(!!(window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kelpa)), "*")<\\/script>';
+    window.addEventListener('message', (e) => done(e.data), { once: true });
+    setTimeout(() => done('blocked'), 2000);
+    document.body.appendChild(f);`);
+  assert.ok(reached === 'blocked' || reached === 'undefined/false', `foreign frame saw ${reached}`);
+});

@@ -1,0 +1,134 @@
+// Starts the real kelpa binary under WebKitWebDriver with a temporary HOME and XDG folders, and
+// calls host commands from its pages through the same wire protocol the pages use.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { Session } from './webdriver.mjs';
+
+const KELPA_BIN = process.env.KELPA_BIN;
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const srv = net.createServer();
+    srv.unref();
+    srv.on('error', reject);
+    srv.listen(0, '127.0.0.1', () => {
+      const { port } = srv.address();
+      srv.close(() => resolve(port));
+    });
+  });
+}
+
+export function makeHome() {
+  const root = mkdtempSync(path.join(os.tmpdir(), 'kelpa-desktop-'));
+  const dirs = {
+    root,
+    data: path.join(root, 'data'),
+    config: path.join(root, 'config'),
+    state: path.join(root, 'state'),
+    cache: path.join(root, 'cache'),
+    runtime: path.join(root, 'runtime'),
+  };
+  for (const d of Object.values(dirs)) mkdirSync(d, { recursive: true, mode: 0o700 });
+  dirs.appData = path.join(dirs.data, 'com.kelpa.desktop');
+  dirs.legacy = path.join(dirs.config, 'com.kelpa.desktop');
+  return dirs;
+}
+
+// A running program: its WebDriver session, its output, and helpers.
+export class App {
+  static async start({ home = makeHome(), args = [], env = {} } = {}) {
+    if (!KELPA_BIN) throw new Error('KELPA_BIN is not set');
+    const port = await freePort();
+    const driverEnv = {
+      ...process.env,
+      HOME: home.root,
+      XDG_DATA_HOME: home.data,
+      XDG_CONFIG_HOME: home.config,
+      XDG_STATE_HOME: home.state,
+      XDG_CACHE_HOME: home.cache,
+      XDG_RUNTIME_DIR: home.runtime,
+      ...env,
+    };
+    for (const [k, v] of Object.entries(driverEnv)) if (v === undefined) delete driverEnv[k];
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: driverEnv, stdio: ['ignore', 'pipe', 'pipe'] });
+    const app = new App(home, driver);
+    const base = `http://127.0.0.1:${port}`;
+    const end = Date.now() + 15000;
+    for (;;) {
+      try {
+        const res = await fetch(`${base}/status`);
+        if (res.ok) break;
+      } catch {}
+      if (Date.now() > end) throw new Error('WebKitWebDriver did not start');
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    app.session = await Session.create(base, {
+      alwaysMatch: { 'webkitgtk:browserOptions': { binary: KELPA_BIN, args: ['--automation', ...args] } },
+    });
+    await app.session.timeouts({ script: 20000, pageLoad: 20000 });
+    return app;
+  }
+
+  constructor(home, driver) {
+    this.home = home;
+    this.driver = driver;
+    this.stdout = '';
+    this.stderr = '';
+    driver.stdout.on('data', (d) => (this.stdout += d));
+    driver.stderr.on('data', (d) => (this.stderr += d));
+  }
+
+  // Waits for the page of the current window to finish booting.
+  async waitForPage() {
+    await this.session.waitFor(
+      "return document.querySelector('[data-testid=boot-status]')?.textContent === 'loaded'",
+    );
+  }
+
+  // Calls a host command from the current window's page; answers {ok, value} or {ok, error}.
+  async invoke(cmd, args = {}) {
+    const reply = await this.session.executeAsync(
+      `const [cmd, args, done] = arguments;
+       const id = 1000000 + Math.floor(Math.random() * 1e9);
+       const onReply = (e) => {
+         const r = JSON.parse(e.detail);
+         if (r.id !== id) return;
+         document.removeEventListener('kelpa:ipc-reply', onReply);
+         done(r);
+       };
+       document.addEventListener('kelpa:ipc-reply', onReply);
+       document.dispatchEvent(new CustomEvent('kelpa:ipc', { detail: JSON.stringify({ id, cmd, args }) }));`,
+      cmd,
+      args,
+    );
+    delete reply.id;
+    return reply;
+  }
+
+  // The X window of this program whose title is `title`, with its geometry and hints.
+  xWindow(title = 'Kelpa') {
+    const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], { encoding: 'utf8' })
+      .trim()
+      .split('\n')
+      .filter(Boolean);
+    if (ids.length === 0) throw new Error(`no visible window named ${title}`);
+    const id = ids[ids.length - 1];
+    const info = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
+    const num = (re) => Number(info.match(re)?.[1]);
+    const props = execFileSync('xprop', ['-id', id], { encoding: 'utf8' });
+    return { id, width: num(/Width:\s+(\d+)/), height: num(/Height:\s+(\d+)/), props };
+  }
+
+  async stop() {
+    await this.session?.delete();
+    this.driver.kill('SIGTERM');
+    await new Promise((r) => (this.driver.exitCode !== null ? r() : this.driver.once('exit', r)));
+  }
+
+  cleanup() {
+    rmSync(this.home.root, { recursive: true, force: true });
+  }
+}

@@ -1,0 +1,71 @@
+// A small W3C WebDriver client over fetch, enough to drive the program's web views.
+export class WebDriverError extends Error {
+  constructor(status, body) {
+    const value = body?.value ?? {};
+    super(`${value.error ?? 'webdriver error'} (${status}): ${value.message ?? JSON.stringify(body)}`);
+    this.code = value.error;
+  }
+}
+
+export class Session {
+  constructor(base, id) {
+    this.base = base;
+    this.id = id;
+  }
+
+  static async create(base, capabilities) {
+    const body = await request(base, 'POST', '/session', { capabilities });
+    return new Session(base, body.value.sessionId);
+  }
+
+  async cmd(method, path, payload) {
+    const body = await request(this.base, method, `/session/${this.id}${path}`, payload);
+    return body.value;
+  }
+
+  url() { return this.cmd('GET', '/url'); }
+  navigate(url) { return this.cmd('POST', '/url', { url }); }
+  title() { return this.cmd('GET', '/title'); }
+  windowHandle() { return this.cmd('GET', '/window'); }
+  windowHandles() { return this.cmd('GET', '/window/handles'); }
+  switchTo(handle) { return this.cmd('POST', '/window', { handle }); }
+  rect() { return this.cmd('GET', '/window/rect'); }
+  setRect(rect) { return this.cmd('POST', '/window/rect', rect); }
+  timeouts(t) { return this.cmd('POST', '/timeouts', t); }
+  execute(script, ...args) { return this.cmd('POST', '/execute/sync', { script, args }); }
+  executeAsync(script, ...args) { return this.cmd('POST', '/execute/async', { script, args }); }
+  delete() { return request(this.base, 'DELETE', `/session/${this.id}`).catch(() => undefined); }
+
+  // Waits until `script` (sync) answers a truthy value.
+  async waitFor(script, { timeoutMs = 15000, intervalMs = 100, args = [] } = {}) {
+    const end = Date.now() + timeoutMs;
+    let last;
+    for (;;) {
+      try {
+        last = await this.execute(script, ...args);
+        if (last) return last;
+      } catch (e) {
+        last = e;
+      }
+      if (Date.now() > end) throw new Error(`timed out waiting for ${script} (last: ${last})`);
+      await new Promise((r) => setTimeout(r, intervalMs));
+    }
+  }
+}
+
+async function request(base, method, path, payload) {
+  const res = await fetch(base + path, {
+    method,
+    headers: payload === undefined ? {} : { 'content-type': 'application/json' },
+    body: payload === undefined ? undefined : JSON.stringify(payload),
+  });
+  const text = await res.text();
+  let body;
+  try {
+    body = text ? JSON.parse(text) : {};
+  } catch {
+    body = { value: { message: text } };
+  }
+  if (!res.ok) throw new WebDriverError(res.status, body);
+  return body;
+}

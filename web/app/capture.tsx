@@ -1,0 +1,4 @@
+import { BootScreen } from './BootScreen';
+import { displayedWindowLabel, mountPage } from './mount';
+
+mountPage(<BootScreen windowLabel={displayedWindowLabel()} />);

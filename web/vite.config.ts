@@ -1,0 +1,29 @@
+import { fileURLToPath } from 'node:url';
+import react from '@vitejs/plugin-react';
+import { defineConfig } from 'vitest/config';
+
+const root = fileURLToPath(new URL('.', import.meta.url));
+const page = (name: string) => fileURLToPath(new URL(name, import.meta.url));
+
+// The host serves this build from kelpa://localhost/ under a content-security policy that
+// forbids inline scripts, so nothing may be inlined into the pages: no module-preload polyfill.
+export default defineConfig({
+  root,
+  base: '/',
+  plugins: [react()],
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    modulePreload: { polyfill: false },
+    rolldownOptions: {
+      input: {
+        index: page('index.html'),
+        capture: page('capture.html'),
+      },
+    },
+  },
+  test: {
+    include: ['app/**/*.test.{ts,tsx}', 'platform/**/*.test.{ts,tsx}'],
+    environment: 'node',
+  },
+});
