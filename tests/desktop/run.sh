@@ -7,7 +7,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export KELPA_BIN=$(realpath "$1")
 shift
-files=("$@")
+files=()
+for f in "$@"; do files+=("$(realpath "$f")"); done
 if [ ${#files[@]} -eq 0 ]; then
   files=("$here"/*.test.mjs)
 fi

@@ -1,15 +1,20 @@
 // The base64 codec shared by the file and clipboard services.
-#include <gtest/gtest.h>
-
 #include "framework/services/base64.h"
+
+#include <gtest/gtest.h>
 
 namespace kelpa::fw {
 namespace {
 
 TEST(Base64, KnownVectors) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
       {std::string("\0\xff\xfe", 3), "AP/+"},
   };
   for (const auto& [plain, encoded] : cases) {
@@ -26,8 +31,8 @@ TEST(Base64, AllByteValuesRoundTrip) {
 }
 
 TEST(Base64, InvalidTextIsRefused) {
-  for (const char* text : {"Z", "Zg", "Zm8", "Zm9vY", "Zg=", "Z===", "====", "=", "Zg==Zg==", "Zm=v", "Zm9v\n", " Zm9v", "Zm9v-_",
-                           "Zm9v!"}) {
+  for (const char* text : {"Z", "Zg", "Zm8", "Zm9vY", "Zg=", "Z===", "====", "=", "Zg==Zg==", "Zm=v", "Zm9v\n", " Zm9v",
+                           "Zm9v-_", "Zm9v!"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(decode_base64(text), std::nullopt);
   }

@@ -17,7 +17,8 @@ TEST_F(ClipboardServiceTest, WritesTheDecodedImage) {
 TEST_F(ClipboardServiceTest, Failures) {
   EXPECT_EQ(h().error("main", "clipboard.write_image", {{"image", "**"}}), "invalid base64 data");
   h().platform().clipboard_backend.fail_with = "clipboard: the image could not be decoded";
-  EXPECT_EQ(h().error("main", "clipboard.write_image", {{"image", "AAAA"}}), "clipboard: the image could not be decoded");
+  EXPECT_EQ(h().error("main", "clipboard.write_image", {{"image", "AAAA"}}),
+            "clipboard: the image could not be decoded");
   h().platform().has_clipboard = false;
   EXPECT_EQ(h().error("main", "clipboard.write_image", {{"image", "AAAA"}}), "clipboard: not available");
   EXPECT_TRUE(h().platform().clipboard_backend.images.empty());

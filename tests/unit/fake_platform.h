@@ -88,6 +88,12 @@ class FakePlatform : public Platform {
   };
 
   FakePlatform() : main_thread_(std::this_thread::get_id()) {}
+  // Dialogs still open hold requests whose answers come back through this platform: close them
+  // while it is whole.
+  ~FakePlatform() override {
+    dialog_backend.opens.clear();
+    dialog_backend.saves.clear();
+  }
 
   void attach(Application& app) override { app_ = &app; }
   int run(std::function<void()> started) override {
@@ -127,8 +133,7 @@ class FakePlatform : public Platform {
   }
 
   // Runs posted tasks until `done` holds or `timeout` passes; answers `done()`.
-  bool pump_until(const std::function<bool()>& done,
-                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
       if (run_pending() > 0) continue;

@@ -54,7 +54,8 @@ TEST_F(FsServiceTest, RefusesPathsOutsideTheScopes) {
       {"a relative path", "drawings/x.png"},
       {"an empty path", ""},
       // Whole, it names a file in the scope; cut at the NUL, it names the database.
-      {"a NUL byte that would cut the path short", (data_dir() / "notes.db").string() + std::string("\0/../drawings/x", 15)},
+      {"a NUL byte that would cut the path short",
+       (data_dir() / "notes.db").string() + std::string("\0/../drawings/x", 15)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,6 +106,11 @@ TEST_F(FsServiceTest, WriteThenReadRoundTripsBinaryBytes) {
   EXPECT_EQ(slurp(path), bytes);
   EXPECT_EQ(h().value("main", "fs.read_file", {{"path", path}}), kelpa::fw::encode_base64(bytes));
 
+  // A name near the length limit leaves no room for a longer temporary name beside it.
+  const std::string long_name = in_scope(std::string(250, 'n'));
+  EXPECT_EQ(h().value("main", "fs.write_file", {{"path", long_name}, {"data", "AAEC"}}), nullptr);
+  EXPECT_EQ(h().value("main", "fs.read_file", {{"path", long_name}}), "AAEC");
+
   // Empty files are files too.
   EXPECT_EQ(h().value("main", "fs.write_file", {{"path", in_scope("empty")}, {"data", ""}}), nullptr);
   EXPECT_EQ(h().value("main", "fs.read_file", {{"path", in_scope("empty")}}), "");
@@ -119,8 +125,9 @@ TEST_F(FsServiceTest, ReplacingWriteReplacesAndAppendAppends) {
             {{"path", path}, {"data", kelpa::fw::encode_base64("+more")}, {"options", {{"append", true}}}});
   EXPECT_EQ(slurp(path), "new+more");
   // Append creates a missing file.
-  h().value("main", "fs.write_file",
-            {{"path", in_scope("fresh.txt")}, {"data", kelpa::fw::encode_base64("x")}, {"options", {{"append", true}}}});
+  h().value(
+      "main", "fs.write_file",
+      {{"path", in_scope("fresh.txt")}, {"data", kelpa::fw::encode_base64("x")}, {"options", {{"append", true}}}});
   EXPECT_EQ(slurp(in_scope("fresh.txt")), "x");
   // No temporary file is left behind.
   EXPECT_EQ(std::distance(stdfs::directory_iterator(drawings_), {}), 2);
@@ -165,7 +172,8 @@ TEST_F(FsServiceTest, WriteThatFailsHalfwayLeavesTheOldContents) {
   rlimit small = old;
   small.rlim_cur = 1024;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  Reply r = h().call("main", "fs.write_file", {{"path", path}, {"data", kelpa::fw::encode_base64(std::string(8192, 'n'))}});
+  Reply r =
+      h().call("main", "fs.write_file", {{"path", path}, {"data", kelpa::fw::encode_base64(std::string(8192, 'n'))}});
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, old_handler);
 
@@ -185,7 +193,8 @@ TEST_F(FsServiceTest, InvalidBase64IsRefusedBeforeWriting) {
               "invalid base64 data");
   }
   EXPECT_EQ(slurp(path), "keep");
-  EXPECT_EQ(h().error("main", "fs.write_file", {{"path", in_scope("new.txt")}, {"data", "%%%"}}), "invalid base64 data");
+  EXPECT_EQ(h().error("main", "fs.write_file", {{"path", in_scope("new.txt")}, {"data", "%%%"}}),
+            "invalid base64 data");
   EXPECT_FALSE(stdfs::exists(in_scope("new.txt")));
 }
 
@@ -194,8 +203,9 @@ TEST_F(FsServiceTest, ArgumentsOfTheWrongKindGetTheInvalidArgsText) {
             "invalid args `path` for command `fs.read_file`: command fs.read_file missing required key path");
   EXPECT_EQ(h().error("main", "fs.write_file", {{"path", in_scope("x")}, {"data", 5}}),
             "invalid args `data` for command `fs.write_file`: expected a string, found integer 5");
-  EXPECT_EQ(h().error("main", "fs.mkdir", {{"path", in_scope("x")}, {"options", {{"recursive", "yes"}}}}),
-            "invalid args `options` for command `fs.mkdir`: expected `recursive` to be a boolean, found string \"yes\"");
+  EXPECT_EQ(
+      h().error("main", "fs.mkdir", {{"path", in_scope("x")}, {"options", {{"recursive", "yes"}}}}),
+      "invalid args `options` for command `fs.mkdir`: expected `recursive` to be a boolean, found string \"yes\"");
   EXPECT_EQ(h().error("main", "fs.remove", {{"path", in_scope("x")}, {"options", true}}),
             "invalid args `options` for command `fs.remove`: expected an object, found boolean true");
   EXPECT_FALSE(stdfs::exists(in_scope("x")));

@@ -18,18 +18,12 @@ TEST_F(ServiceAclTest, GrantsByWindowLabel) {
     bool allowed;
   };
   const std::vector<Case> cases = {
-      {"main", "fs.read_file", true},
-      {"capture", "fs.read_file", true},
-      {"drawing-1", "fs.read_file", true},
-      {"note-1", "fs.read_file", false},
-      {"notes", "fs.read_file", false},    // "note" without the hyphen matches no pattern
-      {"note", "fs.exists", false},
-      {"stranger", "fs.read_file", false},
-      {"stranger", "app.name", false},
-      {"note-1", "fs.exists", true},
-      {"note-1", "fs.rename", false},
-      {"capture", "fs.rename", false},
-      {"main", "fs.copy_file", false},     // no grant at all
+      {"main", "fs.read_file", true},    {"capture", "fs.read_file", true},   {"drawing-1", "fs.read_file", true},
+      {"note-1", "fs.read_file", false}, {"notes", "fs.read_file", false},  // "note" without the hyphen matches no
+                                                                            // pattern
+      {"note", "fs.exists", false},      {"stranger", "fs.read_file", false}, {"stranger", "app.name", false},
+      {"note-1", "fs.exists", true},     {"note-1", "fs.rename", false},      {"capture", "fs.rename", false},
+      {"main", "fs.copy_file", false},  // no grant at all
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label + " " + c.command);
@@ -45,7 +39,8 @@ TEST_F(ServiceAclTest, GrantsByWindowLabel) {
 TEST_F(ServiceAclTest, RefusalComesBeforeArgumentChecks) {
   // Even a request whose arguments are wrong is answered with the refusal, and nothing runs.
   EXPECT_EQ(h().error("note-1", "fs.read_file", {{"path", 42}}), "Command fs.read_file not allowed by ACL");
-  EXPECT_EQ(h().error("stranger", "webview.create_webview_window", {{"options", {{"label", "note-9"}, {"url", "index.html"}}}}),
+  EXPECT_EQ(h().error("stranger", "webview.create_webview_window",
+                      {{"options", {{"label", "note-9"}, {"url", "index.html"}}}}),
             "Command webview.create_webview_window not allowed by ACL");
   EXPECT_TRUE(h().platform().created.empty());
 }

@@ -41,6 +41,8 @@ Automation::~Automation() {
 bool Automation::hold_back(const WindowConfig& config) {
   if (config.label != kMainLabel || session_started_ || served_ || held_main_) return false;
   held_main_ = config;
+  std::fprintf(stderr, "[kelpa] automation: the \"%s\" window opens when WebDriver asks for it\n", kMainLabel);
+  std::fflush(stderr);
   return true;
 }
 

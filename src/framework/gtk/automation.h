@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <optional>
+#include <string>
 
 #include "framework/core/manifest.h"
 
@@ -25,6 +26,7 @@ class Automation {
   // context: the "main" window, asked for before any session exists. The driver then gets a
   // view whose whole life it observed.
   bool hold_back(const WindowConfig& config);
+  bool holds(const std::string& label) const { return held_main_ && held_main_->label == label; }
 
  private:
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);

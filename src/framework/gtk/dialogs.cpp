@@ -86,26 +86,29 @@ std::vector<std::string> chosen_files(GtkFileChooser* chooser) {
 
 // One open dialog, alive from show until the user's response.
 struct Pending {
-  GtkFileChooserNative* dialog = nullptr;
+  std::shared_ptr<bool> alive;  // false once the dialogs facility is gone
   std::function<void(std::optional<std::vector<std::string>>)> done;
 };
 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-  std::optional<std::vector<std::string>> result;
-  if (response == GTK_RESPONSE_ACCEPT) result = chosen_files(GTK_FILE_CHOOSER(dialog));
   g_signal_handlers_disconnect_by_data(dialog, data);
   // The dialog is released once its signal emission is over.
   g_idle_add([](gpointer d) -> gboolean {
     g_object_unref(d);
     return G_SOURCE_REMOVE;
   }, dialog);
-  guarded("file dialog", [&] { pending->done(std::move(result)); });
+  guarded("file dialog", [&] {
+    std::optional<std::vector<std::string>> result;
+    if (response == GTK_RESPONSE_ACCEPT) result = chosen_files(GTK_FILE_CHOOSER(dialog));
+    if (*pending->alive) pending->done(std::move(result));
+  });
 }
 
 class NativeDialogs final : public Dialogs {
  public:
   explicit NativeDialogs(DesktopPlatform& platform) : platform_(platform) {}
+  ~NativeDialogs() override { *alive_ = false; }
 
   void open(const DialogOptions& options, std::function<void(Picked)> done) override {
     GtkFileChooserAction action = options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
@@ -142,12 +145,13 @@ class NativeDialogs final : public Dialogs {
 
   void show(GtkFileChooserNative* dialog, std::function<void(Picked)> done) {
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-    auto* pending = new Pending{dialog, std::move(done)};
+    auto* pending = new Pending{alive_, std::move(done)};
     g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
   }
 
   DesktopPlatform& platform_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace

@@ -87,9 +87,9 @@ int DesktopPlatform::run(std::function<void()> started) {
 }
 
 void DesktopPlatform::quit(int status) {
-  exit_status_ = status;
-  if (quit_requested_) return;
+  if (quit_requested_) return;  // the first status wins
   quit_requested_ = true;
+  exit_status_ = status;
   if (gtk_main_level() > 0) gtk_main_quit();
 }
 
@@ -115,14 +115,16 @@ void DesktopPlatform::create_window(const WindowConfig& config) {
     throw CommandError("invalid window label \"" + config.label +
                        "\": only letters, digits and '-', '_', ':', '/' are allowed");
   }
-  if (find(config.label)) throw CommandError("a window with label " + config.label + " already exists");
+  if (find(config.label) || (automation_ && automation_->holds(config.label))) {
+    throw CommandError("a window with label " + config.label + " already exists");
+  }
   if (automation_ && automation_->hold_back(config)) return;
   open_window(config);
 }
 
 HostWindow& DesktopPlatform::open_window(const WindowConfig& config) {
   if (find(config.label)) throw CommandError("a window with label " + config.label + " already exists");
-  if (GdkPixbuf* icon = icon_pixbuf()) gtk_window_set_default_icon(icon);
+  icon_pixbuf();  // the first window also sets the default icon
   windows_.push_back(std::make_unique<HostWindow>(*this, config));
   return *windows_.back();
 }
@@ -181,6 +183,7 @@ GdkPixbuf* DesktopPlatform::icon_pixbuf() {
   if (!icon_decoded_ && app_) {
     icon_decoded_ = true;
     icon_ = decode_image(app_->manifest().window_icon_png);
+    if (icon_) gtk_window_set_default_icon(icon_);  // every window and dialog of ours
   }
   return icon_;
 }

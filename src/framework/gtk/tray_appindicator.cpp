@@ -189,7 +189,11 @@ class IndicatorTray final : public Tray {
   }
 
   static void on_activate(GtkMenuItem*, gpointer data) {
-    auto* activation = static_cast<MenuActivation*>(data);
+    guarded("tray menu", [&] { defer_menu_call(*static_cast<MenuActivation*>(data)); });
+  }
+
+  static void defer_menu_call(const MenuActivation& item) {
+    const MenuActivation* activation = &item;
     // The program's handler runs once the menu has closed: it may replace this very menu.
     struct Deferred {
       std::shared_ptr<bool> alive;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -114,7 +115,8 @@ void replace_file(const std::string& shown, stdfs::path target, std::string_view
   }
 
   const stdfs::path dir = target.parent_path();
-  const std::string base = target.filename().string();
+  // The temporary name stays within the name-length limit however long the target's name is.
+  const std::string base = target.filename().string().substr(0, 128);
   stdfs::path temp;
   int fd = -1;
   for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {

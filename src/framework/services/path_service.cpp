@@ -59,8 +59,8 @@ std::vector<std::string> text_list(const Args& args, std::string_view key) {
   out.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!list[i].is_string()) {
-      args.fail(key, "expected an array of strings, found " + Args::describe(list[i]) + " at index " +
-                         std::to_string(i));
+      args.fail(key,
+                "expected an array of strings, found " + Args::describe(list[i]) + " at index " + std::to_string(i));
     }
     out.push_back(list[i].get<std::string>());
   }
@@ -79,9 +79,8 @@ class PathService final : public Service {
   void register_commands(CommandTable& table) override {
     table.sync("path.resolve_directory", resolve_directory);
     table.sync("path.join", [](Call& c) -> Json { return posix_path::join(text_list(c.args(), "paths")); });
-    table.sync("path.resolve", [](Call& c) -> Json {
-      return posix_path::resolve(text_list(c.args(), "paths"), working_folder());
-    });
+    table.sync("path.resolve",
+               [](Call& c) -> Json { return posix_path::resolve(text_list(c.args(), "paths"), working_folder()); });
     table.sync("path.normalize", [](Call& c) -> Json { return posix_path::normalize(c.args().text("path")); });
     table.sync("path.dirname", [](Call& c) -> Json { return posix_path::dirname(c.args().text("path")); });
     table.sync("path.basename", [](Call& c) -> Json {

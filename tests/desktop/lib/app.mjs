@@ -129,6 +129,11 @@ export class App {
   }
 
   cleanup() {
-    rmSync(this.home.root, { recursive: true, force: true });
+    // Helper processes of the web engine may still be finishing their caches for a moment.
+    try {
+      rmSync(this.home.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (e) {
+      console.error(`could not remove ${this.home.root}: ${e.message}`);
+    }
   }
 }

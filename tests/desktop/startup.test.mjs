@@ -1,0 +1,53 @@
+// Start-up on unusual desktops and across restarts.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
+import path from 'node:path';
+import { App, makeHome } from './lib/app.mjs';
+
+test('a desktop without a session bus or tray host still starts', async () => {
+  const app = await App.start({ env: { DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/kelpa-test-bus' } });
+  try {
+    await app.waitForPage();
+    assert.deepEqual(await app.invoke('set_tray_enabled', { enabled: true }), { ok: true, value: null });
+    assert.deepEqual(await app.invoke('get_session_type'), { ok: true, value: process.env.XDG_SESSION_TYPE ?? '' });
+  } finally {
+    await app.stop();
+    app.cleanup();
+  }
+});
+
+test('the former database is copied at most once per data folder', async () => {
+  const home = makeHome();
+  mkdirSync(home.legacy, { recursive: true });
+  writeFileSync(path.join(home.legacy, 'notes.db'), 'first');
+  const first = await App.start({ home });
+  await first.waitForPage();
+  await first.stop();
+  assert.match(first.stdout, /\[xdg-data-dir\] notes\.db migrated from /);
+
+  writeFileSync(path.join(home.legacy, 'notes.db'), 'changed later');
+  const second = await App.start({ home });
+  try {
+    await second.waitForPage();
+    assert.doesNotMatch(second.stdout, /migrated from/);
+    assert.equal(readFileSync(path.join(home.appData, 'notes.db'), 'utf8'), 'first');
+    assert.equal(readFileSync(path.join(home.legacy, 'notes.db'), 'utf8'), 'changed later');
+  } finally {
+    await second.stop();
+    second.cleanup();
+  }
+});
+
+test('a fresh home gets its data folder and no database copy', async () => {
+  const app = await App.start();
+  try {
+    await app.waitForPage();
+    assert.ok(existsSync(app.home.appData));
+    assert.ok(!existsSync(path.join(app.home.appData, 'notes.db')));
+    assert.doesNotMatch(app.stdout + app.stderr, /xdg-data-dir/);
+  } finally {
+    await app.stop();
+    app.cleanup();
+  }
+});
