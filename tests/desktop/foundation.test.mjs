@@ -164,3 +164,32 @@ test('a page cannot leave our origin, and other documents cannot reach the host'
     document.body.appendChild(f);`);
   assert.ok(reached === 'blocked' || reached === 'undefined/false', `foreign frame saw ${reached}`);
 });
+
+test('links to the web that would open a new window are kept from navigating', async () => {
+  const outcome = await app.session.execute(`
+    const make = (attrs) => {
+      const a = document.createElement('a');
+      Object.assign(a, attrs);
+      a.textContent = 'link';
+      document.body.appendChild(a);
+      return a;
+    };
+    const clickOn = (a, init = {}) => {
+      const ev = new MouseEvent('click', { bubbles: true, cancelable: true, button: 0, ...init });
+      a.dispatchEvent(ev);
+      a.remove();
+      return ev.defaultPrevented;
+    };
+    return {
+      blank: clickOn(make({ href: 'https://example.com/', target: '_blank' })),
+      ctrl: clickOn(make({ href: 'https://example.com/' }), { ctrlKey: true }),
+      mail: clickOn(make({ href: 'mailto:someone@example.com', target: '_blank' })),
+      plain: clickOn(make({ href: 'https://example.com/plain' })),
+      alt: clickOn(make({ href: 'https://example.com/', target: '_blank' }), { altKey: true }),
+      ftp: clickOn(make({ href: 'ftp://example.com/', target: '_blank' })),
+    };`);
+  assert.deepEqual(outcome, { blank: true, ctrl: true, mail: true, plain: false, alt: false, ftp: false });
+  // The links the page left alone tried to navigate; the navigation policy kept the page.
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(await app.session.url(), 'kelpa://localhost/index.html');
+});

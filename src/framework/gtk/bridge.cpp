@@ -3,7 +3,7 @@
 #include <memory>
 #include <thread>
 
-#include "app_uri.h"
+#include "framework/core/app_origin.h"
 #include "bridge_scripts.h"
 #include "callback_guard.h"
 #include "desktop_platform.h"
@@ -56,6 +56,22 @@ class PendingReply {
   bool answered_ = false;
 };
 
+// WebKit objects belong to the main thread, but the last copy of a reply function may die on a
+// worker: the release is then sent home.
+void release(PendingReply* pending, std::thread::id home) {
+  if (std::this_thread::get_id() == home) {
+    delete pending;
+    return;
+  }
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer p) -> gboolean {
+        delete static_cast<PendingReply*>(p);
+        return G_SOURCE_REMOVE;
+      },
+      pending, nullptr);
+}
+
 // The error answer for a request whose handling failed inside the host.
 std::string failure_answer(const std::string& request, const char* what) {
   Json id = nullptr;
@@ -104,23 +120,9 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   std::string text(raw);
   g_free(raw);
 
-  // WebKit objects belong to the main thread: the last copy of the reply function may die on a
-  // worker, so the release is sent home.
   const std::thread::id home = std::this_thread::get_id();
   std::shared_ptr<PendingReply> pending(new PendingReply(reply, jsc_value_get_context(value)),
-                                        [home](PendingReply* p) {
-                                          if (std::this_thread::get_id() == home) {
-                                            delete p;
-                                            return;
-                                          }
-                                          g_idle_add_full(
-                                              G_PRIORITY_DEFAULT,
-                                              [](gpointer d) -> gboolean {
-                                                delete static_cast<PendingReply*>(d);
-                                                return G_SOURCE_REMOVE;
-                                              },
-                                              p, nullptr);
-                                        });
+                                        [home](PendingReply* p) { release(p, home); });
   DesktopPlatform* platform = &platform_;
   auto answer = [pending, platform](std::string text) {
     if (platform->on_main_thread()) {

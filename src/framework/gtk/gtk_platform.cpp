@@ -62,6 +62,7 @@ DesktopPlatform::~DesktopPlatform() {
 void DesktopPlatform::attach(Application& app) { app_ = &app; }
 
 int DesktopPlatform::run(std::function<void()> started) {
+  if (quit_requested_) return exit_status_;
   running_ = true;
   // SIGTERM (logout, `kill`), SIGINT and SIGHUP end the loop like quit(0) would, so everything
   // the program keeps is closed in order.
@@ -71,15 +72,16 @@ int DesktopPlatform::run(std::function<void()> started) {
       return G_SOURCE_CONTINUE;
     }, this));
   }
-  auto* first = new std::function<void()>(std::move(started));
+  // `started` is the first thing the loop does, before any window or driver event.
   g_idle_add_full(
       G_PRIORITY_HIGH,
       [](gpointer task) -> gboolean {
         guarded("start-up", [&] { (*static_cast<std::function<void()>*>(task))(); });
         return G_SOURCE_REMOVE;
       },
-      first, [](gpointer task) { delete static_cast<std::function<void()>*>(task); });
-  if (!quit_requested_) gtk_main();
+      new std::function<void()>(std::move(started)),
+      [](gpointer task) { delete static_cast<std::function<void()>*>(task); });
+  gtk_main();
   running_ = false;
   for (guint id : signal_sources_) g_source_remove(id);
   signal_sources_.clear();

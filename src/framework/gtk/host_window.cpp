@@ -7,7 +7,7 @@
 #include <gdk/gdkx.h>
 #endif
 
-#include "app_uri.h"
+#include "framework/core/app_origin.h"
 #include "callback_guard.h"
 #include "desktop_platform.h"
 #include "framework/core/error.h"

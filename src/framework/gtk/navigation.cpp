@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app_uri.h"
+#include "framework/core/app_origin.h"
 #include "callback_guard.h"
 
 namespace kelpa::fw::gtk {
@@ -54,12 +54,6 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return
 
 }  // namespace
 
-bool navigation_allowed(const char* target_uri, const char* current_uri) {
-  if (!target_uri) return false;
-  if (is_app_uri(target_uri)) return true;
-  // The empty document a view starts with, before its first page.
-  return std::strcmp(target_uri, "about:blank") == 0 && (!current_uri || !*current_uri);
-}
 
 void apply_web_settings(WebKitWebView* view) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);

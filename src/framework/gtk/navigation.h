@@ -11,8 +11,4 @@ void apply_web_settings(WebKitWebView* view);
 // actions are refused and pages cannot create web views.
 void install_navigation_policy(WebKitWebView* view);
 
-// The policy decision for one navigation target, given the view's current URI (null before its
-// first load). Exposed for the smoke tests.
-bool navigation_allowed(const char* target_uri, const char* current_uri);
-
 }  // namespace kelpa::fw::gtk

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app_uri.h"
+#include "framework/core/app_origin.h"
 #include "callback_guard.h"
 #include "desktop_platform.h"
 

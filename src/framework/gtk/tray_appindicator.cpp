@@ -136,7 +136,15 @@ class IndicatorTray final : public Tray {
   std::string write_icon(const std::string& id, const IconImage& image) {
     GdkPixbuf* pixbuf = from_icon_image(image);
     if (!pixbuf) throw CommandError("tray: the icon is not a valid RGBA image");
-    if (folder_.empty()) folder_ = make_icon_folder();
+    if (folder_.empty()) {
+      folder_ = make_icon_folder();
+      // Workaround: when no StatusNotifier host is running, AppIndicator falls back to a
+      // GtkStatusIcon and, before adding the icon folder to the default icon theme, looks for it in
+      // the theme's search path with a loop that runs past the end of that array when the folder
+      // is not there yet (libayatana-appindicator 0.5.x, status_icon_changes()). Adding the folder
+      // ourselves first lets the loop find it within bounds.
+      gtk_icon_theme_append_search_path(gtk_icon_theme_get_default(), folder_.c_str());
+    }
     gchar* png = nullptr;
     gsize size = 0;
     GError* error = nullptr;
@@ -192,15 +200,14 @@ class IndicatorTray final : public Tray {
     guarded("tray menu", [&] { defer_menu_call(*static_cast<MenuActivation*>(data)); });
   }
 
+  // The program's handler runs once the menu has closed: it may replace this very menu.
   static void defer_menu_call(const MenuActivation& item) {
-    const MenuActivation* activation = &item;
-    // The program's handler runs once the menu has closed: it may replace this very menu.
     struct Deferred {
       std::shared_ptr<bool> alive;
       IndicatorTray* tray;
       std::string icon_id, item_id;
     };
-    auto* deferred = new Deferred{activation->tray->alive_, activation->tray, activation->icon_id, activation->item_id};
+    auto* deferred = new Deferred{item.tray->alive_, item.tray, item.icon_id, item.item_id};
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         [](gpointer d) -> gboolean {

@@ -1,8 +1,10 @@
-#include "app_uri.h"
+#include "app_origin.h"
+
+#include <cstring>
 
 #include "framework/core/error.h"
 
-namespace kelpa::fw::gtk {
+namespace kelpa::fw {
 
 bool is_app_uri(std::string_view uri) {
   if (uri.substr(0, kAppOrigin.size()) != kAppOrigin) return false;
@@ -25,4 +27,11 @@ std::string page_uri(std::string_view page) {
   return uri;
 }
 
-}  // namespace kelpa::fw::gtk
+bool navigation_allowed(const char* target_uri, const char* current_uri) {
+  if (!target_uri) return false;
+  if (is_app_uri(target_uri)) return true;
+  // The empty document a view starts with, before its first page.
+  return std::strcmp(target_uri, "about:blank") == 0 && (!current_uri || !*current_uri);
+}
+
+}  // namespace kelpa::fw

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelpa::fw::gtk {
+namespace kelpa::fw {
 
 inline constexpr const char* kAppScheme = "kelpa";
 inline constexpr const char* kAppHost = "localhost";
@@ -20,4 +20,8 @@ bool is_app_uri(std::string_view uri);
 // "kelpa://localhost/index.html?note=1"); throws CommandError for anything that is not one.
 std::string page_uri(std::string_view page);
 
-}  // namespace kelpa::fw::gtk
+// Whether a web view may navigate to `target_uri`: only pages of the application, and the empty
+// document a view starts with before its first page.
+bool navigation_allowed(const char* target_uri, const char* current_uri);
+
+}  // namespace kelpa::fw
