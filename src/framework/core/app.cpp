@@ -123,7 +123,9 @@ void Application::handle_message(const std::string& window_label, std::string_vi
 }
 
 void Application::on_window_event(const std::string& label, const WindowEvent& event) {
-  if (event.kind == WindowEventKind::Destroyed) events_->forget_window(label);
+  if (event.kind == WindowEventKind::Destroyed || event.kind == WindowEventKind::PageGone) {
+    events_->forget_window(label);
+  }
   for (auto& h : window_event_handlers_) h(*this, label, event);
 }
 

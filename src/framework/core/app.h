@@ -45,7 +45,17 @@ struct AppPaths {
   static AppPaths for_identifier(const std::string& identifier);
 };
 
-enum class WindowEventKind { CloseRequested, Focused, Unfocused, Moved, Resized, Destroyed };
+enum class WindowEventKind {
+  CloseRequested,
+  Focused,
+  Unfocused,
+  Moved,
+  Resized,
+  // The document the window showed is gone: a reload or navigation started, or its web process
+  // ended. Whatever that page held on to in the host is released.
+  PageGone,
+  Destroyed,
+};
 
 struct WindowEvent {
   WindowEventKind kind;

@@ -120,6 +120,7 @@ void HostWindow::connect_signals() {
   g_signal_connect(window_, "configure-event", G_CALLBACK(&HostWindow::on_configure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(&HostWindow::on_window_state), this);
   g_signal_connect(view_, "close", G_CALLBACK(&HostWindow::on_web_view_close), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(&HostWindow::on_load_changed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&HostWindow::on_web_process_terminated), this);
 }
 
@@ -219,6 +220,10 @@ gboolean HostWindow::on_draw_transparent(GtkWidget*, cairo_t* cr, gpointer) {
   return FALSE;  // the web view draws on top
 }
 
+void HostWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  if (event == WEBKIT_LOAD_STARTED) static_cast<HostWindow*>(self)->emit(WindowEventKind::PageGone);
+}
+
 void HostWindow::on_web_view_close(WebKitWebView*, gpointer self) {
   // window.close() from the page or WebDriver's "close window".
   static_cast<HostWindow*>(self)->destroy();
@@ -228,6 +233,7 @@ gboolean HostWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebPro
                                                gpointer self) {
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return FALSE;
   auto* window = static_cast<HostWindow*>(self);
+  window->emit(WindowEventKind::PageGone);
   // The page's process crashed or ran out of memory: show the page again rather than a blank
   // window (its data lives in the host). A page that keeps crashing is left alone.
   const gint64 now = g_get_monotonic_time();

@@ -51,6 +51,7 @@ class HostWindow final : public Window {
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
   static gboolean on_draw_transparent(GtkWidget*, cairo_t*, gpointer);
   static void on_web_view_close(WebKitWebView*, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
 
   void emit(WindowEventKind kind, bool* prevent_close = nullptr);
