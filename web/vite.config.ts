@@ -11,10 +11,15 @@ export default defineConfig({
   root,
   base: '/',
   plugins: [react()],
+  // The SQLite WebAssembly package finds its .wasm file next to its own module; pre-bundling it
+  // for the dev server would move the module away from the file.
+  optimizeDeps: { exclude: ['@sqlite.org/sqlite-wasm'] },
   build: {
     outDir: 'dist',
     emptyOutDir: true,
     modulePreload: { polyfill: false },
+    // The main chunk carries React, the component library and both text resources.
+    chunkSizeWarningLimit: 1024,
     rolldownOptions: {
       input: {
         index: page('index.html'),
@@ -23,7 +28,7 @@ export default defineConfig({
     },
   },
   test: {
-    include: ['app/**/*.test.{ts,tsx}', 'platform/**/*.test.{ts,tsx}'],
+    include: ['app/**/*.test.{ts,tsx}', 'platform/**/*.test.{ts,tsx}', 'locales/**/*.test.{ts,tsx}'],
     environment: 'node',
   },
 });

@@ -10,9 +10,11 @@
 #include "app/setup.h"
 #include "app/states.h"
 #include "commands/dispatcher.h"
+#include "commands/registration.h"
 #include "fake_platform.h"
 #include "framework/core/app.h"
 #include "temp_home.h"
+#include "transactions/transaction_registry.h"
 #include "tray/tray.h"
 
 namespace kelpa {
@@ -60,7 +62,9 @@ class Commands : public ::testing::Test {
     platform_ = platform.get();
     platform_->run_posted_inline = true;
     fw::AppBuilder builder(build_manifest(), fw::AssetTable{});
-    builder.invoke_handler(invoke_handler).manage(std::make_shared<WindowRevealState>());
+    builder.invoke_handler(invoke_handler)
+        .manage(std::make_shared<TransactionRegistry>())
+        .manage(std::make_shared<WindowRevealState>());
     app_ = builder.build(std::move(platform));
   }
 
@@ -169,8 +173,15 @@ TEST_F(Commands, WindowCountWarningIsOneFlag) {
 }
 
 TEST_F(Commands, NotYetAvailableCommandsSaySo) {
-  setup(*app_);
-  EXPECT_EQ(call("enumerate_monitors"), err("command enumerate_monitors is not available yet"));
+  // Every command of the table has its body now; the helper stays for commands to come.
+  fw::Invocation inv;
+  inv.command = "some_command";
+  fw::Call c{*app_, inv};
+  try {
+    not_available(c);
+  } catch (const fw::CommandError& e) {
+    EXPECT_STREQ(e.what(), "command some_command is not available yet");
+  }
 }
 
 TEST_F(Commands, WindowBoundCommandsNeedAWindow) {

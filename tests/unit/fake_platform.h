@@ -3,6 +3,7 @@
 // until the test runs them on the main thread (the thread that built the fake), or run at once
 // when posted on the main thread with `run_posted_inline` set. Deliveries, windows and the calls
 // to the clipboard, the dialogs and the opener are recorded for the test to inspect.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -15,31 +16,101 @@
 #include <thread>
 #include <vector>
 
+#include "framework/core/app.h"
 #include "framework/core/error.h"
 #include "framework/core/platform.h"
+#include "framework/core/window_events.h"
 
 namespace kelpa::fwtest {
 
 using namespace kelpa::fw;
 
+class FakePlatform;
+
+// A window that keeps what it is told. Its geometry and states change at once; events are not
+// reported by themselves: a test fires them with FakePlatform::fire().
 class FakeWindow : public Window {
  public:
-  explicit FakeWindow(WindowConfig config) : config_(std::move(config)), visible_(config_.visible) {}
+  FakeWindow(FakePlatform& platform, WindowConfig config)
+      : platform_(platform),
+        config_(std::move(config)),
+        visible_(config_.visible),
+        maximized_(config_.maximized),
+        decorated_(config_.decorations),
+        always_on_top_(config_.always_on_top),
+        position_{static_cast<int>(config_.x.value_or(0)), static_cast<int>(config_.y.value_or(0))},
+        size_{static_cast<int>(config_.width), static_cast<int>(config_.height)} {}
   const std::string& label() const override { return config_.label; }
   void show() override { visible_ = true; }
   void hide() override { visible_ = false; }
+  void minimize() override { minimized_ = true; }
   void unminimize() override { minimized_ = false; }
+  void maximize() override { maximized_ = true; }
+  void unmaximize() override { maximized_ = false; }
   void set_focus() override { ++focus_requests; }
+
   bool is_visible() const override { return visible_; }
   bool is_minimized() const override { return minimized_; }
+  bool is_maximized() const override { return maximized_; }
+  bool is_fullscreen() const override { return false; }
+  bool is_focused() const override { return focused; }
+  bool is_decorated() const override { return decorated_; }
+  bool is_resizable() const override { return config_.resizable; }
+  bool is_closable() const override { return true; }
+  bool is_enabled() const override { return true; }
+  bool is_always_on_top() const override { return always_on_top_; }
+  std::string title() const override { return config_.title; }
+  std::string theme() const override { return "light"; }
+
+  Point outer_position() const override { return position_; }
+  Point inner_position() const override { return position_; }
+  Size inner_size() const override { return size_; }
+  Size outer_size() const override { return size_; }
+  double scale_factor() const override { return scale; }
+  void set_position(Point p) override { position_ = p; }
+  void set_size(Size s) override { size_ = s; }
+
+  void set_decorations(bool decorated) override { decorated_ = decorated; }
+  void set_always_on_top(bool on_top) override { always_on_top_ = on_top; }
+  void start_dragging() override { drags.push_back("move"); }
+  void start_resize_dragging(ResizeDirection direction) override {
+    drags.push_back("resize " + std::to_string(static_cast<int>(direction)));
+  }
+
+  void set_background_color(const Rgba& color) override {
+    if (paint_fails_with) throw CommandError(*paint_fails_with);
+    background = color;
+  }
+  void set_web_view_background_color(const Rgba& color) override {
+    if (paint_fails_with) throw CommandError(*paint_fails_with);
+    web_view_background = color;
+  }
+
+  // Settled as the desktop platform settles it; a page that takes close requests gets the event
+  // as a delivery, one that does not (it hangs) loses its window.
+  void request_close() override;
+  void destroy() override;
+
   const WindowConfig& config() const { return config_; }
 
   int focus_requests = 0;
+  bool focused = false;
+  double scale = 1;
+  bool page_takes_close_requests = true;
+  std::optional<std::string> paint_fails_with;
+  std::optional<Rgba> background, web_view_background;
+  std::vector<std::string> drags;
 
  private:
+  FakePlatform& platform_;
   WindowConfig config_;
   bool visible_ = true;
   bool minimized_ = false;
+  bool maximized_ = false;
+  bool decorated_ = true;
+  bool always_on_top_ = false;
+  Point position_;
+  Size size_;
 };
 
 class FakeClipboard : public Clipboard {
@@ -87,12 +158,14 @@ class FakePlatform : public Platform {
     std::string message;
   };
 
-  FakePlatform() : main_thread_(std::this_thread::get_id()) {}
+  FakePlatform() : main_thread_(std::this_thread::get_id()), queue_(std::make_shared<Queue>()) {}
   // Dialogs still open hold requests whose answers come back through this platform: close them
   // while it is whole.
   ~FakePlatform() override {
     dialog_backend.opens.clear();
     dialog_backend.saves.clear();
+    std::lock_guard lock(queue_->mutex);
+    queue_->alive = false;
   }
 
   void attach(Application& app) override { app_ = &app; }
@@ -108,28 +181,21 @@ class FakePlatform : public Platform {
       task();
       return;
     }
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(task));
-    }
-    posted_.notify_all();
+    queue_->push(std::move(task));
+  }
+  Poster poster() override {
+    return [queue = queue_](std::function<void()> task) { queue->push(std::move(task)); };
   }
   bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
 
   // Runs the queued tasks (and those they post) on the calling thread; answers how many ran.
   int run_pending() {
     int ran = 0;
-    for (;;) {
-      std::function<void()> task;
-      {
-        std::lock_guard lock(mutex_);
-        if (queue_.empty()) return ran;
-        task = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      task();
+    while (auto task = queue_->pop()) {
+      (*task)();
       ++ran;
     }
+    return ran;
   }
 
   // Runs posted tasks until `done` holds or `timeout` passes; answers `done()`.
@@ -137,34 +203,49 @@ class FakePlatform : public Platform {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
       if (run_pending() > 0) continue;
-      std::unique_lock lock(mutex_);
       if (std::chrono::steady_clock::now() >= deadline) return done();
-      posted_.wait_for(lock, std::chrono::milliseconds(20), [this] { return !queue_.empty(); });
+      queue_->wait(std::chrono::milliseconds(20));
     }
     return true;
   }
 
-  void create_window(const WindowConfig& config) override {
-    if (windows_.count(config.label)) {
-      throw CommandError("a window with label `" + config.label + "` already exists");
+  void create_window(const WindowConfig& requested) override {
+    if (windows_.count(requested.label)) {
+      throw CommandError("a window with label `" + requested.label + "` already exists");
     }
+    WindowConfig config = requested;
+    if (app_) configure_window(*app_, config);
     created.push_back(config);
-    windows_.emplace(config.label, std::make_unique<FakeWindow>(config));
+    labels_.push_back(config.label);
+    windows_.emplace(config.label, std::make_unique<FakeWindow>(*this, config));
+  }
+  FakeWindow* fake_window(std::string_view label) { return static_cast<FakeWindow*>(window(label)); }
+  // Reports an event of a window as the desktop platform does (Destroyed: use destroy()).
+  void fire(const std::string& label, WindowEventKind kind) {
+    if (app_) report_window_event(*app_, label, kind);
+  }
+  // Removes the window, then reports it gone.
+  void remove_window(const std::string& label) {
+    auto it = windows_.find(label);
+    if (it == windows_.end()) return;
+    std::unique_ptr<FakeWindow> gone = std::move(it->second);
+    windows_.erase(it);
+    labels_.erase(std::remove(labels_.begin(), labels_.end(), label), labels_.end());
+    destroyed.push_back(label);
+    if (app_) report_window_event(*app_, label, WindowEventKind::Destroyed);
   }
   Window* window(std::string_view label) override {
     auto it = windows_.find(std::string(label));
     return it == windows_.end() ? nullptr : it->second.get();
   }
-  std::vector<std::string> window_labels() const override {
-    std::vector<std::string> out;
-    for (const auto& [label, w] : windows_) out.push_back(label);
-    return out;
-  }
+  std::vector<std::string> window_labels() const override { return labels_; }
   void deliver(std::string_view label, const std::string& message) override {
     deliveries.push_back({std::string(label), message});
   }
 
   std::optional<IconImage> window_icon() override { return std::nullopt; }
+  std::vector<Monitor> monitors() const override { return monitor_list; }
+  std::optional<Point> cursor_position() const override { return cursor; }
 
   Tray* tray() override { return nullptr; }
   Clipboard* clipboard() override { return has_clipboard ? &clipboard_backend : nullptr; }
@@ -177,18 +258,72 @@ class FakePlatform : public Platform {
   bool has_clipboard = true, has_dialogs = true, has_opener = true;
   std::optional<int> quit_status;
   std::vector<WindowConfig> created;
+  std::vector<std::string> destroyed;
+  std::vector<Monitor> monitor_list{Monitor{"Test monitor", {0, 0, 1600, 1000}, {0, 0, 1600, 1000}, 1, true}};
+  std::optional<Point> cursor = Point{10, 20};
   std::vector<Delivery> deliveries;
   FakeClipboard clipboard_backend;
   FakeDialogs dialog_backend;
   FakeOpener opener_backend;
 
  private:
+  // Shared with posters, which may outlive the platform: tasks that come after it are dropped.
+  struct Queue {
+    std::mutex mutex;
+    std::condition_variable posted;
+    std::deque<std::function<void()>> tasks;
+    bool alive = true;
+
+    void push(std::function<void()> task) {
+      // Signalled under the lock: a test may destroy the platform as soon as the task is seen.
+      std::lock_guard lock(mutex);
+      if (!alive) return;
+      tasks.push_back(std::move(task));
+      posted.notify_all();
+    }
+    std::optional<std::function<void()>> pop() {
+      std::lock_guard lock(mutex);
+      if (tasks.empty()) return std::nullopt;
+      auto task = std::move(tasks.front());
+      tasks.pop_front();
+      return task;
+    }
+    void wait(std::chrono::milliseconds limit) {
+      std::unique_lock lock(mutex);
+      posted.wait_for(lock, limit, [this] { return !tasks.empty(); });
+    }
+  };
+
   std::thread::id main_thread_;
   Application* app_ = nullptr;
-  std::mutex mutex_;
-  std::condition_variable posted_;
-  std::deque<std::function<void()>> queue_;
+  std::shared_ptr<Queue> queue_;
   std::map<std::string, std::unique_ptr<FakeWindow>> windows_;
+  std::vector<std::string> labels_;  // in creation order
 };
+
+inline void FakeWindow::request_close() {
+  Application* app = platform_.app();
+  if (!app) {
+    destroy();
+    return;
+  }
+  const std::string label = config_.label;
+  switch (settle_close_request(*app, label)) {
+    case CloseDecision::Keep:
+      return;
+    case CloseDecision::AskPage:
+      if (page_takes_close_requests) {
+        platform_.deliveries.push_back({label, close_request_message()});
+      } else {
+        destroy();
+      }
+      return;
+    case CloseDecision::Destroy:
+      destroy();
+      return;
+  }
+}
+
+inline void FakeWindow::destroy() { platform_.remove_window(config_.label); }
 
 }  // namespace kelpa::fwtest

@@ -1,16 +1,27 @@
 import { StrictMode, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { initTextResource } from '../locales';
+import { installDevConsoleHandle } from '../platform/devConsole';
 import { currentWindowLabel } from '../platform/host';
+import { ThemeRoot } from '../platform/theme/ThemeRoot';
 import './boot.css';
+
+// The text resource is set up when the shared page script loads, before anything renders.
+initTextResource();
+installDevConsoleHandle();
 
 /** The label shown for the page's window; a plain browser has no host to name it. */
 export function displayedWindowLabel(): string {
   return currentWindowLabel() ?? 'browser';
 }
 
-/** Renders `content` into the page's #root element, replacing the static loading text. */
+/** Renders `content` inside the theme into the page's #root element, replacing the loading text. */
 export function mountPage(content: ReactNode): void {
   const container = document.getElementById('root');
   if (container === null) throw new Error('page has no #root element');
-  createRoot(container).render(<StrictMode>{content}</StrictMode>);
+  createRoot(container).render(
+    <StrictMode>
+      <ThemeRoot>{content}</ThemeRoot>
+    </StrictMode>,
+  );
 }

@@ -10,7 +10,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { chromium } from 'playwright-core';
-import { serveStatic } from './server.mjs';
+import { checkDevDatabase, checkSettingReachesOtherPage, checkSettingsPersist, checkThemeAndFonts } from './devMode.mjs';
+import { DEV_MODE_CONTENT_SECURITY_POLICY, serveStatic } from './server.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
 const CHROMIUM = process.env['KELPA_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -183,6 +184,13 @@ async function main() {
       await check(`${pageCase.name} (${pageCase.url})`, () => checkPage(context, server.origin, pageCase));
     }
     await check('favicon.ico decodes', () => checkFavicon(context, server.origin));
+    await check('theme and bundled fonts', () => checkThemeAndFonts(context, server.origin));
+
+    const devServer = await serveStatic(dist, { contentSecurityPolicy: DEV_MODE_CONTENT_SECURITY_POLICY });
+    cleanups.unshift(devServer.close);
+    await check('dev mode: statements on the WebAssembly database', () => checkDevDatabase(context, devServer.origin));
+    await check('dev mode: settings outlive a reload', () => checkSettingsPersist(context, devServer.origin));
+    await check('dev mode: a setting reaches another page', () => checkSettingReachesOtherPage(context, devServer.origin));
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

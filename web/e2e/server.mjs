@@ -17,6 +17,14 @@ export const CONTENT_SECURITY_POLICY = [
   "form-action 'none'",
 ].join('; ');
 
+// The browser development mode compiles the SQLite WebAssembly module, which a policy with a
+// script-src needs 'wasm-unsafe-eval' for. Only the development-mode checks use this policy; the
+// desktop host never runs the module and its policy stays without it.
+export const DEV_MODE_CONTENT_SECURITY_POLICY = CONTENT_SECURITY_POLICY.replace(
+  "script-src 'self'",
+  "script-src 'self' 'wasm-unsafe-eval'",
+);
+
 const MIME_TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
@@ -44,11 +52,12 @@ export function mimeType(file) {
 }
 
 /**
- * Serves `root` on 127.0.0.1 at a free port.
+ * Serves `root` on 127.0.0.1 at a free port, every answer under `contentSecurityPolicy`.
  * @param {string} root
+ * @param {{ contentSecurityPolicy?: string }} [options]
  * @returns {Promise<{ origin: string, close: () => Promise<void> }>}
  */
-export async function serveStatic(root) {
+export async function serveStatic(root, { contentSecurityPolicy = CONTENT_SECURITY_POLICY } = {}) {
   const base = path.resolve(root);
   const server = createServer(async (request, response) => {
     const send = (/** @type {number} */ status, /** @type {string} */ text) => {
@@ -71,7 +80,7 @@ export async function serveStatic(root) {
       response.writeHead(200, {
         'content-type': mimeType(file),
         'content-length': body.length,
-        'content-security-policy': CONTENT_SECURITY_POLICY,
+        'content-security-policy': contentSecurityPolicy,
         'cache-control': 'no-store',
       });
       response.end(request.method === 'HEAD' ? undefined : body);

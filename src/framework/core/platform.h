@@ -1,7 +1,9 @@
 #pragma once
 // What the framework needs of the desktop it runs on. The GTK backend implements it; unit tests
-// use a fake. Every method except post() is called on the main thread.
+// use a fake. Every method except post() and poster() is called on the main thread.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,39 @@
 
 namespace kelpa::fw {
 
+// Geometry in desktop (logical) pixels, the unit window configurations use; multiply by the
+// window's scale factor for device pixels.
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Size {
+  int width = 0, height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+struct Rgba {
+  std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
+  bool operator==(const Rgba&) const = default;
+};
+
+struct Monitor {
+  std::optional<std::string> name;
+  Rect geometry;
+  Rect work_area;  // the geometry without panels and docks
+  double scale_factor = 1;
+  bool primary = false;
+};
+
+// The edge or corner a resize drag pulls.
+enum class ResizeDirection { East, North, NorthEast, NorthWest, South, SouthEast, SouthWest, West };
+
 // One native window with its web view.
 class Window {
  public:
@@ -18,10 +53,70 @@ class Window {
   virtual const std::string& label() const = 0;
   virtual void show() = 0;
   virtual void hide() = 0;
+  virtual void minimize() = 0;
   virtual void unminimize() = 0;
+  virtual void maximize() = 0;
+  virtual void unmaximize() = 0;
+  // Asks the window manager for the keyboard focus (raising the window).
   virtual void set_focus() = 0;
+
   virtual bool is_visible() const = 0;
   virtual bool is_minimized() const = 0;
+  virtual bool is_maximized() const = 0;
+  virtual bool is_fullscreen() const = 0;
+  virtual bool is_focused() const = 0;
+  virtual bool is_decorated() const = 0;
+  virtual bool is_resizable() const = 0;
+  virtual bool is_closable() const = 0;
+  virtual bool is_enabled() const = 0;
+  virtual bool is_always_on_top() const = 0;
+  virtual std::string title() const = 0;
+  // "dark" or "light": the desktop theme the window is drawn with.
+  virtual std::string theme() const = 0;
+
+  // The frame's top-left corner on the desktop and the page area's; the page area's size and the
+  // frame's. Frameless windows answer the same for both.
+  virtual Point outer_position() const = 0;
+  virtual Point inner_position() const = 0;
+  virtual Size inner_size() const = 0;
+  virtual Size outer_size() const = 0;
+  virtual double scale_factor() const = 0;
+  // Moves the frame's corner / sizes the page area.
+  virtual void set_position(Point position) = 0;
+  virtual void set_size(Size size) = 0;
+
+  virtual void set_decorations(bool decorated) = 0;
+  virtual void set_always_on_top(bool on_top) = 0;
+  // Hands a press of the left mouse button that is still held to the window manager, which then
+  // moves or resizes the window with the pointer. Nothing happens when no button is held.
+  virtual void start_dragging() = 0;
+  virtual void start_resize_dragging(ResizeDirection direction) = 0;
+
+  // Paints the native window (behind the page) and the web view's own background; throws
+  // CommandError with the toolkit's text when it cannot.
+  virtual void set_background_color(const Rgba& color) = 0;
+  virtual void set_web_view_background_color(const Rgba& color) = 0;
+
+  // Asks the window to close, as its close button does: the program's window-event handlers, and
+  // then the page when it listens for close requests, may keep it open (see window_events.h);
+  // otherwise it is destroyed.
+  virtual void request_close() = 0;
+  // Destroys the window without asking anyone.
+  virtual void destroy() = 0;
+};
+
+class Application;
+struct WindowEvent;
+
+// Framework services that follow the windows' lives (the window-state service) register one of
+// these with the platform. Called on the main thread.
+class WindowObserver {
+ public:
+  virtual ~WindowObserver() = default;
+  // Before a window is built: may change its size, position and state.
+  virtual void configure(Application& app, WindowConfig& config) {}
+  // After the program's handlers saw an event. `window` is null for Destroyed (it is gone).
+  virtual void on_event(Application& app, const std::string& label, Window* window, const WindowEvent& event) {}
 };
 
 struct IconImage {
@@ -102,7 +197,9 @@ class Opener {
   virtual void open_path(const std::string& path) = 0;
 };
 
-class Application;
+// Runs a task on the main thread; usable from any thread, also after the platform is gone (the
+// task is then dropped).
+using Poster = std::function<void(std::function<void()>)>;
 
 class Platform {
  public:
@@ -117,6 +214,7 @@ class Platform {
   virtual void quit(int status) = 0;
   // Thread-safe: runs `task` on the main thread.
   virtual void post(std::function<void()> task) = 0;
+  virtual Poster poster() = 0;
   virtual bool on_main_thread() const = 0;
 
   // Creates a window on one of the application's pages; throws CommandError.
@@ -129,11 +227,23 @@ class Platform {
   // The application's default window icon (decoded from the manifest's PNG); nothing without one.
   virtual std::optional<IconImage> window_icon() = 0;
 
+  // The monitors of the desktop, the primary one first when there is one.
+  virtual std::vector<Monitor> monitors() const = 0;
+  // The mouse pointer on the desktop; nothing when there is no pointer.
+  virtual std::optional<Point> cursor_position() const = 0;
+
+  // Registers an observer for every window created from now on.
+  void observe_windows(std::shared_ptr<WindowObserver> observer) { observers_.push_back(std::move(observer)); }
+  const std::vector<std::shared_ptr<WindowObserver>>& window_observers() const { return observers_; }
+
   // Desktop facilities; null when the platform has none.
   virtual Tray* tray() = 0;
   virtual Clipboard* clipboard() = 0;
   virtual Dialogs* dialogs() = 0;
   virtual Opener* opener() = 0;
+
+ private:
+  std::vector<std::shared_ptr<WindowObserver>> observers_;
 };
 
 }  // namespace kelpa::fw

@@ -32,6 +32,7 @@ class DesktopPlatform final : public Platform {
   int run(std::function<void()> started) override;
   void quit(int status) override;
   void post(std::function<void()> task) override;
+  Poster poster() override;
   bool on_main_thread() const override;
 
   void create_window(const WindowConfig& config) override;
@@ -39,6 +40,8 @@ class DesktopPlatform final : public Platform {
   std::vector<std::string> window_labels() const override;
   void deliver(std::string_view label, const std::string& message) override;
   std::optional<IconImage> window_icon() override;
+  std::vector<Monitor> monitors() const override;
+  std::optional<Point> cursor_position() const override;
 
   Tray* tray() override { return tray_.get(); }
   Clipboard* clipboard() override { return clipboard_.get(); }

@@ -11,6 +11,7 @@
 #include "desktop_platform.h"
 #include "desktop_services.h"
 #include "framework/core/error.h"
+#include "framework/core/window_events.h"
 #include "host_window.h"
 #include "icon.h"
 #include "web_context.h"
@@ -95,7 +96,11 @@ void DesktopPlatform::quit(int status) {
   if (gtk_main_level() > 0) gtk_main_quit();
 }
 
-void DesktopPlatform::post(std::function<void()> task) {
+namespace {
+
+// GLib's idle queue is thread-safe and outlives the platform; `alive` drops the tasks that come
+// after it.
+void post_to_main_loop(const std::shared_ptr<std::atomic<bool>>& alive, std::function<void()> task) {
   struct Posted {
     std::shared_ptr<std::atomic<bool>> alive;
     std::function<void()> task;
@@ -107,7 +112,55 @@ void DesktopPlatform::post(std::function<void()> task) {
         if (*posted->alive) guarded("posted task", [&] { posted->task(); });
         return G_SOURCE_REMOVE;
       },
-      new Posted{alive_, std::move(task)}, [](gpointer data) { delete static_cast<Posted*>(data); });
+      new Posted{alive, std::move(task)}, [](gpointer data) { delete static_cast<Posted*>(data); });
+}
+
+Rect to_rect(const GdkRectangle& r) { return {r.x, r.y, r.width, r.height}; }
+
+}  // namespace
+
+void DesktopPlatform::post(std::function<void()> task) { post_to_main_loop(alive_, std::move(task)); }
+
+Poster DesktopPlatform::poster() {
+  return [alive = alive_](std::function<void()> task) { post_to_main_loop(alive, std::move(task)); };
+}
+
+std::vector<Monitor> DesktopPlatform::monitors() const {
+  std::vector<Monitor> out;
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return out;
+  const int count = gdk_display_get_n_monitors(display);
+  for (int i = 0; i < count; ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    if (!monitor) continue;
+    Monitor m;
+    if (const char* model = gdk_monitor_get_model(monitor); model && g_utf8_validate(model, -1, nullptr)) {
+      m.name = model;
+    }
+    GdkRectangle r{};
+    gdk_monitor_get_geometry(monitor, &r);
+    m.geometry = to_rect(r);
+    gdk_monitor_get_workarea(monitor, &r);
+    m.work_area = to_rect(r);
+    m.scale_factor = gdk_monitor_get_scale_factor(monitor);
+    m.primary = gdk_monitor_is_primary(monitor);
+    if (m.primary) {
+      out.insert(out.begin(), std::move(m));
+    } else {
+      out.push_back(std::move(m));
+    }
+  }
+  return out;
+}
+
+std::optional<Point> DesktopPlatform::cursor_position() const {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return std::nullopt;
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  return Point{x, y};
 }
 
 bool DesktopPlatform::on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
@@ -118,14 +171,16 @@ void DesktopPlatform::create_window(const WindowConfig& config) {
                        "\": only letters, digits and '-', '_', ':', '/' are allowed");
   }
   if (find(config.label) || (automation_ && automation_->holds(config.label))) {
-    throw CommandError("a window with label " + config.label + " already exists");
+    throw CommandError("a window with label `" + config.label + "` already exists");
   }
   if (automation_ && automation_->hold_back(config)) return;
   open_window(config);
 }
 
-HostWindow& DesktopPlatform::open_window(const WindowConfig& config) {
-  if (find(config.label)) throw CommandError("a window with label " + config.label + " already exists");
+HostWindow& DesktopPlatform::open_window(const WindowConfig& requested) {
+  if (find(requested.label)) throw CommandError("a window with label `" + requested.label + "` already exists");
+  WindowConfig config = requested;
+  if (app_) configure_window(*app_, config);  // e.g. the saved size and place
   icon_pixbuf();  // the first window also sets the default icon
   windows_.push_back(std::make_unique<HostWindow>(*this, config));
   return *windows_.back();
@@ -174,10 +229,7 @@ void DesktopPlatform::window_destroyed(HostWindow* window) {
   if (last_focused_ == window) last_focused_ = nullptr;
   const std::string label = gone->label();
   gone.reset();
-  if (app_) {
-    WindowEvent event{WindowEventKind::Destroyed, nullptr};
-    guarded("window event", [&] { app_->on_window_event(label, event); });
-  }
+  if (app_) guarded("window event", [&] { report_window_event(*app_, label, WindowEventKind::Destroyed); });
   if (windows_.empty() && running_ && app_) quit(0);
 }
 

@@ -7,10 +7,12 @@
 #include <gdk/gdkx.h>
 #endif
 
-#include "framework/core/app_origin.h"
+#include "bridge_scripts.h"
 #include "callback_guard.h"
 #include "desktop_platform.h"
+#include "framework/core/app_origin.h"
 #include "framework/core/error.h"
+#include "framework/core/window_events.h"
 #include "navigation.h"
 
 namespace kelpa::fw::gtk {
@@ -43,6 +45,49 @@ void apply_size_limits(GtkWindow* window, const WindowConfig& config) {
   }
   if (mask) gtk_window_set_geometry_hints(window, nullptr, &hints, static_cast<GdkWindowHints>(mask));
 }
+
+GdkRGBA to_gdk(const Rgba& c) { return GdkRGBA{c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0}; }
+
+GdkWindowEdge to_edge(ResizeDirection direction) {
+  switch (direction) {
+    case ResizeDirection::East: return GDK_WINDOW_EDGE_EAST;
+    case ResizeDirection::North: return GDK_WINDOW_EDGE_NORTH;
+    case ResizeDirection::NorthEast: return GDK_WINDOW_EDGE_NORTH_EAST;
+    case ResizeDirection::NorthWest: return GDK_WINDOW_EDGE_NORTH_WEST;
+    case ResizeDirection::South: return GDK_WINDOW_EDGE_SOUTH;
+    case ResizeDirection::SouthEast: return GDK_WINDOW_EDGE_SOUTH_EAST;
+    case ResizeDirection::SouthWest: return GDK_WINDOW_EDGE_SOUTH_WEST;
+    case ResizeDirection::West: return GDK_WINDOW_EDGE_WEST;
+  }
+  return GDK_WINDOW_EDGE_SOUTH_EAST;
+}
+
+// A close request handed to a page: settled once, by the page taking it or by the time limit.
+struct CloseHandOff {
+  std::weak_ptr<int> alive;
+  HostWindow* window = nullptr;
+  std::string label;
+  bool settled = false;
+  guint timer = 0;
+
+  // The page did not take the request: close the window rather than leave it unclosable.
+  void give_up(const char* why) {
+    if (settled) return;
+    settled = true;
+    if (timer) g_source_remove(timer);
+    timer = 0;
+    if (alive.expired()) return;
+    std::fprintf(stderr, "[kelpa] the page of window %s %s; closing the window\n", label.c_str(), why);
+    std::fflush(stderr);
+    window->destroy();
+  }
+  void taken() {
+    if (settled) return;
+    settled = true;
+    if (timer) g_source_remove(timer);
+    timer = 0;
+  }
+};
 
 }  // namespace
 
@@ -83,11 +128,12 @@ void HostWindow::build(const WindowConfig& config) {
   if (config.maximized) gtk_window_maximize(window);
   if (config.fullscreen) gtk_window_fullscreen(window);
 
+  always_on_top_ = config.always_on_top;
+  transparent_ = config.transparent;
   if (config.transparent) {
     GdkScreen* screen = gtk_widget_get_screen(window_);
     if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(window_, visual);
     gtk_widget_set_app_paintable(window_, TRUE);
-    g_signal_connect(window_, "draw", G_CALLBACK(&HostWindow::on_draw_transparent), nullptr);
   }
 
   // Construct properties: the shared context, this view's own bridge, and the automation flag
@@ -119,6 +165,7 @@ void HostWindow::connect_signals() {
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(&HostWindow::on_focus_out), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(&HostWindow::on_configure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(&HostWindow::on_window_state), this);
+  g_signal_connect(window_, "draw", G_CALLBACK(&HostWindow::on_draw), this);
   g_signal_connect(view_, "close", G_CALLBACK(&HostWindow::on_web_view_close), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&HostWindow::on_load_changed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&HostWindow::on_web_process_terminated), this);
@@ -139,11 +186,196 @@ void HostWindow::destroy() {
   if (!destroyed_ && window_) gtk_widget_destroy(window_);
 }
 
-void HostWindow::show() { gtk_widget_show(window_); }
-void HostWindow::hide() { gtk_widget_hide(window_); }
+// A window shown again opens where it was hidden: without a position of its own the window
+// manager would place it anew.
+void HostWindow::show() {
+  if (!gtk_widget_get_visible(window_) && hidden_at_) {
+    gtk_window_move(GTK_WINDOW(window_), hidden_at_->x, hidden_at_->y);
+  }
+  hidden_at_.reset();
+  gtk_widget_show(window_);
+}
+
+void HostWindow::hide() {
+  if (gtk_widget_get_visible(window_)) hidden_at_ = outer_position();
+  gtk_widget_hide(window_);
+}
+void HostWindow::minimize() { gtk_window_iconify(GTK_WINDOW(window_)); }
 void HostWindow::unminimize() { gtk_window_deiconify(GTK_WINDOW(window_)); }
+void HostWindow::maximize() { gtk_window_maximize(GTK_WINDOW(window_)); }
+void HostWindow::unmaximize() { gtk_window_unmaximize(GTK_WINDOW(window_)); }
 bool HostWindow::is_visible() const { return gtk_widget_get_visible(window_); }
 bool HostWindow::has_focus() const { return gtk_window_has_toplevel_focus(GTK_WINDOW(window_)); }
+bool HostWindow::is_maximized() const { return gtk_window_is_maximized(GTK_WINDOW(window_)); }
+bool HostWindow::is_focused() const { return gtk_window_is_active(GTK_WINDOW(window_)); }
+bool HostWindow::is_decorated() const { return gtk_window_get_decorated(GTK_WINDOW(window_)); }
+bool HostWindow::is_resizable() const { return gtk_window_get_resizable(GTK_WINDOW(window_)); }
+bool HostWindow::is_closable() const { return gtk_window_get_deletable(GTK_WINDOW(window_)); }
+bool HostWindow::is_enabled() const { return gtk_widget_is_sensitive(window_); }
+
+std::string HostWindow::title() const {
+  const char* title = gtk_window_get_title(GTK_WINDOW(window_));
+  return title ? title : "";
+}
+
+std::string HostWindow::theme() const {
+  gboolean prefer_dark = FALSE;
+  gchar* name = nullptr;
+  g_object_get(gtk_widget_get_settings(window_), "gtk-application-prefer-dark-theme", &prefer_dark,
+               "gtk-theme-name", &name, nullptr);
+  const std::string theme = name ? name : "";
+  g_free(name);
+  const bool dark_theme = theme.size() >= 5 && g_ascii_strcasecmp(theme.c_str() + theme.size() - 5, "-dark") == 0;
+  return prefer_dark || dark_theme ? "dark" : "light";
+}
+
+Point HostWindow::outer_position() const {
+  int x = 0, y = 0;
+  gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
+  return {x, y};
+}
+
+Point HostWindow::inner_position() const {
+  GdkWindow* native = gtk_widget_get_window(window_);
+  if (!native) return outer_position();
+  int x = 0, y = 0;
+  gdk_window_get_origin(native, &x, &y);
+  return {x, y};
+}
+
+Size HostWindow::inner_size() const {
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(window_), &width, &height);
+  return {width, height};
+}
+
+Size HostWindow::outer_size() const {
+  GdkWindow* native = gtk_widget_get_window(window_);
+  if (!native) return inner_size();
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(native, &frame);
+  return {frame.width, frame.height};
+}
+
+double HostWindow::scale_factor() const { return gtk_widget_get_scale_factor(window_); }
+
+void HostWindow::set_position(Point position) {
+  if (hidden_at_) hidden_at_ = position;
+  gtk_window_move(GTK_WINDOW(window_), position.x, position.y);
+}
+
+void HostWindow::set_size(Size size) {
+  gtk_window_resize(GTK_WINDOW(window_), pixels(size.width), pixels(size.height));
+}
+
+void HostWindow::set_decorations(bool decorated) { gtk_window_set_decorated(GTK_WINDOW(window_), decorated); }
+
+void HostWindow::set_always_on_top(bool on_top) {
+  always_on_top_ = on_top;
+  gtk_window_set_keep_above(GTK_WINDOW(window_), on_top);
+}
+
+std::optional<Point> HostWindow::held_pointer() const {
+  GdkDisplay* display = gtk_widget_get_display(window_);
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return std::nullopt;
+  GdkWindow* root = gdk_screen_get_root_window(gtk_widget_get_screen(window_));
+  int x = 0, y = 0;
+  GdkModifierType mask{};
+  gdk_window_get_device_position(root, pointer, &x, &y, &mask);
+  if (!(mask & GDK_BUTTON1_MASK)) return std::nullopt;
+  return Point{x, y};
+}
+
+void HostWindow::start_dragging() {
+  if (auto p = held_pointer()) gtk_window_begin_move_drag(GTK_WINDOW(window_), 1, p->x, p->y, GDK_CURRENT_TIME);
+}
+
+void HostWindow::start_resize_dragging(ResizeDirection direction) {
+  if (auto p = held_pointer()) {
+    gtk_window_begin_resize_drag(GTK_WINDOW(window_), to_edge(direction), 1, p->x, p->y, GDK_CURRENT_TIME);
+  }
+}
+
+void HostWindow::set_background_color(const Rgba& color) {
+  background_ = to_gdk(color);
+  gtk_widget_set_app_paintable(window_, TRUE);
+  gtk_widget_queue_draw(window_);
+}
+
+void HostWindow::set_web_view_background_color(const Rgba& color) {
+  const GdkRGBA rgba = to_gdk(color);
+  webkit_web_view_set_background_color(view_, &rgba);
+}
+
+void HostWindow::request_close() {
+  Application* app = platform_.app();
+  if (!app) {
+    destroy();
+    return;
+  }
+  const std::string label = label_;
+  const std::weak_ptr<int> alive = alive_;
+  const CloseDecision decision =
+      guarded_or(CloseDecision::Destroy, "close request", [&] { return settle_close_request(*app, label); });
+  if (alive.expired()) return;  // a handler closed it already
+  switch (decision) {
+    case CloseDecision::Keep:
+      return;
+    case CloseDecision::AskPage:
+      hand_close_to_page();
+      return;
+    case CloseDecision::Destroy:
+      destroy();
+      return;
+  }
+}
+
+void HostWindow::hand_close_to_page() {
+  const char* uri = webkit_web_view_get_uri(view_);
+  if (!uri || !is_app_uri(uri)) {
+    destroy();
+    return;
+  }
+  auto hand_off = std::make_shared<CloseHandOff>();
+  hand_off->alive = alive_;
+  hand_off->window = this;
+  hand_off->label = label_;
+  // The script answers true once the event is in the page; a page whose bridge is gone answers
+  // false, and one that hangs answers never.
+  const std::string source = std::string("(() => { if (typeof ") + kDeliverFunction + " !== 'function') return false; " +
+                             deliver_call(close_request_message()) + " return true; })()";
+  hand_off->timer = g_timeout_add_full(
+      G_PRIORITY_DEFAULT, kCloseRequestDeliveryMs,
+      [](gpointer data) -> gboolean {
+        auto& state = *static_cast<std::shared_ptr<CloseHandOff>*>(data);
+        state->timer = 0;  // this source ends here
+        guarded("close request", [&] { state->give_up("did not take its close request in time"); });
+        return G_SOURCE_REMOVE;
+      },
+      new std::shared_ptr<CloseHandOff>(hand_off),
+      [](gpointer data) { delete static_cast<std::shared_ptr<CloseHandOff>*>(data); });
+  webkit_web_view_evaluate_javascript(
+      view_, source.c_str(), static_cast<gssize>(source.size()), kBridgeWorld, nullptr, nullptr,
+      [](GObject* object, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<CloseHandOff>> holder(static_cast<std::shared_ptr<CloseHandOff>*>(data));
+        CloseHandOff& state = **holder;
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, &error);
+        const bool taken = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+        if (value) g_object_unref(value);
+        if (error) g_error_free(error);
+        guarded("close request", [&] {
+          if (taken) {
+            state.taken();
+          } else {
+            state.give_up("could not take its close request");
+          }
+        });
+      },
+      new std::shared_ptr<CloseHandOff>(hand_off));
+}
 
 void HostWindow::set_focus() {
   // Window managers refuse activation requests that carry no time stamp or an old one (focus
@@ -156,19 +388,18 @@ void HostWindow::set_focus() {
   gtk_window_present_with_time(GTK_WINDOW(window_), time);
 }
 
-void HostWindow::emit(WindowEventKind kind, bool* prevent_close) {
+void HostWindow::emit(WindowEventKind kind) {
   Application* app = platform_.app();
   if (!app) return;
   // A copy: the application may close this window while it handles the event.
   const std::string label = label_;
-  WindowEvent event{kind, prevent_close};
-  guarded("window event", [&] { app->on_window_event(label, event); });
+  guarded("window event", [&] { report_window_event(*app, label, kind); });
 }
 
 gboolean HostWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
-  bool prevent = false;
-  static_cast<HostWindow*>(self)->emit(WindowEventKind::CloseRequested, &prevent);
-  return prevent ? TRUE : FALSE;  // FALSE lets GTK destroy the window
+  // The close button: the request decides whether and when the window goes.
+  static_cast<HostWindow*>(self)->request_close();
+  return TRUE;
 }
 
 void HostWindow::on_destroy(GtkWidget*, gpointer self) {
@@ -207,17 +438,30 @@ gboolean HostWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer
 }
 
 gboolean HostWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-  static_cast<HostWindow*>(self)->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  auto* window = static_cast<HostWindow*>(self);
+  const GdkWindowState state = event->new_window_state;
+  window->minimized_ = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  window->fullscreen_ = (state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  if (event->changed_mask & GDK_WINDOW_STATE_ABOVE) window->always_on_top_ = (state & GDK_WINDOW_STATE_ABOVE) != 0;
   return FALSE;
 }
 
-gboolean HostWindow::on_draw_transparent(GtkWidget*, cairo_t* cr, gpointer) {
+gboolean HostWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
+  auto* window = static_cast<HostWindow*>(self);
+  if (!window->background_ && !window->transparent_) return FALSE;
+  // A transparent window is cleared, so the page's own background shows; a painted one gets its
+  // colour. The web view draws on top either way.
   cairo_save(cr);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  if (window->background_) {
+    const GdkRGBA& c = *window->background_;
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+  } else {
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  }
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_restore(cr);
-  return FALSE;  // the web view draws on top
+  return FALSE;
 }
 
 void HostWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

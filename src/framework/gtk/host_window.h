@@ -27,21 +27,58 @@ class HostWindow final : public Window {
   const std::string& label() const override { return label_; }
   void show() override;
   void hide() override;
+  void minimize() override;
   void unminimize() override;
+  void maximize() override;
+  void unmaximize() override;
   void set_focus() override;
+
   bool is_visible() const override;
   bool is_minimized() const override { return minimized_; }
+  bool is_maximized() const override;
+  bool is_fullscreen() const override { return fullscreen_; }
+  bool is_focused() const override;
+  bool is_decorated() const override;
+  bool is_resizable() const override;
+  bool is_closable() const override;
+  bool is_enabled() const override;
+  bool is_always_on_top() const override { return always_on_top_; }
+  std::string title() const override;
+  std::string theme() const override;
+
+  Point outer_position() const override;
+  Point inner_position() const override;
+  Size inner_size() const override;
+  Size outer_size() const override;
+  double scale_factor() const override;
+  void set_position(Point position) override;
+  void set_size(Size size) override;
+
+  void set_decorations(bool decorated) override;
+  void set_always_on_top(bool on_top) override;
+  void start_dragging() override;
+  void start_resize_dragging(ResizeDirection direction) override;
+
+  void set_background_color(const Rgba& color) override;
+  void set_web_view_background_color(const Rgba& color) override;
+
+  void request_close() override;
+  // Destroys the native window; its "destroy" handler then removes this object.
+  void destroy() override;
 
   GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
   WebKitWebView* web_view() const { return view_; }
   bool has_focus() const;
   void deliver(const std::string& message) { bridge_.deliver(message); }
-  // Destroys the native window; its "destroy" handler then removes this object.
-  void destroy();
 
  private:
   void build(const WindowConfig& config);
   void connect_signals();
+  // The page listens for close requests: hand it one, and destroy the window when the page does
+  // not take it in time.
+  void hand_close_to_page();
+  // The pointer's desktop position when the left button is held on it.
+  std::optional<Point> held_pointer() const;
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
@@ -49,22 +86,29 @@ class HostWindow final : public Window {
   static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
-  static gboolean on_draw_transparent(GtkWidget*, cairo_t*, gpointer);
+  static gboolean on_draw(GtkWidget*, cairo_t*, gpointer self);
   static void on_web_view_close(WebKitWebView*, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
 
-  void emit(WindowEventKind kind, bool* prevent_close = nullptr);
+  void emit(WindowEventKind kind);
 
   DesktopPlatform& platform_;
   std::string label_;
   Bridge bridge_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  bool transparent_ = false;
+  std::optional<GdkRGBA> background_;
   bool minimized_ = false;
+  bool fullscreen_ = false;
+  bool always_on_top_ = false;
   bool destroyed_ = false;
   gint64 last_crash_reload_ = 0;  // monotonic microseconds
   std::optional<GdkRectangle> geometry_;  // last configure: position and size
+  std::optional<Point> hidden_at_;        // where the window was when it was hidden
+  // Expires with this object, for callbacks that may outlive it.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // Letters, digits and '-', '_', ':', '/'; not empty.

@@ -8,4 +8,7 @@
 #include "opener_service.h"
 #include "os_service.h"
 #include "path_service.h"
+#include "single_instance_service.h"
 #include "webview_service.h"
+#include "window_service.h"
+#include "window_state_service.h"

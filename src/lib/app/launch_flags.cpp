@@ -1,6 +1,11 @@
 #include "app/launch_flags.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "app/states.h"
+#include "framework/core/app.h"
+#include "windows/main_window.h"
 
 namespace kelpa {
 namespace {
@@ -26,5 +31,32 @@ bool has_flag(const std::vector<std::string>& args, std::string_view flag) {
 }
 
 bool has_launch_flag(std::string_view flag) { return has_flag(process_args(), flag); }
+
+namespace {
+
+void emit_ignoring_failure(fw::Application& app, std::string_view event) {
+  try {
+    app.events().emit(std::string(event), nullptr);
+  } catch (const std::exception&) {
+    // The pending flag is set already; the page reads it when it can.
+  }
+}
+
+}  // namespace
+
+void on_second_instance(fw::Application& app, const std::vector<std::string>& args, const std::string&) {
+  const bool quick_note = has_flag(args, kQuickNoteFlag);
+  const bool capture_screen = has_flag(args, kCaptureScreenFlag);
+  auto pending = app.states().try_get<PendingLaunchFlags>();
+  if (quick_note) {
+    if (pending) pending->set_quick_note();
+    emit_ignoring_failure(app, kQuickNoteEvent);
+  }
+  if (capture_screen) {
+    if (pending) pending->set_capture_screen();
+    emit_ignoring_failure(app, kCaptureScreenEvent);
+  }
+  if (!quick_note && !capture_screen) show_main_window(app);
+}
 
 }  // namespace kelpa

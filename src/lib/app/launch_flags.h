@@ -5,10 +5,17 @@
 #include <string_view>
 #include <vector>
 
+namespace kelpa::fw {
+class Application;
+}
+
 namespace kelpa {
 
 inline constexpr std::string_view kQuickNoteFlag = "--quick-note";
 inline constexpr std::string_view kCaptureScreenFlag = "--capture-screen";
+// The events a handed-over flag sends to every window.
+inline constexpr std::string_view kQuickNoteEvent = "quick-note";
+inline constexpr std::string_view kCaptureScreenEvent = "capture-screen";
 
 // The process's own arguments, recorded once by start-up.
 void record_process_args(int argc, char** argv);
@@ -16,5 +23,10 @@ const std::vector<std::string>& process_args();
 
 bool has_flag(const std::vector<std::string>& args, std::string_view flag);
 bool has_launch_flag(std::string_view flag);
+
+// A later launch handed over its arguments (program path first) and working folder: each flag
+// sets its pending flag (when PendingLaunchFlags is registered) and sends its event to every
+// window, quick note first; with neither the main window is shown. The folder is not used.
+void on_second_instance(fw::Application& app, const std::vector<std::string>& args, const std::string& cwd);
 
 }  // namespace kelpa

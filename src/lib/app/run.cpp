@@ -16,6 +16,11 @@
 #include "data/data_dir.h"
 #include "framework/core/app.h"
 #include "framework/services/all.h"
+#include "migrations/app_database.h"
+#include "transactions/transaction_registry.h"
+#include "windows/main_window.h"
+#include "windows/window_event_handler.h"
+#include "global_hotkeys/desktop_shortcut_service.h"
 
 namespace kelpa {
 namespace {
@@ -85,13 +90,19 @@ int run(int argc, char** argv, const ProgramParts& parts) {
 
   AppContext ctx = build_context_on_large_stack(parts);
   if (!record_app_identifier(ctx.manifest.identity.identifier)) stop_process("run() is entered once per process");
-  const std::string db_url = resolve_db_url();
-  (void)db_url;  // the SQL service binds its migrations to this URL
+  // Decided before anything else, before a display or a folder is touched: a later launch hands
+  // its arguments to the running instance and ends here.
+  auto single_instance = fw::make_single_instance_service({ctx.manifest.identity.identifier, on_second_instance, {}});
+  if (std::optional<int> status = single_instance->claim(process_args())) return *status;
+  const std::string db_url = resolve_db_url();  // the SQL service binds the migrations to it
 
   std::unique_ptr<fw::Application> app;
   try {
     fw::AppBuilder builder(std::move(ctx.manifest), ctx.assets);
-    builder.service(fw::make_fs_service())
+    builder.service(std::move(single_instance))
+        .service(fw::make_window_state_service({main_window_filter, true, true, true, {}}))
+        .service(fw::make_sql_service(app_sql_options(db_url)))
+        .service(fw::make_fs_service())
         .service(fw::make_os_service())
         .service(fw::make_opener_service())
         .service(fw::make_clipboard_service())
@@ -100,9 +111,14 @@ int run(int argc, char** argv, const ProgramParts& parts) {
         .service(fw::make_app_service())
         .service(fw::make_path_service())
         .service(fw::make_webview_service())
+        .service(fw::make_window_service())
+        .on_window_event(on_window_event)
+        .on_window_event(roll_back_transactions_of_gone_pages)
         .setup(setup)
+        .manage(std::make_shared<TransactionRegistry>())
         .manage(std::make_shared<WindowRevealState>())
-        .invoke_handler(invoke_handler);
+        .invoke_handler(invoke_handler)
+        .service(hotkeys::make_global_shortcut_service());
     app = builder.build(parts.make_platform(argc, argv, options));
   } catch (const std::exception& e) {
     stop_process(std::string("error while building the application: ") + e.what());

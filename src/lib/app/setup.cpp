@@ -3,7 +3,9 @@
 #include "app/launch_flags.h"
 #include "app/states.h"
 #include "data/data_dir.h"
+#include "diagnostics/touch_diag.h"
 #include "framework/core/app.h"
+#include "global_hotkeys/registry.h"
 #include "tray/tray.h"
 
 namespace kelpa {
@@ -15,9 +17,11 @@ void setup(fw::Application& app) {
   const bool capture_screen = has_launch_flag(kCaptureScreenFlag);
   app.states().emplace<PendingLaunchFlags>(quick_note, capture_screen);
   app.states().emplace<WindowCountWarning>();
+  init_touch_diag(app);
   app.states().emplace<DbLoadFailure>();
 
   create_tray(app);
+  app.states().emplace<hotkeys::GlobalHotkeyRegistry>();
 }
 
 }  // namespace kelpa

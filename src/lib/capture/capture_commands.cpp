@@ -1,4 +1,10 @@
+#include "capture/backdrop_crop.h"
+#include "capture/capture_layer.h"
+#include "capture/export_folders.h"
+#include "capture/link_handoff.h"
+#include "capture/monitor_capture.h"
 #include "commands/registration.h"
+#include "data/data_dir.h"
 #include "desktop/desktop_env.h"
 #include "framework/core/app.h"
 
@@ -7,61 +13,88 @@ namespace kelpa {
 using fw::Call;
 using fw::Json;
 
+namespace {
+
+// An unexpected failure inside a capture worker (out of memory, say) still answers one line.
+template <class F>
+Json guarded_task(F&& body) {
+  try {
+    return body();
+  } catch (const fw::CommandError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw fw::CommandError(std::string("capture task panicked: ") + e.what());
+  }
+}
+
+}  // namespace
+
 // Monitor capture, backdrop crop, export folders, and folders and links handed to the desktop.
 void register_capture_commands(fw::CommandTable& t) {
+  // Runs on the worker pool: the capture and the PNG encoding never hold up the main loop.
   t.async("capture_monitor", [](Call& c) -> Json {
     auto a = c.args();
-    a.optional_uint("monitorId");
-    a.optional_text("outputDir");
-    not_available(c);
+    auto monitor_id = a.optional_uint("monitorId");
+    auto output_dir = a.optional_text("outputDir");
+    auto facility = capture_facility(c.app);
+    return guarded_task([&] { return to_json(capture_monitor(*facility, monitor_id, output_dir)); });
   });
-  t.sync("enumerate_monitors", [](Call& c) -> Json { not_available(c); });
+  t.sync("enumerate_monitors", [](Call& c) -> Json { return enumerate_monitors(*capture_facility(c.app)->layer); });
   t.sync("export_dialog_default_path", [](Call& c) -> Json {
     auto a = c.args();
-    a.optional_text("outputDir");
-    a.optional_text("lastDir");
-    a.text("fileName");
-    not_available(c);
+    auto output_dir = a.optional_text("outputDir");
+    auto last_dir = a.optional_text("lastDir");
+    auto file_name = a.text("fileName");
+    return export_dialog_default_path(output_dir, last_dir, file_name);
   });
   t.sync("export_dir_matches", [](Call& c) -> Json {
     auto a = c.args();
-    a.optional_text("outputDir");
-    a.text("dir");
-    not_available(c);
+    auto output_dir = a.optional_text("outputDir");
+    auto dir = a.text("dir");
+    return export_dir_matches(output_dir, dir);
   });
   t.sync("is_flatpak", [](Call&) -> Json { return is_flatpak(); });
   t.sync("open_external", [](Call& c) -> Json {
-    c.args().text("url");
-    not_available(c);
+    auto url = c.args().text("url");
+    open_external(c.app.platform().opener(), url);
+    return nullptr;
   });
   t.sync("open_folder", [](Call& c) -> Json {
-    c.args().text("path");
-    not_available(c);
+    auto path = c.args().text("path");
+    open_folder(c.app.platform().opener(), path);
+    return nullptr;
   });
-  t.async("request_screenshot_permission", [](Call& c) -> Json { not_available(c); });
-  t.sync("save_capture_region", [](Call& c) -> Json {
+  t.async("request_screenshot_permission", [](Call& c) -> Json {
+    auto facility = capture_facility(c.app);
+    return guarded_task([&] { return Json(request_screenshot_permission(*facility)); });
+  });
+  // Decoding a full-screen frame and encoding the crop take long enough to stall the windows, so
+  // this runs on the worker pool too.
+  t.async("save_capture_region", [](Call& c) -> Json {
     auto a = c.args();
-    a.text("srcPath");
-    a.u32("x");
-    a.u32("y");
-    a.u32("width");
-    a.u32("height");
-    a.text("drawingId");
-    not_available(c);
+    auto src_path = a.text("srcPath");
+    auto x = a.u32("x");
+    auto y = a.u32("y");
+    auto width = a.u32("width");
+    auto height = a.u32("height");
+    auto drawing_id = a.text("drawingId");
+    return guarded_task(
+        [&] { return to_json(save_capture_region(app_data_dir(), src_path, x, y, width, height, drawing_id)); });
   });
   t.sync("save_drawing_export", [](Call& c) -> Json {
     auto a = c.args();
-    a.text("srcPath");
-    a.optional_text("outputDir");
-    a.text("fileName");
-    a.boolean("overwrite");
-    not_available(c);
+    auto src_path = a.text("srcPath");
+    auto output_dir = a.optional_text("outputDir");
+    auto file_name = a.text("fileName");
+    auto overwrite = a.boolean("overwrite");
+    auto written = save_drawing_export(app_data_dir() / "drawings", src_path, output_dir, file_name, overwrite);
+    return written ? Json(*written) : Json(nullptr);
   });
   t.sync("screenshot_export_exists", [](Call& c) -> Json {
     auto a = c.args();
-    a.optional_text("outputDir");
-    a.text("fileName");
-    not_available(c);
+    auto output_dir = a.optional_text("outputDir");
+    auto file_name = a.text("fileName");
+    return screenshot_export_exists(output_dir, file_name);
   });
 }
 

@@ -1,12 +1,19 @@
 #pragma once
+#include <string>
+
 namespace kelpa::fw {
 class Application;
 }
 
 namespace kelpa {
 
+inline constexpr const char* kMainWindowLabel = "main";
+
 // Shows the window "main", restores it when minimized and gives it the focus; marks it revealed.
-// Nothing when there is no such window.
+// Nothing when there is no such window; a step that fails is skipped.
 void show_main_window(fw::Application& app);
+
+// The windows whose size, position and maximized state are kept across runs: "main" only.
+bool main_window_filter(const std::string& label);
 
 }  // namespace kelpa

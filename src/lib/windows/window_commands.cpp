@@ -2,7 +2,9 @@
 #include "app/states.h"
 #include "desktop/desktop_env.h"
 #include "framework/core/app.h"
+#include "windows/backdrop.h"
 #include "windows/main_window.h"
+#include "windows/window_reveal.h"
 
 namespace kelpa {
 
@@ -29,33 +31,14 @@ void register_window_commands(fw::CommandTable& t) {
     s->warned = true;
     return nullptr;
   });
-  t.sync("reveal_window", [](Call& c) -> Json {
-    c.window();
-    c.app.states().require<WindowRevealState>(c.command(), "state");
-    c.args().optional_colour("background");
-    not_available(c);
-  });
-  t.async("set_window_backdrop", [](Call& c) -> Json {
-    c.window();
-    auto a = c.args();
-    a.optional_text("effect");
-    a.boolean("dark");
-    not_available(c);
-  });
-  t.sync("set_window_background", [](Call& c) -> Json {
-    c.window();
-    c.args().optional_colour("background");
-    not_available(c);
-  });
+  t.sync("reveal_window", reveal_window);
+  t.async("set_window_backdrop", set_window_backdrop);
+  t.sync("set_window_background", set_window_background);
   t.sync("show_main_window", [](Call& c) -> Json {
     show_main_window(c.app);
     return nullptr;
   });
-  t.sync("skip_window_reveal", [](Call& c) -> Json {
-    c.window();
-    c.app.states().require<WindowRevealState>(c.command(), "state");
-    not_available(c);
-  });
+  t.sync("skip_window_reveal", skip_window_reveal);
 }
 
 }  // namespace kelpa

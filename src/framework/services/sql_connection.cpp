@@ -1,0 +1,331 @@
+#include "sql_connection.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+namespace kelpa::fw::sql {
+namespace {
+
+// What the authorizer saw while a statement was prepared.
+constexpr unsigned kTransactionControl = 1;  // BEGIN, COMMIT, END, ROLLBACK
+constexpr unsigned kSavepoint = 2;           // SAVEPOINT, RELEASE, ROLLBACK TO
+
+std::string database_error(sqlite3* db, int code) {
+  const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  const int extended = db ? sqlite3_extended_errcode(db) : code;
+  return "error returned from database: (code: " + std::to_string(extended) + ") " + (message ? message : "");
+}
+
+}  // namespace
+
+Json ExecuteResult::to_json() const {
+  Json out = Json::object();
+  out["rowsAffected"] = rows_affected;
+  out["lastInsertId"] = last_insert_id ? Json(*last_insert_id) : Json(nullptr);
+  return out;
+}
+
+struct Connection::Prepared {
+  sqlite3_stmt* stmt = nullptr;
+  unsigned flags = 0;
+  bool vacuum = false;
+  ~Prepared() { sqlite3_finalize(stmt); }
+};
+
+Connection::Connection(std::string path, ConnectionOptions options)
+    : path_(std::move(path)), options_(std::move(options)) {}
+
+Connection::~Connection() {
+  index_.clear();
+  cache_.clear();  // statements are finalized before the connection closes
+  if (db_) sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<Connection> Connection::open(const std::string& path, ConnectionOptions options) {
+  std::unique_ptr<Connection> c(new Connection(path, std::move(options)));
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  int rc = sqlite3_open_v2(path.c_str(), &c->db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string text = "unable to open database file " + path + ": " + database_error(c->db_, rc);
+    throw SqlError(text);
+  }
+  sqlite3_extended_result_codes(c->db_, 1);
+  sqlite3_busy_timeout(c->db_, static_cast<int>(c->options_.busy_timeout.count()));
+  // Foreign keys are enforced on every connection; WAL lets readers and the one writer work side
+  // by side; FULL makes every commit durable. trusted_schema stays on: the schema's CHECK
+  // constraints call json_valid, which this SQLite refuses in an untrusted schema.
+  c->run_script("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+  int on = 0;
+  sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DEFENSIVE, 1, &on);
+  sqlite3_set_authorizer(c->db_, &Connection::authorize, c.get());
+  return c;
+}
+
+int Connection::authorize(void* raw, int action, const char* a, const char*, const char*, const char*) {
+  auto* self = static_cast<Connection*>(raw);
+  switch (action) {
+    case SQLITE_TRANSACTION:
+      self->prepare_flags_ |= kTransactionControl;
+      return SQLITE_OK;
+    case SQLITE_SAVEPOINT:
+      self->prepare_flags_ |= kSavepoint;
+      return SQLITE_OK;
+    case SQLITE_ATTACH: {
+      // VACUUM attaches its output while it runs: an empty name for a plain VACUUM (a temporary
+      // file), the target's name for VACUUM INTO. Everything else that attaches is refused.
+      if (self->running_vacuum_ && a) {
+        const std::string target(a);
+        if (target.empty()) return SQLITE_OK;
+        if (self->options_.vacuum_into && self->options_.vacuum_into(self->path_, target)) return SQLITE_OK;
+        self->refusal_ = "VACUUM INTO may write only the application's temporary backup file, not " + target;
+        return SQLITE_DENY;
+      }
+      self->refusal_ = "ATTACH is not allowed";
+      return SQLITE_DENY;
+    }
+    default:
+      return SQLITE_OK;
+  }
+}
+
+std::string Connection::error_text(int code) {
+  std::string text = database_error(db_, code);
+  if ((code & 0xff) == SQLITE_AUTH && !refusal_.empty()) text += ": " + refusal_;
+  refusal_.clear();
+  return text;
+}
+
+void Connection::fail(int code) { throw SqlError(error_text(code)); }
+
+std::string first_keyword(std::string_view sql) {
+  std::size_t i = 0;
+  for (;;) {
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    if (sql.substr(i, 2) == "--") {
+      while (i < sql.size() && sql[i] != '\n') ++i;
+    } else if (sql.substr(i, 2) == "/*") {
+      auto end = sql.find("*/", i + 2);
+      i = end == std::string_view::npos ? sql.size() : end + 2;
+    } else {
+      break;
+    }
+  }
+  std::string word;
+  while (i < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[i])) || sql[i] == '_')) {
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+    ++i;
+  }
+  return word;
+}
+
+Connection::Prepared& Connection::prepare(std::string_view sql) {
+  if (auto it = index_.find(sql); it != index_.end()) {
+    cache_.splice(cache_.begin(), cache_, it->second);
+    return *it->second->second;
+  }
+  auto p = std::make_unique<Prepared>();
+  const char* tail = nullptr;
+  prepare_flags_ = 0;
+  refusal_.clear();
+  int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &p->stmt,
+                              &tail);
+  if (rc != SQLITE_OK) fail(rc);
+  if (!p->stmt) throw SqlError("the SQL text holds no statement");
+  p->flags = prepare_flags_;
+  p->vacuum = first_keyword(sql) == "VACUUM";
+  // One statement per call: whatever follows must be blanks, comments or semicolons.
+  std::string_view rest = tail ? sql.substr(static_cast<std::size_t>(tail - sql.data())) : std::string_view{};
+  while (!rest.empty() && (std::isspace(static_cast<unsigned char>(rest.front())) || rest.front() == ';')) {
+    rest.remove_prefix(1);
+  }
+  if (!rest.empty()) {
+    sqlite3_stmt* next = nullptr;
+    int rc2 = sqlite3_prepare_v2(db_, rest.data(), static_cast<int>(rest.size()), &next, nullptr);
+    sqlite3_finalize(next);
+    if (rc2 != SQLITE_OK || next) {
+      throw SqlError("the SQL text holds more than one statement; send one statement per call");
+    }
+  }
+  if (cache_.size() >= options_.statement_cache && !cache_.empty()) {
+    index_.erase(cache_.back().first);
+    cache_.pop_back();
+  }
+  cache_.emplace_front(std::string(sql), std::move(p));
+  index_.emplace(cache_.front().first, cache_.begin());
+  return *cache_.front().second;
+}
+
+void Connection::check_context(const Prepared& p, Context context) const {
+  if (context == Context::Plain && (p.flags & (kTransactionControl | kSavepoint))) {
+    throw SqlError(
+        "transaction statements cannot run on their own: BEGIN, COMMIT, ROLLBACK and savepoints belong in a "
+        "host transaction (begin_transaction)");
+  }
+  if (context == Context::InTransaction && (p.flags & kTransactionControl)) {
+    throw SqlError(
+        "BEGIN, COMMIT and ROLLBACK cannot run inside a host transaction: end it with commit_transaction or "
+        "rollback_transaction");
+  }
+}
+
+void bind_json_value(sqlite3_stmt* stmt, int index, const Json& v) {
+  int rc = SQLITE_OK;
+  switch (v.type()) {
+    case Json::value_t::null:
+      rc = sqlite3_bind_null(stmt, index);
+      break;
+    case Json::value_t::boolean:
+      rc = sqlite3_bind_int64(stmt, index, v.get<bool>() ? 1 : 0);
+      break;
+    case Json::value_t::number_integer:
+      rc = sqlite3_bind_int64(stmt, index, v.get<std::int64_t>());
+      break;
+    case Json::value_t::number_unsigned: {
+      const auto u = v.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        rc = sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(u));
+      } else {
+        rc = sqlite3_bind_double(stmt, index, static_cast<double>(u));
+      }
+      break;
+    }
+    case Json::value_t::number_float:
+      rc = sqlite3_bind_double(stmt, index, v.get<double>());
+      break;
+    case Json::value_t::string: {
+      const auto& s = v.get_ref<const std::string&>();
+      rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    }
+    default: {
+      // Arrays and objects travel as their compact JSON text (the schema keeps JSON in TEXT).
+      const std::string text = dump_json(v);
+      rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    }
+  }
+  if (rc != SQLITE_OK) {
+    throw SqlError(database_error(sqlite3_db_handle(stmt), rc));
+  }
+}
+
+Json row_to_json(sqlite3_stmt* stmt) {
+  Json row = Json::object();
+  const int n = sqlite3_column_count(stmt);
+  for (int i = 0; i < n; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    Json value;
+    switch (sqlite3_column_type(stmt, i)) {
+      case SQLITE_INTEGER:
+        value = static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
+        break;
+      case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(stmt, i);
+        value = std::isfinite(d) ? Json(d) : Json(nullptr);
+        break;
+      }
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        value = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
+        break;
+      }
+      default:  // NULL, BLOB
+        value = nullptr;
+        break;
+    }
+    row[name ? name : ""] = std::move(value);
+  }
+  return row;
+}
+
+void Connection::bind_all(Prepared& p, const Json& values) {
+  if (!values.is_array()) throw SqlError("the values of a statement must be an array");
+  int index = 1;
+  for (const Json& v : values) bind_json_value(p.stmt, index++, v);
+}
+
+void Connection::step_all(Prepared& p, const std::function<void(sqlite3_stmt*)>& row) {
+  running_vacuum_ = p.vacuum;
+  refusal_.clear();
+  int rc;
+  while ((rc = sqlite3_step(p.stmt)) == SQLITE_ROW) {
+    if (row) row(p.stmt);
+  }
+  running_vacuum_ = false;
+  if (rc == SQLITE_DONE) {
+    sqlite3_reset(p.stmt);
+    sqlite3_clear_bindings(p.stmt);
+    return;
+  }
+  std::string text = error_text(rc);  // before the reset, which may touch the message
+  sqlite3_reset(p.stmt);
+  sqlite3_clear_bindings(p.stmt);
+  throw SqlError(text);
+}
+
+ExecuteResult Connection::execute(std::string_view sql, const Json& values, Context context) {
+  Prepared& p = prepare(sql);
+  check_context(p, context);
+  try {
+    bind_all(p, values);
+  } catch (...) {
+    sqlite3_clear_bindings(p.stmt);
+    throw;
+  }
+  const auto before = sqlite3_total_changes64(db_);
+  step_all(p, nullptr);
+  ExecuteResult r;
+  // SQLite keeps the count of the last INSERT, UPDATE or DELETE across other statements; a
+  // statement that changed nothing changed no rows.
+  r.rows_affected = sqlite3_total_changes64(db_) == before ? 0 : static_cast<std::uint64_t>(sqlite3_changes64(db_));
+  r.last_insert_id = sqlite3_last_insert_rowid(db_);
+  if (context == Context::Plain) ensure_no_transaction();
+  return r;
+}
+
+Json Connection::select(std::string_view sql, const Json& values, Context context) {
+  Prepared& p = prepare(sql);
+  check_context(p, context);
+  try {
+    bind_all(p, values);
+  } catch (...) {
+    sqlite3_clear_bindings(p.stmt);
+    throw;
+  }
+  Json rows = Json::array();
+  step_all(p, [&](sqlite3_stmt* s) { rows.push_back(row_to_json(s)); });
+  if (context == Context::Plain) ensure_no_transaction();
+  return rows;
+}
+
+void Connection::run_script(const std::string& script) {
+  refusal_.clear();
+  char* message = nullptr;
+  int rc = sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    std::string text = "error returned from database: (code: " + std::to_string(sqlite3_extended_errcode(db_)) +
+                       ") " + (message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+    throw SqlError(text);
+  }
+}
+
+void Connection::ensure_no_transaction() {
+  // A pooled connection goes back to the pool outside any transaction, whatever ran on it.
+  if (in_transaction()) {
+    roll_back_quietly();
+    throw SqlError("the statement left a transaction open; it was rolled back");
+  }
+}
+
+bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+bool Connection::roll_back_quietly() {
+  if (!in_transaction()) return true;
+  return sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && !in_transaction();
+}
+
+}  // namespace kelpa::fw::sql

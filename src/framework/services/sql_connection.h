@@ -1,0 +1,113 @@
+#pragma once
+// One SQLite connection as the SQL service uses it: opened with foreign keys on, WAL journal with
+// synchronous FULL, a busy timeout and DEFENSIVE mode; an authorizer that refuses ATTACH (and so
+// VACUUM INTO) except into the files the program allows; a small cache of prepared statements.
+// A Connection is used by one thread at a time (its pool's worker).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "framework/core/json.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kelpa::fw::sql {
+
+// A failure of a statement or of the database, as one line: for errors that SQLite reports,
+// "error returned from database: (code: N) <SQLite's message>".
+class SqlError : public std::runtime_error {
+ public:
+  explicit SqlError(std::string message) : std::runtime_error(std::move(message)) {}
+};
+
+// The answer of a statement that was executed: rows it changed and the connection's last
+// inserted row id afterwards. On the wire: {"rowsAffected", "lastInsertId"} in this order.
+struct ExecuteResult {
+  std::uint64_t rows_affected = 0;
+  std::optional<std::int64_t> last_insert_id;
+
+  Json to_json() const;
+};
+
+struct ConnectionOptions {
+  std::chrono::milliseconds busy_timeout{5000};
+  std::size_t statement_cache = 64;
+  // Whether VACUUM INTO may write `target` (the file name exactly as the statement gives it) for
+  // the database at `database_path`. Unset: VACUUM INTO is refused everywhere.
+  std::function<bool(const std::string& database_path, const std::string& target)> vacuum_into;
+};
+
+// Where a statement runs. Plain statements run on a pooled connection outside any transaction, so
+// statements that open or end one are refused there; inside a host transaction, BEGIN, COMMIT
+// and ROLLBACK are refused (the transaction commands end it), savepoints are allowed.
+enum class Context { Plain, InTransaction };
+
+class Connection {
+ public:
+  // Opens (creating it when missing) the database file at `path`; throws SqlError.
+  static std::unique_ptr<Connection> open(const std::string& path, ConnectionOptions options);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // One statement with positional values (see bind_json_value). Throws SqlError.
+  ExecuteResult execute(std::string_view sql, const Json& values, Context context);
+  // One statement; every result row as a JSON object in column order (see row_to_json).
+  Json select(std::string_view sql, const Json& values, Context context);
+  // A script of several statements without values (migrations, BEGIN, COMMIT). Throws SqlError.
+  void run_script(const std::string& script);
+
+  // True while a transaction is open on this connection.
+  bool in_transaction() const;
+  // Rolls back an open transaction; never throws (a connection it fails on should be dropped).
+  bool roll_back_quietly();
+  const std::string& path() const { return path_; }
+  sqlite3* handle() const { return db_; }
+
+ private:
+  struct Prepared;
+  Connection(std::string path, ConnectionOptions options);
+  Prepared& prepare(std::string_view sql);
+  void check_context(const Prepared& p, Context context) const;
+  void bind_all(Prepared& p, const Json& values);
+  // Steps to the end; `row` (when set) sees each result row. Resets the statement.
+  void step_all(Prepared& p, const std::function<void(sqlite3_stmt*)>& row);
+  std::string error_text(int code);
+  [[noreturn]] void fail(int code);
+  void ensure_no_transaction();
+  static int authorize(void* self, int action, const char* a, const char* b, const char* c, const char* d);
+
+  std::string path_;
+  ConnectionOptions options_;
+  sqlite3* db_ = nullptr;
+  // Most recently used first; the map points into the list.
+  std::list<std::pair<std::string, std::unique_ptr<Prepared>>> cache_;
+  std::unordered_map<std::string_view, decltype(cache_)::iterator> index_;
+  unsigned prepare_flags_ = 0;  // what the authorizer saw while a statement was prepared
+  bool running_vacuum_ = false;
+  std::string refusal_;  // why the authorizer last refused
+};
+
+// Binds one JSON value to parameter `index` (from 1): null as NULL; true/false as 1/0; an
+// integer in the signed 64-bit range as INTEGER, a larger one as REAL; a number written with a
+// fraction or an exponent as REAL; a string as TEXT; an array or an object as TEXT holding its
+// compact JSON text. Throws SqlError when SQLite refuses the binding.
+void bind_json_value(sqlite3_stmt* stmt, int index, const Json& value);
+
+// The current row as a JSON object, one key per column in column order (a later column of the
+// same name replaces the earlier value): INTEGER as an integer, REAL as a number (NaN and the
+// infinities as null), TEXT as a string, NULL and BLOB as null.
+Json row_to_json(sqlite3_stmt* stmt);
+
+// The first keyword of a statement (comments and blanks skipped), upper-cased.
+std::string first_keyword(std::string_view sql);
+
+}  // namespace kelpa::fw::sql

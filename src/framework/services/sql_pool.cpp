@@ -1,0 +1,441 @@
+#include "sql_pool.h"
+
+#include <algorithm>
+
+namespace kelpa::fw::sql {
+
+using Clock = std::chrono::steady_clock;
+
+struct PooledConnection {
+  explicit PooledConnection(std::string name) : worker(std::move(name)) {}
+  SerialWorker worker;
+  // Touched only on the worker. Declared after it, so it closes before the worker stops.
+  std::unique_ptr<Connection> conn;
+  bool broken = false;
+};
+
+struct Database::ConnWaiter {
+  std::function<void(std::shared_ptr<PooledConnection>)> ok;
+  std::function<void(std::string)> failed;
+  Timer::Id timer = 0;
+};
+
+struct Database::BeginWaiter {
+  std::function<void(Outcome<std::shared_ptr<Transaction>>)> done;
+  Clock::time_point deadline;
+  Timer::Id timer = 0;
+};
+
+// --- Lease ---------------------------------------------------------------------------------------
+
+Lease::Lease(std::shared_ptr<Database> db, std::shared_ptr<PooledConnection> pc, bool write_turn)
+    : db_(std::move(db)), pc_(std::move(pc)), write_turn_(write_turn) {}
+
+Lease::~Lease() {
+  if (db_ && pc_) db_->give_back(pc_, write_turn_);
+}
+
+// --- Database ------------------------------------------------------------------------------------
+
+Database::Database(std::string url, std::string path, PoolOptions options, std::shared_ptr<Timer> timer)
+    : url_(std::move(url)), path_(std::move(path)), options_(std::move(options)), timer_(std::move(timer)) {}
+
+std::shared_ptr<Database> Database::create(std::string url, std::string path, PoolOptions options,
+                                           std::shared_ptr<Timer> timer) {
+  if (options.max_connections == 0) options.max_connections = 1;
+  return std::shared_ptr<Database>(new Database(std::move(url), std::move(path), std::move(options), std::move(timer)));
+}
+
+Database::~Database() = default;
+
+std::size_t Database::connection_count() const {
+  std::lock_guard lock(mutex_);
+  return all_.size();
+}
+
+std::shared_ptr<PooledConnection> Database::new_connection() {
+  return std::make_shared<PooledConnection>("sql-" + std::to_string(++serial_));
+}
+
+Connection* Database::ready(PooledConnection& pc, std::string& error) {
+  if (pc.broken) {
+    error = "the database connection is unusable";
+    return nullptr;
+  }
+  if (!pc.conn) {
+    try {
+      pc.conn = Connection::open(path_, options_.connection);
+    } catch (const SqlError& e) {
+      pc.broken = true;
+      error = e.what();
+      return nullptr;
+    }
+  }
+  return pc.conn.get();
+}
+
+void Database::acquire(Clock::time_point deadline, std::function<void(std::shared_ptr<PooledConnection>)> ok,
+                       std::function<void(std::string)> failed) {
+  std::shared_ptr<PooledConnection> pc;
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) {
+      // answered below, outside the lock
+    } else if (!idle_.empty()) {
+      pc = idle_.back();
+      idle_.pop_back();
+    } else if (all_.size() < options_.max_connections) {
+      pc = new_connection();
+      all_.push_back(pc);
+    } else {
+      auto w = std::make_shared<ConnWaiter>();
+      w->ok = std::move(ok);
+      w->failed = std::move(failed);
+      waiters_.push_back(w);
+      std::weak_ptr<Database> weak = weak_from_this();
+      w->timer = timer_->at(deadline, [weak, w] {
+        auto self = weak.lock();
+        if (!self) return;
+        {
+          std::lock_guard lock(self->mutex_);
+          auto it = std::find(self->waiters_.begin(), self->waiters_.end(), w);
+          if (it == self->waiters_.end()) return;  // served meanwhile
+          self->waiters_.erase(it);
+        }
+        w->failed(kPoolTimedOut);
+      });
+      return;
+    }
+  }
+  if (!pc) {
+    failed("database closed: " + url_);
+    return;
+  }
+  ok(std::move(pc));
+}
+
+void Database::give_back(const std::shared_ptr<PooledConnection>& pc, bool write_turn) {
+  // A connection never goes back inside a transaction; one that cannot leave it is dropped.
+  if (pc->conn && pc->conn->in_transaction() && !pc->conn->roll_back_quietly()) pc->broken = true;
+  std::shared_ptr<ConnWaiter> next;
+  std::shared_ptr<PooledConnection> handed;
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_ || pc->broken) {
+      all_.erase(std::remove(all_.begin(), all_.end(), pc), all_.end());
+      if (!closed_ && !waiters_.empty()) {
+        next = waiters_.front();
+        waiters_.pop_front();
+        handed = new_connection();
+        all_.push_back(handed);
+      }
+    } else if (!waiters_.empty()) {
+      next = waiters_.front();
+      waiters_.pop_front();
+      handed = pc;
+    } else {
+      idle_.push_back(pc);
+    }
+  }
+  if (next) {
+    timer_->cancel(next->timer);
+    next->ok(std::move(handed));
+  }
+  if (write_turn) pass_write_turn();
+}
+
+void Database::with_connection(std::function<void(Connection&)> job, std::function<void(std::string)> failed) {
+  auto self = shared_from_this();
+  acquire(
+      Clock::now() + options_.acquire_timeout,
+      [self, job = std::move(job), failed](std::shared_ptr<PooledConnection> pc) {
+        pc->worker.post([self, pc, job, failed] {
+          std::string error;
+          {
+            Lease lease(self, pc, false);
+            if (Connection* c = self->ready(*pc, error)) {
+              job(*c);
+              return;
+            }
+          }
+          failed(error);
+        });
+      },
+      failed);
+}
+
+void Database::execute(std::string sql, Json values, std::function<void(Outcome<ExecuteResult>)> done) {
+  auto self = shared_from_this();
+  acquire(
+      Clock::now() + options_.acquire_timeout,
+      [self, sql = std::move(sql), values = std::move(values), done](std::shared_ptr<PooledConnection> pc) {
+        pc->worker.post([self, pc, sql, values, done] {
+          Outcome<ExecuteResult> out;
+          {
+            Lease lease(self, pc, false);
+            std::string error;
+            if (Connection* c = self->ready(*pc, error)) {
+              try {
+                out = Outcome<ExecuteResult>::ok(c->execute(sql, values, Context::Plain));
+              } catch (const SqlError& e) {
+                out = Outcome<ExecuteResult>::failed(e.what());
+              }
+            } else {
+              out = Outcome<ExecuteResult>::failed(error);
+            }
+          }  // the connection is back before the answer leaves
+          done(std::move(out));
+        });
+      },
+      [done](std::string error) { done(Outcome<ExecuteResult>::failed(std::move(error))); });
+}
+
+void Database::select(std::string sql, Json values, std::function<void(Outcome<Json>)> done) {
+  auto self = shared_from_this();
+  acquire(
+      Clock::now() + options_.acquire_timeout,
+      [self, sql = std::move(sql), values = std::move(values), done](std::shared_ptr<PooledConnection> pc) {
+        pc->worker.post([self, pc, sql, values, done] {
+          Outcome<Json> out;
+          {
+            Lease lease(self, pc, false);
+            std::string error;
+            if (Connection* c = self->ready(*pc, error)) {
+              try {
+                out = Outcome<Json>::ok(c->select(sql, values, Context::Plain));
+              } catch (const SqlError& e) {
+                out = Outcome<Json>::failed(e.what());
+              }
+            } else {
+              out = Outcome<Json>::failed(error);
+            }
+          }
+          done(std::move(out));
+        });
+      },
+      [done](std::string error) { done(Outcome<Json>::failed(std::move(error))); });
+}
+
+void Database::begin(std::function<void(Outcome<std::shared_ptr<Transaction>>)> done) {
+  auto w = std::make_shared<BeginWaiter>();
+  w->done = std::move(done);
+  w->deadline = Clock::now() + options_.acquire_timeout;
+  bool closed = false;
+  {
+    std::lock_guard lock(mutex_);
+    closed = closed_;
+    if (!closed_ && writing_) {
+      write_queue_.push_back(w);
+      std::weak_ptr<Database> weak = weak_from_this();
+      w->timer = timer_->at(w->deadline, [weak, w] {
+        auto self = weak.lock();
+        if (!self) return;
+        {
+          std::lock_guard lock(self->mutex_);
+          auto it = std::find(self->write_queue_.begin(), self->write_queue_.end(), w);
+          if (it == self->write_queue_.end()) return;  // its turn came meanwhile
+          self->write_queue_.erase(it);
+        }
+        w->done(Outcome<std::shared_ptr<Transaction>>::failed(kPoolTimedOut));
+      });
+      return;
+    }
+    if (!closed_) writing_ = true;
+  }
+  if (closed) {
+    w->done(Outcome<std::shared_ptr<Transaction>>::failed("database closed: " + url_));
+    return;
+  }
+  start_begin(w);
+}
+
+void Database::pass_write_turn() {
+  std::shared_ptr<BeginWaiter> next;
+  {
+    std::lock_guard lock(mutex_);
+    if (!closed_ && !write_queue_.empty()) {
+      next = write_queue_.front();
+      write_queue_.pop_front();
+    } else {
+      writing_ = false;
+    }
+  }
+  if (!next) return;
+  timer_->cancel(next->timer);
+  start_begin(next);
+}
+
+void Database::start_begin(const std::shared_ptr<BeginWaiter>& w) {
+  auto self = shared_from_this();
+  acquire(
+      w->deadline,
+      [self, w](std::shared_ptr<PooledConnection> pc) {
+        pc->worker.post([self, pc, w] {
+          std::string error;
+          {
+            Lease lease(self, pc, true);
+            if (Connection* c = self->ready(*pc, error)) {
+              try {
+                c->run_script("BEGIN IMMEDIATE");
+                auto tx = std::make_shared<Transaction>(std::move(lease));
+                w->done(Outcome<std::shared_ptr<Transaction>>::ok(std::move(tx)));
+                return;
+              } catch (const SqlError& e) {
+                error = e.what();
+              }
+            }
+          }  // connection and write turn are back before the failure is answered
+          w->done(Outcome<std::shared_ptr<Transaction>>::failed(error));
+        });
+      },
+      [self, w](std::string error) {
+        self->pass_write_turn();
+        w->done(Outcome<std::shared_ptr<Transaction>>::failed(std::move(error)));
+      });
+}
+
+void Database::close() {
+  std::vector<std::shared_ptr<PooledConnection>> idle;
+  std::deque<std::shared_ptr<ConnWaiter>> waiters;
+  std::deque<std::shared_ptr<BeginWaiter>> begins;
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return;
+    closed_ = true;
+    idle.swap(idle_);
+    for (const auto& pc : idle) all_.erase(std::remove(all_.begin(), all_.end(), pc), all_.end());
+    waiters.swap(waiters_);
+    begins.swap(write_queue_);
+  }
+  const std::string text = "database closed: " + url_;
+  for (auto& w : waiters) {
+    timer_->cancel(w->timer);
+    w->failed(text);
+  }
+  for (auto& w : begins) {
+    timer_->cancel(w->timer);
+    w->done(Outcome<std::shared_ptr<Transaction>>::failed(text));
+  }
+  idle.clear();  // closes them; their workers finish what was posted first
+}
+
+// --- Transaction ---------------------------------------------------------------------------------
+
+Transaction::Transaction(Lease lease) : lease_(std::make_shared<Lease>(std::move(lease))) {
+  pc_ = lease_->shared_pooled();
+}
+
+Transaction::~Transaction() {
+  if (!lease_) return;
+  // Still open: roll back on its connection, then give the connection and the write turn back.
+  std::shared_ptr<Lease> lease = std::move(lease_);
+  PooledConnection& pc = lease->pooled();
+  pc.worker.post([lease] {
+    PooledConnection& p = lease->pooled();
+    if (p.conn) p.conn->roll_back_quietly();
+  });
+}
+
+void Transaction::run(std::function<void(Transaction&)> job) {
+  pc_->worker.post([self = shared_from_this(), job = std::move(job)] { job(*self); });
+}
+
+Connection& Transaction::connection() { return *pc_->conn; }
+
+void Transaction::end() { lease_.reset(); }
+
+void Transaction::check_still_open() {
+  if (!open()) throw SqlError("the transaction has ended");
+}
+
+ExecuteResult Transaction::execute(std::string_view sql, const Json& values) {
+  check_still_open();
+  Connection& c = connection();
+  try {
+    ExecuteResult r = c.execute(sql, values, Context::InTransaction);
+    if (!c.in_transaction()) {
+      end();
+      throw SqlError("the statement ended the transaction");
+    }
+    return r;
+  } catch (const SqlError&) {
+    if (!c.in_transaction()) end();  // SQLite rolled the transaction back itself
+    throw;
+  }
+}
+
+Json Transaction::select(std::string_view sql, const Json& values) {
+  check_still_open();
+  Connection& c = connection();
+  try {
+    Json rows = c.select(sql, values, Context::InTransaction);
+    if (!c.in_transaction()) {
+      end();
+      throw SqlError("the statement ended the transaction");
+    }
+    return rows;
+  } catch (const SqlError&) {
+    if (!c.in_transaction()) end();
+    throw;
+  }
+}
+
+void Transaction::commit() {
+  check_still_open();
+  Connection& c = connection();
+  try {
+    c.run_script("COMMIT");
+  } catch (const SqlError&) {
+    // A COMMIT that failed may leave the transaction open: roll it back, so none of its changes
+    // remain and the connection goes back clean.
+    c.roll_back_quietly();
+    end();
+    throw;
+  }
+  end();
+}
+
+void Transaction::rollback() {
+  check_still_open();
+  Connection& c = connection();
+  try {
+    c.run_script("ROLLBACK");
+  } catch (const SqlError&) {
+    c.roll_back_quietly();
+    end();
+    throw;
+  }
+  end();
+}
+
+// --- DbInstances ---------------------------------------------------------------------------------
+
+std::shared_ptr<Database> DbInstances::find(const std::string& url) const {
+  std::shared_lock lock(mutex_);
+  auto it = databases_.find(url);
+  return it == databases_.end() ? nullptr : it->second;
+}
+
+void DbInstances::insert(const std::shared_ptr<Database>& db) {
+  std::unique_lock lock(mutex_);
+  databases_[db->url()] = db;
+}
+
+std::shared_ptr<Database> DbInstances::remove(const std::string& url) {
+  std::unique_lock lock(mutex_);
+  auto it = databases_.find(url);
+  if (it == databases_.end()) return nullptr;
+  auto db = it->second;
+  databases_.erase(it);
+  return db;
+}
+
+std::vector<std::shared_ptr<Database>> DbInstances::remove_all() {
+  std::unique_lock lock(mutex_);
+  std::vector<std::shared_ptr<Database>> out;
+  for (auto& [url, db] : databases_) out.push_back(db);
+  databases_.clear();
+  return out;
+}
+
+}  // namespace kelpa::fw::sql

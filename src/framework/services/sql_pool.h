@@ -1,0 +1,165 @@
+#pragma once
+// A loaded database: a pool of at most `max_connections` connections, each with a worker thread of
+// its own, and a first-come-first-served queue for the one write transaction SQLite allows at a
+// time. Plain statements take any free connection for one statement. A transaction waits for its
+// write turn, then for a connection, and opens with BEGIN IMMEDIATE, so overlapping writers commit
+// one after another instead of failing with "database is locked". Nothing here blocks the caller:
+// answers arrive through callbacks on the connection's worker (or the timer's thread on time-out).
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include "sql_connection.h"
+#include "sql_worker.h"
+
+namespace kelpa::fw::sql {
+
+// Answered when no connection or write turn came in time.
+inline constexpr const char* kPoolTimedOut = "pool timed out while waiting for an open connection";
+
+struct PoolOptions {
+  unsigned max_connections = 10;
+  // How long a request waits for a connection, and a transaction for its write turn as well.
+  std::chrono::milliseconds acquire_timeout{30000};
+  ConnectionOptions connection;
+};
+
+template <class T>
+struct Outcome {
+  std::optional<T> value;
+  std::string error;  // when there is no value
+
+  static Outcome ok(T v) { return Outcome{std::move(v), {}}; }
+  static Outcome failed(std::string e) { return Outcome{std::nullopt, std::move(e)}; }
+};
+
+class Database;
+class Transaction;
+struct PooledConnection;
+
+// A connection taken from the pool (and, for a transaction, the write turn); both go back when
+// the lease ends. Lives only on the connection's worker.
+class Lease {
+ public:
+  Lease(std::shared_ptr<Database> db, std::shared_ptr<PooledConnection> pc, bool write_turn);
+  ~Lease();
+  Lease(Lease&&) noexcept = default;
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  Lease& operator=(Lease&&) = delete;
+
+  PooledConnection& pooled() const { return *pc_; }
+  const std::shared_ptr<PooledConnection>& shared_pooled() const { return pc_; }
+
+ private:
+  std::shared_ptr<Database> db_;
+  std::shared_ptr<PooledConnection> pc_;
+  bool write_turn_ = false;
+};
+
+class Database : public std::enable_shared_from_this<Database> {
+ public:
+  static std::shared_ptr<Database> create(std::string url, std::string path, PoolOptions options,
+                                          std::shared_ptr<Timer> timer);
+  ~Database();
+
+  const std::string& url() const { return url_; }
+  const std::string& path() const { return path_; }
+
+  // Runs `job` on a pooled connection outside any transaction; the connection goes back when the
+  // job returns. `failed` runs instead when no connection came in time, the database is closed
+  // or the file could not be opened.
+  void with_connection(std::function<void(Connection&)> job, std::function<void(std::string)> failed);
+  void execute(std::string sql, Json values, std::function<void(Outcome<ExecuteResult>)> done);
+  void select(std::string sql, Json values, std::function<void(Outcome<Json>)> done);
+  // Waits for the write turn (first come, first served), then for a connection, and runs
+  // BEGIN IMMEDIATE on it. A begin that fails gives both back.
+  void begin(std::function<void(Outcome<std::shared_ptr<Transaction>>)> done);
+
+  // Stops handing out connections: waiting requests fail, idle connections close now, busy ones
+  // when they come back.
+  void close();
+
+  // Counters for tests and diagnostics.
+  std::size_t connection_count() const;
+
+ private:
+  friend class Lease;
+  struct ConnWaiter;
+  struct BeginWaiter;
+
+  Database(std::string url, std::string path, PoolOptions options, std::shared_ptr<Timer> timer);
+  void acquire(std::chrono::steady_clock::time_point deadline,
+               std::function<void(std::shared_ptr<PooledConnection>)> ok, std::function<void(std::string)> failed);
+  void give_back(const std::shared_ptr<PooledConnection>& pc, bool write_turn);
+  void pass_write_turn();
+  void start_begin(const std::shared_ptr<BeginWaiter>& w);
+  std::shared_ptr<PooledConnection> new_connection();
+  // The connection of `pc`, opened on first use; nullptr (with the reason) when it cannot open.
+  Connection* ready(PooledConnection& pc, std::string& error);
+
+  const std::string url_, path_;
+  const PoolOptions options_;
+  std::shared_ptr<Timer> timer_;
+
+  mutable std::mutex mutex_;
+  bool closed_ = false;
+  std::vector<std::shared_ptr<PooledConnection>> all_, idle_;
+  std::deque<std::shared_ptr<ConnWaiter>> waiters_;
+  bool writing_ = false;  // a transaction holds (or is about to take) the write turn
+  std::deque<std::shared_ptr<BeginWaiter>> write_queue_;
+  unsigned serial_ = 0;
+};
+
+// A write transaction pinned to one connection. Its work runs as jobs on that connection's
+// worker, one after another in the order submitted; the statement methods may be called only
+// inside such a job. Dropped while still open, it queues a ROLLBACK on its connection, and the
+// connection and the write turn go back after it.
+class Transaction : public std::enable_shared_from_this<Transaction> {
+ public:
+  explicit Transaction(Lease lease);
+  ~Transaction();
+
+  void run(std::function<void(Transaction&)> job);
+
+  // Inside a job:
+  bool open() const { return lease_ != nullptr; }
+  // A statement error leaves the transaction open, unless SQLite rolled it back itself: then the
+  // transaction has ended (open() is false) and nothing later runs outside it.
+  ExecuteResult execute(std::string_view sql, const Json& values);
+  Json select(std::string_view sql, const Json& values);
+  // A failed COMMIT rolls back; either way the transaction has ended afterwards.
+  void commit();
+  void rollback();
+
+ private:
+  Connection& connection();
+  void end();
+  void check_still_open();
+
+  std::shared_ptr<PooledConnection> pc_;  // its worker runs the jobs, also after the end
+  std::shared_ptr<Lease> lease_;          // null once ended
+};
+
+// The loaded databases by URL: the SQL service's table, which the program's transaction
+// commands read (the managed state behind their `dbInstances` parameter).
+class DbInstances {
+ public:
+  std::shared_ptr<Database> find(const std::string& url) const;
+  void insert(const std::shared_ptr<Database>& db);
+  std::shared_ptr<Database> remove(const std::string& url);
+  std::vector<std::shared_ptr<Database>> remove_all();
+
+ private:
+  mutable std::shared_mutex mutex_;
+  std::map<std::string, std::shared_ptr<Database>> databases_;
+};
+
+}  // namespace kelpa::fw::sql

@@ -1,0 +1,192 @@
+#include "capture/export_folders.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <system_error>
+#include <vector>
+
+#include "capture/capture_text.h"
+#include "capture/safe_write.h"
+#include "data/data_dir.h"
+#include "framework/core/error.h"
+#include "framework/core/xdg.h"
+
+namespace fs = std::filesystem;
+
+namespace kelpa {
+namespace {
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+bool blank(const std::optional<std::string>& text) { return !text || trim_unicode_space(*text).empty(); }
+
+// Components of a path text; an absolute path starts with the empty component.
+std::vector<std::string> components(const std::string& text) {
+  std::vector<std::string> parts;
+  if (!text.empty() && is_separator(text.front())) parts.emplace_back();
+  std::string part;
+  auto flush = [&] {
+    if (!part.empty() && part != ".") parts.push_back(part);
+    part.clear();
+  };
+  for (char c : text) {
+    if (is_separator(c)) {
+      flush();
+    } else {
+      part += c;
+    }
+  }
+  flush();
+  return parts;
+}
+
+std::optional<fs::path> canonical_or_none(const fs::path& p) {
+  std::error_code ec;
+  fs::path c = fs::canonical(p, ec);
+  if (ec) return std::nullopt;
+  return c;
+}
+
+[[noreturn]] void fail(const std::string& text) { throw fw::CommandError(text); }
+
+std::string message(const std::error_code& ec) { return ec.message(); }
+
+// Creates the folder and its parents; an existing file of that name is an error.
+std::error_code make_folder(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return ec;
+  if (!fs::is_directory(folder, ec)) return std::make_error_code(std::errc::not_a_directory);
+  return {};
+}
+
+}  // namespace
+
+fs::path expand_tilde(const std::string& path) {
+  if (path.empty() || path[0] != '~' || (path.size() > 1 && !is_separator(path[1]))) return fs::path(path);
+  auto home = fw::xdg::home();
+  if (!home) return fs::path(path);
+  std::size_t rest = 1;
+  while (rest < path.size() && is_separator(path[rest])) ++rest;
+  if (rest >= path.size()) return *home;
+  return *home / path.substr(rest);
+}
+
+fs::path default_screenshots_dir() {
+  if (auto pictures = fw::xdg::pictures()) return *pictures / "Screenshots";
+  if (auto home = fw::xdg::home()) return *home / "Pictures" / "Screenshots";
+  return fs::path(".") / "Screenshots";
+}
+
+fs::path resolve_export_dir(const std::optional<std::string>& output_dir) {
+  if (blank(output_dir)) return default_screenshots_dir();
+  return expand_tilde(*output_dir);
+}
+
+std::optional<std::string> export_file_name_error(const std::string& name) {
+  const std::string_view trimmed = trim_unicode_space(name);
+  if (trimmed.empty()) return "empty export file name";
+  if (trimmed == "." || trimmed == "..") return "invalid export file name: " + name;
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+      name.find('\0') != std::string::npos) {
+    return "export file name must not contain a path separator: " + name;
+  }
+  return std::nullopt;
+}
+
+bool same_path_components(const fs::path& a, const fs::path& b) { return components(a.string()) == components(b.string()); }
+
+bool inside_folder(const fs::path& path, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (ec) return false;
+  const fs::path f = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (ec) return false;
+  const auto pc = components(p.string()), fc = components(f.string());
+  if (pc.size() <= fc.size()) return false;
+  for (std::size_t i = 0; i < fc.size(); ++i) {
+    if (pc[i] != fc[i]) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> save_drawing_export(const fs::path& drawings_dir, const std::string& src_path,
+                                               const std::optional<std::string>& output_dir,
+                                               const std::string& file_name, bool overwrite) {
+  if (auto error = export_file_name_error(file_name)) fail(*error);
+  // The staged file is deleted after the copy, so only the program's own staged exports are
+  // taken: never a file elsewhere that a page names.
+  if (!inside_folder(src_path, drawings_dir)) {
+    fail("refusing to export a file from outside the drawings folder: " + src_path);
+  }
+  const fs::path folder = resolve_export_dir(output_dir);
+  if (auto ec = make_folder(folder)) fail("mkdir " + path_text(folder) + ": " + message(ec));
+  const fs::path target = folder / file_name;
+  const std::string target_text = path_text(target);
+
+  int src = ::open(src_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (src < 0) {
+    const std::string error = std::error_code(errno, std::generic_category()).message();
+    if (overwrite) fail("copy to " + target_text + ": " + error);
+    fail("open " + src_path + ": " + error);
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{src};
+
+  std::optional<TempFile> temp;
+  try {
+    temp.emplace(target);
+  } catch (const std::system_error& e) {
+    fail((overwrite ? "copy to " : "create ") + target_text + ": " + e.code().message());
+  }
+  try {
+    temp->copy_from(src);
+    if (overwrite) {
+      temp->commit_replace();
+    } else if (!temp->commit_new()) {
+      return std::nullopt;  // the name is taken: the existing file and the staged file stay
+    }
+  } catch (const std::system_error& e) {
+    fail("copy to " + target_text + ": " + e.code().message());
+  }
+  std::error_code ignored;
+  fs::remove(src_path, ignored);
+  return target_text;
+}
+
+bool screenshot_export_exists(const std::optional<std::string>& output_dir, const std::string& file_name) {
+  if (export_file_name_error(file_name)) return false;
+  std::error_code ec;
+  return fs::is_regular_file(resolve_export_dir(output_dir) / file_name, ec);
+}
+
+bool export_dir_matches(const std::optional<std::string>& output_dir, const std::string& dir) {
+  const fs::path a = resolve_export_dir(output_dir);
+  const fs::path b = expand_tilde(dir);
+  auto ca = canonical_or_none(a), cb = canonical_or_none(b);
+  if (ca && cb) return same_path_components(*ca, *cb);
+  return same_path_components(a, b);
+}
+
+std::string export_dialog_default_path(const std::optional<std::string>& output_dir,
+                                       const std::optional<std::string>& last_dir, const std::string& file_name) {
+  std::error_code ec;
+  fs::path chosen;
+  if (!blank(last_dir) && fs::is_directory(expand_tilde(*last_dir), ec)) {
+    chosen = expand_tilde(*last_dir);
+  } else {
+    chosen = resolve_export_dir(output_dir);
+    while (!fs::is_directory(chosen, ec)) {
+      fs::path parent = chosen.parent_path();
+      if (parent.empty() || parent == chosen) break;
+      chosen = parent;
+    }
+  }
+  if (export_file_name_error(file_name)) return file_name;
+  return path_text(chosen / file_name);
+}
+
+}  // namespace kelpa

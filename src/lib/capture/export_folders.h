@@ -1,0 +1,40 @@
+#pragma once
+// Export folders: where screenshots and drawing exports go, the leading "~" expansion, the export
+// file-name check, and the four commands that place a staged export file into a folder.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace kelpa {
+
+// A first path component of exactly "~" (followed by "/", "\" or nothing) becomes the home
+// folder; anything else, or an unknown home folder, leaves the path as it is.
+std::filesystem::path expand_tilde(const std::string& path);
+
+// The Pictures folder's "Screenshots", else <home>/Pictures/Screenshots, else "./Screenshots".
+std::filesystem::path default_screenshots_dir();
+
+// Absent, empty or white space: the default folder; otherwise the text after "~" expansion.
+std::filesystem::path resolve_export_dir(const std::optional<std::string>& output_dir);
+
+// Nothing when the name may be used as it is; otherwise the error text.
+std::optional<std::string> export_file_name_error(const std::string& name);
+
+// Same folder, compared by components: "/" and "\" alike, repeated separators, "." components and
+// a trailing separator make no difference.
+bool same_path_components(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The staged file must be inside `drawings_dir`. Answers the written path text, or nothing when
+// the name is taken and `overwrite` is false; throws CommandError.
+std::optional<std::string> save_drawing_export(const std::filesystem::path& drawings_dir, const std::string& src_path,
+                                               const std::optional<std::string>& output_dir,
+                                               const std::string& file_name, bool overwrite);
+bool screenshot_export_exists(const std::optional<std::string>& output_dir, const std::string& file_name);
+bool export_dir_matches(const std::optional<std::string>& output_dir, const std::string& dir);
+std::string export_dialog_default_path(const std::optional<std::string>& output_dir,
+                                       const std::optional<std::string>& last_dir, const std::string& file_name);
+
+// True when `path`, with links resolved, lies strictly inside `folder` (also resolved).
+bool inside_folder(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+}  // namespace kelpa

@@ -1,0 +1,36 @@
+#pragma once
+// The monitor list, the capture of one monitor (or of the desktop through the portal) into a PNG
+// frame file, and the screenshot-permission question.
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "capture/capture_layer.h"
+#include "framework/core/json.h"
+
+namespace kelpa {
+
+struct CaptureResult {
+  std::string path;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+fw::Json to_json(const CaptureResult& result);
+
+// The `MonitorRecord`s of the facility's list; throws CommandError with the facility's text.
+fw::Json enumerate_monitors(CaptureLayer& layer);
+
+// "YYYY-MM-DD_HH-MM-SS.png" of a local time.
+std::string frame_file_name(const std::tm& local);
+
+// Picks, captures and writes the frame; failures are logged with "[capture_monitor]" and thrown
+// as CommandError. Runs on a worker thread.
+CaptureResult capture_monitor(CaptureFacility& facility, std::optional<std::uint64_t> monitor_id,
+                              const std::optional<std::string>& output_dir);
+
+// "granted", "declined" or "noDialog"; throws CommandError when the portal cannot be asked.
+std::string request_screenshot_permission(CaptureFacility& facility);
+
+}  // namespace kelpa

@@ -1,0 +1,244 @@
+#include "capture/portal_screenshot.h"
+
+#include <gio/gio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <optional>
+#include <random>
+#include <system_error>
+
+#include "capture/png_codec.h"
+#include "capture/safe_write.h"
+
+namespace kelpa {
+namespace {
+
+constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
+constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
+
+std::string take_message(GError* error) {
+  std::string text = error && error->message ? error->message : "unknown error";
+  if (error) g_error_free(error);
+  return text;
+}
+
+// The portal's answer to one request: 0 success, 1 cancelled by the user, 2 refused otherwise.
+struct Answer {
+  guint32 code = 2;
+  std::string uri;
+};
+
+struct Wait {
+  bool answered = false;
+  bool timed_out = false;
+  Answer answer;
+};
+
+void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                 gpointer data) {
+  auto* wait = static_cast<Wait*>(data);
+  if (wait->answered || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) return;
+  GVariant* results = nullptr;
+  g_variant_get(parameters, "(u@a{sv})", &wait->answer.code, &results);
+  const gchar* uri = nullptr;
+  if (results && g_variant_lookup(results, "uri", "&s", &uri) && uri) wait->answer.uri = uri;
+  if (results) g_variant_unref(results);
+  wait->answered = true;
+}
+
+gboolean on_timeout(gpointer data) {
+  static_cast<Wait*>(data)->timed_out = true;
+  return G_SOURCE_REMOVE;
+}
+
+std::string random_token() {
+  static std::atomic<unsigned> counter{0};
+  std::random_device rd;
+  return "kelpa" + std::to_string(rd() % 1000000) + "_" + std::to_string(counter.fetch_add(1));
+}
+
+// A main context of this thread's own for the portal's signals, so waiting for an answer never
+// touches the toolkit's main loop.
+class ThreadContext {
+ public:
+  ThreadContext() : context_(g_main_context_new()) { g_main_context_push_thread_default(context_); }
+  ~ThreadContext() {
+    g_main_context_pop_thread_default(context_);
+    g_main_context_unref(context_);
+  }
+  GMainContext* get() const { return context_; }
+
+ private:
+  GMainContext* context_;
+};
+
+class Bus {
+ public:
+  Bus() {
+    GError* error = nullptr;
+    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus_) throw PortalUnavailable("no session bus: " + take_message(error));
+  }
+  ~Bus() { g_object_unref(bus_); }
+  GDBusConnection* get() const { return bus_; }
+
+ private:
+  GDBusConnection* bus_;
+};
+
+class DesktopPortal final : public ScreenshotPortal {
+ public:
+  explicit DesktopPortal(PortalOptions options) : options_(std::move(options)) {}
+
+  RgbaImage screenshot() override {
+    Answer answer = request();
+    if (answer.code == 1) throw PortalRefused("portal_permission_denied: the screenshot was cancelled");
+    if (answer.code != 0) throw PortalRefused("portal_permission_denied: the system refused the screenshot");
+    return take_picture(answer.uri);
+  }
+
+  PortalPermission request_permission() override {
+    if (auto stored = stored_permission()) return *stored;
+    Answer answer = request();
+    if (answer.code == 0) {
+      // The picture only proved the permission: it is not kept.
+      remove_picture(answer.uri);
+      return PortalPermission::Granted;
+    }
+    return answer.code == 1 ? PortalPermission::Declined : PortalPermission::NoDialog;
+  }
+
+ private:
+  // The answer kept by the permission store, when there is one.
+  std::optional<PortalPermission> stored_permission() {
+    Bus bus;
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus.get(), "org.freedesktop.impl.portal.PermissionStore", "/org/freedesktop/impl/portal/PermissionStore",
+        "org.freedesktop.impl.portal.PermissionStore", "Lookup", g_variant_new("(ss)", "screenshot", "screenshot"),
+        G_VARIANT_TYPE("(a{sas}v)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+    if (!reply) {
+      g_clear_error(&error);  // no store or no entry: the question decides
+      return std::nullopt;
+    }
+    std::optional<PortalPermission> out;
+    GVariant* permissions = g_variant_get_child_value(reply, 0);
+    const gchar** values = nullptr;
+    if (g_variant_lookup(permissions, options_.app_id.c_str(), "^a&s", &values) && values) {
+      if (values[0] && g_str_equal(values[0], "yes")) out = PortalPermission::Granted;
+      if (values[0] && g_str_equal(values[0], "no")) out = PortalPermission::Declined;
+      g_free(values);
+    }
+    g_variant_unref(permissions);
+    g_variant_unref(reply);
+    return out;
+  }
+
+  // One Screenshot request, answered through its Request object's Response signal.
+  Answer request() {
+    Bus bus;
+    ThreadContext context;
+    std::string sender = g_dbus_connection_get_unique_name(bus.get()) ? g_dbus_connection_get_unique_name(bus.get()) : "";
+    if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
+    for (char& c : sender) {
+      if (c == '.') c = '_';
+    }
+    const std::string token = random_token();
+    std::string handle = "/org/freedesktop/portal/desktop/request/" + sender + "/" + token;
+
+    // Subscribed before the call, so an answer that comes at once is not missed.
+    Wait wait;
+    guint subscription = g_dbus_connection_signal_subscribe(bus.get(), kPortalName, kRequestInterface, "Response",
+                                                            handle.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                            on_response, &wait, nullptr);
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
+    g_variant_builder_add(&options, "{sv}", "interactive", g_variant_new_boolean(FALSE));
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(bus.get(), kPortalName, kPortalPath,
+                                                  "org.freedesktop.portal.Screenshot", "Screenshot",
+                                                  g_variant_new("(sa{sv})", "", &options), G_VARIANT_TYPE("(o)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
+    if (!reply) {
+      g_dbus_connection_signal_unsubscribe(bus.get(), subscription);
+      throw PortalUnavailable("the screenshot portal did not take the request: " + take_message(error));
+    }
+    const gchar* returned = nullptr;
+    g_variant_get(reply, "(&o)", &returned);
+    if (returned && handle != returned) {
+      // An older portal chose its own request path.
+      handle = returned;
+      g_dbus_connection_signal_unsubscribe(bus.get(), subscription);
+      subscription = g_dbus_connection_signal_subscribe(bus.get(), kPortalName, kRequestInterface, "Response",
+                                                        handle.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                        on_response, &wait, nullptr);
+    }
+    g_variant_unref(reply);
+
+    const auto ms = options_.answer_timeout.count();
+    GSource* timer = g_timeout_source_new(static_cast<guint>(ms > 0 ? ms : 1));
+    g_source_set_callback(timer, on_timeout, &wait, nullptr);
+    g_source_attach(timer, context.get());
+    while (!wait.answered && !wait.timed_out) g_main_context_iteration(context.get(), TRUE);
+    g_source_destroy(timer);
+    g_source_unref(timer);
+    g_dbus_connection_signal_unsubscribe(bus.get(), subscription);
+
+    if (!wait.answered) {
+      g_dbus_connection_call(bus.get(), kPortalName, handle.c_str(), kRequestInterface, "Close", nullptr, nullptr,
+                             G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+      g_dbus_connection_flush_sync(bus.get(), nullptr, nullptr);
+      throw CaptureFailure("the screenshot portal did not answer in time");
+    }
+    return wait.answer;
+  }
+
+  static std::optional<std::string> local_path(const std::string& uri) {
+    gchar* path = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
+    if (!path) return std::nullopt;
+    std::string out = path;
+    g_free(path);
+    return out;
+  }
+
+  static RgbaImage take_picture(const std::string& uri) {
+    if (uri.empty()) throw PortalRefused("capture_local_failure: the portal answered without a picture");
+    auto path = local_path(uri);
+    if (!path) throw PortalRefused("capture_local_failure: the portal's picture is not a local file");
+    std::string bytes;
+    try {
+      bytes = read_file(*path);
+    } catch (const std::system_error& e) {
+      throw PortalRefused("capture_local_failure: cannot read the portal's picture: " + e.code().message());
+    }
+    RgbaImage image;
+    try {
+      image = decode_png_rgba(bytes);
+    } catch (const PngError& e) {
+      throw PortalRefused(std::string("capture_local_failure: cannot decode the portal's picture: ") + e.what());
+    }
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // a screen is opaque
+    // The compositor wrote the file only for this capture; the frame written from it is the copy
+    // that counts.
+    ::unlink(path->c_str());
+    return image;
+  }
+
+  static void remove_picture(const std::string& uri) {
+    if (auto path = local_path(uri)) ::unlink(path->c_str());
+  }
+
+  PortalOptions options_;
+};
+
+}  // namespace
+
+std::shared_ptr<ScreenshotPortal> make_desktop_portal(PortalOptions options) {
+  return std::make_shared<DesktopPortal>(std::move(options));
+}
+
+}  // namespace kelpa

@@ -1,0 +1,69 @@
+#include "windows/backdrop.h"
+
+#include <chrono>
+#include <future>
+#include <memory>
+
+#include "framework/core/app.h"
+#include "framework/services/window_service.h"
+
+namespace kelpa {
+namespace {
+
+// A task that never comes back (the main loop ended first) must not hold a worker for ever.
+constexpr auto kMainThreadWait = std::chrono::seconds(10);
+
+}  // namespace
+
+BackdropEffect parse_backdrop_effect(const std::string& name, bool dark) {
+  if (name == "mica") return {BackdropKind::Mica, dark, std::nullopt};
+  if (name == "micaAlt") return {BackdropKind::MicaAlt, dark, std::nullopt};
+  if (name == "acrylic") {
+    const fw::Rgba tint = dark ? fw::Rgba{24, 24, 24, 160} : fw::Rgba{243, 243, 243, 160};
+    return {BackdropKind::Acrylic, dark, tint};
+  }
+  throw fw::CommandError("unknown window backdrop effect: " + name);
+}
+
+std::optional<std::string> apply_backdrop_on_main_thread(fw::Application& app, const std::string& label,
+                                                         const std::optional<BackdropEffect>& effect) {
+  if (!app.platform().window(label)) return fw::window_not_found_text(label);
+  // The window system here offers no Mica, Mica Alt or Acrylic backdrop: the window keeps its
+  // transparent frame, which is what clearing gives too.
+  (void)effect;
+  return std::nullopt;
+}
+
+fw::Json set_window_backdrop(fw::Call& call) {
+  const std::string label = call.window();
+  fw::Args args = call.args();
+  const std::optional<std::string> name = args.optional_text("effect");
+  const bool dark = args.boolean("dark");
+  std::optional<BackdropEffect> effect;
+  if (name) effect = parse_backdrop_effect(*name, dark);
+
+  auto answer = std::make_shared<std::promise<std::optional<std::string>>>();
+  std::future<std::optional<std::string>> result = answer->get_future();
+  fw::Application* app = &call.app;
+  try {
+    call.app.platform().poster()([app, label, effect, answer] {
+      answer->set_value(apply_backdrop_on_main_thread(*app, label, effect));
+    });
+  } catch (const std::exception& e) {
+    throw fw::CommandError(std::string("failed to schedule window backdrop: ") + e.what());
+  }
+  answer.reset();  // the task holds the only sender now
+  if (result.wait_for(kMainThreadWait) != std::future_status::ready) {
+    throw fw::CommandError("window backdrop task was dropped");
+  }
+  std::optional<std::string> error;
+  try {
+    error = result.get();
+  } catch (const std::future_error&) {
+    throw fw::CommandError("window backdrop task was dropped");
+  }
+  if (error) throw fw::CommandError(*error);
+  return nullptr;
+}
+
+}  // namespace kelpa

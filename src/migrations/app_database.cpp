@@ -1,0 +1,50 @@
+#include "migrations/app_database.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <regex>
+#include <stdexcept>
+
+#include "migrations/migrations.h"
+
+namespace kelpa {
+
+const std::vector<std::string>& foreign_key_indexes() {
+  static const std::vector<std::string> statements = {
+      "CREATE INDEX IF NOT EXISTS idx_entities_parent_id_fk ON entities (parent_id)",
+      "CREATE INDEX IF NOT EXISTS idx_entities_conflict_of_id_fk ON entities (conflict_of_id)",
+      "CREATE INDEX IF NOT EXISTS idx_drawing_annotations_drawing_id_fk ON drawing_annotations (drawing_id)",
+  };
+  return statements;
+}
+
+bool is_backup_temp_file(const std::string& database_path, const std::string& target) {
+  namespace fs = std::filesystem;
+  const fs::path t(target);
+  // Only an absolute, already normal path: no "..", no "." and no doubled separators to resolve.
+  if (!t.is_absolute() || t.lexically_normal() != t || target.find("//") != std::string::npos) return false;
+  static const std::regex name(R"(backup-\d{4}-\d{2}-\d{2}\.tmp)");
+  if (!std::regex_match(t.filename().string(), name)) return false;
+  const fs::path backups = fs::path(database_path).parent_path() / "backups";
+  return t.parent_path() == backups.lexically_normal();
+}
+
+fw::SqlServiceOptions app_sql_options(const std::string& db_url, std::int64_t last_version) {
+  // The schema's full-text tables need the trigram tokenizer (SQLite 3.34); an older library
+  // would fail every first load with an obscure error.
+  if (sqlite3_libversion_number() < 3034000) {
+    throw std::runtime_error(std::string("SQLite ") + sqlite3_libversion() +
+                             " is too old for the notes database: 3.34 or newer is needed");
+  }
+  fw::SqlDatabaseConfig config;
+  config.migrations = app_migrations(last_version);
+  // The indexes need the final tables; a shortened list (test databases) leaves them out.
+  if (last_version >= 6) config.after_migrations = foreign_key_indexes();
+  config.vacuum_into = is_backup_temp_file;
+  fw::SqlServiceOptions options;
+  options.databases.emplace(db_url, std::move(config));
+  return options;
+}
+
+}  // namespace kelpa

@@ -1,0 +1,112 @@
+// The database from the pages of the real program: the URL, the SQL service's load with the
+// migrations, a host transaction, and a page that reloads in the middle of one.
+import { test, after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { App } from './lib/app.mjs';
+
+let app;
+let db;
+
+before(async () => {
+  app = await App.start();
+  await app.waitForPage();
+  db = (await app.invoke('get_db_url')).value;
+});
+
+after(async () => {
+  await app?.stop();
+  app?.cleanup();
+});
+
+async function openWindow(label) {
+  const known = await app.session.windowHandles();
+  const created = await app.invoke('webview.create_webview_window', {
+    options: { label, url: 'index.html?note=x', title: `Kelpa — ${label}`, width: 500, height: 400 },
+  });
+  assert.deepEqual(created, { ok: true, value: null });
+  for (let i = 0; i < 100; i++) {
+    const handle = (await app.session.windowHandles()).find((h) => !known.includes(h));
+    if (handle) return handle;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`the window ${label} did not appear`);
+}
+
+test('a page loads the database, migrated, and writes inside a host transaction', async () => {
+  assert.equal(db, `sqlite:${app.home.appData}/notes.db`);
+  assert.deepEqual(await app.invoke('sql.load', { db }), { ok: true, value: db });
+  const journal = await app.invoke('sql.select', { db, query: 'SELECT version, success FROM _migrations ORDER BY version' });
+  assert.deepEqual(journal.value, [1, 2, 3, 4, 5, 6].map((version) => ({ version, success: 1 })));
+
+  const begin = await app.invoke('begin_transaction', { db });
+  assert.equal(begin.ok, true);
+  const id = begin.value;
+  assert.deepEqual(
+    await app.invoke('execute_in_transaction', {
+      id,
+      sql: 'INSERT INTO meta (key, value) VALUES (?, ?)',
+      values: ['desktop-test', 'written'],
+    }),
+    { ok: true, value: { rowsAffected: 1, lastInsertId: 7 } },
+  );
+  assert.deepEqual(await app.invoke('select_in_transaction', { id, sql: "SELECT value FROM meta WHERE key = 'desktop-test'", values: [] }), {
+    ok: true,
+    value: [{ value: 'written' }],
+  });
+  assert.deepEqual(await app.invoke('commit_transaction', { id }), { ok: true, value: null });
+  assert.deepEqual(await app.invoke('commit_transaction', { id }), {
+    ok: false,
+    error: `unknown or already-closed transaction id: ${id}`,
+  });
+  assert.deepEqual(await app.invoke('sql.close', {}), { ok: false, error: 'Command sql.close not allowed by ACL' });
+});
+
+test('a page that reloads mid-transaction frees the database for another window', async () => {
+  const main = await app.session.windowHandle();
+  const note = await openWindow('note-reload');
+
+  await app.session.switchTo(main);
+  assert.equal((await app.invoke('sql.load', { db })).ok, true);
+  const left = (await app.invoke('begin_transaction', { db })).value;
+  assert.equal(
+    (await app.invoke('execute_in_transaction', {
+      id: left,
+      sql: "INSERT INTO meta (key, value) VALUES ('left-behind', 'x')",
+      values: [],
+    })).ok,
+    true,
+  );
+  // Reload the main window's page while its transaction is open.
+  await app.session.navigate('kelpa://localhost/index.html');
+  await app.waitForPage();
+
+  // Writers take turns: had the transaction stayed open, this begin would wait beyond the
+  // script time-out.
+  await app.session.switchTo(note);
+  await app.waitForPage();
+  assert.equal((await app.invoke('sql.load', { db })).ok, true);
+  const started = Date.now();
+  const begin = await app.invoke('begin_transaction', { db });
+  assert.equal(begin.ok, true, begin.error);
+  assert.ok(Date.now() - started < 5000, 'the database was free at once');
+  assert.equal(
+    (await app.invoke('execute_in_transaction', {
+      id: begin.value,
+      sql: "INSERT INTO meta (key, value) VALUES ('from-the-note', 'y')",
+      values: [],
+    })).ok,
+    true,
+  );
+  assert.deepEqual(await app.invoke('commit_transaction', { id: begin.value }), { ok: true, value: null });
+
+  await app.session.switchTo(main);
+  assert.deepEqual(await app.invoke('rollback_transaction', { id: left }), {
+    ok: false,
+    error: `unknown or already-closed transaction id: ${left}`,
+  });
+  const rows = await app.invoke('sql.select', {
+    db,
+    query: "SELECT key FROM meta WHERE key IN ('left-behind', 'from-the-note') ORDER BY key",
+  });
+  assert.deepEqual(rows.value, [{ key: 'from-the-note' }]);
+});

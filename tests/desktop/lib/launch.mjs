@@ -1,0 +1,49 @@
+// Plain launches of the program, outside WebDriver, with the home (HOME and XDG folders, the
+// runtime folder included) of a running App: the way a user or a desktop shortcut starts it again.
+import { spawn } from 'node:child_process';
+
+export function homeEnv(home, extra = {}) {
+  const env = {
+    ...process.env,
+    HOME: home.root,
+    XDG_DATA_HOME: home.data,
+    XDG_CONFIG_HOME: home.config,
+    XDG_STATE_HOME: home.state,
+    XDG_CACHE_HOME: home.cache,
+    XDG_RUNTIME_DIR: home.runtime,
+    ...extra,
+  };
+  for (const [k, v] of Object.entries(env)) if (v === undefined) delete env[k];
+  return env;
+}
+
+// Starts `kelpa args...`; `display: false` starts it without any display to talk to.
+export function launch(home, args = [], { display = true, env = {} } = {}) {
+  const extra = display ? env : { DISPLAY: undefined, WAYLAND_DISPLAY: undefined, ...env };
+  const child = spawn(process.env.KELPA_BIN, args, { env: homeEnv(home, extra), stdio: ['ignore', 'pipe', 'pipe'] });
+  const run = { child, stdout: '', stderr: '', started: Date.now() };
+  child.stdout.on('data', (d) => (run.stdout += d));
+  child.stderr.on('data', (d) => (run.stderr += d));
+  run.exited = new Promise((resolve) =>
+    child.once('exit', (code, signal) => resolve({ code, signal, ms: Date.now() - run.started })),
+  );
+  return run;
+}
+
+// Waits for a launch to end; kills it and fails when it is still running after `timeoutMs`.
+export async function finished(run, timeoutMs = 15000) {
+  let timer;
+  const limit = new Promise((resolve) => (timer = setTimeout(() => resolve(null), timeoutMs)));
+  const result = await Promise.race([run.exited, limit]);
+  clearTimeout(timer);
+  if (!result) {
+    run.child.kill('SIGKILL');
+    throw new Error(`kelpa ${run.child.spawnargs.slice(1).join(' ')} did not end within ${timeoutMs} ms`);
+  }
+  return { ...result, stdout: run.stdout, stderr: run.stderr };
+}
+
+// A launch that should hand over and end: answers its exit code, output and run time.
+export async function secondLaunch(home, args = [], options = {}) {
+  return finished(launch(home, args, { display: false, ...options }));
+}

@@ -1,0 +1,134 @@
+// The pages' platform layer inside the desktop host: the database load of the platform adapter
+// (one load shared by concurrent first calls, a failed load that stays failed) and settings that
+// reach another window through the shared page storage.
+import { test, after, before, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { App, makeHome } from './lib/app.mjs';
+
+// Records the commands this page sends, from now on, in window.__sent.
+const RECORD_COMMANDS = `
+  window.__sent = [];
+  document.addEventListener('kelpa:ipc', (e) => window.__sent.push(JSON.parse(e.detail).cmd), true);`;
+
+// Runs `body` (an async function text over the page's platform adapter) and answers its value or
+// {error: message}.
+async function withAdapter(app, body) {
+  return app.session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     const adapter = window.__kelpaDev.adapter;
+     (${body})(adapter).then((value) => done({ value }), (e) => done({ error: String(e && e.message) }));`,
+  );
+}
+
+async function openNoteWindow(app, id) {
+  const before = await app.session.windowHandles();
+  const created = await app.invoke('webview.create_webview_window', {
+    options: { label: `note-${id}`, url: `index.html?note=${id}`, title: `Kelpa — ${id}`, width: 640, height: 560 },
+  });
+  assert.deepEqual(created, { ok: true, value: null });
+  let handle;
+  for (let i = 0; i < 200 && handle === undefined; i++) {
+    handle = (await app.session.windowHandles()).find((h) => !before.includes(h));
+    if (handle === undefined) await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.ok(handle, `the window note-${id} appeared`);
+  await app.session.switchTo(handle);
+  await app.waitForPage();
+  return handle;
+}
+
+describe('a database that loads', () => {
+  let app;
+  before(async () => {
+    app = await App.start();
+    await app.waitForPage();
+  });
+  after(async () => {
+    await app?.stop();
+    app?.cleanup();
+  });
+
+  test('two first database calls at once share one load', async () => {
+    await app.session.execute(RECORD_COMMANDS);
+    const result = await withAdapter(
+      app,
+      `async (adapter) => Promise.all([adapter.select('SELECT 1 AS one'), adapter.select('SELECT ? AS two', [2])])`,
+    );
+    assert.deepEqual(result, { value: [[{ one: 1 }], [{ two: 2 }]] });
+    const sent = await app.session.execute('return window.__sent');
+    assert.deepEqual(sent, ['get_db_url', 'get_db_load_failure', 'sql.load', 'sql.select', 'sql.select']);
+  });
+
+  test('statements of one transaction commit together', async () => {
+    const result = await withAdapter(
+      app,
+      `async (adapter) => {
+         const id = await adapter.beginTransaction();
+         await adapter.executeInTransaction(id, 'CREATE TEMP TABLE platform_check (v TEXT)');
+         const written = await adapter.executeInTransaction(id, 'INSERT INTO platform_check VALUES (?)', ['a']);
+         const rows = await adapter.selectInTransaction(id, 'SELECT v FROM platform_check');
+         await adapter.rollbackTransaction(id);
+         return { written: written.rowsAffected, rows };
+       }`,
+    );
+    assert.deepEqual(result, { value: { written: 1, rows: [{ v: 'a' }] } });
+  });
+
+  test('a setting written in one window reaches another', async () => {
+    const main = await app.session.windowHandle();
+    const note = await openNoteWindow(app, 'settings');
+    await app.session.execute(`
+      const { settings, adapter } = window.__kelpaDev;
+      window.__seen = [];
+      settings.tabsEnabledSetting.subscribe(() => window.__seen.push(settings.tabsEnabledSetting.get(adapter)));`);
+    await app.session.switchTo(main);
+    await app.session.execute(`
+      const { settings, adapter } = window.__kelpaDev;
+      settings.tabsEnabledSetting.set(adapter, true);`);
+    await app.session.switchTo(note);
+    await app.session.waitFor('return window.__seen.length === 1');
+    assert.deepEqual(await app.session.execute('return window.__seen'), [true]);
+    assert.equal(await app.session.execute("return localStorage.getItem('kelpa:tabs-enabled')"), 'true');
+    await app.session.switchTo(main);
+  });
+});
+
+describe('a database that fails to load', () => {
+  let app;
+  before(async () => {
+    const home = makeHome();
+    mkdirSync(home.appData, { recursive: true });
+    writeFileSync(path.join(home.appData, 'notes.db'), Buffer.alloc(4096, 0x5a)); // not a database
+    app = await App.start({ home });
+    await app.waitForPage();
+  });
+  after(async () => {
+    await app?.stop();
+    app?.cleanup();
+  });
+
+  test('stays failed, is recorded once and never loads again', async () => {
+    await app.session.execute(RECORD_COMMANDS);
+    const first = await withAdapter(app, `async (adapter) => adapter.openDatabase()`);
+    assert.ok(first.error, 'the load failed');
+    const later = await withAdapter(app, `async (adapter) => adapter.select('SELECT 1')`);
+    assert.deepEqual(later, first);
+    assert.deepEqual(await app.session.execute('return window.__sent'), [
+      'get_db_url',
+      'get_db_load_failure',
+      'sql.load',
+      'record_db_load_failure',
+    ]);
+    assert.deepEqual(await app.invoke('get_db_load_failure'), { ok: true, value: first.error });
+
+    // Another page of the same run: the recorded text and the fixed explanation, and no load.
+    await openNoteWindow(app, 'after-failure');
+    await app.session.execute(RECORD_COMMANDS);
+    const other = await withAdapter(app, `async (adapter) => adapter.openDatabase()`);
+    assert.ok(other.error.startsWith(`${first.error}\n\n(The first load of the database in this app run failed`), other.error);
+    assert.match(other.error, /the window's "Restart" will not help\.\)$/);
+    assert.deepEqual(await app.session.execute('return window.__sent'), ['get_db_url', 'get_db_load_failure']);
+  });
+});

@@ -1,0 +1,9 @@
+import { isDesktopRuntime } from '../host/runtime';
+import { DesktopPlatformAdapter } from './desktop';
+import { SqlJsPlatformAdapter } from './sqlJs';
+import type { PlatformAdapter } from './types';
+
+/** A new adapter for this page: the desktop one inside the host, else the development one. */
+export function createPlatformAdapter(): PlatformAdapter {
+  return isDesktopRuntime() ? new DesktopPlatformAdapter() : new SqlJsPlatformAdapter();
+}

@@ -1,0 +1,95 @@
+// The desktop adapter's database traffic, all in one place: the program's database commands
+// (get_db_url, the load-failure record, the five transaction commands) and the framework's SQL
+// service. Wire shapes:
+//   get_db_url {}                                  -> "sqlite:/abs/path/notes.db"
+//   get_db_load_failure {}                         -> text | null
+//   record_db_load_failure {message}               -> text (the first failure recorded this run)
+//   sql.load {db}                                  -> anything (success is what counts)
+//   sql.execute {db, query, values}                -> ExecuteResult (see readExecuteResult)
+//   sql.select {db, query, values}                 -> [row objects]
+//   begin_transaction {db}                         -> transaction id (number)
+//   execute_in_transaction {id, sql, values}       -> {rowsAffected, lastInsertId}
+//   select_in_transaction {id, sql, values}        -> [row objects]
+//   commit_transaction {id}, rollback_transaction {id} -> null
+
+import { invoke } from '../host/ipc';
+import * as sql from '../host/sql';
+import type { ExecuteResult, Row, SqlValue, TransactionHandle } from './types';
+
+export async function getDbUrl(): Promise<string> {
+  const url = await invoke<unknown>('get_db_url');
+  if (typeof url !== 'string') throw new TypeError('get_db_url: the host answered no text');
+  return url;
+}
+
+export async function getDbLoadFailure(): Promise<string | null> {
+  const recorded = await invoke<unknown>('get_db_load_failure');
+  return typeof recorded === 'string' ? recorded : null;
+}
+
+export async function recordDbLoadFailure(message: string): Promise<string> {
+  const first = await invoke<unknown>('record_db_load_failure', { message });
+  return typeof first === 'string' ? first : message;
+}
+
+export async function loadDatabase(url: string): Promise<void> {
+  await sql.load(url);
+}
+
+export async function executeStatement(url: string, query: string, values: readonly SqlValue[]): Promise<ExecuteResult> {
+  return readExecuteResult(await sql.execute(url, query, values));
+}
+
+export async function selectRows(url: string, query: string, values: readonly SqlValue[]): Promise<Row[]> {
+  return readRows(await sql.select(url, query, values));
+}
+
+export async function beginTransaction(url: string): Promise<TransactionHandle> {
+  const id = await invoke<unknown>('begin_transaction', { db: url });
+  if (typeof id !== 'number' || !Number.isSafeInteger(id) || id <= 0) {
+    throw new TypeError(`begin_transaction: the host answered no transaction id: ${JSON.stringify(id)}`);
+  }
+  return id;
+}
+
+export async function executeInTransaction(id: TransactionHandle, query: string, values: readonly SqlValue[]): Promise<ExecuteResult> {
+  return readExecuteResult(await invoke<unknown>('execute_in_transaction', { id, sql: query, values }));
+}
+
+export async function selectInTransaction(id: TransactionHandle, query: string, values: readonly SqlValue[]): Promise<Row[]> {
+  return readRows(await invoke<unknown>('select_in_transaction', { id, sql: query, values }));
+}
+
+export async function commitTransaction(id: TransactionHandle): Promise<void> {
+  await invoke('commit_transaction', { id });
+}
+
+export async function rollbackTransaction(id: TransactionHandle): Promise<void> {
+  await invoke('rollback_transaction', { id });
+}
+
+/**
+ * An execute answer: the object {rowsAffected, lastInsertId} or the pair [rowsAffected,
+ * lastInsertId]. An absent (or non-numeric) last insert id becomes null.
+ */
+export function readExecuteResult(value: unknown): ExecuteResult {
+  let rows: unknown;
+  let last: unknown;
+  if (Array.isArray(value)) {
+    [rows, last] = value as unknown[];
+  } else if (typeof value === 'object' && value !== null) {
+    rows = (value as Record<string, unknown>)['rowsAffected'];
+    last = (value as Record<string, unknown>)['lastInsertId'];
+  } else {
+    throw new TypeError(`the host answered no statement result: ${JSON.stringify(value)}`);
+  }
+  return {
+    rowsAffected: typeof rows === 'number' ? rows : 0,
+    lastInsertId: typeof last === 'number' && Number.isFinite(last) ? last : null,
+  };
+}
+
+function readRows(value: unknown): Row[] {
+  if (!Array.isArray(value)) throw new TypeError(`the host answered no list of rows: ${JSON.stringify(value)}`);
+  return value as Row[];
+}

@@ -1,0 +1,3 @@
+export * from './setting';
+export * from './keys';
+export { useSetting } from './useSetting';

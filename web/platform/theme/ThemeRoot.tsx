@@ -1,0 +1,37 @@
+import '@mantine/core/styles.css';
+import '@mantine/notifications/styles.css';
+import './fonts.css';
+import './components.css';
+import './page.css';
+
+import { localStorageColorSchemeManager, MantineProvider } from '@mantine/core';
+import { Notifications } from '@mantine/notifications';
+import type { ReactNode } from 'react';
+import { SETTING_KEYS } from '../settings/keys';
+import { createAppTheme } from './createAppTheme';
+
+/** The pages' theme, built once when the shared script loads. */
+export const appTheme = createAppTheme({ cssVarPrefix: 'kelpa' });
+
+/** Light, dark or auto, kept in the page storage; other windows follow through its storage event. */
+export const colorSchemeManager = localStorageColorSchemeManager({ key: SETTING_KEYS.colorScheme });
+
+/**
+ * The component library's provider with the application theme, its CSS-variables resolver, the
+ * colour scheme (default auto), the high-contrast style sheet and the notification area at the
+ * bottom right.
+ */
+export function ThemeRoot({ children }: { children?: ReactNode }) {
+  return (
+    <MantineProvider
+      theme={appTheme.mantineTheme}
+      cssVariablesResolver={appTheme.cssVariablesResolver}
+      defaultColorScheme="auto"
+      colorSchemeManager={colorSchemeManager}
+    >
+      <style data-kelpa-high-contrast="">{appTheme.highContrastCss}</style>
+      <Notifications position="bottom-right" limit={5} containerWidth={440} notificationMaxHeight={200} autoClose={4000} />
+      {children}
+    </MantineProvider>
+  );
+}
