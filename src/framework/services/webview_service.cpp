@@ -25,7 +25,9 @@ double positive_size(const OptionsReader& options, std::string_view field, doubl
   return *v;
 }
 
-Json create_webview_window(Call& call) {
+}  // namespace
+
+Json open_application_window(Call& call) {
   Args args = call.args();
   OptionsReader options(args, "options", /*required=*/true);
   WindowConfig config;
@@ -55,11 +57,13 @@ Json create_webview_window(Call& call) {
   return nullptr;
 }
 
+namespace {
+
 class WebviewService final : public Service {
  public:
   std::string name() const override { return "webview"; }
   void register_commands(CommandTable& table) override {
-    table.sync("webview.create_webview_window", create_webview_window);
+    table.sync("webview.create_webview_window", open_application_window);
   }
 };
 

@@ -17,4 +17,9 @@ bool creatable_window_label(std::string_view label);
 // or "..".
 bool application_page_url(std::string_view url);
 
+// Creates a window from a page's request {options: {label, url, title, width, height, minWidth,
+// minHeight, decorations, transparent, visible, resizable, focus, alwaysOnTop}} after the checks
+// above; "webview.create_webview_window" and "window.create" both answer with it.
+Json open_application_window(Call& call);
+
 }  // namespace kelpa::fw

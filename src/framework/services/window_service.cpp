@@ -101,41 +101,6 @@ ResizeDirection resize_direction(const Args& args) {
   args.fail("value", "unknown resize direction " + Args::describe(Json(name)));
 }
 
-double positive_size(const OptionsReader& options, std::string_view field, double fallback) {
-  std::optional<double> v = options.number(field);
-  if (!v) return fallback;
-  if (*v <= 0) options.fail(field, "a positive number", *options.value(field));
-  return *v;
-}
-
-// window.create: the same windows, pages and options as webview.create_webview_window.
-Json create_window(Call& call) {
-  Args args = call.args();
-  OptionsReader options(args, "options", /*required=*/true);
-  WindowConfig config;
-  config.label = options.required_text("label");
-  config.url = options.required_text("url");
-  if (!creatable_window_label(config.label)) throw CommandError("invalid window label: " + config.label);
-  const std::string& caller = call.window();
-  if (config.label == "capture" && caller != "main") {
-    throw CommandError("window " + caller + " may not create window " + config.label);
-  }
-  if (!application_page_url(config.url)) throw CommandError("refusing to open a window on " + config.url);
-  config.title = options.text("title").value_or("");
-  config.width = positive_size(options, "width", 800);
-  config.height = positive_size(options, "height", 600);
-  if (options.value("minWidth")) config.min_width = positive_size(options, "minWidth", 0);
-  if (options.value("minHeight")) config.min_height = positive_size(options, "minHeight", 0);
-  config.decorations = options.boolean("decorations").value_or(true);
-  config.transparent = options.boolean("transparent").value_or(false);
-  config.visible = options.boolean("visible").value_or(true);
-  config.resizable = options.boolean("resizable").value_or(true);
-  config.focus = options.boolean("focus").value_or(true);
-  config.always_on_top = options.boolean("alwaysOnTop").value_or(false);
-  call.app.platform().create_window(config);
-  return nullptr;
-}
-
 using Query = Json (*)(Platform&, Window&);
 using Action = void (*)(Window&);
 
@@ -226,7 +191,7 @@ class WindowService final : public Service {
       to.window.start_resize_dragging(resize_direction(args));
       return nullptr;
     });
-    t.sync("window.create", create_window);
+    t.sync("window.create", open_application_window);
   }
 
  private:
