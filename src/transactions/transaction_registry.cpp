@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,18 @@ struct TransactionRegistry::Entry {
   std::mutex mutex;
   Slot slot = Slot::Open;
   std::string aborted;  // the error after which the database ended the transaction
+
+  // Why a statement or a COMMIT may not run now; nothing while the transaction is open.
+  std::optional<Answer> refusal() const {
+    switch (slot) {
+      case Slot::Open:
+        return std::nullopt;
+      case Slot::Aborted:
+        return Answer::failure(aborted_text(id, aborted));
+      default:
+        return Answer::failure(unknown_text(id));
+    }
+  }
 
   std::atomic<int> pending{0};          // jobs queued or running
   std::atomic<std::int64_t> last_used;  // when the last job finished (steady clock ticks)
@@ -111,14 +124,7 @@ struct TransactionRegistry::Core : std::enable_shared_from_this<Core> {
     submit(
         e,
         [run = std::move(run)](Entry& e, fw::sql::Transaction& tx) {
-          switch (e.slot) {
-            case Entry::Slot::Open:
-              break;
-            case Entry::Slot::Aborted:
-              return Answer::failure(aborted_text(e.id, e.aborted));
-            default:
-              return Answer::failure(unknown_text(e.id));
-          }
+          if (auto refused = e.refusal()) return *refused;
           try {
             return Answer::success(run(tx));
           } catch (const fw::sql::SqlError& err) {
@@ -283,14 +289,7 @@ void TransactionRegistry::commit(std::uint64_t id, Reply reply) {
   core_->submit(
       e,
       [](Entry& e, fw::sql::Transaction& tx) {
-        switch (e.slot) {
-          case Entry::Slot::Open:
-            break;
-          case Entry::Slot::Aborted:
-            return Answer::failure(aborted_text(e.id, e.aborted));
-          default:
-            return Answer::failure(unknown_text(e.id));
-        }
+        if (auto refused = e.refusal()) return *refused;
         try {
           tx.commit();
         } catch (const fw::sql::SqlError& err) {

@@ -266,7 +266,7 @@ void Connection::step_all(Prepared& p, const std::function<void(sqlite3_stmt*)>&
   throw SqlError(text);
 }
 
-ExecuteResult Connection::execute(std::string_view sql, const Json& values, Context context) {
+Connection::Prepared& Connection::ready(std::string_view sql, const Json& values, Context context) {
   Prepared& p = prepare(sql);
   check_context(p, context);
   try {
@@ -275,6 +275,11 @@ ExecuteResult Connection::execute(std::string_view sql, const Json& values, Cont
     sqlite3_clear_bindings(p.stmt);
     throw;
   }
+  return p;
+}
+
+ExecuteResult Connection::execute(std::string_view sql, const Json& values, Context context) {
+  Prepared& p = ready(sql, values, context);
   const auto before = sqlite3_total_changes64(db_);
   step_all(p, nullptr);
   ExecuteResult r;
@@ -287,14 +292,7 @@ ExecuteResult Connection::execute(std::string_view sql, const Json& values, Cont
 }
 
 Json Connection::select(std::string_view sql, const Json& values, Context context) {
-  Prepared& p = prepare(sql);
-  check_context(p, context);
-  try {
-    bind_all(p, values);
-  } catch (...) {
-    sqlite3_clear_bindings(p.stmt);
-    throw;
-  }
+  Prepared& p = ready(sql, values, context);
   Json rows = Json::array();
   step_all(p, [&](sqlite3_stmt* s) { rows.push_back(row_to_json(s)); });
   if (context == Context::Plain) ensure_no_transaction();

@@ -78,6 +78,8 @@ class Connection {
   Prepared& prepare(std::string_view sql);
   void check_context(const Prepared& p, Context context) const;
   void bind_all(Prepared& p, const Json& values);
+  // Prepares `sql`, checks it may run in `context` and binds `values` (bindings cleared on failure).
+  Prepared& ready(std::string_view sql, const Json& values, Context context);
   // Steps to the end; `row` (when set) sees each result row. Resets the statement.
   void step_all(Prepared& p, const std::function<void(sqlite3_stmt*)>& row);
   std::string error_text(int code);

@@ -29,6 +29,19 @@ std::shared_ptr<TransactionRegistry> registry(const Call& c) {
 // calling window's page is known, and hand their statements to the database's own connection
 // workers; the answer comes back from there. Waiting for the write turn or for a statement
 // therefore never holds a thread of the general worker pool, which capture and the windows need.
+// execute_in_transaction and select_in_transaction: the registry, then `id`, `sql` and `values`.
+using StatementMethod = void (TransactionRegistry::*)(std::uint64_t, std::string, Json, TransactionRegistry::Reply);
+fw::CommandTable::DeferredBody statement_command(StatementMethod method) {
+  return [method](Call& c, Responder r) {
+    auto reg = registry(c);
+    auto a = c.args();
+    const auto id = a.u64("id");
+    std::string sql = a.text("sql");
+    Json values = a.list("values");
+    ((*reg).*method)(id, std::move(sql), std::move(values), answer_through(std::move(r)));
+  };
+}
+
 void register_database_commands(fw::CommandTable& t) {
   t.deferred("begin_transaction", [](Call& c, Responder r) {
     auto databases = c.app.states().require<fw::sql::DbInstances>(c.command(), "dbInstances");
@@ -41,14 +54,7 @@ void register_database_commands(fw::CommandTable& t) {
     const auto id = c.args().u64("id");
     reg->commit(id, answer_through(std::move(r)));
   });
-  t.deferred("execute_in_transaction", [](Call& c, Responder r) {
-    auto reg = registry(c);
-    auto a = c.args();
-    const auto id = a.u64("id");
-    std::string sql = a.text("sql");
-    Json values = a.list("values");
-    reg->execute(id, std::move(sql), std::move(values), answer_through(std::move(r)));
-  });
+  t.deferred("execute_in_transaction", statement_command(&TransactionRegistry::execute));
   t.sync("get_db_load_failure", [](Call& c) -> Json {
     auto state = c.app.states().require<DbLoadFailure>(c.command(), "state");
     std::lock_guard lock(state->mutex);
@@ -67,14 +73,7 @@ void register_database_commands(fw::CommandTable& t) {
     const auto id = c.args().u64("id");
     reg->rollback(id, answer_through(std::move(r)));
   });
-  t.deferred("select_in_transaction", [](Call& c, Responder r) {
-    auto reg = registry(c);
-    auto a = c.args();
-    const auto id = a.u64("id");
-    std::string sql = a.text("sql");
-    Json values = a.list("values");
-    reg->select(id, std::move(sql), std::move(values), answer_through(std::move(r)));
-  });
+  t.deferred("select_in_transaction", statement_command(&TransactionRegistry::select));
 }
 
 }  // namespace kelpa

@@ -5,6 +5,7 @@ import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { homeEnv } from './launch.mjs';
 import { Session } from './webdriver.mjs';
 
 const KELPA_BIN = process.env.KELPA_BIN;
@@ -42,17 +43,7 @@ export class App {
   static async start({ home = makeHome(), args = [], env = {} } = {}) {
     if (!KELPA_BIN) throw new Error('KELPA_BIN is not set');
     const port = await freePort();
-    const driverEnv = {
-      ...process.env,
-      HOME: home.root,
-      XDG_DATA_HOME: home.data,
-      XDG_CONFIG_HOME: home.config,
-      XDG_STATE_HOME: home.state,
-      XDG_CACHE_HOME: home.cache,
-      XDG_RUNTIME_DIR: home.runtime,
-      ...env,
-    };
-    for (const [k, v] of Object.entries(driverEnv)) if (v === undefined) delete driverEnv[k];
+    const driverEnv = homeEnv(home, env);
     const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: driverEnv, stdio: ['ignore', 'pipe', 'pipe'] });
     const app = new App(home, driver);
     const base = `http://127.0.0.1:${port}`;
