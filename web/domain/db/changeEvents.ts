@@ -1,0 +1,108 @@
+// The change events every window hears after another window's commit. They only tell a window to
+// re-read: the database is the shared truth. Each carries the sender's window label, and a window
+// ignores its own events (its own listeners already ran, see `onCommittedChanges`).
+
+import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
+import { runPostCommitStep } from './postCommit';
+import type { ChangeSet, EntityChange } from './transaction';
+
+export const NOTES_CHANGED_EVENT = 'notes-changed';
+export const TAGS_CHANGED_EVENT = 'tags-changed';
+export const TASKS_CHANGED_EVENT = 'tasks-changed';
+export const ENTITIES_CHANGED_EVENT = 'entities-changed';
+
+export interface NotesChangedPayload extends ChangeSet {
+  readonly sourceWindowLabel: WindowLabel;
+}
+
+export interface TagsChangedPayload {
+  readonly sourceWindowLabel: WindowLabel;
+}
+
+export type TasksChangedPayload = TagsChangedPayload;
+
+export interface EntitiesChangedPayload {
+  readonly sourceWindowLabel: WindowLabel;
+  readonly changes: EntityChange[];
+}
+
+/** What one committed transaction reported. */
+export interface CommittedReport {
+  readonly changes: ChangeSet;
+  readonly tagsChanged: boolean;
+  readonly tasksChanged: boolean;
+  readonly entityChanges: readonly EntityChange[];
+}
+
+function isEmpty(changes: ChangeSet): boolean {
+  return Object.keys(changes).length === 0;
+}
+
+/** Sends the events of a committed transaction, in their fixed order; failures are only logged. */
+export async function sendChangeEvents(adapter: PlatformAdapter, report: CommittedReport): Promise<void> {
+  const notes = !isEmpty(report.changes);
+  const entities = report.entityChanges.length > 0;
+  if (!notes && !report.tagsChanged && !report.tasksChanged && !entities) return;
+
+  let label: WindowLabel;
+  try {
+    label = adapter.currentWindowLabel();
+  } catch (err) {
+    await runPostCommitStep('currentWindowLabel', () => {
+      throw err;
+    });
+    return;
+  }
+
+  if (notes) {
+    const payload: NotesChangedPayload = { sourceWindowLabel: label, ...report.changes };
+    await runPostCommitStep(`emit ${NOTES_CHANGED_EVENT}`, () => adapter.emitEvent(NOTES_CHANGED_EVENT, payload));
+  }
+  if (report.tagsChanged) {
+    const payload: TagsChangedPayload = { sourceWindowLabel: label };
+    await runPostCommitStep(`emit ${TAGS_CHANGED_EVENT}`, () => adapter.emitEvent(TAGS_CHANGED_EVENT, payload));
+  }
+  if (report.tasksChanged) {
+    const payload: TasksChangedPayload = { sourceWindowLabel: label };
+    await runPostCommitStep(`emit ${TASKS_CHANGED_EVENT}`, () => adapter.emitEvent(TASKS_CHANGED_EVENT, payload));
+  }
+  if (entities) {
+    const payload: EntitiesChangedPayload = { sourceWindowLabel: label, changes: [...report.entityChanges] };
+    await runPostCommitStep(`emit ${ENTITIES_CHANGED_EVENT}`, () => adapter.emitEvent(ENTITIES_CHANGED_EVENT, payload));
+  }
+}
+
+function sourceLabelOf(payload: unknown): unknown {
+  return typeof payload === 'object' && payload !== null ? (payload as Record<string, unknown>)['sourceWindowLabel'] : undefined;
+}
+
+/**
+ * Calls `handler` for every `name` event sent by another window; events that carry this page's own
+ * label are ignored. Answers the unsubscribe function.
+ */
+export function onOtherWindowsEvent<T>(
+  adapter: PlatformAdapter,
+  name: string,
+  handler: (payload: T) => void,
+): () => void {
+  return adapter.onEvent(name, (payload) => {
+    if (sourceLabelOf(payload) === adapter.currentWindowLabel()) return;
+    handler(payload as T);
+  });
+}
+
+export function onNotesChanged(adapter: PlatformAdapter, handler: (payload: NotesChangedPayload) => void): () => void {
+  return onOtherWindowsEvent(adapter, NOTES_CHANGED_EVENT, handler);
+}
+
+export function onTagsChanged(adapter: PlatformAdapter, handler: (payload: TagsChangedPayload) => void): () => void {
+  return onOtherWindowsEvent(adapter, TAGS_CHANGED_EVENT, handler);
+}
+
+export function onTasksChanged(adapter: PlatformAdapter, handler: (payload: TasksChangedPayload) => void): () => void {
+  return onOtherWindowsEvent(adapter, TASKS_CHANGED_EVENT, handler);
+}
+
+export function onEntitiesChanged(adapter: PlatformAdapter, handler: (payload: EntitiesChangedPayload) => void): () => void {
+  return onOtherWindowsEvent(adapter, ENTITIES_CHANGED_EVENT, handler);
+}

@@ -1,0 +1,22 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startSqlHost, type SqlHost } from './sqlhost';
+
+describe('the test host', () => {
+  let host: SqlHost;
+  beforeAll(async () => {
+    host = await startSqlHost();
+  });
+  afterAll(async () => {
+    await host.stop();
+  });
+
+  it('serves the migrated database through the desktop wire calls', async () => {
+    const db = host.adapter();
+    const rows = await db.select("SELECT version FROM _migrations WHERE success = 1 ORDER BY version");
+    expect(rows.map((r) => r['version'])).toEqual([1, 2, 3, 4, 5, 6]);
+  });
+
+  it('answers host errors with the host text', async () => {
+    await expect(host.adapter().select('SELECT * FROM no_such_table')).rejects.toThrow(/no such table: no_such_table/);
+  });
+});
