@@ -1,6 +1,7 @@
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
+import { kelpaMigrations } from './domain/migrations/vitePlugin.js';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
 const page = (name: string) => fileURLToPath(new URL(name, import.meta.url));
@@ -10,7 +11,8 @@ const page = (name: string) => fileURLToPath(new URL(name, import.meta.url));
 export default defineConfig({
   root,
   base: '/',
-  plugins: [react()],
+  // "virtual:kelpa-migrations": the pages' migration list, generated from the host's SQL files.
+  plugins: [react(), kelpaMigrations(page('../src/migrations'))],
   // The SQLite WebAssembly package finds its .wasm file next to its own module; pre-bundling it
   // for the dev server would move the module away from the file.
   optimizeDeps: { exclude: ['@sqlite.org/sqlite-wasm'] },
@@ -28,7 +30,14 @@ export default defineConfig({
     },
   },
   test: {
-    include: ['app/**/*.test.{ts,tsx}', 'platform/**/*.test.{ts,tsx}', 'locales/**/*.test.{ts,tsx}'],
+    include: [
+      'app/**/*.test.{ts,tsx}',
+      'platform/**/*.test.{ts,tsx}',
+      'locales/**/*.test.{ts,tsx}',
+      'domain/**/*.test.ts',
+      'feature/**/*.test.ts',
+      'test/**/*.test.ts',
+    ],
     environment: 'node',
   },
 });

@@ -80,6 +80,18 @@ describe('development database', () => {
     ]);
   });
 
+  it('enforces foreign keys from the moment the database opens', async () => {
+    const adapter = await openAdapter();
+    expect(await adapter.select('PRAGMA foreign_keys')).toEqual([{ foreign_keys: 1 }]);
+    await adapter.execute('CREATE TABLE parent (id TEXT PRIMARY KEY)');
+    await adapter.execute('CREATE TABLE child (parent_id TEXT REFERENCES parent (id) ON DELETE CASCADE)');
+    await expect(adapter.execute('INSERT INTO child VALUES (?)', ['missing'])).rejects.toThrow(/FOREIGN KEY constraint failed/);
+    await adapter.execute('INSERT INTO parent VALUES (?)', ['p']);
+    await adapter.execute('INSERT INTO child VALUES (?)', ['p']);
+    await adapter.execute('DELETE FROM parent');
+    expect(await adapter.select('SELECT count(*) AS n FROM child')).toEqual([{ n: 0 }]);
+  });
+
   it('refuses values it cannot bind or return', async () => {
     const adapter = await openAdapter();
     await expect(adapter.select('SELECT ?', [{ a: 1 } as never])).rejects.toThrow('unsupported SQL parameter value: {"a":1}');

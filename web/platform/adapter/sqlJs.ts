@@ -43,8 +43,11 @@ export class SqlJsPlatformAdapter implements PlatformAdapter {
   async openDatabase(): Promise<void> {
     this.opening ??= loadSqliteModule().then(
       (sqlite) => {
+        const db = new sqlite.oo1.DB(':memory:', 'c');
+        // As on the desktop, the schema's references are enforced, the migrations included.
+        db.exec('PRAGMA foreign_keys = ON');
         this.sqlite = sqlite;
-        this.db = new sqlite.oo1.DB(':memory:', 'c');
+        this.db = db;
       },
       (err: unknown) => {
         this.opening = undefined;
