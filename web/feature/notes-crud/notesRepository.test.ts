@@ -1,0 +1,553 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { onNotesChanged } from '../../domain/db/changeEvents';
+import { onCommittedChanges, runInTransaction, type CommittedChanges } from '../../domain/db/transaction';
+import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import { ENTITY_TAGS, ensureLink, removeLink } from './linkTables';
+import {
+  createNote,
+  discardEmptyNote,
+  getNote,
+  getNotesByIds,
+  listArchivedNotes,
+  listLiveNotes,
+  listTrashedNotes,
+  noteIdsWithLiveTags,
+  reorderPinnedNote,
+  restoreNote,
+  restoreNotes,
+  setNoteArchived,
+  setNotePinned,
+  setNotesArchived,
+  setNotesColor,
+  setNotesPinned,
+  softDeleteNote,
+  softDeleteNotes,
+  updateNoteContent,
+} from './notesRepository';
+import { isEmptyAndUnchanged, untouchedEmptyNote } from './untouchedEmptyNote';
+import {
+  age,
+  countingBinds,
+  DEVICE,
+  entityRow,
+  fresh,
+  insertManyNotes,
+  insertTag,
+  insertTask,
+  listen,
+  localSeqCounter,
+} from './testKit';
+
+let host: SqlHost;
+let db: HostAdapter;
+
+beforeAll(async () => {
+  host = await startSqlHost();
+  db = host.adapter();
+});
+afterAll(async () => {
+  await host.stop();
+});
+
+async function ftsRow(id: string) {
+  const rows = await db.select(
+    "SELECT f.entity_id, f.title, f.body FROM entities_note_fts f JOIN entities e ON e.rowid = f.rowid WHERE e.id = ?",
+    [id],
+  );
+  return rows[0];
+}
+
+async function isUntouched(id: string, prefix = ''): Promise<boolean> {
+  const alias = prefix === '' ? '' : ` ${prefix.slice(0, -1)}`;
+  const rows = await db.select(`SELECT 1 FROM entities${alias} WHERE ${prefix}id = ? AND ${untouchedEmptyNote(prefix)}`, [id]);
+  return rows.length > 0;
+}
+
+const long = 'x'.repeat(150);
+const emoji = '😀'.repeat(120);
+
+// content → stored body and title
+const canonicalCases: [string, string, string, string | null][] = [
+  ['bracketed link words and blanks', '  [[Plans]]   for   May \nrest', 'Plans for May\nrest', 'Plans for May'],
+  ['blank first line', '   \n  Second  line\nthird', '\n  Second  line\nthird', 'Second line'],
+  ['only blank lines', ' \n\t\n  ', '\n\t\n  ', null],
+  ['empty text', '', '', null],
+  ['a single line feed', '\n', '\n', null],
+  ['a first line over 100 code points', `${long}\nrest`, `${'x'.repeat(100)}\nrest`, 'x'.repeat(100)],
+  ['emoji count as one code point', emoji, '😀'.repeat(100), '😀'.repeat(100)],
+  ['carriage return before the line feed', 'Title \r\nbody', 'Title\nbody', 'Title'],
+  ['tabs and brackets inside the first line', '\t[a]\t[b]]]\nx', 'a b\nx', 'a b'],
+];
+
+describe('createNote', () => {
+  it.each(canonicalCases)('stores the canonical first line: %s', async (_name, content, body, title) => {
+    const note = await createNote(db, DEVICE, content, 'text');
+    expect(note.content).toBe(body);
+    expect(note.title).toBe(title);
+    const stored = await getNote(db, note.id);
+    expect(stored).toEqual(note);
+    expect(await ftsRow(note.id)).toEqual({ entity_id: note.id, title, body });
+  });
+
+  it('gives the new note the stamps, the colour and a position above every live note', async () => {
+    const before = await localSeqCounter(db);
+    const first = await createNote(db, DEVICE, 'First', 'text');
+    const trashed = await createNote(db, DEVICE, 'Trashed', 'text', 'teal');
+    await db.execute('UPDATE entities SET position = position + 1000000 WHERE id = ?', [trashed.id]);
+    await softDeleteNote(db, DEVICE, trashed.id);
+    const live = await db.select("SELECT MAX(position) AS p FROM entities WHERE kind = 'note' AND is_deleted = 0");
+    const note = await createNote(db, DEVICE, 'Second', 'text', 'moss');
+
+    expect(first.localSeq).toBe(before + 1);
+    expect(note.position).toBe(Number(live[0]?.['p']) + 1000);
+    expect(note).toMatchObject({
+      color: 'moss',
+      contentType: 'text',
+      isPinned: false,
+      isArchived: false,
+      isDeleted: false,
+      deletedAt: null,
+      isConflictCopy: false,
+      conflictOfNoteId: null,
+      deviceId: DEVICE,
+    });
+    expect(note.createdAt).toBe(note.updatedAt);
+    expect(first.color).toBe('default');
+  });
+
+  it.each([
+    ['content that is not text', () => createNote(db, DEVICE, 42 as unknown as string, 'text'), 'feature/notes-crud: content is required and must be a string'],
+    ['a content type other than text', () => createNote(db, DEVICE, 'x', 'html'), `feature/notes-crud: invalid content_type "html" — must be 'text'`],
+    ['an unknown colour', () => createNote(db, DEVICE, 'x', 'text', 'purple' as never), 'feature/notes-crud: unknown colour key "purple"'],
+  ])('refuses %s before writing anything', async (_name, call, message) => {
+    const count = async () => (await db.select('SELECT COUNT(*) AS n FROM entities'))[0]?.['n'];
+    const before = await count();
+    await expect(call()).rejects.toThrow(message);
+    expect(await count()).toBe(before);
+  });
+});
+
+describe('a note in an empty database', () => {
+  it('takes the position 1000', async () => {
+    const empty = await startSqlHost();
+    try {
+      const note = await createNote(empty.adapter(), DEVICE, 'Alone', 'text');
+      expect(note.position).toBe(1000);
+    } finally {
+      await empty.stop();
+    }
+  });
+});
+
+describe('updateNoteContent', () => {
+  it.each(canonicalCases)('saves the canonical first line: %s', async (_name, content, body, title) => {
+    const note = await createNote(db, DEVICE, 'Before', 'text');
+    await updateNoteContent(db, DEVICE, note.id, content);
+    const stored = await getNote(db, note.id);
+    expect(stored?.content).toBe(body);
+    expect(stored?.title).toBe(title);
+    expect(await ftsRow(note.id)).toEqual({ entity_id: note.id, title, body });
+  });
+
+  it('stamps the save also when nothing changed, and reports it as modified', async () => {
+    const note = await createNote(db, DEVICE, 'Same\nbody', 'text');
+    await age(db, note.id);
+    const seen: CommittedChanges[] = [];
+    const stop = onCommittedChanges(db, (changes) => seen.push(changes));
+    await updateNoteContent(db, 'device-b', note.id, 'Same\nbody');
+    stop();
+    const row = await entityRow(db, note.id);
+    expect(row?.['updated_at']).not.toBe(row?.['created_at']);
+    expect(row?.['device_id']).toBe('device-b');
+    expect(row?.['local_seq']).toBeGreaterThan(note.localSeq);
+    expect(seen).toEqual([{ modified: [note.id] }]);
+  });
+
+  it('leaves a missing or trashed note alone and sends nothing', async () => {
+    const trashed = await createNote(db, DEVICE, 'Gone', 'text');
+    await softDeleteNote(db, DEVICE, trashed.id);
+    const other = listen(host.adapter('note-other'), 'notes-changed');
+    const before = await entityRow(db, trashed.id);
+    await updateNoteContent(db, DEVICE, trashed.id, 'Changed');
+    await updateNoteContent(db, DEVICE, fresh('missing'), 'Changed');
+    other.stop();
+    expect(await entityRow(db, trashed.id)).toEqual(before);
+    expect(other.payloads).toEqual([]);
+  });
+
+  it('refuses content that is not text', async () => {
+    const note = await createNote(db, DEVICE, 'Kept', 'text');
+    await expect(updateNoteContent(db, DEVICE, note.id, null as unknown as string)).rejects.toThrow(
+      'feature/notes-crud: content is required and must be a string',
+    );
+    expect((await getNote(db, note.id))?.content).toBe('Kept');
+  });
+});
+
+describe('change reports', () => {
+  it.each([
+    ['create', async () => {
+      const n = await createNote(db, DEVICE, fresh('Created'), 'text');
+      return { expected: { membership: [n.id] } };
+    }],
+    ['save', async () => {
+      const n = await createNote(db, DEVICE, 'A', 'text');
+      return { run: () => updateNoteContent(db, DEVICE, n.id, 'B'), expected: { modified: [n.id] } };
+    }],
+    ['save adding a link', async () => {
+      const n = await createNote(db, DEVICE, 'A', 'text');
+      return { run: () => updateNoteContent(db, DEVICE, n.id, 'A\n[[Somewhere]]'), expected: { modified: [n.id], linksChanged: true } };
+    }],
+    ['pin', async () => {
+      const n = await createNote(db, DEVICE, 'A', 'text');
+      return { run: () => setNotePinned(db, DEVICE, n.id, true), expected: { membership: [n.id] } };
+    }],
+    ['archive', async () => {
+      const n = await createNote(db, DEVICE, 'A', 'text');
+      return { run: () => setNoteArchived(db, DEVICE, n.id, true), expected: { membership: [n.id] } };
+    }],
+    ['trash', async () => {
+      const n = await createNote(db, DEVICE, 'A', 'text');
+      return { run: () => softDeleteNote(db, DEVICE, n.id), expected: { membership: [n.id] } };
+    }],
+    ['restore', async () => {
+      const n = await createNote(db, DEVICE, 'A', 'text');
+      await softDeleteNote(db, DEVICE, n.id);
+      return { run: () => restoreNote(db, DEVICE, n.id), expected: { membership: [n.id] } };
+    }],
+    ['colour', async () => {
+      const n = await createNote(db, DEVICE, 'A', 'text');
+      return { run: () => setNotesColor(db, DEVICE, [n.id], 'sky'), expected: { modified: [n.id] } };
+    }],
+    ['discard', async () => {
+      const n = await createNote(db, DEVICE, '', 'text');
+      return { run: () => discardEmptyNote(db, n.id), expected: { membership: [n.id], purged: [n.id] } };
+    }],
+  ] as [string, () => Promise<{ run?: () => Promise<unknown>; expected: object }>][])(
+    '%s: own listeners get the change set, the other window gets "notes-changed"',
+    async (_name, prepare) => {
+      const otherWindow = host.adapter('note-elsewhere');
+      const received = listen(otherWindow, 'notes-changed');
+      const own: CommittedChanges[] = [];
+      const stopOwn = onCommittedChanges(db, (changes) => own.push(changes));
+      const ownEvents: unknown[] = [];
+      const stopOwnEvents = onNotesChanged(db, (payload) => ownEvents.push(payload));
+      let expected: object;
+      try {
+        const prepared = await prepare();
+        expected = prepared.expected;
+        if (prepared.run) {
+          received.payloads.length = 0;
+          own.length = 0;
+          await prepared.run();
+        }
+      } finally {
+        received.stop();
+        stopOwn();
+        stopOwnEvents();
+      }
+      expect(received.payloads).toEqual([{ sourceWindowLabel: 'main', ...expected }]);
+      expect(own).toEqual([expected]);
+      expect(ownEvents).toEqual([]);
+    },
+  );
+
+  it('reports nothing and sends nothing for flag changes on notes in the wrong state', async () => {
+    const live = await createNote(db, DEVICE, 'Live', 'text');
+    const trashed = await createNote(db, DEVICE, 'Trashed', 'text');
+    await softDeleteNote(db, DEVICE, trashed.id);
+    const received = listen(host.adapter('note-elsewhere'), 'notes-changed');
+    const results = [
+      await softDeleteNote(db, DEVICE, trashed.id),
+      await restoreNote(db, DEVICE, live.id),
+      await setNotePinned(db, DEVICE, trashed.id, true),
+      await setNoteArchived(db, DEVICE, trashed.id, true),
+      await setNotesColor(db, DEVICE, [trashed.id], 'plum'),
+      await setNotesPinned(db, DEVICE, [], true),
+      await softDeleteNotes(db, DEVICE, [fresh('missing')]),
+    ];
+    received.stop();
+    expect(results).toEqual([{}, {}, {}, {}, {}, {}, {}]);
+    expect(received.payloads).toEqual([]);
+  });
+});
+
+describe('pin, archive and trash', () => {
+  // starting state → operation → the flags and stamps afterwards
+  it.each([
+    ['pin a live note', {}, 'pin', { is_pinned: 1, is_archived: 0, archived_at: null }],
+    ['pin an archived note: leaves the archive', { archived: true }, 'pin', { is_pinned: 1, is_archived: 0, archived_at: null }],
+    ['archive a pinned note: unpins it', { pinned: true }, 'archive', { is_pinned: 0, is_archived: 1, archived_at: 'now' }],
+    ['unarchive', { archived: true }, 'unarchive', { is_pinned: 0, is_archived: 0, archived_at: null }],
+    ['unpin', { pinned: true }, 'unpin', { is_pinned: 0, is_archived: 0 }],
+    ['trash', {}, 'trash', { is_deleted: 1, deleted_at: 'now' }],
+    ['restore', { trashed: true }, 'restore', { is_deleted: 0, deleted_at: null }],
+  ] as const)('%s', async (_name, start, op, expected) => {
+    const note = await createNote(db, DEVICE, 'Flags', 'text');
+    if ('pinned' in start) await setNotePinned(db, DEVICE, note.id, true);
+    if ('archived' in start) await setNoteArchived(db, DEVICE, note.id, true);
+    if ('trashed' in start) await softDeleteNote(db, DEVICE, note.id);
+    const before = await entityRow(db, note.id);
+    const ops = {
+      pin: () => setNotePinned(db, 'device-b', note.id, true),
+      unpin: () => setNotePinned(db, 'device-b', note.id, false),
+      archive: () => setNoteArchived(db, 'device-b', note.id, true),
+      unarchive: () => setNoteArchived(db, 'device-b', note.id, false),
+      trash: () => softDeleteNote(db, 'device-b', note.id),
+      restore: () => restoreNote(db, 'device-b', note.id),
+    };
+    const changes = await ops[op]();
+    const row = await entityRow(db, note.id);
+    expect(changes).toEqual({ membership: [note.id] });
+    const wanted = Object.fromEntries(
+      Object.entries(expected).map(([key, value]) => [key, value === 'now' ? row?.['updated_at'] : value]),
+    );
+    expect(row).toMatchObject({ ...wanted, device_id: 'device-b' });
+    expect(Number(row?.['local_seq'])).toBeGreaterThan(Number(before?.['local_seq']));
+  });
+
+  it('rewrites a note already in the requested state and reports it', async () => {
+    const note = await createNote(db, DEVICE, 'Pinned twice', 'text');
+    await setNotePinned(db, DEVICE, note.id, true);
+    const before = await entityRow(db, note.id);
+    expect(await setNotePinned(db, DEVICE, note.id, true)).toEqual({ membership: [note.id] });
+    expect(Number((await entityRow(db, note.id))?.['local_seq'])).toBeGreaterThan(Number(before?.['local_seq']));
+  });
+
+  it('keeps the first archiving time when archiving again', async () => {
+    const note = await createNote(db, DEVICE, 'Archived twice', 'text');
+    await setNoteArchived(db, DEVICE, note.id, true);
+    await db.execute('UPDATE entities SET archived_at = 5 WHERE id = ?', [note.id]);
+    await setNoteArchived(db, DEVICE, note.id, true);
+    expect((await entityRow(db, note.id))?.['archived_at']).toBe(5);
+  });
+});
+
+describe('several notes at once', () => {
+  it('handles 1,234 notes with one time of the write, in statements of at most 500 ids', async () => {
+    const ids = await insertManyNotes(db, 1234);
+    const tag = await insertTag(db);
+    const tagged = [ids[0]!, ids[600]!, ids[1233]!];
+    await runInTransaction(db, async (tx) => {
+      for (const id of tagged) await ensureLink(tx, DEVICE, ENTITY_TAGS, id, tag);
+    });
+    const counting = countingBinds(db);
+    const missing = fresh('missing');
+    const asked = [...ids, ids[0]!, missing, ids[5]!];
+
+    const trashed = await softDeleteNotes(counting.adapter, DEVICE, asked);
+    expect(trashed).toEqual({ membership: ids });
+    const stamps = await db.select(
+      `SELECT COUNT(*) AS n, COUNT(DISTINCT deleted_at) AS times, COUNT(DISTINCT local_seq) AS seqs FROM entities WHERE id LIKE ? AND is_deleted = 1`,
+      [`${ids[0]!.slice(0, -6)}%`],
+    );
+    expect(stamps[0]).toEqual({ n: 1234, times: 1, seqs: 1234 });
+
+    const records = await getNotesByIds(counting.adapter, asked);
+    expect(records.map((r) => r.id).sort()).toEqual([...ids].sort());
+    expect(records.every((r) => r.isDeleted)).toBe(true);
+    expect(await noteIdsWithLiveTags(counting.adapter, asked)).toEqual(new Set(tagged));
+
+    expect(await restoreNotes(counting.adapter, DEVICE, asked)).toEqual({ membership: ids });
+    expect(await setNotesPinned(counting.adapter, DEVICE, ids, true)).toEqual({ membership: ids });
+    expect(await setNotesArchived(counting.adapter, DEVICE, ids, true)).toEqual({ membership: ids });
+    expect(await setNotesColor(counting.adapter, DEVICE, asked, 'coral')).toEqual({ modified: ids });
+    expect(counting.largest()).toBeLessThanOrEqual(500);
+    const after = await db.select(
+      'SELECT COUNT(*) AS n FROM entities WHERE id LIKE ? AND is_archived = 1 AND is_pinned = 0 AND color = ?',
+      [`${ids[0]!.slice(0, -6)}%`, 'coral'],
+    );
+    expect(after[0]?.['n']).toBe(1234);
+  }, 120_000);
+
+  it('does nothing at all for an empty list', async () => {
+    const before = await localSeqCounter(db);
+    for (const run of [
+      () => setNotesPinned(db, DEVICE, [], true),
+      () => setNotesArchived(db, DEVICE, [], true),
+      () => softDeleteNotes(db, DEVICE, []),
+      () => restoreNotes(db, DEVICE, []),
+      () => setNotesColor(db, DEVICE, [], 'sky'),
+    ]) {
+      expect(await run()).toEqual({});
+    }
+    expect(await getNotesByIds(db, [])).toEqual([]);
+    expect(await noteIdsWithLiveTags(db, [])).toEqual(new Set());
+    expect(await localSeqCounter(db)).toBe(before);
+  });
+
+  it('refuses an unknown colour and a list that holds no ids', async () => {
+    const note = await createNote(db, DEVICE, 'Colour', 'text');
+    await expect(setNotesColor(db, DEVICE, [note.id], 'navy' as never)).rejects.toThrow('feature/notes-crud: unknown colour key "navy"');
+    await expect(setNotesPinned(db, DEVICE, [note.id, 7 as unknown as string], true)).rejects.toThrow(
+      'feature/notes-crud: note id must be a non-empty string',
+    );
+    expect((await entityRow(db, note.id))?.['color']).toBe('default');
+    expect((await entityRow(db, note.id))?.['is_pinned']).toBe(0);
+  });
+});
+
+describe('untouched empty notes', () => {
+  it('recognises a new empty note until it is saved or tagged', async () => {
+    const saved = await createNote(db, DEVICE, '\n', 'text');
+    const tagged = await createNote(db, DEVICE, '', 'text');
+    const written = await createNote(db, DEVICE, 'Words', 'text');
+    expect(await isUntouched(saved.id)).toBe(true);
+    expect(await isUntouched(tagged.id, 'n.')).toBe(true);
+    expect(await isUntouched(written.id)).toBe(false);
+
+    await age(db, saved.id);
+    await updateNoteContent(db, DEVICE, saved.id, '\n');
+    expect(await isUntouched(saved.id)).toBe(false);
+
+    const tag = await insertTag(db);
+    await runInTransaction(db, (tx) => ensureLink(tx, DEVICE, ENTITY_TAGS, tagged.id, tag));
+    expect(await isUntouched(tagged.id, 'n.')).toBe(false);
+    await runInTransaction(db, (tx) => removeLink(tx, DEVICE, ENTITY_TAGS, tagged.id, tag));
+    expect(await isUntouched(tagged.id, 'n.')).toBe(true);
+  });
+
+  it.each([
+    ['empty and unchanged', { content: '', createdAt: 5, updatedAt: 5 }, true],
+    ['a single line feed', { content: '\n', createdAt: 5, updatedAt: 5 }, true],
+    ['two line feeds', { content: '\n\n', createdAt: 5, updatedAt: 5 }, false],
+    ['a blank', { content: ' ', createdAt: 5, updatedAt: 5 }, false],
+    ['changed since creation', { content: '', createdAt: 5, updatedAt: 6 }, false],
+  ])('in memory: %s', (_name, note, expected) => {
+    expect(isEmptyAndUnchanged(note)).toBe(expected);
+  });
+
+  it('refuses a prefix that is not an alias', () => {
+    expect(() => untouchedEmptyNote("n.id OR 1 = 1; --")).toThrow('feature/notes-crud: invalid column prefix');
+  });
+
+  it('discards an untouched note with its search row and tag rows, and detaches its tasks', async () => {
+    const note = await createNote(db, DEVICE, '', 'text');
+    const tag = await insertTag(db);
+    await runInTransaction(db, async (tx) => {
+      await ensureLink(tx, DEVICE, ENTITY_TAGS, note.id, tag);
+      await removeLink(tx, DEVICE, ENTITY_TAGS, note.id, tag);
+    });
+    const task = await insertTask(db, note.id);
+    const tasksEvents = listen(host.adapter('note-elsewhere'), 'tasks-changed');
+
+    expect(await discardEmptyNote(db, note.id)).toBe(true);
+    tasksEvents.stop();
+    expect(await entityRow(db, note.id)).toBeUndefined();
+    expect(await ftsRow(note.id)).toBeUndefined();
+    expect(await db.select('SELECT 1 FROM entity_tags WHERE entity_id = ?', [note.id])).toEqual([]);
+    expect((await entityRow(db, task))?.['parent_id']).toBeNull();
+    expect(tasksEvents.payloads).toEqual([{ sourceWindowLabel: 'main' }]);
+  });
+
+  it.each([
+    ['edited', async (id: string) => {
+      await age(db, id);
+      await updateNoteContent(db, DEVICE, id, '');
+    }],
+    ['tagged', async (id: string) => {
+      const tag = await insertTag(db);
+      await runInTransaction(db, (tx) => ensureLink(tx, DEVICE, ENTITY_TAGS, id, tag));
+    }],
+    ['never empty', async (id: string) => {
+      await db.execute("UPDATE entities SET body = 'text' WHERE id = ?", [id]);
+    }],
+  ])('leaves a note alone that was %s', async (_name, touch) => {
+    const note = await createNote(db, DEVICE, '', 'text');
+    const task = await insertTask(db, note.id);
+    await touch(note.id);
+    const received = listen(host.adapter('note-elsewhere'), 'notes-changed');
+    expect(await discardEmptyNote(db, note.id)).toBe(false);
+    received.stop();
+    expect(await entityRow(db, note.id)).toBeDefined();
+    expect((await entityRow(db, task))?.['parent_id']).toBe(note.id);
+    expect(received.payloads).toEqual([]);
+  });
+
+  it('answers false for a note that does not exist', async () => {
+    expect(await discardEmptyNote(db, fresh('missing'))).toBe(false);
+  });
+});
+
+describe('reads and manual order', () => {
+  let lists: SqlHost;
+  let page: HostAdapter;
+  beforeAll(async () => {
+    lists = await startSqlHost();
+    page = lists.adapter();
+  });
+  afterAll(async () => {
+    await lists.stop();
+  });
+
+  it('lists live, archived and trashed notes in their orders, without conflict copies', async () => {
+    const at = (t: number) => `UPDATE entities SET created_at = ${t}, updated_at = ${t} WHERE id = ?`;
+    const old = await createNote(page, DEVICE, 'Old', 'text');
+    const young = await createNote(page, DEVICE, 'Young', 'text');
+    const pinnedLow = await createNote(page, DEVICE, 'Pinned low', 'text');
+    const pinnedHigh = await createNote(page, DEVICE, 'Pinned high', 'text');
+    const archivedOld = await createNote(page, DEVICE, 'Archived old', 'text');
+    const archivedNew = await createNote(page, DEVICE, 'Archived new', 'text');
+    const trashedFirst = await createNote(page, DEVICE, 'Trashed first', 'text');
+    const trashedLast = await createNote(page, DEVICE, 'Trashed last', 'text');
+    await page.execute(at(100), [old.id]);
+    await page.execute(at(200), [young.id]);
+    await page.execute(at(300), [archivedOld.id]);
+    await page.execute(at(50), [archivedNew.id]);
+    await setNotesPinned(page, DEVICE, [pinnedLow.id, pinnedHigh.id], true);
+    await page.execute('UPDATE entities SET position = 10 WHERE id = ?', [pinnedLow.id]);
+    await page.execute('UPDATE entities SET position = 20 WHERE id = ?', [pinnedHigh.id]);
+    await setNotesArchived(page, DEVICE, [archivedOld.id, archivedNew.id], true);
+    await page.execute('UPDATE entities SET created_at = 400 WHERE id = ?', [archivedNew.id]);
+    await softDeleteNote(page, DEVICE, trashedFirst.id);
+    await softDeleteNote(page, DEVICE, trashedLast.id);
+    await page.execute('UPDATE entities SET deleted_at = 1 WHERE id = ?', [trashedFirst.id]);
+    await page.execute(
+      "INSERT INTO entities (id, kind, title, body, is_conflict_copy, conflict_of_id, created_at, updated_at, device_id, local_seq) VALUES ('copy', 'note', 'Copy', 'Copy', 1, ?, 1, 1, 'x', 0)",
+      [old.id],
+    );
+
+    const ids = (records: { id: string }[]) => records.map((r) => r.id);
+    expect(ids(await listLiveNotes(page))).toEqual([pinnedHigh.id, pinnedLow.id, archivedNew.id, archivedOld.id, young.id, old.id]);
+    expect(ids(await listArchivedNotes(page))).toEqual([archivedNew.id, archivedOld.id]);
+    expect(ids(await listTrashedNotes(page))).toEqual([trashedLast.id, trashedFirst.id]);
+    const [copy] = await getNotesByIds(page, ['copy']);
+    expect(copy).toMatchObject({ isConflictCopy: true, conflictOfNoteId: old.id });
+  });
+
+  it('lists carry the first 600 characters of the body, getNote the whole body', async () => {
+    const body = `Long\n${'é'.repeat(1000)}`;
+    const note = await createNote(page, DEVICE, body, 'text');
+    const listed = (await listLiveNotes(page)).find((r) => r.id === note.id);
+    expect(listed?.content).toBe(body.slice(0, 600));
+    expect((await getNotesByIds(page, [note.id]))[0]?.content).toBe(body.slice(0, 600));
+    expect((await getNote(page, note.id))?.content).toBe(body);
+    expect(await getNote(page, fresh('missing'))).toBeNull();
+  });
+
+  it('moves a pinned note between pinned neighbours without reporting it', async () => {
+    const [a, b, c] = [
+      await createNote(page, DEVICE, 'A', 'text'),
+      await createNote(page, DEVICE, 'B', 'text'),
+      await createNote(page, DEVICE, 'C', 'text'),
+    ];
+    await setNotesPinned(page, DEVICE, [a!.id, b!.id, c!.id], true);
+    await page.execute('UPDATE entities SET position = 3000 WHERE id = ?', [a!.id]);
+    await page.execute('UPDATE entities SET position = 2000 WHERE id = ?', [b!.id]);
+    await page.execute('UPDATE entities SET position = 1000 WHERE id = ?', [c!.id]);
+    const own: CommittedChanges[] = [];
+    const stop = onCommittedChanges(page, (changes) => own.push(changes));
+    const received = listen(lists.adapter('note-elsewhere'), 'notes-changed');
+    await reorderPinnedNote(page, DEVICE, c!.id, null, a!.id);
+    await reorderPinnedNote(page, DEVICE, b!.id, c!.id, a!.id);
+    stop();
+    received.stop();
+    const moved = new Set([a!.id, b!.id, c!.id]);
+    const pinned = (await listLiveNotes(page)).filter((r) => moved.has(r.id)).map((r) => r.id);
+    expect(pinned).toEqual([c!.id, b!.id, a!.id]);
+    expect((await entityRow(page, c!.id))?.['position']).toBe(4000);
+    expect((await entityRow(page, b!.id))?.['position']).toBe(3500);
+    expect(own).toEqual([{}, {}]);
+    expect(received.payloads).toEqual([]);
+  });
+});

@@ -1,0 +1,392 @@
+// The notes repository: notes are rows of `entities` with kind "note"; `body` holds the markdown
+// text and `title` the canonical form of its first non-blank line. Every write runs in one
+// transaction of its own and reports what it changed, so that every window re-reads it.
+
+import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
+import { COLOR_KEYS, type ColorKey } from '../../platform/theme/tokens';
+import { kindPredicate } from '../../domain/db/listPredicates';
+import {
+  archivePayload,
+  forEachChunk,
+  pinPayload,
+  placeholders,
+  writeSyncedRow,
+  type SyncPayload,
+  type TrashMode,
+} from '../../domain/db/syncedRows';
+import { runInTransaction, type ChangeSet, type TransactionContext } from '../../domain/db/transaction';
+import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
+import { canonicalBody } from './canonicalBody';
+import { deleteLinksOfOwners, ENTITY_TAGS } from './linkTables';
+import { upsertNoteFts } from './noteFts';
+import { adoptUnresolvedLinks, syncNoteLinks } from './noteLinks';
+import { NOTE_FULL_COLUMNS, NOTE_KEY, NOTE_LIST_COLUMNS, toNoteRecord, type NoteRecord } from './noteRecord';
+import { untouchedEmptyNote } from './untouchedEmptyNote';
+
+const TAG = 'feature/notes-crud';
+
+/** All live notes: the position of a new note is above every one of them. */
+export const ALL_NOTES_SCOPE: OrderingScope = {
+  table: 'entities',
+  idColumn: 'id',
+  scopeSql: "kind = 'note' AND is_deleted = 0",
+  direction: 'descending',
+};
+
+/** Pinned notes: the only notes the user orders by hand. */
+export const PINNED_NOTES_SCOPE: OrderingScope = {
+  table: 'entities',
+  idColumn: 'id',
+  scopeSql: "kind = 'note' AND is_deleted = 0 AND is_archived = 0 AND is_pinned = 1",
+  direction: 'descending',
+};
+
+export type EntityKind = 'note' | 'task' | 'drawing';
+
+const COLOR_KEY_SET: ReadonlySet<string> = new Set(COLOR_KEYS);
+
+// --- checks -----------------------------------------------------------------------------------
+
+function checkContent(content: unknown): asserts content is string {
+  if (typeof content !== 'string') throw new Error(`${TAG}: content is required and must be a string`);
+}
+
+function checkContentType(contentType: unknown): void {
+  if (contentType !== 'text') throw new Error(`${TAG}: invalid content_type "${String(contentType)}" — must be 'text'`);
+}
+
+function checkId(id: unknown): asserts id is string {
+  if (typeof id !== 'string' || id === '') throw new Error(`${TAG}: note id must be a non-empty string, got ${JSON.stringify(id)}`);
+}
+
+function checkIds(ids: unknown): asserts ids is readonly string[] {
+  if (!Array.isArray(ids)) throw new Error(`${TAG}: ids must be a list of note ids`);
+  for (const id of ids) checkId(id);
+}
+
+function checkColor(color: unknown): asserts color is ColorKey {
+  if (typeof color !== 'string' || !COLOR_KEY_SET.has(color)) {
+    throw new Error(`${TAG}: unknown colour key ${JSON.stringify(color)} — must be one of ${COLOR_KEYS.join(', ')}`);
+  }
+}
+
+/** The ids without repeats, first occurrence kept. */
+function distinct(ids: readonly string[]): string[] {
+  return [...new Set(ids)];
+}
+
+// --- helpers shared with other repositories ----------------------------------------------------
+
+/**
+ * Sets the colour of live rows of `kind`, one time of the write for all; answers the ids whose
+ * row changed. Inside the caller's transaction.
+ */
+export async function setEntitiesColor(
+  tx: TransactionContext,
+  deviceId: string,
+  kind: EntityKind,
+  ids: readonly string[],
+  color: ColorKey,
+): Promise<string[]> {
+  checkColor(color);
+  const now = Date.now();
+  const changed: string[] = [];
+  for (const id of distinct(ids)) {
+    const write = await writeSyncedRow(
+      tx,
+      deviceId,
+      { table: 'entities', where: 'kind = ? AND id = ?', params: [kind, id] },
+      { form: 'where', trash: 'none', now, set: { sql: 'color = ?', params: [color] } },
+    );
+    if (write !== null && write.rowsAffected > 0) changed.push(id);
+  }
+  return changed;
+}
+
+/**
+ * Detaches the tasks attached to those notes (a plain update: the tasks' stamps stay); reports a
+ * tasks change when any task was attached. Inside the caller's transaction.
+ */
+export async function detachTasksFromNotes(tx: TransactionContext, noteIds: readonly string[]): Promise<void> {
+  let changed = false;
+  await forEachChunk(noteIds, async (chunk) => {
+    const result = await tx.execute(
+      `UPDATE entities SET parent_id = NULL WHERE kind = 'task' AND parent_id IN (${placeholders(chunk.length)})`,
+      chunk,
+    );
+    if (result.rowsAffected > 0) changed = true;
+  });
+  if (changed) tx.reportTasksChanged();
+}
+
+// --- create and save --------------------------------------------------------------------------
+
+/** Creates a note above every live note; its first line is stored in canonical form. */
+export async function createNote(
+  adapter: PlatformAdapter,
+  deviceId: string,
+  content: string,
+  contentType: string,
+  color?: ColorKey,
+): Promise<NoteRecord> {
+  checkContent(content);
+  checkContentType(contentType);
+  const noteColor = color ?? 'default';
+  checkColor(noteColor);
+  const { result } = await runInTransaction(adapter, async (tx) => {
+    const id = crypto.randomUUID();
+    const now = Date.now();
+    const localSeq = await tx.nextLocalSeq();
+    const position = await nextPosition(tx, ALL_NOTES_SCOPE);
+    const { body, title } = canonicalBody(content);
+    await tx.execute(
+      'INSERT INTO entities (id, kind, title, body, content_type, color, is_pinned, is_archived, is_deleted, ' +
+        "created_at, updated_at, device_id, local_seq, position) VALUES (?, 'note', ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?)",
+      [id, title, body, 'text', noteColor, now, now, deviceId, localSeq, position],
+    );
+    await upsertNoteFts(tx, id, title, body);
+    await syncNoteLinks(tx, id, body);
+    await adoptUnresolvedLinks(tx, id, title);
+    tx.reportChange({ membership: [id] });
+    const record: NoteRecord = {
+      id,
+      title,
+      content: body,
+      contentType: 'text',
+      color: noteColor,
+      isPinned: false,
+      isArchived: false,
+      isDeleted: false,
+      createdAt: now,
+      updatedAt: now,
+      deletedAt: null,
+      deviceId,
+      localSeq,
+      isConflictCopy: false,
+      conflictOfNoteId: null,
+      position,
+    };
+    return record;
+  });
+  return result;
+}
+
+/**
+ * Saves a note's content with its canonical first line and title, and keeps its search row and
+ * links in step. A missing or trashed note is left alone.
+ */
+export async function updateNoteContent(adapter: PlatformAdapter, deviceId: string, id: string, content: string): Promise<void> {
+  checkId(id);
+  checkContent(content);
+  await runInTransaction(adapter, async (tx) => {
+    const rows = await tx.select(`SELECT title FROM entities WHERE ${NOTE_KEY}`, [id]);
+    const found = rows[0];
+    if (found === undefined) return;
+    const previousTitle = typeof found['title'] === 'string' ? found['title'] : null;
+    const { body, title } = canonicalBody(content);
+    const write = await writeSyncedRow(
+      tx,
+      deviceId,
+      { table: 'entities', where: NOTE_KEY, params: [id] },
+      { form: 'where', trash: 'none', set: { sql: 'body = ?, title = ?', params: [body, title] } },
+    );
+    if (write === null || write.rowsAffected === 0) return;
+    await upsertNoteFts(tx, id, title, body);
+    await syncNoteLinks(tx, id, body);
+    if (title !== previousTitle) await adoptUnresolvedLinks(tx, id, title);
+    tx.reportChange({ modified: [id] });
+  });
+}
+
+// --- flags ------------------------------------------------------------------------------------
+
+interface FlagChange {
+  readonly set?: SyncPayload;
+  readonly trash: TrashMode;
+}
+
+const EMPTY_PAYLOAD: SyncPayload = { sql: '', params: [] };
+
+async function changeFlags(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], change: FlagChange): Promise<ChangeSet> {
+  checkIds(ids);
+  const unique = distinct(ids);
+  if (unique.length === 0) return {};
+  const { changes } = await runInTransaction(adapter, async (tx) => {
+    const now = Date.now();
+    const changed: string[] = [];
+    for (const id of unique) {
+      const write = await writeSyncedRow(
+        tx,
+        deviceId,
+        { table: 'entities', where: NOTE_KEY, params: [id] },
+        { form: 'where', trash: change.trash, now, set: change.set ?? EMPTY_PAYLOAD },
+      );
+      if (write !== null && write.rowsAffected > 0) changed.push(id);
+    }
+    if (changed.length > 0) tx.reportChange({ membership: changed });
+  });
+  return changes;
+}
+
+const pinChange = (pinned: boolean): FlagChange => ({ set: pinPayload(pinned), trash: 'none' });
+const archiveChange = (archived: boolean): FlagChange => ({ set: archivePayload(archived), trash: 'none' });
+const TRASH_CHANGE: FlagChange = { trash: 'delete' };
+const RESTORE_CHANGE: FlagChange = { trash: 'restore' };
+
+/** Pins or unpins live notes (pinning takes a note out of the archive). */
+export function setNotesPinned(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], pinned: boolean): Promise<ChangeSet> {
+  return changeFlags(adapter, deviceId, ids, pinChange(pinned));
+}
+
+/** Archives or unarchives live notes (archiving unpins). */
+export function setNotesArchived(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], archived: boolean): Promise<ChangeSet> {
+  return changeFlags(adapter, deviceId, ids, archiveChange(archived));
+}
+
+/** Moves live notes to the trash. */
+export function softDeleteNotes(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<ChangeSet> {
+  return changeFlags(adapter, deviceId, ids, TRASH_CHANGE);
+}
+
+/** Brings trashed notes back. */
+export function restoreNotes(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<ChangeSet> {
+  return changeFlags(adapter, deviceId, ids, RESTORE_CHANGE);
+}
+
+export function setNotePinned(adapter: PlatformAdapter, deviceId: string, id: string, pinned: boolean): Promise<ChangeSet> {
+  checkId(id);
+  return setNotesPinned(adapter, deviceId, [id], pinned);
+}
+
+export function setNoteArchived(adapter: PlatformAdapter, deviceId: string, id: string, archived: boolean): Promise<ChangeSet> {
+  checkId(id);
+  return setNotesArchived(adapter, deviceId, [id], archived);
+}
+
+export function softDeleteNote(adapter: PlatformAdapter, deviceId: string, id: string): Promise<ChangeSet> {
+  checkId(id);
+  return softDeleteNotes(adapter, deviceId, [id]);
+}
+
+export function restoreNote(adapter: PlatformAdapter, deviceId: string, id: string): Promise<ChangeSet> {
+  checkId(id);
+  return restoreNotes(adapter, deviceId, [id]);
+}
+
+/** Sets the colour of live notes; reports the changed ones as modified. */
+export async function setNotesColor(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], color: ColorKey): Promise<ChangeSet> {
+  checkIds(ids);
+  checkColor(color);
+  const unique = distinct(ids);
+  if (unique.length === 0) return {};
+  const { changes } = await runInTransaction(adapter, async (tx) => {
+    const changed = await setEntitiesColor(tx, deviceId, 'note', unique, color);
+    if (changed.length > 0) tx.reportChange({ modified: changed });
+  });
+  return changes;
+}
+
+// --- order and discard ------------------------------------------------------------------------
+
+/**
+ * Moves a pinned note between two pinned neighbours. Not reported: the caller re-reads the note
+ * itself, and no change event is sent.
+ */
+export async function reorderPinnedNote(
+  adapter: PlatformAdapter,
+  deviceId: string,
+  id: string,
+  beforeId: string | null,
+  afterId: string | null,
+): Promise<void> {
+  checkId(id);
+  await moveBetween(adapter, PINNED_NOTES_SCOPE, deviceId, id, beforeId, afterId);
+}
+
+/**
+ * Deletes the note for good when it is still untouched and empty; answers whether it did. Its
+ * tasks are detached and its tag rows deleted first: with foreign keys on, the delete itself would
+ * already clear the tasks' parent, and the tasks change would go unreported.
+ */
+export async function discardEmptyNote(adapter: PlatformAdapter, id: string): Promise<boolean> {
+  checkId(id);
+  const condition = untouchedEmptyNote();
+  const { result } = await runInTransaction(adapter, async (tx) => {
+    const candidate = await tx.select(`SELECT 1 FROM entities WHERE ${NOTE_KEY} AND ${condition}`, [id]);
+    if (candidate.length === 0) return false;
+    await detachTasksFromNotes(tx, [id]);
+    await deleteLinksOfOwners(tx, ENTITY_TAGS, [id]);
+    const deleted = await tx.execute(`DELETE FROM entities WHERE ${NOTE_KEY} AND ${condition}`, [id]);
+    if (deleted.rowsAffected === 0) return false;
+    tx.reportChange({ membership: [id], purged: [id] });
+    return true;
+  });
+  return result;
+}
+
+// --- reads ------------------------------------------------------------------------------------
+
+/** Live notes, archived ones included: pinned first by position, then the newest created first. */
+export async function listLiveNotes(adapter: PlatformAdapter): Promise<NoteRecord[]> {
+  const rows = await adapter.select(
+    `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE kind = 'note' AND is_conflict_copy = 0 AND is_deleted = 0 ` +
+      'ORDER BY is_pinned DESC, CASE WHEN is_pinned = 1 THEN position END DESC, ' +
+      'CASE WHEN is_pinned = 0 THEN created_at END DESC, rowid DESC',
+  );
+  return rows.map(toNoteRecord);
+}
+
+/** Archived notes, the newest created first. */
+export async function listArchivedNotes(adapter: PlatformAdapter): Promise<NoteRecord[]> {
+  const rows = await adapter.select(
+    `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE ${kindPredicate('note', { place: 'archive' })} ORDER BY created_at DESC, rowid DESC`,
+  );
+  return rows.map(toNoteRecord);
+}
+
+/** Notes in the trash, the last deleted first. */
+export async function listTrashedNotes(adapter: PlatformAdapter): Promise<NoteRecord[]> {
+  const rows = await adapter.select(
+    `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE ${kindPredicate('note', { place: 'trash' })} ORDER BY deleted_at DESC, rowid DESC`,
+  );
+  return rows.map(toNoteRecord);
+}
+
+/** One note with its whole body, in any state, or null. */
+export async function getNote(adapter: PlatformAdapter, id: string): Promise<NoteRecord | null> {
+  checkId(id);
+  const rows = await adapter.select(`SELECT ${NOTE_FULL_COLUMNS} FROM entities WHERE ${NOTE_KEY}`, [id]);
+  const row = rows[0];
+  return row === undefined ? null : toNoteRecord(row);
+}
+
+/** The notes of those ids in any state, conflict copies included, in the database's order. */
+export async function getNotesByIds(adapter: PlatformAdapter, ids: readonly string[]): Promise<NoteRecord[]> {
+  checkIds(ids);
+  const records: NoteRecord[] = [];
+  await forEachChunk(distinct(ids), async (chunk) => {
+    const rows = await adapter.select(
+      `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE kind = 'note' AND id IN (${placeholders(chunk.length)})`,
+      chunk as SqlValue[],
+    );
+    for (const row of rows) records.push(toNoteRecord(row));
+  });
+  return records;
+}
+
+/** Those of the ids that carry at least one live tag. */
+export async function noteIdsWithLiveTags(adapter: PlatformAdapter, ids: readonly string[]): Promise<Set<string>> {
+  checkIds(ids);
+  const tagged = new Set<string>();
+  await forEachChunk(distinct(ids), async (chunk) => {
+    const rows = await adapter.select(
+      `SELECT DISTINCT entity_id FROM entity_tags WHERE is_deleted = 0 AND entity_id IN (${placeholders(chunk.length)})`,
+      chunk as SqlValue[],
+    );
+    for (const row of rows) {
+      const id = row['entity_id'];
+      if (typeof id === 'string') tagged.add(id);
+    }
+  });
+  return tagged;
+}
