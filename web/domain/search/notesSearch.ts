@@ -1,0 +1,195 @@
+// The notes search: the notes of a view that meet a request's text and chip conditions, with
+// highlighted snippets, and the counts of the live and archive places under the same conditions.
+// Words of three or more code points go through the trigram index `entities_note_fts`; LIKE
+// patterns are used only for shorter words. A failing statement rejects with the database's error.
+
+import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
+import { toNoteRecord, type NoteRecord } from '../../feature/notes-crud/noteRecord';
+import { untouchedEmptyNote } from '../../feature/notes-crud/untouchedEmptyNote';
+import {
+  baseScope,
+  checkSearchRequest,
+  COUNT_BASE,
+  NOTE_FTS_TABLE,
+  orderClause,
+  overrideActive,
+  queryShape,
+  textCondition,
+  windowedIds,
+  type SearchRequest,
+  type TextCondition,
+} from './request';
+import {
+  findHit,
+  hasMatchedPart,
+  likeSnippet,
+  splitMarkedSnippet,
+  SNIPPET_ELLIPSIS,
+  SNIPPET_END_MARK,
+  SNIPPET_START_MARK,
+  SNIPPET_TOKENS,
+  type SnippetPart,
+} from './snippets';
+import { expandWord } from './text';
+
+/** A found note: its list record with the highlighted pieces of its body and title. */
+export interface NoteSearchResult extends NoteRecord {
+  /** Pieces of the body around the hits; empty when there is no body snippet. */
+  readonly snippetParts: SnippetPart[];
+  /** Pieces of the title, present when the title carries a hit. */
+  readonly titleSnippetParts?: SnippetPart[];
+}
+
+export interface Statement {
+  readonly sql: string;
+  readonly params: SqlValue[];
+}
+
+/** The notes list columns on the alias "n" (the full-text table has columns of the same names). */
+const SEARCH_LIST_COLUMNS =
+  'n.id AS id, n.title AS title, n.content_type AS content_type, n.color AS color, n.is_pinned AS is_pinned, ' +
+  'n.is_archived AS is_archived, n.is_deleted AS is_deleted, n.created_at AS created_at, n.updated_at AS updated_at, ' +
+  'n.deleted_at AS deleted_at, n.device_id AS device_id, n.local_seq AS local_seq, ' +
+  'n.is_conflict_copy AS is_conflict_copy, n.conflict_of_id AS conflict_of_note_id, n.position AS position, ' +
+  'substr(n.body, 1, 600) AS content';
+
+const SNIPPET_COLUMNS =
+  `snippet(${NOTE_FTS_TABLE}, 1, ?, ?, '${SNIPPET_ELLIPSIS}', ${SNIPPET_TOKENS}) AS title_snippet, ` +
+  `snippet(${NOTE_FTS_TABLE}, 2, ?, ?, '${SNIPPET_ELLIPSIS}', ${SNIPPET_TOKENS}) AS content_snippet`;
+
+const SNIPPET_PARAMS: SqlValue[] = [SNIPPET_START_MARK, SNIPPET_END_MARK, SNIPPET_START_MARK, SNIPPET_END_MARK];
+
+const NOT_UNTOUCHED_EMPTY = ` AND NOT (${untouchedEmptyNote('n.')})`;
+
+/** The statement of `searchNotes`, or null when the request can find nothing (no windowed ids). */
+export function searchNotesStatement(request: SearchRequest, text: TextCondition = textCondition(request)): Statement | null {
+  checkSearchRequest(request);
+  const base = baseScope(request);
+  if (base === null) return null;
+  const shape = queryShape(request, base, text);
+  const order = orderClause(request, shape.mode);
+  if (shape.mode === 'match') {
+    return {
+      sql: `SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}`,
+      params: [...SNIPPET_PARAMS, ...shape.params],
+    };
+  }
+  return { sql: `SELECT ${SEARCH_LIST_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}`, params: shape.params };
+}
+
+/** The statement of `countNotesByPlace`; the request's view does not matter. */
+export function countNotesStatement(request: SearchRequest): Statement {
+  checkSearchRequest(request);
+  const shape = queryShape(request, COUNT_BASE);
+  return {
+    sql:
+      'SELECT SUM(CASE WHEN n.is_deleted = 0 AND n.is_archived = 0 THEN 1 ELSE 0 END) AS notes_count, ' +
+      'SUM(CASE WHEN n.is_deleted = 0 AND n.is_archived = 1 THEN 1 ELSE 0 END) AS archive_count ' +
+      `FROM ${shape.from} WHERE ${shape.where}${NOT_UNTOUCHED_EMPTY}`,
+    params: shape.params,
+  };
+}
+
+export interface SearchScope {
+  /** The FROM text. */
+  readonly from: string;
+  /** The alias of the notes' `entities` row in it. */
+  readonly alias: 'n';
+  readonly where: string;
+  readonly params: SqlValue[];
+}
+
+/**
+ * The FROM, alias, WHERE and parameters of the request's notes without untouched empty notes, or
+ * null for a "windows" request with no ids. Further tables joined to it should join to the alias
+ * by key, so the full-text table stays the outer loop.
+ */
+export function searchScopeQuery(request: SearchRequest): SearchScope | null {
+  checkSearchRequest(request);
+  const base = baseScope(request);
+  if (base === null) return null;
+  const shape = queryShape(request, base);
+  return { from: shape.from, alias: 'n', where: shape.where + NOT_UNTOUCHED_EMPTY, params: shape.params };
+}
+
+function firstHitWord(text: string | null, words: readonly string[]): string | null {
+  for (const word of words) if (findHit(text, word) !== null) return word;
+  return null;
+}
+
+function likeSnippets(record: NoteRecord, hitWords: readonly string[], titleOnly: boolean): NoteSearchResult {
+  if (titleOnly) {
+    const word = firstHitWord(record.title, hitWords);
+    if (word === null) return { ...record, snippetParts: [] };
+    return { ...record, snippetParts: [], titleSnippetParts: likeSnippet(record.title, word) };
+  }
+  const inContent = firstHitWord(record.content, hitWords);
+  if (inContent !== null) return { ...record, snippetParts: likeSnippet(record.content, inContent) };
+  const inTitle = firstHitWord(record.title, hitWords);
+  if (inTitle !== null) return { ...record, snippetParts: [], titleSnippetParts: likeSnippet(record.title, inTitle) };
+  // The hit lies beyond the part of the body that list reads carry.
+  return { ...record, snippetParts: [] };
+}
+
+function matchSnippets(
+  record: NoteRecord,
+  titleSnippet: unknown,
+  contentSnippet: unknown,
+  titleOnly: boolean,
+): NoteSearchResult {
+  const titleParts = splitMarkedSnippet(typeof titleSnippet === 'string' ? titleSnippet : null);
+  if (titleOnly) return { ...record, snippetParts: [], titleSnippetParts: titleParts };
+  const bodyParts = splitMarkedSnippet(typeof contentSnippet === 'string' ? contentSnippet : null);
+  const result: NoteSearchResult = { ...record, snippetParts: hasMatchedPart(bodyParts) ? bodyParts : [] };
+  return hasMatchedPart(titleParts) ? { ...result, titleSnippetParts: titleParts } : result;
+}
+
+/** The notes of the request's view that meet its text and chip conditions, in the request's order. */
+export async function searchNotes(adapter: PlatformAdapter, request: SearchRequest): Promise<NoteSearchResult[]> {
+  checkSearchRequest(request);
+  const text = textCondition(request);
+  const statement = searchNotesStatement(request, text);
+  if (statement === null) return [];
+  const rows = await adapter.select(statement.sql, statement.params);
+  const titleOnly = request.titleOnly === true;
+
+  let results: NoteSearchResult[];
+  if (text.mode === 'match') {
+    results = rows.map((row) => matchSnippets(toNoteRecord(row), row['title_snippet'], row['content_snippet'], titleOnly));
+  } else if (text.mode === 'like') {
+    const hitWords = [...new Set(text.likeWords.flatMap((word) => expandWord(word)))];
+    results = rows.map((row) => likeSnippets(toNoteRecord(row), hitWords, titleOnly));
+  } else {
+    results = rows.map((row) => ({ ...toNoteRecord(row), snippetParts: [] }));
+  }
+
+  if (request.view === 'windows' && !overrideActive(request, text.mode)) {
+    const rank = new Map(windowedIds(request).map((id, index) => [id, index] as const));
+    const last = rank.size;
+    results = results
+      .map((result, index) => ({ result, index }))
+      .sort((a, b) => (rank.get(a.result.id) ?? last) - (rank.get(b.result.id) ?? last) || a.index - b.index)
+      .map(({ result }) => result);
+  }
+  return results;
+}
+
+export interface PlaceCounts {
+  readonly notes: number;
+  readonly archive: number;
+}
+
+function count(value: unknown): number {
+  return typeof value === 'number' ? value : 0;
+}
+
+/**
+ * How many notes of the live and archive places meet the request's text and chip conditions,
+ * untouched empty notes left out.
+ */
+export async function countNotesByPlace(adapter: PlatformAdapter, request: SearchRequest): Promise<PlaceCounts> {
+  const statement = countNotesStatement(request);
+  const rows = await adapter.select(statement.sql, statement.params);
+  const row = rows[0];
+  return { notes: count(row?.['notes_count']), archive: count(row?.['archive_count']) };
+}
