@@ -1,0 +1,2 @@
+export * from './taskChecks';
+export * from './tasksRepository';
