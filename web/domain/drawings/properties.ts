@@ -1,0 +1,98 @@
+// Pin, archive, colour and rename of drawings; each call is one transaction. Pin and archive
+// move a drawing between lists and report "membership"; colour and title report "modified".
+
+import type { PlatformAdapter } from '../../platform/adapter/types';
+import { archivePayload, pinPayload, writeSyncedRow, type SyncPayload } from '../db/syncedRows';
+import { runInTransaction } from '../db/transaction';
+import { COLOR_KEYS, type ColorKey } from '../../platform/theme/tokens';
+import { setEntitiesColor } from '../../feature/notes-crud/notesRepository';
+import { defaultDrawingTitle, uniqueIds } from './records';
+import { upsertDrawingTitleFts } from './repository';
+
+export const DRAWING_PROPERTIES_TAG = 'domain/drawingProperties';
+
+const DRAWING_KEY = "kind = 'drawing' AND id = ?";
+
+async function setDrawingsFlags(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], payload: SyncPayload): Promise<string[]> {
+  const distinct = uniqueIds(ids);
+  if (distinct.length === 0) return [];
+  const { result } = await runInTransaction(adapter, async (tx) => {
+    const now = Date.now();
+    const changed: string[] = [];
+    for (const id of distinct) {
+      const write = await writeSyncedRow(
+        tx,
+        deviceId,
+        { table: 'entities', where: DRAWING_KEY, params: [id] },
+        { form: 'where', trash: 'none', now, set: payload },
+      );
+      if (write === null || write.rowsAffected === 0) continue;
+      changed.push(id);
+      tx.reportEntityChange({ kind: 'drawing', id, change: 'membership' });
+    }
+    return changed;
+  });
+  return result;
+}
+
+/** Pinning takes a drawing out of the archive. Answers the ids changed. */
+export function setDrawingsPinned(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], pinned: boolean): Promise<string[]> {
+  return setDrawingsFlags(adapter, deviceId, ids, pinPayload(pinned === true));
+}
+
+/** Archiving unpins. Answers the ids changed. */
+export function setDrawingsArchived(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], archived: boolean): Promise<string[]> {
+  return setDrawingsFlags(adapter, deviceId, ids, archivePayload(archived === true));
+}
+
+function checkColor(color: unknown): asserts color is ColorKey {
+  if (typeof color !== 'string' || !(COLOR_KEYS as readonly string[]).includes(color)) throw new Error(`${DRAWING_PROPERTIES_TAG}: unknown colour ${JSON.stringify(color)}`);
+}
+
+/** Colours live drawings. Answers the ids changed. */
+export async function setDrawingsColor(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], color: ColorKey): Promise<string[]> {
+  checkColor(color);
+  const distinct = uniqueIds(ids);
+  if (distinct.length === 0) return [];
+  const { result } = await runInTransaction(adapter, async (tx) => {
+    const changed = await setEntitiesColor(tx, deviceId, 'drawing', distinct, color);
+    for (const id of changed) tx.reportEntityChange({ kind: 'drawing', id, change: 'modified' });
+    return changed;
+  });
+  return result;
+}
+
+export async function setDrawingColor(adapter: PlatformAdapter, deviceId: string, id: string, color: ColorKey): Promise<boolean> {
+  return (await setDrawingsColor(adapter, deviceId, [id], color)).length > 0;
+}
+
+/**
+ * Renames a live drawing; a blank title gives back the default title of its creation time. True
+ * when written; an unchanged title writes nothing.
+ */
+export async function renameDrawing(adapter: PlatformAdapter, deviceId: string, id: string, title: string): Promise<boolean> {
+  if (typeof title !== 'string') throw new Error(`${DRAWING_PROPERTIES_TAG}: a drawing title must be text, got ${typeof title}`);
+  const trimmed = title.trim();
+  const { result } = await runInTransaction(adapter, async (tx) => {
+    let next = '';
+    const write = await writeSyncedRow(
+      tx,
+      deviceId,
+      { table: 'entities', where: DRAWING_KEY, params: [id] },
+      {
+        form: 'read-first',
+        columns: ['title', 'created_at'],
+        set: (row) => {
+          next = trimmed !== '' ? trimmed : defaultDrawingTitle(Number(row['created_at']));
+          if (next === row['title']) return null;
+          return { sql: 'title = ?', params: [next] };
+        },
+      },
+    );
+    if (write === null) return false;
+    await upsertDrawingTitleFts(tx, id, next);
+    tx.reportEntityChange({ kind: 'drawing', id, change: 'modified' });
+    return true;
+  });
+  return result;
+}
