@@ -1,0 +1,191 @@
+import * as fs from 'node:fs/promises';
+import * as os from 'node:os';
+import * as path from 'node:path';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { insertNoteRow } from '../../test/fixtures';
+import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { backupDatabaseDaily, backupFileName, runDailyBackup, type BackupOptions } from './backup';
+
+// 7 March 2026, local time.
+const TODAY = new Date(2026, 2, 7, 9, 30);
+
+let host: SqlHost;
+let backups: string;
+let options: BackupOptions;
+
+beforeEach(async () => {
+  host = await startSqlHost();
+  backups = path.join(host.dataDir, 'backups');
+  options = { backupsDir: async () => backups, now: () => TODAY, desktop: true };
+});
+
+afterEach(async () => {
+  vi.restoreAllMocks();
+  await host?.stop();
+});
+
+async function listing(dir: string = backups): Promise<string[]> {
+  return (await fs.readdir(dir)).sort();
+}
+
+async function seed(names: readonly string[], dir: string = backups): Promise<void> {
+  await fs.mkdir(dir, { recursive: true });
+  for (const name of names) await fs.writeFile(path.join(dir, name), `old ${name}`);
+}
+
+/** The note ids of a copy, read by a host that opens the copy as its notes.db. */
+async function noteIdsIn(copy: string): Promise<string[]> {
+  const home = await fs.mkdtemp(path.join(os.tmpdir(), 'kelpa-backup-restore-'));
+  try {
+    await fs.mkdir(path.join(home, 'com.kelpa.desktop'), { recursive: true });
+    await fs.copyFile(copy, path.join(home, 'com.kelpa.desktop', 'notes.db'));
+    const restored = await startSqlHost({ dataHome: home });
+    try {
+      const rows = await restored.adapter().select("SELECT id FROM entities WHERE kind = 'note' ORDER BY id");
+      return rows.map((row) => String(row['id']));
+    } finally {
+      await restored.stop();
+    }
+  } finally {
+    await fs.rm(home, { recursive: true, force: true });
+  }
+}
+
+describe('backupFileName', () => {
+  it.each([
+    [new Date(2026, 2, 7, 0, 0, 0), 'backup-2026-03-07.db'],
+    [new Date(2026, 11, 31, 23, 59, 59), 'backup-2026-12-31.db'],
+    [new Date(987, 0, 1, 12), 'backup-0987-01-01.db'],
+  ])('names the copy of %s by its local date', (date, name) => {
+    expect(backupFileName(date)).toBe(name);
+  });
+});
+
+describe('backupDatabaseDaily', () => {
+  it('writes a consistent copy while another window holds an open write transaction', async () => {
+    const main = host.adapter();
+    const committed = await insertNoteRow(main, { id: 'a-committed' });
+    const other = host.adapter('note-writer');
+    const handle = await other.beginTransaction();
+    await other.executeInTransaction(
+      handle,
+      "INSERT INTO entities (id, kind, title, body, created_at, updated_at, device_id, local_seq) VALUES ('b-pending', 'note', 't', '', 1, 1, 'd', 1)",
+    );
+
+    // The copy reads like any reader: it neither waits for the writer nor stops it.
+    await backupDatabaseDaily(main, options);
+    await other.commitTransaction(handle);
+
+    expect(await listing()).toEqual(['backup-2026-03-07.db']);
+    expect(await noteIdsIn(path.join(backups, 'backup-2026-03-07.db'))).toEqual([committed]);
+  });
+
+  it('writes one copy a day: a second start neither writes nor prunes', async () => {
+    const main = host.adapter();
+    const older = Array.from({ length: 8 }, (_, i) => `backup-2026-02-${String(10 + i).padStart(2, '0')}.db`);
+    await seed(older);
+    await backupDatabaseDaily(main, options);
+    const first = await fs.stat(path.join(backups, 'backup-2026-03-07.db'));
+    expect(await listing()).toHaveLength(7);
+
+    await seed(['backup-2026-01-01.db']);
+    await backupDatabaseDaily(main, options);
+
+    const second = await fs.stat(path.join(backups, 'backup-2026-03-07.db'));
+    expect(second.mtimeMs).toBe(first.mtimeMs);
+    expect(await listing()).toContain('backup-2026-01-01.db');
+    expect(await listing()).toHaveLength(8);
+  });
+
+  it('keeps the seven newest copies and never touches other files', async () => {
+    const main = host.adapter();
+    const older = [
+      'backup-2025-12-31.db',
+      'backup-2026-01-15.db',
+      'backup-2026-02-01.db',
+      'backup-2026-02-02.db',
+      'backup-2026-02-03.db',
+      'backup-2026-03-01.db',
+      'backup-2026-03-05.db',
+      'backup-2026-03-06.db',
+    ];
+    const others = ['notes-copy.db', 'backup-2026-3-1.db', 'README.txt'];
+    await seed([...older, ...others]);
+
+    await backupDatabaseDaily(main, options);
+
+    expect(await listing()).toEqual(
+      [
+        'backup-2026-02-01.db',
+        'backup-2026-02-02.db',
+        'backup-2026-02-03.db',
+        'backup-2026-03-01.db',
+        'backup-2026-03-05.db',
+        'backup-2026-03-06.db',
+        'backup-2026-03-07.db',
+        ...others,
+      ].sort(),
+    );
+  });
+
+  it('deletes leftover temporary copies even when today’s copy exists', async () => {
+    const main = host.adapter();
+    await seed(['backup-2026-03-07.db', 'backup-2026-03-06.tmp', 'backup-2026-03-07.tmp', 'keep.tmp']);
+
+    await backupDatabaseDaily(main, options);
+
+    expect(await listing()).toEqual(['backup-2026-03-07.db', 'keep.tmp']);
+    expect(await fs.readFile(path.join(backups, 'backup-2026-03-07.db'), 'utf8')).toBe('old backup-2026-03-07.db');
+  });
+
+  it('leaves the previous copies and no temporary file when the copy cannot be written', async () => {
+    const main = host.adapter();
+    // The database writes copies only into the backups folder beside it: any other folder is refused.
+    const elsewhere = path.join(host.dataHome, 'elsewhere');
+    const previous = ['backup-2026-03-05.db', 'backup-2026-03-06.db'];
+    await seed(previous, elsewhere);
+
+    await expect(backupDatabaseDaily(main, { ...options, backupsDir: async () => elsewhere })).rejects.toThrow(/VACUUM INTO/);
+
+    expect(await listing(elsewhere)).toEqual(previous);
+    for (const name of previous) expect(await fs.readFile(path.join(elsewhere, name), 'utf8')).toBe(`old ${name}`);
+  });
+
+  it('removes a complete temporary copy that could not take its name', async () => {
+    const main = host.adapter();
+    await seed(['backup-2026-03-06.db']);
+    vi.spyOn(main, 'renameFile').mockRejectedValue(new Error('rename refused'));
+
+    await expect(backupDatabaseDaily(main, options)).rejects.toThrow('rename refused');
+
+    expect(await listing()).toEqual(['backup-2026-03-06.db']);
+  });
+
+  it('runs through a plain statement, not inside a transaction', async () => {
+    const main = host.adapter();
+    const begin = vi.spyOn(main, 'beginTransaction');
+    const execute = vi.spyOn(main, 'execute');
+
+    await backupDatabaseDaily(main, options);
+
+    expect(begin).not.toHaveBeenCalled();
+    expect(execute).toHaveBeenCalledWith('VACUUM INTO ?', [`${backups}/backup-2026-03-07.tmp`]);
+  });
+
+  it('does nothing outside the desktop runtime', async () => {
+    const main = host.adapter();
+    const info = vi.spyOn(console, 'info').mockImplementation(() => undefined);
+
+    await backupDatabaseDaily(main, { ...options, desktop: false });
+
+    expect(info).toHaveBeenCalledWith('notes.db backup skipped in browser dev mode (no real file on disk)');
+    await expect(fs.access(backups)).rejects.toThrow();
+  });
+
+  it('at boot only logs a failure', async () => {
+    const main = host.adapter();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await expect(runDailyBackup(main, { ...options, backupsDir: async () => path.join(host.dataHome, 'nope') })).resolves.toBeUndefined();
+    expect(errors).toHaveBeenCalledWith('notes.db backup failed', expect.any(Error));
+  });
+});

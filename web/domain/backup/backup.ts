@@ -1,0 +1,108 @@
+// The daily database backup. Once per calendar day the main page asks the database to write a
+// compacted, consistent copy of itself into the folder `backups` beside notes.db, and only the
+// seven newest copies are kept. The copy is written under a temporary name and renamed only when
+// it is complete, so a half-written copy never takes the place of a good one. The statement runs
+// through the adapter's plain `execute`, outside any transaction: it reads the database like any
+// reader and never holds the write lock, so writers go on while it runs.
+
+import { openFolder } from '../../platform/commands';
+import type { PlatformAdapter } from '../../platform/adapter/types';
+import { resolveDirectory } from '../../platform/host/path';
+import { isDesktopRuntime } from '../../platform/host/runtime';
+
+export const BACKUP_KEEP = 7;
+export const BACKUPS_FOLDER = 'backups';
+export const BACKUP_COPY_PATTERN = /^backup-\d{4}-\d{2}-\d{2}\.db$/;
+export const BACKUP_TEMP_PATTERN = /^backup-\d{4}-\d{2}-\d{2}\.tmp$/;
+
+export interface BackupOptions {
+  /** Answers the backups folder; the default is `backups` in the application's local data folder. */
+  readonly backupsDir?: () => Promise<string>;
+  /** The current time; its local date names the copy. */
+  readonly now?: () => Date;
+  /** Whether the page runs inside the desktop host (default: the page's own runtime). */
+  readonly desktop?: boolean;
+}
+
+/** The backups folder as the framework's path service resolves it. */
+export function defaultBackupsDir(): Promise<string> {
+  return resolveDirectory('AppLocalData', BACKUPS_FOLDER);
+}
+
+const two = (n: number): string => String(n).padStart(2, '0');
+
+/** "backup-YYYY-MM-DD.db" for the local date of `date`. */
+export function backupFileName(date: Date): string {
+  return `backup-${String(date.getFullYear()).padStart(4, '0')}-${two(date.getMonth() + 1)}-${two(date.getDate())}.db`;
+}
+
+/** The name a copy is written under until it is complete. */
+export function backupTempName(copyName: string): string {
+  return copyName.replace(/\.db$/, '.tmp');
+}
+
+function joinPath(folder: string, name: string): string {
+  return `${folder.replace(/[/\\]+$/, '')}/${name}`;
+}
+
+/** The copies beyond the seven newest (names sort by date), oldest last. */
+export function copiesToPrune(names: readonly string[], keep: number = BACKUP_KEEP): string[] {
+  const copies = [...new Set(names.filter((name) => BACKUP_COPY_PATTERN.test(name)))];
+  copies.sort((a, b) => (a < b ? 1 : a > b ? -1 : 0));
+  return copies.slice(keep);
+}
+
+/**
+ * Writes today's copy unless it exists, then prunes to seven copies. Leftover temporary files are
+ * deleted first; other files in the folder are never touched. Any failure is thrown (the boot logs
+ * it) and leaves the previous copies as they were; a temporary file of a failed run is removed.
+ */
+export async function backupDatabaseDaily(adapter: PlatformAdapter, options: BackupOptions = {}): Promise<void> {
+  if (!(options.desktop ?? isDesktopRuntime())) {
+    console.info('notes.db backup skipped in browser dev mode (no real file on disk)');
+    return;
+  }
+  const dir = await (options.backupsDir ?? defaultBackupsDir)();
+  await adapter.createDirectory(dir, { recursive: true });
+  const names = await adapter.listDirectory(dir);
+
+  await Promise.all(
+    names
+      .filter((name) => BACKUP_TEMP_PATTERN.test(name))
+      .map((name) => adapter.deleteFile(joinPath(dir, name)).catch(() => undefined)),
+  );
+
+  const today = backupFileName((options.now ?? (() => new Date()))());
+  if (names.includes(today)) return;
+
+  const tempPath = joinPath(dir, backupTempName(today));
+  try {
+    await adapter.execute('VACUUM INTO ?', [tempPath]);
+    await adapter.renameFile(tempPath, joinPath(dir, today));
+  } catch (err) {
+    // A partial copy would only wait for the next start's clean-up; remove it now.
+    await adapter.deleteFile(tempPath).catch(() => undefined);
+    throw err;
+  }
+
+  for (const name of copiesToPrune([...names, today])) {
+    await adapter.deleteFile(joinPath(dir, name));
+  }
+}
+
+/** The main page's boot step: runs the backup and only logs a failure. Never rejects. */
+export async function runDailyBackup(adapter: PlatformAdapter, options: BackupOptions = {}): Promise<void> {
+  try {
+    await backupDatabaseDaily(adapter, options);
+  } catch (err) {
+    console.error('notes.db backup failed', err);
+  }
+}
+
+/** Creates the backups folder when missing and shows it in the file manager (desktop only). */
+export async function openBackupFolder(adapter: PlatformAdapter, options: Pick<BackupOptions, 'backupsDir' | 'desktop'> = {}): Promise<void> {
+  if (!(options.desktop ?? isDesktopRuntime())) return;
+  const dir = await (options.backupsDir ?? defaultBackupsDir)();
+  await adapter.createDirectory(dir, { recursive: true });
+  await openFolder(dir);
+}

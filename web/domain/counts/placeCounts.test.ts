@@ -1,0 +1,215 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import type { DrawingQuery } from '../drawings/query';
+import type { SearchRequest } from '../search/request';
+import { insertEntity, insertEntityTag, insertTag } from '../purge/testRows';
+import { runInTransaction } from '../db/transaction';
+import { countOf, countPlaceDictionary, type DictionaryCounts, type DictionarySet } from './placeCounts';
+import { createDictionaryCountsStore } from './store';
+
+let host: SqlHost;
+
+beforeEach(async () => {
+  host = await startSqlHost();
+});
+
+afterEach(async () => {
+  vi.restoreAllMocks();
+  await host?.stop();
+});
+
+const plain = (counts: DictionaryCounts) => ({ tags: Object.fromEntries(counts.tags), colors: Object.fromEntries(counts.colors) });
+const notes = (query: Partial<SearchRequest> = {}): DictionarySet => ({ kind: 'note', query: { view: 'notes', queryText: '', ...query } });
+const drawings = (query: DrawingQuery): DictionarySet => ({ kind: 'drawing', query });
+
+/**
+ * Tags A and B over notes:
+ *   n1 A B mint | n2 A sky | n3 B mint | n4 mint (its A link removed) | n5 archived A | n6 trashed A
+ *   n7 an untouched empty mint note (never counted) | n8 a conflict copy A mint
+ */
+async function seedNotes(main: HostAdapter) {
+  const A = await insertTag(main, { id: 'A' });
+  const B = await insertTag(main, { id: 'B' });
+  const note = (id: string, color: string, extra: Parameters<typeof insertEntity>[2] = {}) =>
+    insertEntity(main, 'note', { id, color, ...extra });
+  await note('n1', 'mint');
+  await note('n2', 'sky');
+  await note('n3', 'mint');
+  await note('n4', 'mint');
+  await note('n5', 'default');
+  await main.execute("UPDATE entities SET is_archived = 1 WHERE id = 'n5'");
+  await note('n6', 'default', { trashedAt: 1 });
+  await note('n7', 'mint', { body: '' });
+  await note('n8', 'mint', { conflictCopy: true });
+  for (const [entity, tag] of [['n1', A], ['n1', B], ['n2', A], ['n3', B], ['n5', A], ['n6', A], ['n8', A]] as const) {
+    await insertEntityTag(main, entity, tag);
+  }
+  await insertEntityTag(main, 'n4', A, { deletedAt: 5 });
+}
+
+describe('countPlaceDictionary', () => {
+  it.each([
+    ['no chips', notes(), { A: 2, B: 2 }, { mint: 3, sky: 1 }],
+    // Any tag: chip B shows the rows carrying B under the other conditions, not A and B.
+    ['tag A, any match', notes({ tagIds: ['A'], tagMatch: 'any' }), { A: 2, B: 2 }, { mint: 1, sky: 1 }],
+    // All tags: the counts narrow with the chosen tag.
+    ['tag A, all match', notes({ tagIds: ['A'], tagMatch: 'all' }), { A: 2, B: 1 }, { mint: 1, sky: 1 }],
+    ['colour sky', notes({ colorKeys: ['sky'] }), { A: 1 }, { mint: 3, sky: 1 }],
+    ['colour mint with tag B', notes({ colorKeys: ['mint'], tagIds: ['B'] }), { A: 1, B: 2 }, { mint: 2 }],
+    ['the archive', notes({ view: 'archive' }), { A: 1 }, { default: 1 }],
+    ['the trash', notes({ view: 'trash' }), { A: 1 }, { default: 1 }],
+    ['a short search word', notes({ queryText: 'n2' }), { A: 1 }, { sky: 1 }],
+  ])('notes, %s', async (_case, set, tags, colors) => {
+    const main = host.adapter();
+    await seedNotes(main);
+    expect(plain(await countPlaceDictionary(main, set))).toEqual({ tags, colors });
+  });
+
+  it('counts nothing for a windows list without ids', async () => {
+    const main = host.adapter();
+    await seedNotes(main);
+    const select = vi.spyOn(main, 'select');
+    expect(plain(await countPlaceDictionary(main, notes({ view: 'windows', windowedNoteIds: [] })))).toEqual({ tags: {}, colors: {} });
+    expect(select).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['the drawings place', drawings({ view: 'drawings' }), { A: 1 }, { coral: 1, default: 1 }],
+    ['the drawings trash', drawings({ view: 'trash' }), { A: 1 }, { default: 1 }],
+    ['opened drawings', drawings({ openedIds: ['d1', 'd3'] }), { A: 1 }, { coral: 1, default: 1 }],
+    ['no opened drawings', drawings({ openedIds: [] }), {}, {}],
+  ])('drawings, %s', async (_case, set, tags, colors) => {
+    const main = host.adapter();
+    const A = await insertTag(main, { id: 'A' });
+    await insertEntity(main, 'drawing', { id: 'd1', color: 'coral' });
+    await insertEntity(main, 'drawing', { id: 'd2', trashedAt: 1 });
+    await insertEntity(main, 'drawing', { id: 'd3' });
+    await insertEntityTag(main, 'd1', A);
+    await insertEntityTag(main, 'd2', A);
+    expect(plain(await countPlaceDictionary(main, set))).toEqual({ tags, colors });
+  });
+});
+
+describe('countOf', () => {
+  it('reads undefined without counts and 0 for a key without rows', () => {
+    const counts: DictionaryCounts = { tags: new Map([['A', 2]]), colors: new Map() };
+    expect(countOf(null, 'tags', 'A')).toBeUndefined();
+    expect(countOf(counts, 'tags', 'A')).toBe(2);
+    expect(countOf(counts, 'tags', 'B')).toBe(0);
+    expect(countOf(counts, 'colors', 'mint')).toBe(0);
+  });
+});
+
+describe('createDictionaryCountsStore', () => {
+  const tagCount = (store: { counts: DictionaryCounts | null }, tag: string) => countOf(store.counts, 'tags', tag);
+
+  it('stays idle until activated and returns to idle at the last release', async () => {
+    const main = host.adapter();
+    await seedNotes(main);
+    const select = vi.spyOn(main, 'select');
+    const store = createDictionaryCountsStore(main);
+    store.setSet(notes());
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(store.counts).toBeNull();
+    expect(select).not.toHaveBeenCalled();
+
+    const releaseA = store.activate();
+    const releaseB = store.activate();
+    await vi.waitFor(() => expect(tagCount(store, 'A')).toBe(2));
+
+    releaseA();
+    releaseA(); // a second release of the same activation does nothing
+    expect(store.counts).not.toBeNull();
+    releaseB();
+    expect(store.counts).toBeNull();
+  });
+
+  it('recounts after a commit of this page and after other windows’ changes, ignoring its own events', async () => {
+    const main = host.adapter();
+    await seedNotes(main);
+    const store = createDictionaryCountsStore(main);
+    store.setSet(notes());
+    const release = store.activate();
+    await vi.waitFor(() => expect(tagCount(store, 'B')).toBe(2));
+
+    // A commit of this page.
+    await runInTransaction(main, async (tx) => {
+      await tx.execute("UPDATE entity_tags SET is_deleted = 1, deleted_at = 1 WHERE entity_id = 'n3' AND tag_id = 'B'");
+      tx.reportTagsChanged();
+    });
+    await vi.waitFor(() => expect(tagCount(store, 'B')).toBe(1));
+
+    // Another window's change, which this page only hears of by its event.
+    await insertEntityTag(main, 'n4', 'B');
+    const select = vi.spyOn(main, 'select');
+    await main.emitEvent('tags-changed', { sourceWindowLabel: 'main' });
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(select).not.toHaveBeenCalled();
+    await host.adapter('note-n2').emitEvent('tags-changed', { sourceWindowLabel: 'note-n2' });
+    await vi.waitFor(() => expect(tagCount(store, 'B')).toBe(2));
+
+    release();
+    await insertEntityTag(main, 'n2', 'B');
+    await host.adapter('note-n2').emitEvent('notes-changed', { sourceWindowLabel: 'note-n2', modified: ['n2'] });
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(store.counts).toBeNull();
+  });
+
+  it('keeps the stored counts object when a recount finds the same numbers', async () => {
+    const main = host.adapter();
+    await seedNotes(main);
+    const store = createDictionaryCountsStore(main);
+    store.setSet(notes());
+    store.activate();
+    await vi.waitFor(() => expect(store.counts).not.toBeNull());
+    const first = store.counts;
+    const listener = vi.fn();
+    store.subscribe(listener);
+    const select = vi.spyOn(main, 'select');
+
+    await host.adapter('note-x').emitEvent('entities-changed', { sourceWindowLabel: 'note-x', changes: [] });
+    await vi.waitFor(() => expect(select).toHaveBeenCalledTimes(2));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+
+    expect(store.counts).toBe(first);
+    expect(listener).not.toHaveBeenCalled();
+  });
+
+  it('stores only the latest recount', async () => {
+    const main = host.adapter();
+    await seedNotes(main);
+    let openGate: () => void = () => undefined;
+    const gate = new Promise<void>((resolve) => {
+      openGate = resolve;
+    });
+    const slow = Object.create(main) as HostAdapter;
+    slow.select = async (sql, params) => {
+      const rows = await main.select(sql, params);
+      if (sql.includes('n.is_archived = 0')) await gate; // the first set's statements
+      return rows;
+    };
+    const store = createDictionaryCountsStore(slow);
+    store.activate();
+    store.setSet(notes()); // held at the gate
+    store.setSet(notes({ view: 'archive' }));
+    await vi.waitFor(() => expect(tagCount(store, 'A')).toBe(1));
+    openGate();
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(plain(store.counts as DictionaryCounts)).toEqual({ tags: { A: 1 }, colors: { default: 1 } });
+  });
+
+  it('logs a failed count and keeps the previous counts', async () => {
+    const main = host.adapter();
+    await seedNotes(main);
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const store = createDictionaryCountsStore(main);
+    store.setSet(notes());
+    store.activate();
+    await vi.waitFor(() => expect(store.counts).not.toBeNull());
+    const before = store.counts;
+
+    store.setSet(notes({ view: 'nowhere' as 'notes' }));
+    await vi.waitFor(() => expect(errors).toHaveBeenCalledWith('[dictionaryCounts] counting the place dictionary failed', expect.any(Error)));
+    expect(store.counts).toBe(before);
+  });
+});
