@@ -9,6 +9,7 @@ import { openFolder } from '../../platform/commands';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { resolveDirectory } from '../../platform/host/path';
 import { isDesktopRuntime } from '../../platform/host/runtime';
+import { joinPath } from '../paths';
 
 export const BACKUP_KEEP = 7;
 export const BACKUPS_FOLDER = 'backups';
@@ -39,10 +40,6 @@ export function backupFileName(date: Date): string {
 /** The name a copy is written under until it is complete. */
 export function backupTempName(copyName: string): string {
   return copyName.replace(/\.db$/, '.tmp');
-}
-
-function joinPath(folder: string, name: string): string {
-  return `${folder.replace(/[/\\]+$/, '')}/${name}`;
 }
 
 /** The copies beyond the seven newest (names sort by date), oldest last. */

@@ -3,6 +3,7 @@
 
 import type { CaptureResult, PlatformAdapter } from '../../platform/adapter/types';
 import { forEachChunk, placeholders } from '../db/syncedRows';
+import { joinPath } from '../paths';
 import { DRAWINGS_TAG } from './records';
 
 export type BackdropStatus = 'no-row' | 'claimed' | 'released';
@@ -12,16 +13,10 @@ export function isFileSafeDrawingId(id: string): boolean {
   return typeof id === 'string' && id !== '' && id !== '.' && id !== '..' && !/[/\\\0]/.test(id);
 }
 
-function stripTrailingSeparators(dir: string): string {
-  let end = dir.length;
-  while (end > 1 && (dir[end - 1] === '/' || dir[end - 1] === '\\')) end -= 1;
-  return dir.slice(0, end);
-}
-
 /** "<drawings folder>/<id>.png". */
 export function backdropPath(drawingsDir: string, id: string): string {
   if (!isFileSafeDrawingId(id)) throw new Error(`${DRAWINGS_TAG}: invalid drawing id for a backdrop file name: ${id}`);
-  return `${stripTrailingSeparators(drawingsDir)}/${id}.png`;
+  return joinPath(drawingsDir, `${id}.png`);
 }
 
 /** Whether `path` is the backdrop file of drawing `id` (in any folder). */

@@ -5,7 +5,8 @@
 // deletion is logged and left to the start-up scans; it never undoes the purge.
 
 import type { PlatformAdapter } from '../../platform/adapter/types';
-import { forEachChunk, placeholders } from '../db/syncedRows';
+import { backdropPath, deleteFileLogged, isFileSafeDrawingId, readBackdropStatuses } from '../drawings/backdrop';
+import { joinPath } from '../paths';
 import type { PurgeTarget } from './trashScope';
 
 /** Answers the drawings folder, or null where there is none (the browser development mode). */
@@ -18,25 +19,6 @@ export interface PurgeOptions {
 
 const THUMBNAILS_FOLDER = 'thumbs-v3';
 const DRAFTS_FOLDER = 'drafts';
-
-/** The folder without its trailing separators, "/", then the name. */
-export function joinPath(folder: string, name: string): string {
-  return `${folder.replace(/[/\\]+$/, '')}/${name}`;
-}
-
-/** An id that can stand in a file name: not empty, not "." or "..", no separators. */
-function isFileSafeId(id: unknown): id is string {
-  return typeof id === 'string' && id !== '' && id !== '.' && id !== '..' && !/[/\\\0]/.test(id);
-}
-
-/** Deletes a file; a failure is logged with `context` and swallowed. */
-export async function deleteFileLogged(adapter: PlatformAdapter, path: string, context: string): Promise<void> {
-  try {
-    await adapter.deleteFile(path);
-  } catch (err) {
-    console.error(`${context} — failed to delete ${path}`, err);
-  }
-}
 
 const CURRENT_THUMBNAIL = /^(.+)\.(\d+)\.(light|dark|any)\.jpg$/;
 const LEGACY_THUMBNAIL = /^(.+)\.(\d+)\.(?:jpg|png)$/;
@@ -51,19 +33,6 @@ export function thumbnailDrawingId(name: string): string | null {
   return id;
 }
 
-/** The ids among `ids` that still have a drawing row (trashed rows count). */
-async function drawingIdsWithRows(adapter: PlatformAdapter, ids: readonly string[]): Promise<Set<string>> {
-  const present = new Set<string>();
-  await forEachChunk([...new Set(ids)], async (chunk) => {
-    const rows = await adapter.select(
-      `SELECT id FROM entities WHERE kind = 'drawing' AND id IN (${placeholders(chunk.length)})`,
-      chunk,
-    );
-    for (const row of rows) if (typeof row['id'] === 'string') present.add(row['id']);
-  });
-  return present;
-}
-
 /** Deletes every file of a drawing whose row is gone; refuses (and logs) while the row exists. */
 export async function purgeDrawingFiles(
   adapter: PlatformAdapter,
@@ -73,15 +42,15 @@ export async function purgeDrawingFiles(
   if (drawingsDir === null) return;
   const { id } = drawing;
   // Every file name embeds the id: one that is no plain file name could reach outside the folder.
-  if (!isFileSafeId(id)) {
+  if (!isFileSafeDrawingId(id)) {
     console.error(`domain/drawingTrash: purgeDrawingFiles — refusing a drawing id that is no file name: ${JSON.stringify(id)}`);
     return;
   }
-  if ((await drawingIdsWithRows(adapter, [id])).has(id)) {
+  if ((await readBackdropStatuses(adapter, [id])).get(id) !== 'no-row') {
     console.error(`domain/drawingTrash: purgeDrawingFiles — строка рисунка ${id} ещё существует, файлы не тронуты`);
     return;
   }
-  await deleteFileLogged(adapter, joinPath(drawingsDir, `${id}.png`), 'domain/drawingTrash: purgeDrawingFiles (backdrop)');
+  await deleteFileLogged(adapter, backdropPath(drawingsDir, id), 'domain/drawingTrash: purgeDrawingFiles (backdrop)');
   await deleteFileLogged(
     adapter,
     joinPath(joinPath(drawingsDir, DRAFTS_FOLDER), `${id}.json`),

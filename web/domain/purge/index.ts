@@ -1,7 +1,5 @@
 export { countTrash, deleteEntityRows, purgeEntities, purgeShownTrash, purgeTrash } from './purge';
 export {
-  deleteFileLogged,
-  joinPath,
   purgeDrawingFiles,
   purgeFilesOfPurgedDrawings,
   requireDrawingsDirResolver,
