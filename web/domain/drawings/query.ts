@@ -48,8 +48,9 @@ const VIEW_PLACE: Readonly<Record<DrawingView, Place>> = { drawings: 'live', arc
 const SORT_COLUMNS: ReadonlySet<string> = new Set<DrawingSortBy>(['updated_at', 'created_at', 'title']);
 
 const TITLE_FTS = 'drawings.rowid IN (SELECT rowid FROM entities_drawing_fts WHERE entities_drawing_fts MATCH ?)';
+// CROSS JOIN keeps the full-text table the outer loop, so the full-text search runs once.
 const ANNOTATION_FTS =
-  'drawings.id IN (SELECT fts.drawing_id FROM drawing_annotations_fts fts JOIN drawing_annotations a ON a.rowid = fts.rowid ' +
+  'drawings.id IN (SELECT fts.drawing_id FROM drawing_annotations_fts fts CROSS JOIN drawing_annotations a ON a.rowid = fts.rowid ' +
   'WHERE drawing_annotations_fts MATCH ? AND a.is_deleted = 0';
 const ANNOTATION_EXISTS = 'EXISTS (SELECT 1 FROM drawing_annotations a WHERE a.drawing_id = drawings.id AND a.is_deleted = 0';
 
