@@ -1,0 +1,202 @@
+// Data-layer benchmark through the real page-to-host path: the repositories talk to
+// `kelpa_sqlhost` (the program's SQL service and transaction bridge) exactly as a page does.
+// Seeds N notes of mixed Russian and English text (and tasks) through the repositories, then
+// measures note saves, searches, place counts, the live-notes list, task search, emptying a trash
+// of 1,000 notes, purging 200 notes and the daily backup. Prints medians; with --results FILE
+// writes them as a markdown file.
+//
+//   bench/datalayer.sh [--notes 10000,100000] [--results bench/RESULTS-datalayer.md] [--keep DIR]
+//
+// --keep DIR keeps the seeded database in DIR (its XDG_DATA_HOME) for a closer look.
+
+import { rmSync, writeFileSync } from 'node:fs';
+import * as os from 'node:os';
+import * as path from 'node:path';
+import { backupDatabaseDaily } from '../domain/backup';
+import { purgeEntities, purgeTrash } from '../domain/purge';
+import { buildSearchRequest, countNotesByPlace, searchNotes } from '../domain/search';
+import { createNote, listLiveNotes, softDeleteNotes, updateNoteContent } from '../feature/notes-crud';
+import { createTask, listTasks } from '../feature/tasks-domain';
+import { startSqlHost, type HostAdapter } from '../test/sqlhost';
+import { noteText, Random, RARE_WORDS } from './corpus';
+
+const DEVICE = 'bench-device';
+
+interface Figure {
+  readonly name: string;
+  readonly notes: number;
+  readonly runs: number;
+  readonly medianMs: number;
+  readonly p90Ms: number;
+}
+
+function arg(name: string, fallback: string): string {
+  const i = process.argv.indexOf(name);
+  return i >= 0 && process.argv[i + 1] !== undefined ? (process.argv[i + 1] as string) : fallback;
+}
+
+function quantile(sorted: number[], q: number): number {
+  const i = Math.min(sorted.length - 1, Math.max(0, Math.ceil(q * sorted.length) - 1));
+  return sorted[i] ?? Number.NaN;
+}
+
+async function measure(
+  name: string,
+  notes: number,
+  runs: number,
+  step: (i: number) => Promise<unknown>,
+  options: { warmUp?: boolean; prepare?: (i: number) => Promise<unknown> } = {},
+): Promise<Figure> {
+  if (options.warmUp !== false) {
+    await options.prepare?.(-1);
+    await step(-1);
+  }
+  const times: number[] = [];
+  for (let i = 0; i < runs; i += 1) {
+    await options.prepare?.(i);
+    const start = performance.now();
+    await step(i);
+    times.push(performance.now() - start);
+  }
+  times.sort((a, b) => a - b);
+  const figure = { name, notes, runs, medianMs: quantile(times, 0.5), p90Ms: quantile(times, 0.9) };
+  console.log(`${name.padEnd(44)} ${String(notes).padStart(7)} notes  median ${figure.medianMs.toFixed(2).padStart(9)} ms  p90 ${figure.p90Ms.toFixed(2).padStart(9)} ms  (${runs} runs)`);
+  return figure;
+}
+
+async function seed(db: HostAdapter, count: number, rng: Random, ids: string[], titles: string[]): Promise<void> {
+  const started = performance.now();
+  while (ids.length < count) {
+    const text = noteText(rng, ids.length, titles);
+    const note = await createNote(db, DEVICE, text, 'text');
+    ids.push(note.id);
+    if (titles.length < 500 && note.title !== null) titles.push(note.title);
+    if (ids.length % 10_000 === 0) {
+      const rate = ids.length / ((performance.now() - started) / 1000);
+      console.log(`  seeded ${ids.length} notes (${rate.toFixed(0)} per second)`);
+    }
+  }
+}
+
+async function measureAt(db: HostAdapter, notes: number, ids: string[], rng: Random): Promise<Figure[]> {
+  const figures: Figure[] = [];
+  figures.push(
+    await measure('note save (content, title, search row, links)', notes, 200, async () => {
+      const id = ids[rng.int(ids.length)] as string;
+      await updateNoteContent(db, DEVICE, id, noteText(rng, rng.int(1_000_000), []));
+    }),
+  );
+  const search = (term: string) => buildSearchRequest('notes', term, false);
+  figures.push(await measure(`search, rare term "${RARE_WORDS[1]}"`, notes, 30, () => searchNotes(db, search(RARE_WORDS[1] as string))));
+  figures.push(await measure('search, common term "проект"', notes, 10, () => searchNotes(db, search('проект'))));
+  figures.push(await measure('search, two letters "ёж"', notes, 10, () => searchNotes(db, search('ёж'))));
+  figures.push(await measure('place counts, rare term', notes, 30, () => countNotesByPlace(db, search(RARE_WORDS[1] as string))));
+  figures.push(await measure('place counts, common term "meeting"', notes, 10, () => countNotesByPlace(db, search('meeting'))));
+  figures.push(await measure('list the live notes', notes, 10, () => listLiveNotes(db)));
+  figures.push(await measure('task search, common term "проект"', notes, 10, () => listTasks(db, { queryText: 'проект' })));
+  figures.push(await measure('task search, two letters "ёж"', notes, 10, () => listTasks(db, { queryText: 'ёж' })));
+
+  // Fresh notes for each run, so that the database keeps its size.
+  const freshNotes = async (count: number): Promise<string[]> => {
+    const fresh: string[] = [];
+    for (let i = 0; i < count; i += 1) fresh.push((await createNote(db, DEVICE, noteText(rng, i, []), 'text')).id);
+    return fresh;
+  };
+  let batch: string[] = [];
+  figures.push(
+    await measure('empty the trash of 1,000 notes', notes, 3, () => purgeTrash(db, { kind: 'note' }), {
+      warmUp: false,
+      prepare: async () => {
+        await softDeleteNotes(db, DEVICE, await freshNotes(1000));
+      },
+    }),
+  );
+  figures.push(
+    await measure('purge 200 trashed notes', notes, 5, () => purgeEntities(db, batch), {
+      warmUp: false,
+      prepare: async () => {
+        batch = await freshNotes(200);
+        await softDeleteNotes(db, DEVICE, batch);
+      },
+    }),
+  );
+
+  // The host lets VACUUM INTO write only the temporary copy in the backups folder beside notes.db.
+  const backups = path.join(db.host.dataDir, 'backups');
+  let day = 0;
+  try {
+    figures.push(
+      await measure(
+        'daily backup (VACUUM INTO, rename, rotation)',
+        notes,
+        3,
+        () => {
+          day += 1;
+          return backupDatabaseDaily(db, { backupsDir: async () => backups, now: () => new Date(2026, 0, day), desktop: true });
+        },
+        { warmUp: false },
+      ),
+    );
+  } finally {
+    rmSync(backups, { recursive: true, force: true });
+  }
+  return figures;
+}
+
+async function seedTasks(db: HostAdapter, count: number, rng: Random): Promise<void> {
+  for (let i = 0; i < count; i += 1) {
+    await createTask(db, DEVICE, { text: noteText(rng, i, []).split('\n')[0] ?? 'task' });
+  }
+}
+
+function table(figures: readonly Figure[]): string {
+  const lines = ['| Operation | Notes | Median ms | p90 ms | Runs |', '|---|---:|---:|---:|---:|'];
+  for (const f of figures) lines.push(`| ${f.name} | ${f.notes} | ${f.medianMs.toFixed(2)} | ${f.p90Ms.toFixed(2)} | ${f.runs} |`);
+  return lines.join('\n');
+}
+
+async function main(): Promise<void> {
+  const sizes = arg('--notes', '10000,100000')
+    .split(',')
+    .map((s) => Number.parseInt(s, 10))
+    .filter((n) => n > 0)
+    .sort((a, b) => a - b);
+  const results = arg('--results', '');
+  const keep = arg('--keep', '');
+  const host = await startSqlHost(keep === '' ? {} : { dataHome: keep });
+  const db = host.adapter();
+  const rng = new Random(20261213);
+  const ids: string[] = [];
+  const titles: string[] = [];
+  const figures: Figure[] = [];
+  try {
+    for (const size of sizes) {
+      console.log(`seeding to ${size} notes …`);
+      await seed(db, size, rng, ids, titles);
+      if (size === sizes[0]) {
+        console.log('seeding 5,000 tasks …');
+        await seedTasks(db, 5000, rng);
+      }
+      figures.push(...(await measureAt(db, size, ids, rng)));
+    }
+  } finally {
+    await host.stop();
+  }
+  if (results !== '') {
+    const cpu = os.cpus()[0]?.model ?? 'unknown CPU';
+    const text = [
+      '# Data-layer benchmark',
+      '',
+      `Measured ${new Date().toISOString().slice(0, 10)} on ${os.cpus().length} × ${cpu}, through kelpa_sqlhost`,
+      '(the program\'s SQL service and transaction bridge) with the pages\' repositories, as a page calls them.',
+      'Notes are mixed Russian and English text from a seeded generator (bench/corpus.ts). `bench/datalayer.sh` reruns it.',
+      '',
+      table(figures),
+      '',
+    ].join('\n');
+    writeFileSync(results, text);
+    console.log(`figures written to ${results}`);
+  }
+}
+
+await main();
