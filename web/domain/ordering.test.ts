@@ -54,10 +54,15 @@ describe('moveBetween', () => {
     expect((await positions(ids))[0]).toBe(expected);
   });
 
-  it('renumbers when the neighbours leave no room, then takes the new midpoint', async () => {
-    const { ids, scope } = await tagSet([1000, 1001, 5000], 'ascending');
-    await moveBetween(db, scope, 'dev', ids[2]!, ids[0]!, ids[1]!);
-    expect(await positions(ids)).toEqual([1000, 2000, 1500]);
+  it.each([
+    // Visible order 0, 1, 2; row 2 moves between rows 0 and 1.
+    { direction: 'ascending' as const, start: [1000, 1001, 5000], moved: 2, before: 0, after: 1, expected: [1000, 2000, 1500] },
+    // Visible order 0, 1, 2 (larger first); row 0 moves between rows 1 and 2.
+    { direction: 'descending' as const, start: [5000, 1001, 1000], moved: 0, before: 1, after: 2, expected: [1500, 2000, 1000] },
+  ])('$direction: renumbers when the neighbours leave no room, then takes the new midpoint', async (c) => {
+    const { ids, scope } = await tagSet(c.start, c.direction);
+    await moveBetween(db, scope, 'dev', ids[c.moved]!, ids[c.before]!, ids[c.after]!);
+    expect(await positions(ids)).toEqual(c.expected);
   });
 
   it('does nothing without neighbours and fails on a missing neighbour without writing', async () => {

@@ -66,6 +66,7 @@ export class SqlHost {
   private readonly exited: Promise<void>;
   private stderr = '';
   private urlPromise: Promise<string> | undefined;
+  private hasExited = false;
   /** The page storage every adapter of this host shares. */
   readonly settings = new Map<string, string>();
 
@@ -80,8 +81,11 @@ export class SqlHost {
     child.stderr.on('data', (chunk: Buffer) => {
       this.stderr += chunk.toString('utf8');
     });
+    // A write after the host died fails with EPIPE; the call itself is answered below.
+    child.stdin.on('error', () => {});
     this.exited = new Promise((resolve) => {
       child.on('exit', () => {
+        this.hasExited = true;
         for (const call of this.pending.values()) {
           call.reject(new Error(`kelpa_sqlhost exited before answering ${call.cmd}: ${this.stderr.trim()}`));
         }
@@ -104,6 +108,10 @@ export class SqlHost {
   request<T = unknown>(cmd: string, args: Record<string, unknown> = {}, window: WindowLabel = 'main'): Promise<T> {
     const id = ++this.lastId;
     return new Promise<T>((resolve, reject) => {
+      if (this.hasExited) {
+        reject(new Error(`kelpa_sqlhost has exited, cannot answer ${cmd}: ${this.stderr.trim()}`));
+        return;
+      }
       this.pending.set(id, { cmd, resolve: resolve as (value: unknown) => void, reject });
       this.child.stdin.write(`${JSON.stringify({ id, cmd, args, window })}\n`);
     });

@@ -102,3 +102,12 @@ export async function listNoteColorsInUse(adapter: PlatformAdapter): Promise<Col
   }
   return colors;
 }
+
+/** The pinned colours' operations as one repository. */
+export const pinnedColorsRepository = {
+  pinColorAtEnd,
+  tombstonePinnedColor,
+  movePinnedColor,
+  listPinnedColors,
+  listNoteColorsInUse,
+} as const;

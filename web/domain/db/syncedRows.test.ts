@@ -69,6 +69,21 @@ describe('writeSyncedRow', () => {
     expect(result?.rowsAffected).toBe(0);
   });
 
+  it('binds payload, lifecycle and trash parameters in their order, with the done pair', async () => {
+    const id = freshId('task');
+    await db.execute(
+      "INSERT INTO entities (id, kind, body, t_is_done, created_at, updated_at, device_id, local_seq) VALUES (?, 'task', 'old', 0, 1, 1, 'd', 0)",
+      [id],
+    );
+    const readTask = async () =>
+      (await db.select('SELECT body, t_is_done, done_at, is_deleted, deleted_at, updated_at FROM entities WHERE id = ?', [id]))[0];
+    const done = await write(id, { sql: 'body = ?', params: ['new'], lifecycle: { done: true } }, 'where', 'delete', 1200);
+    expect(done.result?.rowsAffected).toBe(1);
+    expect(await readTask()).toEqual({ body: 'new', t_is_done: 1, done_at: 1200, is_deleted: 1, deleted_at: 1200, updated_at: 1200 });
+    await write(id, { sql: '', params: [], lifecycle: { done: false } }, 'where', 'restore', 1300);
+    expect(await readTask()).toEqual({ body: 'new', t_is_done: 0, done_at: null, is_deleted: 0, deleted_at: null, updated_at: 1300 });
+  });
+
   it('"read-first" lets the payload depend on the row and writes nothing for null or no row', async () => {
     const id = await insertNoteRow(db, { body: 'hello' });
     const run = (target: string, decide: (body: unknown) => SyncPayload | null) =>

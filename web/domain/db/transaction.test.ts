@@ -114,6 +114,24 @@ describe('rollback', () => {
     await expect(runInTransaction(main, (tx) => insertTag(tx, freshId('after')))).resolves.toBeTruthy();
   });
 
+  it('answers the rollback error when the rollback after a failed work fails too', async () => {
+    const failing: PlatformAdapter = Object.create(main);
+    const rollbackError = new Error('rollback failed');
+    failing.rollbackTransaction = async (handle) => {
+      await main.rollbackTransaction(handle);
+      throw rollbackError;
+    };
+    const name = freshId('rollback-fails');
+    await expect(
+      runInTransaction(failing, async (tx) => {
+        await insertTag(tx, name);
+        throw new Error('work failed');
+      }),
+    ).rejects.toBe(rollbackError);
+    expect(await main.select('SELECT id FROM tags WHERE name = ?', [name])).toEqual([]);
+    expect(await counter()).toBe('100');
+  });
+
   it('a failing begin reaches the caller unchanged without a rollback', async () => {
     const failing: PlatformAdapter = Object.create(main);
     const error = new Error('no begin');

@@ -3,11 +3,18 @@ import * as os from 'node:os';
 import * as path from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import { runInTransaction } from '../db/transaction';
 import {
+  deleteExportRecordsInFolder,
   exportFormatOf,
   exportUnderOwnedName,
   ownedExportName,
+  putDrawingExportRecord,
+  readDrawingExportRecords,
+  readForeignExportFolders,
+  readRelatedExportFolders,
   releaseForeignExportName,
+  releaseForeignExportRecordsInFolder,
   splitExportPath,
   stagedExportPath,
   type ExportWrite,
@@ -220,6 +227,41 @@ describe('owned names and releases', () => {
   });
 });
 
+describe('the record statements the export flow calls', () => {
+  it('reads, replaces and deletes records by folder, drawing and name', async () => {
+    const [a, b, c] = [await createCapture(main), await createCapture(main), await createCapture(main)];
+    const put = (drawingId: string, folder: string, fileName: string) =>
+      runInTransaction(main, (tx) => putDrawingExportRecord(tx, drawingId, folder, fileName));
+    await put(a.id, 'st-1', 'a.png');
+    await put(a.id, 'st-2', 'shared.png');
+    await put(b.id, 'st-3', 'shared.png');
+    await put(c.id, 'st-1', 'c.png');
+
+    expect(await readDrawingExportRecords(main, a.id)).toEqual([
+      { folder: 'st-2', file_name: 'shared.png' },
+      { folder: 'st-1', file_name: 'a.png' },
+    ]);
+    expect((await readRelatedExportFolders(main, 'st-1', a.id, 'shared.png')).sort()).toEqual(['st-2', 'st-3']);
+    expect(await readForeignExportFolders(main, 'shared.png', a.id)).toEqual(['st-3']);
+
+    // A put replaces the drawing's earlier name under that key and another drawing's record of the name.
+    await put(a.id, 'st-1', 'c.png');
+    expect(await records(a.id)).toEqual([
+      { drawing_id: a.id, folder: 'st-2', file_name: 'shared.png' },
+      { drawing_id: a.id, folder: 'st-1', file_name: 'c.png' },
+    ]);
+    expect(await records(c.id)).toEqual([]);
+
+    await runInTransaction(main, async (tx) => {
+      // Under st-3 only b's record of the name goes; under st-2 every record of a or of the name.
+      await releaseForeignExportRecordsInFolder(tx, 'st-3', 'shared.png', a.id);
+      await deleteExportRecordsInFolder(tx, 'st-2', a.id, 'other.png');
+    });
+    expect(await records(b.id)).toEqual([]);
+    expect(await records(a.id)).toEqual([{ drawing_id: a.id, folder: 'st-1', file_name: 'c.png' }]);
+  });
+});
+
 describe('export paths', () => {
   it.each([
     ['C:\\pic.png', { dir: 'C:\\', fileName: 'pic.png' }],
@@ -248,6 +290,7 @@ describe('export paths', () => {
   it('stages an export beside the drawings, refusing an id that is not a file name', () => {
     expect(stagedExportPath('/data/drawings/', { id: 'abc' })).toBe('/data/drawings/abc.export.png');
     expect(stagedExportPath('/data/drawings', { id: 'abc' })).toBe('/data/drawings/abc.export.png');
+    expect(stagedExportPath('/', { id: 'abc' })).toBe('/abc.export.png');
     expect(() => stagedExportPath('/data/drawings', { id: '../abc' })).toThrow(/^domain\/drawings: invalid drawing id/);
   });
 });

@@ -5,8 +5,9 @@
 //
 // These rows carry no sync stamps; their writes report nothing, so no change event is sent.
 
-import type { PlatformAdapter } from '../../platform/adapter/types';
-import { runInTransaction } from '../db/transaction';
+import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
+import { runInTransaction, type TransactionContext } from '../db/transaction';
+import { joinPath } from '../paths';
 import { DRAWINGS_TAG } from './records';
 import { isFileSafeDrawingId } from './backdrop';
 
@@ -46,17 +47,99 @@ interface OwnedName {
 }
 
 // --- statements -------------------------------------------------------------------------------
+// The SQL of the export records, also called directly by the export flow. Reads are plain reads
+// outside any transaction; the writes run inside the caller's transaction.
 
-/** The drawing's records, newest first. */
-async function readDrawingExportRecords(adapter: PlatformAdapter, drawingId: string): Promise<ExportRecord[]> {
+/** One stored record as read: the folder key and the file name (text unless the row was damaged). */
+export interface DrawingExportRow {
+  readonly folder: SqlValue;
+  readonly file_name: SqlValue;
+}
+
+/** The drawing's records, newest inserted first. */
+export async function readDrawingExportRecords(adapter: PlatformAdapter, drawingId: string): Promise<DrawingExportRow[]> {
   const rows = await adapter.select('SELECT folder, file_name FROM drawing_export_files WHERE drawing_id = ? ORDER BY rowid DESC', [
     drawingId,
   ]);
-  return rows.map((row) => ({ folder: String(row['folder']), fileName: String(row['file_name']) }));
+  return rows.map((row) => ({ folder: row['folder'] ?? null, file_name: row['file_name'] ?? null }));
 }
 
-function folderList(rows: readonly Record<string, unknown>[]): string[] {
-  return rows.map((row) => String(row['folder']));
+function folderList(rows: readonly Row[]): string[] {
+  const folders: string[] = [];
+  for (const row of rows) {
+    const folder = row['folder'];
+    if (typeof folder === 'string') folders.push(folder);
+  }
+  return folders;
+}
+
+/** The folder keys other than `folderKey` that hold a record of this drawing or of `fileName`. */
+export async function readRelatedExportFolders(
+  adapter: PlatformAdapter,
+  folderKey: string,
+  drawingId: string,
+  fileName: string,
+): Promise<string[]> {
+  return folderList(
+    await adapter.select('SELECT DISTINCT folder FROM drawing_export_files WHERE folder <> ? AND (drawing_id = ? OR file_name = ?)', [
+      folderKey,
+      drawingId,
+      fileName,
+    ]),
+  );
+}
+
+/** The folder keys that hold a record of `fileName` for another drawing. */
+export async function readForeignExportFolders(adapter: PlatformAdapter, fileName: string, drawingId: string): Promise<string[]> {
+  return folderList(
+    await adapter.select('SELECT DISTINCT folder FROM drawing_export_files WHERE file_name = ? AND drawing_id <> ?', [fileName, drawingId]),
+  );
+}
+
+/** Deletes the records under `folderKey` that belong to the drawing or carry `fileName`. */
+export async function deleteExportRecordsInFolder(
+  tx: TransactionContext,
+  folderKey: string,
+  drawingId: string,
+  fileName: string,
+): Promise<void> {
+  await tx.execute('DELETE FROM drawing_export_files WHERE folder = ? AND (drawing_id = ? OR file_name = ?)', [folderKey, drawingId, fileName]);
+}
+
+/** Deletes the records under `folderKey` of `fileName` that belong to other drawings. */
+export async function releaseForeignExportRecordsInFolder(
+  tx: TransactionContext,
+  folderKey: string,
+  fileName: string,
+  drawingId: string,
+): Promise<void> {
+  await tx.execute('DELETE FROM drawing_export_files WHERE folder = ? AND file_name = ? AND drawing_id <> ?', [folderKey, fileName, drawingId]);
+}
+
+/**
+ * Records that the drawing owns `fileName` under `folderKey`, replacing its earlier record there
+ * and another drawing's record of the same name there.
+ */
+export async function putDrawingExportRecord(
+  tx: TransactionContext,
+  drawingId: string,
+  folderKey: string,
+  fileName: string,
+): Promise<void> {
+  await tx.execute('INSERT OR REPLACE INTO drawing_export_files (drawing_id, folder, file_name) VALUES (?, ?, ?)', [
+    drawingId,
+    folderKey,
+    fileName,
+  ]);
+}
+
+/** The drawing's records with a text folder and name, newest first. */
+async function readExportRecords(adapter: PlatformAdapter, drawingId: string): Promise<ExportRecord[]> {
+  const records: ExportRecord[] = [];
+  for (const row of await readDrawingExportRecords(adapter, drawingId)) {
+    if (typeof row.folder === 'string' && typeof row.file_name === 'string') records.push({ folder: row.folder, fileName: row.file_name });
+  }
+  return records;
 }
 
 // --- lookup -----------------------------------------------------------------------------------
@@ -68,7 +151,7 @@ async function findOwnedExportName(
   isSameFolder: IsSameFolder,
   accept: (fileName: string) => boolean,
 ): Promise<OwnedName | null> {
-  const records = await readDrawingExportRecords(adapter, drawingId);
+  const records = await readExportRecords(adapter, drawingId);
   const exact = records.find((record) => record.folder === folderKey);
   if (exact !== undefined && accept(exact.fileName)) return { fileName: exact.fileName, folderKey: exact.folder };
   for (const record of records) {
@@ -104,13 +187,7 @@ async function recordExportOwnership(
   isSameFolder: IsSameFolder,
   keyMatched: boolean,
 ): Promise<void> {
-  const related = folderList(
-    await adapter.select('SELECT DISTINCT folder FROM drawing_export_files WHERE folder <> ? AND (drawing_id = ? OR file_name = ?)', [
-      folderKey,
-      drawingId,
-      fileName,
-    ]),
-  );
+  const related = await readRelatedExportFolders(adapter, folderKey, drawingId, fileName);
   const aliases: string[] = [];
   const doubtful: string[] = [];
   let lastError: unknown = null;
@@ -130,17 +207,9 @@ async function recordExportOwnership(
   }
   if (keyMatched && aliases.length === 0 && doubtful.length === 0) return;
   await runInTransaction(adapter, async (tx) => {
-    for (const key of aliases) {
-      await tx.execute('DELETE FROM drawing_export_files WHERE folder = ? AND (drawing_id = ? OR file_name = ?)', [key, drawingId, fileName]);
-    }
-    for (const key of doubtful) {
-      await tx.execute('DELETE FROM drawing_export_files WHERE folder = ? AND file_name = ? AND drawing_id <> ?', [key, fileName, drawingId]);
-    }
-    await tx.execute('INSERT OR REPLACE INTO drawing_export_files (drawing_id, folder, file_name) VALUES (?, ?, ?)', [
-      drawingId,
-      folderKey,
-      fileName,
-    ]);
+    for (const key of aliases) await deleteExportRecordsInFolder(tx, key, drawingId, fileName);
+    for (const key of doubtful) await releaseForeignExportRecordsInFolder(tx, key, fileName, drawingId);
+    await putDrawingExportRecord(tx, drawingId, folderKey, fileName);
   });
 }
 
@@ -202,18 +271,14 @@ export async function releaseForeignExportName(
   fileName: string,
   isSameFolder: IsSameFolder,
 ): Promise<void> {
-  const folders = folderList(
-    await adapter.select('SELECT DISTINCT folder FROM drawing_export_files WHERE file_name = ? AND drawing_id <> ?', [fileName, drawingId]),
-  );
+  const folders = await readForeignExportFolders(adapter, fileName, drawingId);
   const confirmed: string[] = [];
   for (const key of folders) {
     if (await isSameFolder(key)) confirmed.push(key);
   }
   if (confirmed.length === 0) return;
   await runInTransaction(adapter, async (tx) => {
-    for (const key of confirmed) {
-      await tx.execute('DELETE FROM drawing_export_files WHERE folder = ? AND file_name = ? AND drawing_id <> ?', [key, fileName, drawingId]);
-    }
+    for (const key of confirmed) await releaseForeignExportRecordsInFolder(tx, key, fileName, drawingId);
   });
 }
 
@@ -228,9 +293,7 @@ export const drawingExportFilesRepository = {
 /** "<drawings folder>/<id>.export.png": where the export flow stages a rendered export. */
 export function stagedExportPath(drawingsDir: string, drawing: { readonly id: string }): string {
   if (!isFileSafeDrawingId(drawing.id)) throw new Error(`${DRAWINGS_TAG}: invalid drawing id for an export file name: ${drawing.id}`);
-  let end = drawingsDir.length;
-  while (end > 1 && (drawingsDir[end - 1] === '/' || drawingsDir[end - 1] === '\\')) end -= 1;
-  return `${drawingsDir.slice(0, end)}/${drawing.id}.export.png`;
+  return joinPath(drawingsDir, `${drawing.id}.export.png`);
 }
 
 /** Folder and file name of a path split at its last "/" or "\"; null without a separator or name. */

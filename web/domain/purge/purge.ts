@@ -6,6 +6,8 @@
 import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
 import { forEachChunk, placeholders } from '../db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../db/transaction';
+import { deleteLinksOfOwners, ENTITY_TAGS } from '../../feature/notes-crud/linkTables';
+import { detachTasksFromNotes } from '../../feature/notes-crud/notesRepository';
 import { purgeFilesOfPurgedDrawings, requireDrawingsDirResolver, type PurgeOptions } from './drawingFiles';
 import { tombstoneGc } from './tombstoneGc';
 import { isPurgeableKind, trashScopeSql, type PurgeTarget, type TrashScope } from './trashScope';
@@ -36,15 +38,13 @@ export async function deleteEntityRows(tx: TransactionContext, targets: readonly
       tx.reportLinksChanged();
     }
     // A plain update: the tasks keep their stamps, only their note is gone.
-    if ((await executeForIds(tx, "UPDATE entities SET parent_id = NULL WHERE kind = 'task' AND parent_id IN (...)", noteIds)) > 0) {
-      tx.reportTasksChanged();
-    }
+    await detachTasksFromNotes(tx, noteIds);
   }
   if (drawingIds.length > 0) {
     await executeForIds(tx, 'DELETE FROM drawing_annotations WHERE drawing_id IN (...)', drawingIds);
     await executeForIds(tx, 'DELETE FROM drawing_export_files WHERE drawing_id IN (...)', drawingIds);
   }
-  await executeForIds(tx, 'DELETE FROM entity_tags WHERE entity_id IN (...)', allIds);
+  await deleteLinksOfOwners(tx, ENTITY_TAGS, allIds);
   await executeForIds(tx, 'DELETE FROM entities WHERE is_deleted = 1 AND id IN (...)', allIds);
 
   if (noteIds.length > 0) tx.reportChange({ membership: noteIds });

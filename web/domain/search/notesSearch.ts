@@ -16,6 +16,7 @@ import {
   queryShape,
   textCondition,
   windowedIds,
+  type ScopeClause,
   type SearchRequest,
   type TextCondition,
 } from './request';
@@ -61,6 +62,9 @@ const SNIPPET_PARAMS: SqlValue[] = [SNIPPET_START_MARK, SNIPPET_END_MARK, SNIPPE
 
 const NOT_UNTOUCHED_EMPTY = ` AND NOT (${untouchedEmptyNote('n.')})`;
 
+/** The notes the place counts look at, untouched empty notes left out; text and chips follow it. */
+const COUNT_SCOPE: ScopeClause = { sql: COUNT_BASE.sql + NOT_UNTOUCHED_EMPTY, params: COUNT_BASE.params };
+
 /** The statement of `searchNotes`, or null when the request can find nothing (no windowed ids). */
 export function searchNotesStatement(request: SearchRequest, text: TextCondition = textCondition(request)): Statement | null {
   checkSearchRequest(request);
@@ -80,12 +84,12 @@ export function searchNotesStatement(request: SearchRequest, text: TextCondition
 /** The statement of `countNotesByPlace`; the request's view does not matter. */
 export function countNotesStatement(request: SearchRequest): Statement {
   checkSearchRequest(request);
-  const shape = queryShape(request, COUNT_BASE);
+  const shape = queryShape(request, COUNT_SCOPE);
   return {
     sql:
       'SELECT SUM(CASE WHEN n.is_deleted = 0 AND n.is_archived = 0 THEN 1 ELSE 0 END) AS notes_count, ' +
       'SUM(CASE WHEN n.is_deleted = 0 AND n.is_archived = 1 THEN 1 ELSE 0 END) AS archive_count ' +
-      `FROM ${shape.from} WHERE ${shape.where}${NOT_UNTOUCHED_EMPTY}`,
+      `FROM ${shape.from} WHERE ${shape.where}`,
     params: shape.params,
   };
 }

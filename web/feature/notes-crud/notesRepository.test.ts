@@ -387,6 +387,71 @@ describe('several notes at once', () => {
   });
 });
 
+describe('a statement failing inside a write', () => {
+  let failing: SqlHost;
+  let page: HostAdapter;
+  beforeAll(async () => {
+    failing = await startSqlHost();
+    page = failing.adapter();
+    // A link titled "Boom" and the deletion of a note whose body is "" fail half-way through.
+    await page.execute(
+      "CREATE TRIGGER fail_link BEFORE INSERT ON note_links WHEN NEW.target_title_raw = 'Boom' BEGIN SELECT RAISE(ABORT, 'boom'); END",
+    );
+    await page.execute(
+      "CREATE TRIGGER fail_delete BEFORE DELETE ON entities WHEN OLD.body = '' BEGIN SELECT RAISE(ABORT, 'boom'); END",
+    );
+  });
+  afterAll(async () => {
+    await failing.stop();
+  });
+
+  async function snapshot() {
+    const all = (sql: string) => page.select(sql);
+    return {
+      entities: await all('SELECT * FROM entities ORDER BY id'),
+      fts: await all('SELECT rowid, entity_id, title, body FROM entities_note_fts ORDER BY rowid'),
+      links: await all('SELECT * FROM note_links ORDER BY source_note_id, target_title_raw'),
+      tags: await all('SELECT * FROM entity_tags ORDER BY entity_id, tag_id'),
+      meta: await all('SELECT * FROM meta ORDER BY key'),
+    };
+  }
+
+  it.each([
+    ['creating a note', async () => () => createNote(page, DEVICE, 'Source\n[[Target]] [[Boom]]', 'text')],
+    ['saving a note', async () => {
+      const note = await createNote(page, DEVICE, 'Kept\n[[Target]]', 'text');
+      await age(page, note.id);
+      return () => updateNoteContent(page, DEVICE, note.id, 'Renamed\n[[Boom]]');
+    }],
+    ['discarding an empty note', async () => {
+      const note = await createNote(page, DEVICE, '', 'text');
+      const tag = await insertTag(page);
+      await runInTransaction(page, async (tx) => {
+        await ensureLink(tx, DEVICE, ENTITY_TAGS, note.id, tag);
+        await removeLink(tx, DEVICE, ENTITY_TAGS, note.id, tag);
+      });
+      await insertTask(page, note.id);
+      return () => discardEmptyNote(page, note.id);
+    }],
+  ] as [string, () => Promise<() => Promise<unknown>>][])('%s leaves nothing behind and tells nobody', async (_name, prepare) => {
+    await createNote(page, DEVICE, 'Target', 'text');
+    const run = await prepare();
+    const before = await snapshot();
+    const own: CommittedChanges[] = [];
+    const stopOwn = onCommittedChanges(page, (changes) => own.push(changes));
+    const received = ['notes-changed', 'tasks-changed'].map((name) => listen(failing.adapter('note-elsewhere'), name));
+    try {
+      await expect(run()).rejects.toThrow('boom');
+    } finally {
+      stopOwn();
+      for (const r of received) r.stop();
+    }
+    expect(await snapshot()).toEqual(before);
+    expect(own).toEqual([]);
+    expect(received.flatMap((r) => r.payloads)).toEqual([]);
+  });
+});
+
 describe('untouched empty notes', () => {
   it('recognises a new empty note until it is saved or tagged', async () => {
     const saved = await createNote(db, DEVICE, '\n', 'text');

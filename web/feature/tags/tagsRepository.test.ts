@@ -362,5 +362,9 @@ describe('tag links', () => {
     expect([...linked.keys()].sort()).toEqual(['f-first', 'f-last']);
     expect(await listLinkedTagsForMany(spy, SAVED_FILTER_TAGS, [])).toEqual(new Map());
     expect(bound).toHaveLength(3);
+
+    // An owner named again in a later slice still gets its tag once.
+    const repeated = await listLinkedTagsForMany(main, SAVED_FILTER_TAGS, [...ownerIds.slice(0, 600), 'f-first']);
+    expect(repeated.get('f-first')?.map((t) => t.name)).toEqual(['many']);
   });
 });

@@ -299,11 +299,14 @@ export async function listLinkedTags(adapter: PlatformAdapter, spec: LinkSpec, o
   return rows.map(toTag);
 }
 
-/** `listLinkedTags` for many owners at once; owners without live tags are absent from the map. */
+/**
+ * `listLinkedTags` for many owners at once; owners without live tags are absent from the map. A
+ * repeated owner id is read once, so its tags are never listed twice.
+ */
 export async function listLinkedTagsForMany(adapter: PlatformAdapter, spec: LinkSpec, ownerIds: readonly string[]): Promise<Map<string, Tag[]>> {
   const byOwner = new Map<string, Tag[]>();
   if (ownerIds.length === 0) return byOwner;
-  await forEachChunk(ownerIds, async (chunk) => {
+  await forEachChunk([...new Set(ownerIds)], async (chunk) => {
     const rows = await adapter.select(
       `SELECT ${TAG_COLUMNS_T}, lnk.${spec.owner.column} AS owner_id FROM ${spec.table} lnk JOIN tags t ON t.id = lnk.tag_id ` +
         `WHERE lnk.${spec.owner.column} IN (${placeholders(chunk.length)}) AND lnk.is_deleted = 0 AND t.is_deleted = 0 ${TAG_ORDER_T}`,

@@ -25,7 +25,7 @@ export interface TaskRecord {
   readonly deviceId: string;
   readonly localSeq: number;
   readonly position: number;
-  readonly color: string;
+  readonly color: ColorKey;
 }
 
 export const TASK_COLUMNS =
@@ -72,7 +72,7 @@ export function toTaskRecord(row: Row): TaskRecord {
     deviceId: String(r['deviceId']),
     localSeq: Number(r['localSeq']),
     position: Number(r['position']),
-    color: typeof r['color'] === 'string' ? r['color'] : 'default',
+    color: (typeof r['color'] === 'string' ? r['color'] : 'default') as ColorKey,
   };
 }
 
