@@ -10,11 +10,12 @@
 
 namespace kelpa {
 
-const std::vector<std::string>& foreign_key_indexes() {
+const std::vector<std::string>& supporting_indexes() {
   static const std::vector<std::string> statements = {
       "CREATE INDEX IF NOT EXISTS idx_entities_parent_id_fk ON entities (parent_id)",
       "CREATE INDEX IF NOT EXISTS idx_entities_conflict_of_id_fk ON entities (conflict_of_id)",
       "CREATE INDEX IF NOT EXISTS idx_drawing_annotations_drawing_id_fk ON drawing_annotations (drawing_id)",
+      "CREATE INDEX IF NOT EXISTS idx_entities_live_position ON entities (kind, position) WHERE is_deleted = 0",
   };
   return statements;
 }
@@ -40,7 +41,7 @@ fw::SqlServiceOptions app_sql_options(const std::string& db_url, std::int64_t la
   fw::SqlDatabaseConfig config;
   config.migrations = app_migrations(last_version);
   // The indexes need the final tables; a shortened list (test databases) leaves them out.
-  if (last_version >= 6) config.after_migrations = foreign_key_indexes();
+  if (last_version >= 6) config.after_migrations = supporting_indexes();
   config.vacuum_into = is_backup_temp_file;
   fw::SqlServiceOptions options;
   options.databases.emplace(db_url, std::move(config));

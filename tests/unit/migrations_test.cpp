@@ -134,8 +134,9 @@ TEST_F(Migrations, AnEmptyDatabaseGetsTheWholeSchema) {
           "idx_entity_tags_tag_id", "idx_note_links_source", "idx_note_links_target", "idx_note_links_title_raw",
           "idx_drawing_annotations_drawing", "idx_tags_name_active", "idx_tags_pinned", "idx_saved_filters_pinned",
           "idx_pinned_colors_position",
-          // the plain indexes behind the foreign keys, ensured after migrating
-          "idx_entities_parent_id_fk", "idx_entities_conflict_of_id_fk", "idx_drawing_annotations_drawing_id_fk"}));
+          // the supporting indexes, ensured after migrating
+          "idx_entities_parent_id_fk", "idx_entities_conflict_of_id_fk", "idx_drawing_annotations_drawing_id_fk",
+          "idx_entities_live_position"}));
   EXPECT_EQ(names("trigger"), (std::set<std::string>{"entities_note_fts_ad", "entities_task_fts_ad",
                                                      "entities_drawing_fts_ad", "drawing_annotations_fts_ad"}));
   EXPECT_EQ(names("view"), std::set<std::string>{});

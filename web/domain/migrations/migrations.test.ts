@@ -132,12 +132,13 @@ describe('runMigrations in development mode (no journal)', () => {
 
     const devSchema = await schema(dev);
     expect(devSchema.map((r) => r['name'])).toEqual(expect.arrayContaining(['entities', 'entity_tags', 'drawing_export_files']));
-    // Beside the migrations the host ensures three plain indexes on foreign-key columns.
+    // Beside the migrations the host ensures its supporting indexes.
     const hostSchema = await schema(host);
     const hostOnly = hostSchema.filter((r) => !devSchema.some((d) => d['name'] === r['name']));
     expect(hostOnly.map((r) => r['name'])).toEqual([
       'idx_drawing_annotations_drawing_id_fk',
       'idx_entities_conflict_of_id_fk',
+      'idx_entities_live_position',
       'idx_entities_parent_id_fk',
     ]);
     expect(devSchema).toEqual(hostSchema.filter((r) => !hostOnly.includes(r)));
