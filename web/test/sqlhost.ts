@@ -283,16 +283,22 @@ export class HostAdapter implements PlatformAdapter {
     await fs.writeFile(file, bytes);
   }
 
+  /** As on the desktop: a failed removal counts only while the file is still there. */
   async deleteFile(file: string): Promise<void> {
-    await fs.rm(file);
+    try {
+      await fs.rm(file);
+    } catch (err) {
+      if (existsSync(file)) throw err;
+    }
   }
 
   async renameFile(from: string, to: string): Promise<void> {
     await fs.rename(from, to);
   }
 
+  /** As on the desktop: the names of the plain files directly in the folder. */
   async listDirectory(dir: string): Promise<string[]> {
-    return fs.readdir(dir);
+    return (await fs.readdir(dir, { withFileTypes: true })).filter((entry) => entry.isFile()).map((entry) => entry.name);
   }
 
   async createDirectory(dir: string, options?: CreateDirectoryOptions): Promise<void> {

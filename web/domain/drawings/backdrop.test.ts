@@ -1,4 +1,4 @@
-import { existsSync } from 'node:fs';
+import { existsSync, mkdirSync } from 'node:fs';
 import * as fs from 'node:fs/promises';
 import * as path from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
@@ -74,11 +74,13 @@ describe('checking a saved capture region', () => {
 
   it('logs a failed deletion with the file label and still throws the check error', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
-    const missing = path.join(drawingsDir, 'never-written.png');
-    await expect(checkCaptureBackdrop(main, { path: missing, width: 0, height: 0 }, 'never-written', 'L', '[capture file]')).rejects.toThrow(
+    // A folder in place of the file: it cannot be removed as a file.
+    const blocked = path.join(drawingsDir, 'not-a-file.png');
+    mkdirSync(path.join(blocked, 'inside'), { recursive: true });
+    await expect(checkCaptureBackdrop(main, { path: blocked, width: 0, height: 0 }, 'not-a-file', 'L', '[capture file]')).rejects.toThrow(
       /no usable backdrop file/,
     );
-    expect(error.mock.calls[0]?.[0]).toBe(`[capture file] — failed to delete ${missing}`);
+    expect(error.mock.calls[0]?.[0]).toBe(`[capture file] — failed to delete ${blocked}`);
   });
 });
 
