@@ -9,9 +9,9 @@ namespace kelpa::fw {
 using Json = nlohmann::ordered_json;
 
 // Serialises without ever throwing on text that is not valid UTF-8 (paths and environment values can
-// hold any bytes): such bytes are replaced by U+FFFD.
-inline std::string dump_json(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+// hold any bytes): such bytes are replaced by U+FFFD. The text is exactly what
+// `value.dump(-1, ' ', false, Json::error_handler_t::replace)` gives, written faster: answers of
+// tens of megabytes (a list of every note) are mostly text that needs no escaping.
+std::string dump_json(const Json& value);
 
 }  // namespace kelpa::fw
