@@ -6,7 +6,8 @@ import { archivePayload, pinPayload, writeSyncedRow, type SyncPayload } from '..
 import { runInTransaction } from '../db/transaction';
 import { COLOR_KEYS, type ColorKey } from '../../platform/theme/tokens';
 import { setEntitiesColor } from '../../feature/notes-crud/notesRepository';
-import { defaultDrawingTitle, uniqueIds } from './records';
+import { distinctIds } from '../db/ids';
+import { defaultDrawingTitle } from './records';
 import { upsertDrawingTitleFts } from './repository';
 
 export const DRAWING_PROPERTIES_TAG = 'domain/drawingProperties';
@@ -14,7 +15,7 @@ export const DRAWING_PROPERTIES_TAG = 'domain/drawingProperties';
 const DRAWING_KEY = "kind = 'drawing' AND id = ?";
 
 async function setDrawingsFlags(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], payload: SyncPayload): Promise<string[]> {
-  const distinct = uniqueIds(ids);
+  const distinct = distinctIds(ids);
   if (distinct.length === 0) return [];
   const { result } = await runInTransaction(adapter, async (tx) => {
     const now = Date.now();
@@ -52,7 +53,7 @@ function checkColor(color: unknown): asserts color is ColorKey {
 /** Colours live drawings. Answers the ids changed. */
 export async function setDrawingsColor(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], color: ColorKey): Promise<string[]> {
   checkColor(color);
-  const distinct = uniqueIds(ids);
+  const distinct = distinctIds(ids);
   if (distinct.length === 0) return [];
   const { result } = await runInTransaction(adapter, async (tx) => {
     const changed = await setEntitiesColor(tx, deviceId, 'drawing', distinct, color);

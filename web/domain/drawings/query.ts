@@ -7,7 +7,8 @@ import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
 import { chipConditions, dateRangeCondition, kindPredicate, placeCondition, type Chips, type Place } from '../db/listPredicates';
 import { placeholders } from '../db/syncedRows';
 import { ftsMatchQuery, ftsPhraseQuery, likeClause, splitSearchWords } from '../search/text';
-import { DRAWING_COLUMNS_OF_ALIAS, DRAWINGS_TAG, rowToDrawing, uniqueIds, type Drawing } from './records';
+import { distinctIds } from '../db/ids';
+import { DRAWING_COLUMNS_OF_ALIAS, DRAWINGS_TAG, rowToDrawing, type Drawing } from './records';
 
 export type DrawingView = 'drawings' | 'archive' | 'trash';
 export type DrawingSortBy = 'updated_at' | 'created_at' | 'title';
@@ -171,7 +172,7 @@ export function drawingsWhere(query: DrawingQuery): DrawingsWhere | null {
   checkQuery(query);
   let base: Clause;
   if (isOpened(query)) {
-    const ids = uniqueIds(query.openedIds ?? []);
+    const ids = distinctIds(query.openedIds ?? []);
     if (ids.length === 0) return null;
     base = openedCondition(ids);
   } else {
@@ -210,7 +211,7 @@ export async function searchDrawings(adapter: PlatformAdapter, query: DrawingQue
   );
   const drawings = rows.map(rowToDrawing);
   if (isOpened(query) && validSort(query) === null) {
-    const rank = new Map(uniqueIds(query.openedIds ?? []).map((id, index) => [id, index] as const));
+    const rank = new Map(distinctIds(query.openedIds ?? []).map((id, index) => [id, index] as const));
     drawings.sort((a, b) => (rank.get(a.id) ?? Infinity) - (rank.get(b.id) ?? Infinity));
   }
   return drawings;
@@ -229,7 +230,7 @@ function countValue(value: unknown): number {
 /** How many drawings of each place meet the query's text and chip conditions. */
 export async function countDrawingsByPlace(adapter: PlatformAdapter, query: DrawingQuery): Promise<DrawingPlaceCounts> {
   checkQuery(query);
-  if (isOpened(query) && uniqueIds(query.openedIds ?? []).length === 0) return { drawings: 0, archive: 0, trash: 0 };
+  if (isOpened(query) && distinctIds(query.openedIds ?? []).length === 0) return { drawings: 0, archive: 0, trash: 0 };
   const filters = joinClauses(filterClauses(query));
   const places = (['live', 'archive', 'trash'] as const).map((place) => `(${placeCondition(place)})`).join(' OR ');
   const base = `(kind = 'drawing' AND is_conflict_copy = 0 AND (${places}))`;

@@ -183,6 +183,3 @@ export function isBlankText(text: string | null | undefined): boolean {
   return text === null || text === undefined || text.trim() === '';
 }
 
-export function uniqueIds(ids: readonly string[]): string[] {
-  return [...new Set(ids)];
-}

@@ -7,6 +7,7 @@
 // The page keeps the full-text rows in step itself; the database only deletes them by trigger.
 
 import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
+import { distinctIds } from '../db/ids';
 import { writeSyncedRow, type SyncPayload } from '../db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../db/transaction';
 import {
@@ -19,7 +20,6 @@ import {
   rowToAnnotation,
   rowToDrawing,
   stampsOf,
-  uniqueIds,
   type Drawing,
   type DrawingAnnotation,
   type DrawingOrigin,
@@ -483,7 +483,7 @@ export async function restoreAnnotation(
  * which is how a restore tells them from annotations the user had removed before.
  */
 export async function softDeleteDrawings(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<string[]> {
-  const distinct = uniqueIds(ids);
+  const distinct = distinctIds(ids);
   if (distinct.length === 0) return [];
   const { result } = await runInTransaction(adapter, async (tx) => {
     const changed: string[] = [];
@@ -511,7 +511,7 @@ export async function softDeleteDrawings(adapter: PlatformAdapter, deviceId: str
  * annotations removed before that stay removed. One transaction.
  */
 export async function restoreDrawings(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<string[]> {
-  const distinct = uniqueIds(ids);
+  const distinct = distinctIds(ids);
   if (distinct.length === 0) return [];
   const { result } = await runInTransaction(adapter, async (tx) => {
     const changed: string[] = [];

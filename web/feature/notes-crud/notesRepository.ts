@@ -17,6 +17,7 @@ import {
 import { runInTransaction, type ChangeSet, type TransactionContext } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
 import { canonicalBody } from './canonicalBody';
+import { distinctIds, requireId, requireIds } from '../../domain/db/ids';
 import { deleteLinksOfOwners, ENTITY_TAGS } from './linkTables';
 import { upsertNoteFts } from './noteFts';
 import { adoptUnresolvedLinks, syncNoteLinks } from './noteLinks';
@@ -56,23 +57,17 @@ function checkContentType(contentType: unknown): void {
 }
 
 function checkId(id: unknown): asserts id is string {
-  if (typeof id !== 'string' || id === '') throw new Error(`${TAG}: note id must be a non-empty string, got ${JSON.stringify(id)}`);
+  requireId(TAG, 'note id', id);
 }
 
 function checkIds(ids: unknown): asserts ids is readonly string[] {
-  if (!Array.isArray(ids)) throw new Error(`${TAG}: ids must be a list of note ids`);
-  for (const id of ids) checkId(id);
+  requireIds(TAG, 'note id', ids);
 }
 
 function checkColor(color: unknown): asserts color is ColorKey {
   if (typeof color !== 'string' || !COLOR_KEY_SET.has(color)) {
     throw new Error(`${TAG}: unknown colour key ${JSON.stringify(color)} — must be one of ${COLOR_KEYS.join(', ')}`);
   }
-}
-
-/** The ids without repeats, first occurrence kept. */
-function distinct(ids: readonly string[]): string[] {
-  return [...new Set(ids)];
 }
 
 // --- helpers shared with other repositories ----------------------------------------------------
@@ -91,7 +86,7 @@ export async function setEntitiesColor(
   checkColor(color);
   const now = Date.now();
   const changed: string[] = [];
-  for (const id of distinct(ids)) {
+  for (const id of distinctIds(ids)) {
     const write = await writeSyncedRow(
       tx,
       deviceId,
@@ -209,7 +204,7 @@ const EMPTY_PAYLOAD: SyncPayload = { sql: '', params: [] };
 
 async function changeFlags(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], change: FlagChange): Promise<ChangeSet> {
   checkIds(ids);
-  const unique = distinct(ids);
+  const unique = distinctIds(ids);
   if (unique.length === 0) return {};
   const { changes } = await runInTransaction(adapter, async (tx) => {
     const now = Date.now();
@@ -277,7 +272,7 @@ export function restoreNote(adapter: PlatformAdapter, deviceId: string, id: stri
 export async function setNotesColor(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], color: ColorKey): Promise<ChangeSet> {
   checkIds(ids);
   checkColor(color);
-  const unique = distinct(ids);
+  const unique = distinctIds(ids);
   if (unique.length === 0) return {};
   const { changes } = await runInTransaction(adapter, async (tx) => {
     const changed = await setEntitiesColor(tx, deviceId, 'note', unique, color);
@@ -364,7 +359,7 @@ export async function getNote(adapter: PlatformAdapter, id: string): Promise<Not
 export async function getNotesByIds(adapter: PlatformAdapter, ids: readonly string[]): Promise<NoteRecord[]> {
   checkIds(ids);
   const records: NoteRecord[] = [];
-  await forEachChunk(distinct(ids), async (chunk) => {
+  await forEachChunk(distinctIds(ids), async (chunk) => {
     const rows = await adapter.select(
       `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE kind = 'note' AND id IN (${placeholders(chunk.length)})`,
       chunk as SqlValue[],
@@ -378,7 +373,7 @@ export async function getNotesByIds(adapter: PlatformAdapter, ids: readonly stri
 export async function noteIdsWithLiveTags(adapter: PlatformAdapter, ids: readonly string[]): Promise<Set<string>> {
   checkIds(ids);
   const tagged = new Set<string>();
-  await forEachChunk(distinct(ids), async (chunk) => {
+  await forEachChunk(distinctIds(ids), async (chunk) => {
     const rows = await adapter.select(
       `SELECT DISTINCT entity_id FROM entity_tags WHERE is_deleted = 0 AND entity_id IN (${placeholders(chunk.length)})`,
       chunk as SqlValue[],

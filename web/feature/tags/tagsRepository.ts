@@ -4,6 +4,7 @@
 // store re-reads after "tags-changed".
 
 import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
+import { requireId } from '../../domain/db/ids';
 import { forEachChunk, placeholders, toCamelRow, writeSyncedRow } from '../../domain/db/syncedRows';
 import { runInTransaction } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
@@ -111,7 +112,7 @@ function validName(name: unknown): string {
 }
 
 function checkTagId(id: unknown, what = 'tag id'): asserts id is string {
-  if (typeof id !== 'string' || id === '') throw new Error(`${TAG}: ${what} must be a non-empty string, got ${JSON.stringify(id)}`);
+  requireId(TAG, what, id);
 }
 
 // --- names ------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Input checks of the tasks repository. They run before anything is written: a refused input
 // leaves the database as it was.
 
+import { requireId, requireIds } from '../../domain/db/ids';
 import type { TransactionContext } from '../../domain/db/transaction';
 
 const TAG = 'feature/tasks-domain';
@@ -24,10 +25,9 @@ export async function assertNoteAttachable(tx: TransactionContext, noteId: strin
 }
 
 export function assertTaskId(id: unknown): asserts id is string {
-  if (typeof id !== 'string' || id === '') throw new Error(`${TAG}: task id must be a non-empty string, got ${JSON.stringify(id)}`);
+  requireId(TAG, 'task id', id);
 }
 
 export function assertTaskIds(ids: unknown): asserts ids is readonly string[] {
-  if (!Array.isArray(ids)) throw new Error(`${TAG}: ids must be a list of task ids`);
-  for (const id of ids) assertTaskId(id);
+  requireIds(TAG, 'task id', ids);
 }

@@ -4,6 +4,7 @@
 // it changed something, so other windows receive "tasks-changed" and re-read.
 
 import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
+import { distinctIds } from '../../domain/db/ids';
 import { chipConditions, dateRangeCondition, type Chips } from '../../domain/db/listPredicates';
 import { toCamelRow, writeSyncedRow, type SyncPayload, type TrashMode } from '../../domain/db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../../domain/db/transaction';
@@ -79,7 +80,7 @@ export function toTaskRecord(row: Row): TaskRecord {
 /** The ids without repeats, first occurrence kept. */
 function uniqueIds(ids: readonly string[]): string[] {
   assertTaskIds(ids);
-  return [...new Set(ids)];
+  return distinctIds(ids);
 }
 
 function taskTarget(id: string, extra = '', extraParams: readonly SqlValue[] = []) {
