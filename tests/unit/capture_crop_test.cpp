@@ -229,6 +229,9 @@ TEST_F(Crop, RefusalsComeInOrderAndTouchNoFile) {
       {frame_path(), 0, 0, 5, 5, "", R"(invalid drawing id for a backdrop file name: "")"},
       {frame_path(), 0, 0, 5, 5, "C:x", R"(invalid drawing id for a backdrop file name: "C:x")"},
       {frame_path(), 0, 0, 5, 5, std::string("n\0l\n", 4), R"(invalid drawing id for a backdrop file name: "n\0l\n")"},
+      // Cut at the NUL, this names the frame in the capture folder; whole, it names a file elsewhere.
+      {frame_path() + std::string("\0/../../../../outside.png", 25), 0, 0, 5, 5, "d1",
+       "save_capture_region refuses a path with a NUL character: \"" + frame_path() + "\\0/../../../../outside.png\""},
       // A region that clips to nothing is refused before the drawings folder is made.
       {frame_path(), 40, 0, 5, 5, "d1", "save: the region lies outside the 40x30 frame"},
       {frame_path(), 0, 30, 5, 5, "d1", "save: the region lies outside the 40x30 frame"},

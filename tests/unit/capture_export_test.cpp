@@ -3,8 +3,11 @@
 // questions the export dialog asks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
+#include "capture/capture_text.h"
 #include "capture/export_folders.h"
 #include "capture/safe_write.h"
 #include "capture_harness.h"
@@ -149,6 +152,115 @@ TEST_F(ExportCommands, TakesStagedFilesOnlyFromTheDrawingsFolder) {
   }
   EXPECT_EQ(contents(home() / "precious.txt"), "keep me");
   EXPECT_FALSE(fs::exists(out() / "p.png"));
+}
+
+TEST_F(ExportCommands, TakesOnlyStagedExportFiles) {
+  // The drawings folder's other files, which a copy would consume.
+  fs::create_directories(drawings() / "thumbs-v3");
+  fs::create_directories(drawings() / "drafts");
+  fs::create_directories(drawings() / ".trash");
+  std::ofstream(drawings() / "d1.png") << "backdrop";
+  std::ofstream(drawings() / "thumbs-v3" / "d1.export.png") << "thumbnail";
+  std::ofstream(drawings() / "drafts" / "d1.json") << "draft";
+  std::ofstream(drawings() / ".trash" / "d1.export.png") << "quarantined";
+  std::ofstream(drawings() / ".export.png") << "no id";
+  std::ofstream(drawings() / "d1.export.PNG") << "other case";
+  fs::create_symlink(drawings() / "d1.png", drawings() / "d2.export.png");
+  fs::create_directories(drawings() / "d3.export.png");
+  ASSERT_EQ(::mkfifo((drawings() / "d4.export.png").c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    fs::path src;
+  } cases[] = {
+      {"a backdrop", drawings() / "d1.png"},
+      {"a thumbnail named like a staged file", drawings() / "thumbs-v3" / "d1.export.png"},
+      {"a draft", drawings() / "drafts" / "d1.json"},
+      {"a quarantined copy", drawings() / ".trash" / "d1.export.png"},
+      {"a name without an id", drawings() / ".export.png"},
+      {"another ending", drawings() / "d1.export.PNG"},
+      {"a link to a backdrop", drawings() / "d2.export.png"},
+      {"a folder", drawings() / "d3.export.png"},
+      {"a pipe, which would block the reader", drawings() / "d4.export.png"},
+  };
+  for (const auto& c : cases) {
+    for (bool overwrite : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (overwrite ? ", overwrite" : ""));
+      EXPECT_EQ(save(c.src, out().string(), "p.png", overwrite),
+                err("refusing to export a file that is not a staged export: " + c.src.string()));
+    }
+  }
+  EXPECT_EQ(contents(drawings() / "d1.png"), "backdrop");
+  EXPECT_EQ(contents(drawings() / "thumbs-v3" / "d1.export.png"), "thumbnail");
+  EXPECT_EQ(contents(drawings() / "drafts" / "d1.json"), "draft");
+  EXPECT_EQ(contents(drawings() / ".trash" / "d1.export.png"), "quarantined");
+  EXPECT_TRUE(fs::is_symlink(drawings() / "d2.export.png"));
+  EXPECT_FALSE(fs::exists(out())) << "nothing is created for a refused source";
+
+  // The same folder reached through a link still holds staged files.
+  fs::create_directory_symlink(drawings(), home() / "drawings-alias");
+  const fs::path staged = stage("via alias", "d5.export.png");
+  EXPECT_EQ(save(home() / "drawings-alias" / "d5.export.png", out().string(), "alias.png", false),
+            ok((out() / "alias.png").string()));
+  EXPECT_FALSE(fs::exists(staged));
+}
+
+TEST_F(ExportCommands, RefusesATargetThatIsTheStagedFileItself) {
+  const fs::path src = stage("the only copy");
+  fs::create_directory_symlink(drawings(), home() / "drawings-alias");
+  for (const fs::path& folder : {drawings(), home() / "drawings-alias"}) {
+    SCOPED_TRACE(folder.string());
+    EXPECT_EQ(save(src, folder.string(), "d1.export.png", true),
+              err("refusing to export a staged file onto itself: " + (folder / "d1.export.png").string()));
+    EXPECT_EQ(contents(src), "the only copy");
+    // Without overwrite the name is taken: null, and the file stays.
+    EXPECT_EQ(save(src, folder.string(), "d1.export.png", false), ok(nullptr));
+    EXPECT_EQ(contents(src), "the only copy");
+  }
+  EXPECT_EQ(entries(drawings()), 1) << "no temporary file is left beside it";
+}
+
+TEST_F(ExportCommands, PathsWithANulOrARelativeFolderAreRefusedWhole) {
+  const fs::path src = stage("bytes");
+  const std::string cut_src = src.string() + std::string("\0/../d1.png", 11);
+  const std::string cut_dir = (home() / "cut").string() + std::string("\0tail", 5);
+  const std::string relative = "kelpa-relative-export-folder";
+  struct Case {
+    const char* what;
+    std::string src;
+    Json output_dir;
+    std::string error;
+  } cases[] = {
+      {"a NUL in the source", cut_src, out().string(),
+       "save_drawing_export refuses a path with a NUL character: " + quote_literal(cut_src)},
+      {"a NUL in the folder", src.string(), cut_dir,
+       "save_drawing_export refuses a path with a NUL character: " + quote_literal(cut_dir)},
+      {"a relative folder", src.string(), relative, "save_drawing_export needs an absolute output folder: " + relative},
+      {"a tilde after a blank", src.string(), " ~/x", "save_drawing_export needs an absolute output folder:  ~/x"},
+  };
+  for (const auto& c : cases) {
+    for (bool overwrite : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (overwrite ? ", overwrite" : ""));
+      EXPECT_EQ(call("save_drawing_export",
+                     Json{{"srcPath", c.src}, {"outputDir", c.output_dir}, {"fileName", "p.png"}, {"overwrite", overwrite}}),
+                err(c.error));
+    }
+  }
+  EXPECT_EQ(contents(src), "bytes");
+  EXPECT_FALSE(fs::exists(home() / "cut"));
+  EXPECT_FALSE(fs::exists(relative));
+  EXPECT_FALSE(fs::exists(" ~"));
+}
+
+TEST_F(ExportCommands, QuestionsAboutPathsWithANulAnswerAsForMissingFiles) {
+  fs::create_directories(out());
+  std::ofstream(out() / "file.png") << "x";
+  // Cut at the NUL, each of these names an existing file or folder.
+  const std::string cut_file = (out() / "file.png").string() + std::string("\0", 1);
+  const std::string cut_out = out().string() + std::string("\0/elsewhere", 11);
+  EXPECT_EQ(call("screenshot_export_exists", Json{{"outputDir", cut_file}, {"fileName", "file.png"}}), ok(false));
+  EXPECT_EQ(call("export_dir_matches", Json{{"outputDir", out().string()}, {"dir", cut_out}}), ok(false));
+  EXPECT_EQ(call("export_dialog_default_path", Json{{"outputDir", nullptr}, {"lastDir", cut_out}, {"fileName", "a.png"}}),
+            ok((home() / "a.png").string()));
 }
 
 TEST_F(ExportCommands, ExistsOnlyForFiles) {

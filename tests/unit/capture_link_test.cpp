@@ -67,6 +67,52 @@ TEST(UrlParser, SerializesOrGivesTheReason) {
   }
 }
 
+// International domain names go through the standard's domain-to-ASCII (UTS #46, nontransitional,
+// joiner and bidirectional rules checked, hyphen and length rules not).
+TEST(UrlParser, InternationalDomainNames) {
+  const std::string invalid = "invalid international domain name";
+  struct Case {
+    std::string host;
+    std::string ascii_or_reason;
+  } cases[] = {
+      {"\u00fc.com", "xn--tda.com"},
+      {"\u00dc.COM", "xn--tda.com"},
+      {"xn--TDA.com", "xn--tda.com"},
+      {"fa\u00df.de", "xn--fa-hia.de"},  // ß stays (no transitional mapping)
+      {"\u2603.net", "xn--n3h.net"},
+      {"xn--n3h.net", "xn--n3h.net"},
+      {"\U0001f4a9.la", "xn--ls8h.la"},
+      {"\u0915\u094d\u200d\u0937.in", "xn--11b2ezcw70k.in"},  // a joiner after a virama is allowed
+      {"\u05d0\u05d1.com", "xn--4dbc.com"},
+      {"\u00fc.com.", "xn--tda.com."},  // the trailing dot is kept
+      {"-x.\u00fc.com", "-x.xn--tda.com"},
+      {"ab--c.\u00fc.com", "ab--c.xn--tda.com"},
+      {"a_b.\u00fc.com", "a_b.xn--tda.com"},
+      {"\uff41\uff42\uff43.\u00fc", "abc.xn--tda"},  // full-width letters are mapped
+      {"a\u3002b.\u00fc", "a.b.xn--tda"},             // so is the ideographic full stop
+      {"a\u00adb.\u00fc", "ab.xn--tda"},              // a soft hyphen is dropped
+      {std::string(70, 'a') + ".\u00fc.com", std::string(70, 'a') + ".xn--tda.com"},  // no DNS lengths
+      {"a\u200db.com", invalid},  // a zero-width joiner inside a label
+      {"\u200d.com", invalid},
+      {"a\u200cb.com", invalid},
+      {"xn--a.com", invalid},  // Punycode that decodes to a control character
+      {"xn--", invalid},
+      {"xn--.com", invalid},
+      {"\u00fc.xn--", invalid},
+      {"xn--ascii.com", invalid},  // Punycode of nothing but ASCII
+      {"xn--a-.com", invalid},
+      {"xn--zz.com", invalid},
+      {"xn--1ug.com", invalid},  // the joiner again, as Punycode
+      {"a\u0661.com", invalid},  // breaks the bidirectional rule
+      {"\xff.com", invalid},     // not UTF-8
+  };
+  for (const auto& c : cases) {
+    auto parsed = parse_url("http://" + c.host + "/");
+    const std::string got = std::holds_alternative<Url>(parsed) ? std::get<Url>(parsed).host : std::get<std::string>(parsed);
+    EXPECT_EQ(got, c.ascii_or_reason) << "[" << c.host << "]";
+  }
+}
+
 TEST(UrlParser, SchemeHostAndPort) {
   const Url u = std::get<Url>(parse_url("HtTp://Sub.Example.org:81/x"));
   EXPECT_EQ(u.scheme, "http");
@@ -147,6 +193,13 @@ TEST_F(LinkCommands, OpenFolderCreatesThenOpens) {
             err("open_folder needs an absolute path: relative/folder"));
   EXPECT_EQ(call("open_folder", Json{{"path", "~user/x"}}), err("open_folder needs an absolute path: ~user/x"));
   EXPECT_FALSE(fs::exists("relative"));
+  EXPECT_EQ(paths().size(), 2u);
+
+  // A NUL is refused whole: cut at it, the text would name another folder.
+  const std::string cut = (home() / "cut").string() + std::string("\0/rest", 6);
+  EXPECT_EQ(call("open_folder", Json{{"path", cut}}),
+            err("open_folder refuses a path with a NUL character: \"" + (home() / "cut").string() + "\\0/rest\""));
+  EXPECT_FALSE(fs::exists(home() / "cut"));
   EXPECT_EQ(paths().size(), 2u);
 
   link_platform_->failing = true;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 
+#include "capture/capture_text.h"
 #include "capture/monitor_capture.h"
 #include "capture/png_codec.h"
 #include "capture/safe_write.h"
@@ -125,6 +126,30 @@ TEST_F(MonitorCommands, TheFolderIsTheGivenOneOrTheDefaultScreenshotsFolder) {
   const Json reply = capture(nullptr, home() / "a-file" / "sub");
   ASSERT_EQ(reply["ok"], false);
   EXPECT_EQ(reply["error"].get<std::string>().rfind("mkdir: ", 0), 0u) << reply;
+}
+
+TEST_F(MonitorCommands, RefusesARelativeFolderOrANulBeforeCapturing) {
+  layer_->specs = {monitor(1, true)};
+  const std::string cut = (home() / "cut").string() + std::string("\0/rest", 6);
+  struct Case {
+    std::string folder;
+    std::string error;
+  } cases[] = {
+      {"kelpa-relative-frames", "capture_monitor needs an absolute output folder: kelpa-relative-frames"},
+      {"./kelpa-relative-frames", "capture_monitor needs an absolute output folder: ./kelpa-relative-frames"},
+      {"~user/frames", "capture_monitor needs an absolute output folder: ~user/frames"},
+      {cut, "capture_monitor refuses a path with a NUL character: " + quote_literal(cut)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    auto [reply, log] = call_logged("capture_monitor", Json{{"monitorId", 0}, {"outputDir", c.folder}});
+    EXPECT_EQ(reply, err(c.error));
+    EXPECT_EQ(log, "[capture_monitor] " + c.error + "\n");
+  }
+  EXPECT_EQ(layer_->listings, 0) << "nothing is captured";
+  EXPECT_FALSE(fs::exists("kelpa-relative-frames"));
+  EXPECT_FALSE(fs::exists("~user"));
+  EXPECT_FALSE(fs::exists(home() / "cut"));
 }
 
 TEST_F(MonitorCommands, ASecondCaptureInTheSameSecondReplacesTheFrameWhole) {

@@ -83,6 +83,17 @@ TEST_F(DialogServiceTest, OptionsReachTheDialog) {
   EXPECT_EQ(o.filters[0].extensions, (std::vector<std::string>{"png", "jpg"}));
 }
 
+TEST_F(DialogServiceTest, ADefaultPathWithANulIsRefused) {
+  for (const char* command : {"dialog.open", "dialog.save"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(h().error("main", command, {{"options", {{"defaultPath", std::string("/home/u\0/x", 10)}}}}),
+              std::string("invalid args `options` for command `") + command +
+                  "`: expected `defaultPath` to be a path without a NUL character, found string \"/home/u\\u0000/x\"");
+  }
+  EXPECT_TRUE(dialogs().opens.empty());
+  EXPECT_TRUE(dialogs().saves.empty());
+}
+
 TEST_F(DialogServiceTest, SaveAnswersThePathOrNull) {
   auto slot = h().send("capture", "dialog.save", {{"options", {{"defaultPath", "shot.png"}}}});
   h().platform().run_pending();
@@ -178,6 +189,9 @@ TEST_F(OpenerServiceTest, OpensAbsolutePaths) {
   EXPECT_EQ(h().value("main", "opener.open_path", {{"path", "/home/u/Pictures"}}), nullptr);
   EXPECT_EQ(h().error("main", "opener.open_path", {{"path", "Pictures"}}),
             "refusing to open a path that is not absolute: Pictures");
+  // Cut at the NUL, the text would name another folder.
+  EXPECT_EQ(h().error("main", "opener.open_path", {{"path", std::string("/home/u\0/x", 10)}}),
+            "refusing to open a path with a NUL character");
   EXPECT_EQ(h().platform().opener_backend.paths, std::vector<std::string>{"/home/u/Pictures"});
   h().platform().has_opener = false;
   EXPECT_EQ(h().error("main", "opener.open_url", {{"url", "https://x.org"}}), "opener: not available");

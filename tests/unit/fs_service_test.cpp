@@ -133,6 +133,30 @@ TEST_F(FsServiceTest, ReplacingWriteReplacesAndAppendAppends) {
   EXPECT_EQ(std::distance(stdfs::directory_iterator(drawings_), {}), 2);
 }
 
+TEST_F(FsServiceTest, LinksInAScopeNeverLeadWritesOrReadsOutside) {
+  const stdfs::path outside = env_.root() / "outside";
+  stdfs::create_directories(outside);
+  put(outside / "secret.txt", "secret");
+  put(drawings_ / "real.txt", "real");
+  // Dangling: the name lies in the scope and its target does not exist yet.
+  stdfs::create_symlink(outside / "planted.txt", drawings_ / "dangling.txt");
+  stdfs::create_symlink(drawings_ / "real.txt", drawings_ / "alias.txt");
+  const Json append = {{"append", true}};
+  const std::string plus = kelpa::fw::encode_base64("+");
+
+  EXPECT_EQ(h().error("main", "fs.write_file", {{"path", in_scope("dangling.txt")}, {"data", plus}, {"options", append}}),
+            "forbidden path: " + in_scope("dangling.txt"));
+  EXPECT_FALSE(stdfs::exists(outside / "planted.txt")) << "no file is created outside every scope";
+  EXPECT_EQ(h().error("main", "fs.read_file", {{"path", in_scope("dangling.txt")}}),
+            "forbidden path: " + in_scope("dangling.txt"));
+
+  // A link that stays inside still works both ways.
+  h().value("main", "fs.write_file", {{"path", in_scope("alias.txt")}, {"data", plus}, {"options", append}});
+  EXPECT_EQ(slurp(drawings_ / "real.txt"), "real+");
+  EXPECT_EQ(h().value("main", "fs.read_file", {{"path", in_scope("alias.txt")}}), kelpa::fw::encode_base64("real+"));
+  EXPECT_EQ(slurp(outside / "secret.txt"), "secret");
+}
+
 TEST_F(FsServiceTest, ReplacingWriteKeepsTheFileMode) {
   const std::string path = in_scope("script.sh");
   put(path, "#!/bin/sh\n");

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "framework/services/sql_connection.h"
 #include "framework/services/sql_sha384.h"
@@ -164,6 +165,70 @@ TEST_F(SqlConnection, AttachesOnlyForVacuumIntoTheBackupFile) {
   EXPECT_EQ(copy.one("SELECT v FROM t"), "1");
   // A plain VACUUM (which attaches a temporary file of its own) still works.
   conn_->execute("VACUUM", Json::array(), Context::Plain);
+}
+
+TEST_F(SqlConnection, VacuumIntoNeverWritesThroughALink) {
+  conn_->run_script("CREATE TABLE t (v); INSERT INTO t VALUES (1)");
+  const stdfs::path backups = folder_.dir() / "backups";
+  const stdfs::path outside = folder_.dir() / "outside";
+  stdfs::create_directories(backups);
+  stdfs::create_directories(outside);
+  std::ofstream(outside / "empty.db").flush();
+  const stdfs::path allowed = backups / "backup-2026-03-07.tmp";
+
+  // A link at the allowed name, seen when the statement attaches its output.
+  struct Case {
+    const char* what;
+    stdfs::path target;
+  } cases[] = {
+      {"a dangling link out of the data folder", outside / "copy.db"},
+      {"a link to an empty file outside", outside / "empty.db"},
+      {"a relative dangling link", "../outside/relative.db"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::create_symlink(c.target, allowed);
+    EXPECT_EQ(error_of("VACUUM INTO ?", Context::Plain, Json::array({allowed.string()})),
+              "error returned from database: (code: 23) authorization denied: VACUUM INTO will not write through a "
+              "symbolic link: " + allowed.string());
+    stdfs::remove(allowed);
+  }
+
+  // A link planted after that look, just before SQLite opens the file: the open itself refuses it.
+  fw::sql::ConnectionOptions racing;
+  racing.vacuum_into = [&](const std::string& db, const std::string& target) {
+    stdfs::create_symlink(outside / "raced.db", target);
+    return is_backup_temp_file(db, target);
+  };
+  auto raced = Connection::open(folder_.file().string(), racing);
+  const std::string e = [&] {
+    try {
+      raced->execute("VACUUM INTO ?", Json::array({allowed.string()}), Context::Plain);
+    } catch (const SqlError& err) {
+      return std::string(err.what());
+    }
+    return std::string("<no error>");
+  }();
+  EXPECT_NE(e.find("(code: 14)"), std::string::npos) << e;
+  EXPECT_TRUE(stdfs::is_symlink(allowed));
+  stdfs::remove(allowed);
+
+  EXPECT_FALSE(stdfs::exists(outside / "copy.db"));
+  EXPECT_FALSE(stdfs::exists(outside / "relative.db"));
+  EXPECT_FALSE(stdfs::exists(outside / "raced.db"));
+  EXPECT_EQ(stdfs::file_size(outside / "empty.db"), 0u);
+
+  // Links in the folders of the name are resolved as before: the copy lands in the real folder.
+  stdfs::create_directory_symlink(backups, folder_.dir() / "backups-alias");
+  fw::sql::ConnectionOptions by_name;
+  by_name.vacuum_into = [](const std::string&, const std::string& target) {
+    return stdfs::path(target).filename() == "backup-2026-03-07.tmp";
+  };
+  auto aliased = Connection::open(folder_.file().string(), by_name);
+  aliased->execute("VACUUM INTO ?", Json::array({(folder_.dir() / "backups-alias" / "backup-2026-03-07.tmp").string()}),
+                   Context::Plain);
+  RawDb copy(allowed.string());
+  EXPECT_EQ(copy.one("SELECT v FROM t"), "1");
 }
 
 TEST_F(SqlConnection, BackupTargetRule) {

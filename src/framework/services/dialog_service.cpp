@@ -32,6 +32,10 @@ DialogOptions read_options(const Args& args, bool for_open) {
   DialogOptions out;
   out.title = options.text("title");
   out.default_path = options.text("defaultPath");
+  // The toolkit takes the path as a C string, which would end it at a NUL.
+  if (out.default_path && out.default_path->find('\0') != std::string::npos) {
+    options.fail("defaultPath", "a path without a NUL character", Json(*out.default_path));
+  }
   out.filters = read_filters(options);
   if (for_open) {
     out.directory = options.boolean("directory").value_or(false);

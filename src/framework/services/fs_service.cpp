@@ -144,20 +144,25 @@ void replace_file(const std::string& shown, stdfs::path target, std::string_view
   }
 }
 
-void append_file(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) os_failure("write", path, errno);
-  Fd file(fd);
+// Opens through the scopes: the object the system opens is checked, not only the name; a link
+// (even a dangling one, which a scope check by name cannot resolve) never leads outside.
+int open_scoped(Call& call, std::string_view verb, const std::string& path, int flags, mode_t mode = 0) {
+  const FileScope::Opened opened = call.app.file_scope().open(stdfs::path(path), flags, mode);
+  if (opened.outside) throw CommandError("forbidden path: " + path);
+  if (opened.fd < 0) os_failure(verb, path, opened.error);
+  return opened.fd;
+}
+
+void append_file(Call& call, const std::string& path, std::string_view bytes) {
+  Fd file(open_scoped(call, "write", path, O_WRONLY | O_APPEND | O_CREAT, 0666));
   int err = write_all(file.get(), bytes);
   if (!err) err = sync_fd(file.get());
   if (int close_err = file.reset(); !err) err = close_err;
   if (err) os_failure("write", path, err);
 }
 
-std::string read_whole(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) os_failure("read", path, errno);
-  Fd file(fd);
+std::string read_whole(Call& call, const std::string& path) {
+  Fd file(open_scoped(call, "read", path, O_RDONLY));
   std::string bytes;
   struct stat st{};
   if (::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
@@ -259,7 +264,7 @@ Json fs_remove(Call& call) {
 
 Json fs_read_file(Call& call) {
   const std::string path = scoped_path(call, "path");
-  return encode_base64(read_whole(path));
+  return encode_base64(read_whole(call, path));
 }
 
 Json fs_write_file(Call& call) {
@@ -268,7 +273,7 @@ Json fs_write_file(Call& call) {
   std::optional<std::string> bytes = decode_base64(call.args().text("data"));
   if (!bytes) throw CommandError("invalid base64 data");
   if (append) {
-    append_file(path, *bytes);
+    append_file(call, path, *bytes);
   } else {
     replace_file(path, stdfs::path(path), *bytes);
   }

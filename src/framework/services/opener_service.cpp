@@ -37,9 +37,9 @@ Json open_url(Call& call) {
 
 Json open_path(Call& call) {
   const std::string path = call.args().text("path");
-  if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) {
-    throw CommandError("refusing to open a path that is not absolute: " + path);
-  }
+  // The desktop takes the path as a C string, which would end it at a NUL.
+  if (path.find('\0') != std::string::npos) throw CommandError("refusing to open a path with a NUL character");
+  if (path.empty() || path.front() != '/') throw CommandError("refusing to open a path that is not absolute: " + path);
   opener(call).open_path(path);
   return nullptr;
 }

@@ -1,6 +1,8 @@
 #include "sql_connection.h"
+#include "sql_vacuum_output.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cmath>
@@ -47,7 +49,7 @@ Connection::~Connection() {
 std::unique_ptr<Connection> Connection::open(const std::string& path, ConnectionOptions options) {
   std::unique_ptr<Connection> c(new Connection(path, std::move(options)));
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-  int rc = sqlite3_open_v2(path.c_str(), &c->db_, flags, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &c->db_, flags, guarded_vfs_name());
   if (rc != SQLITE_OK) {
     std::string text = "unable to open database file " + path + ": " + database_error(c->db_, rc);
     throw SqlError(text);
@@ -79,7 +81,17 @@ int Connection::authorize(void* raw, int action, const char* a, const char*, con
       if (self->running_vacuum_ && a) {
         const std::string target(a);
         if (target.empty()) return SQLITE_OK;
-        if (self->options_.vacuum_into && self->options_.vacuum_into(self->path_, target)) return SQLITE_OK;
+        // A link at the name would be written through; the VFS holds the same rule for the open
+        // itself, should a link appear after this look.
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+          self->refusal_ = "VACUUM INTO will not write through a symbolic link: " + target;
+          return SQLITE_DENY;
+        }
+        if (self->options_.vacuum_into && self->options_.vacuum_into(self->path_, target)) {
+          allow_vacuum_output(target);
+          return SQLITE_OK;
+        }
         self->refusal_ = "VACUUM INTO may write only the application's temporary backup file, not " + target;
         return SQLITE_DENY;
       }
@@ -254,6 +266,7 @@ void Connection::step_all(Prepared& p, const std::function<void(sqlite3_stmt*)>&
   while ((rc = sqlite3_step(p.stmt)) == SQLITE_ROW) {
     if (row) row(p.stmt);
   }
+  if (running_vacuum_) allow_vacuum_output({});
   running_vacuum_ = false;
   if (rc == SQLITE_DONE) {
     sqlite3_reset(p.stmt);

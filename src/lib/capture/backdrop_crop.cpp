@@ -5,6 +5,7 @@
 
 #include "capture/capture_text.h"
 #include "capture/export_folders.h"
+#include "capture/path_args.h"
 #include "capture/png_codec.h"
 #include "capture/safe_write.h"
 #include "data/data_dir.h"
@@ -43,6 +44,7 @@ CaptureResult save_capture_region(const fs::path& data_dir, const std::string& s
   const fs::path drawings = data_dir / "drawings";
   if (width == 0 || height == 0) throw fw::CommandError("empty region");
   if (auto error = backdrop_id_error(drawing_id)) throw fw::CommandError(*error);
+  refuse_nul("save_capture_region", src_path);
 
   // Only frames this program captured are read: the page names the file, the host decides where
   // it may come from.

@@ -1,12 +1,14 @@
 #include "capture/export_folders.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <system_error>
 #include <vector>
 
 #include "capture/capture_text.h"
+#include "capture/path_args.h"
 #include "capture/safe_write.h"
 #include "data/data_dir.h"
 #include "framework/core/error.h"
@@ -16,6 +18,8 @@ namespace fs = std::filesystem;
 
 namespace kelpa {
 namespace {
+
+constexpr std::string_view kStagedExportSuffix = ".export.png";
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
@@ -41,11 +45,24 @@ std::vector<std::string> components(const std::string& text) {
   return parts;
 }
 
+// The questions below never fail; a path holding a NUL names no file the system could find (cut
+// at the NUL it would name another), so it counts as missing.
 std::optional<fs::path> canonical_or_none(const fs::path& p) {
+  if (has_nul(p.native())) return std::nullopt;
   std::error_code ec;
   fs::path c = fs::canonical(p, ec);
   if (ec) return std::nullopt;
   return c;
+}
+
+bool existing_folder(const fs::path& p) {
+  std::error_code ec;
+  return !has_nul(p.native()) && fs::is_directory(p, ec);
+}
+
+bool existing_file(const fs::path& p) {
+  std::error_code ec;
+  return !has_nul(p.native()) && fs::is_regular_file(p, ec);
 }
 
 [[noreturn]] void fail(const std::string& text) { throw fw::CommandError(text); }
@@ -98,6 +115,7 @@ std::optional<std::string> export_file_name_error(const std::string& name) {
 bool same_path_components(const fs::path& a, const fs::path& b) { return components(a.string()) == components(b.string()); }
 
 bool inside_folder(const fs::path& path, const fs::path& folder) {
+  if (has_nul(path.native()) || has_nul(folder.native())) return false;  // cut short, it names another file
   std::error_code ec;
   const fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
   if (ec) return false;
@@ -111,21 +129,47 @@ bool inside_folder(const fs::path& path, const fs::path& folder) {
   return true;
 }
 
+std::optional<std::string> staged_export_error(const fs::path& drawings_dir, const std::string& src_path) {
+  if (!inside_folder(src_path, drawings_dir)) {
+    return "refusing to export a file from outside the drawings folder: " + src_path;
+  }
+  const std::string refusal = "refusing to export a file that is not a staged export: " + src_path;
+  // "{id}.export.png", directly in the drawings folder: never a backdrop, a thumbnail, a draft or
+  // a quarantined copy, which the copy would consume.
+  const fs::path src(src_path);
+  const std::string name = src.filename().string();
+  if (name.size() <= kStagedExportSuffix.size() ||
+      name.compare(name.size() - kStagedExportSuffix.size(), kStagedExportSuffix.size(), kStagedExportSuffix) != 0) {
+    return refusal;
+  }
+  auto parent = canonical_or_none(src.parent_path());
+  auto drawings = canonical_or_none(drawings_dir);
+  if (!parent || !drawings || *parent != *drawings) return refusal;
+  // A link of that name is not a staged file, whatever it leads to. A missing file is left to the
+  // open, which names the error.
+  struct stat st {};
+  if (::lstat(src_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return refusal;
+  return std::nullopt;
+}
+
 std::optional<std::string> save_drawing_export(const fs::path& drawings_dir, const std::string& src_path,
                                                const std::optional<std::string>& output_dir,
                                                const std::string& file_name, bool overwrite) {
   if (auto error = export_file_name_error(file_name)) fail(*error);
+  refuse_nul("save_drawing_export", src_path);
+  if (output_dir) refuse_nul("save_drawing_export", *output_dir);
   // The staged file is deleted after the copy, so only the program's own staged exports are
-  // taken: never a file elsewhere that a page names.
-  if (!inside_folder(src_path, drawings_dir)) {
-    fail("refusing to export a file from outside the drawings folder: " + src_path);
-  }
+  // taken: never a file elsewhere that a page names, nor another file of the drawings folder.
+  if (auto error = staged_export_error(drawings_dir, src_path)) fail(*error);
   const fs::path folder = resolve_export_dir(output_dir);
+  require_absolute_folder("save_drawing_export", folder, blank(output_dir) ? path_text(folder) : *output_dir);
   if (auto ec = make_folder(folder)) fail("mkdir " + path_text(folder) + ": " + message(ec));
   const fs::path target = folder / file_name;
   const std::string target_text = path_text(target);
 
-  int src = ::open(src_path.c_str(), O_RDONLY | O_CLOEXEC);
+  // No link is followed at the last step, and nothing but a regular file is read (a pipe would
+  // block the main thread).
+  int src = ::open(src_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (src < 0) {
     const std::string error = std::error_code(errno, std::generic_category()).message();
     if (overwrite) fail("copy to " + target_text + ": " + error);
@@ -135,6 +179,19 @@ std::optional<std::string> save_drawing_export(const fs::path& drawings_dir, con
     int fd;
     ~Closer() { ::close(fd); }
   } closer{src};
+  struct stat source {};
+  if (::fstat(src, &source) != 0 || !S_ISREG(source.st_mode)) {
+    fail("refusing to export a file that is not a staged export: " + src_path);
+  }
+
+  // Replacing the staged file with its own copy and then deleting it would lose the export.
+  if (overwrite) {
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0 && existing.st_dev == source.st_dev &&
+        existing.st_ino == source.st_ino) {
+      fail("refusing to export a staged file onto itself: " + target_text);
+    }
+  }
 
   std::optional<TempFile> temp;
   try {
@@ -152,15 +209,17 @@ std::optional<std::string> save_drawing_export(const fs::path& drawings_dir, con
   } catch (const std::system_error& e) {
     fail("copy to " + target_text + ": " + e.code().message());
   }
-  std::error_code ignored;
-  fs::remove(src_path, ignored);
+  // Only the file that was copied is deleted, not whatever took its name meanwhile.
+  struct stat now {};
+  if (::lstat(src_path.c_str(), &now) == 0 && now.st_dev == source.st_dev && now.st_ino == source.st_ino) {
+    ::unlink(src_path.c_str());
+  }
   return target_text;
 }
 
 bool screenshot_export_exists(const std::optional<std::string>& output_dir, const std::string& file_name) {
   if (export_file_name_error(file_name)) return false;
-  std::error_code ec;
-  return fs::is_regular_file(resolve_export_dir(output_dir) / file_name, ec);
+  return existing_file(resolve_export_dir(output_dir) / file_name);
 }
 
 bool export_dir_matches(const std::optional<std::string>& output_dir, const std::string& dir) {
@@ -173,13 +232,12 @@ bool export_dir_matches(const std::optional<std::string>& output_dir, const std:
 
 std::string export_dialog_default_path(const std::optional<std::string>& output_dir,
                                        const std::optional<std::string>& last_dir, const std::string& file_name) {
-  std::error_code ec;
   fs::path chosen;
-  if (!blank(last_dir) && fs::is_directory(expand_tilde(*last_dir), ec)) {
+  if (!blank(last_dir) && existing_folder(expand_tilde(*last_dir))) {
     chosen = expand_tilde(*last_dir);
   } else {
     chosen = resolve_export_dir(output_dir);
-    while (!fs::is_directory(chosen, ec)) {
+    while (!existing_folder(chosen)) {
       fs::path parent = chosen.parent_path();
       if (parent.empty() || parent == chosen) break;
       chosen = parent;

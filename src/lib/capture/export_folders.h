@@ -24,7 +24,13 @@ std::optional<std::string> export_file_name_error(const std::string& name);
 // a trailing separator make no difference.
 bool same_path_components(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// The staged file must be inside `drawings_dir`. Answers the written path text, or nothing when
+// Nothing when `src_path` may be taken as a staged export: "{id}.export.png" directly in
+// `drawings_dir`, a regular file and not a symbolic link (a missing file passes: opening it then
+// reports the error). Otherwise the refusal text.
+std::optional<std::string> staged_export_error(const std::filesystem::path& drawings_dir, const std::string& src_path);
+
+// The staged file must pass staged_export_error and the export folder must be absolute; a target
+// that is the staged file itself is refused. Answers the written path text, or nothing when
 // the name is taken and `overwrite` is false; throws CommandError.
 std::optional<std::string> save_drawing_export(const std::filesystem::path& drawings_dir, const std::string& src_path,
                                                const std::optional<std::string>& output_dir,

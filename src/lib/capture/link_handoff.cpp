@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "capture/export_folders.h"
+#include "capture/path_args.h"
 #include "capture/url.h"
 #include "framework/core/error.h"
 #include "framework/core/platform.h"
@@ -21,6 +22,7 @@ fw::Opener& require(fw::Opener* opener) {
 }  // namespace
 
 void open_folder(fw::Opener* opener, const std::string& path) {
+  refuse_nul("open_folder", path);
   const fs::path folder = expand_tilde(path);
   // A relative path would name a folder below wherever the program happened to start.
   if (!folder.is_absolute()) throw fw::CommandError("open_folder needs an absolute path: " + path);

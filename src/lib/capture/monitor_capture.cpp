@@ -4,6 +4,7 @@
 
 #include "capture/capture_text.h"
 #include "capture/export_folders.h"
+#include "capture/path_args.h"
 #include "capture/png_codec.h"
 #include "capture/safe_write.h"
 #include "data/data_dir.h"
@@ -115,12 +116,21 @@ std::string frame_file_name(const std::tm& t) {
 
 CaptureResult capture_monitor(CaptureFacility& facility, std::optional<std::uint64_t> monitor_id,
                               const std::optional<std::string>& output_dir) {
+  // Only an absent folder means the default one; any text given is the folder. It is checked
+  // before the screen is taken.
+  const fs::path folder = output_dir ? expand_tilde(*output_dir) : default_screenshots_dir();
+  try {
+    if (output_dir) refuse_nul("capture_monitor", *output_dir);
+    require_absolute_folder("capture_monitor", folder, output_dir ? *output_dir : path_text(folder));
+  } catch (const fw::CommandError& e) {
+    log_line(std::string("[capture_monitor] ") + e.what());
+    throw;
+  }
+
   std::optional<RgbaImage> image;
   if (!monitor_id) image = capture_from_portal(facility);
   if (!image) image = capture_from_layer(*facility.layer, monitor_id);
 
-  // Only an absent folder means the default one; any text given is the folder.
-  const fs::path folder = output_dir ? expand_tilde(*output_dir) : default_screenshots_dir();
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (!ec && !fs::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
@@ -129,11 +139,7 @@ CaptureResult capture_monitor(CaptureFacility& facility, std::optional<std::uint
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  fs::path file = folder / frame_file_name(local);
-  if (file.is_relative()) {
-    fs::path absolute = fs::absolute(file, ec);
-    if (!ec) file = std::move(absolute);
-  }
+  const fs::path file = folder / frame_file_name(local);
 
   // The frame is written under a temporary name and renamed into place: a capture within the
   // same second replaces the earlier frame whole, and a failure leaves no partial file.

@@ -1,6 +1,7 @@
 #include "capture/url.h"
 
 #include <glib.h>
+#include <unicode/uidna.h>
 
 #include <array>
 #include <cstdio>
@@ -274,6 +275,45 @@ bool forbidden_host(unsigned char c) {
 
 bool forbidden_domain(unsigned char c) { return forbidden_host(c) || c < 0x20 || c == '%' || c == 0x7f; }
 
+// The UTS #46 processor the URL Standard names: no transitional mapping (ß and the joiners stay),
+// the joiner and bidirectional rules checked, the STD3 rules off.
+const UIDNA* uts46() {
+  static const UIDNA* const idna = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNA* p = uidna_openUTS46(
+        UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
+        &status);
+    return U_SUCCESS(status) ? p : nullptr;
+  }();
+  return idna;
+}
+
+// What the URL Standard does not check: the hyphen rules (CheckHyphens false) and the DNS
+// lengths, empty labels included (VerifyDnsLength false).
+constexpr std::uint32_t kIgnoredIdnaErrors = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG |
+                                             UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_LEADING_HYPHEN |
+                                             UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
+
+std::string uts46_to_ascii(const std::string& domain) {
+  const UIDNA* idna = uts46();
+  if (!idna || domain.size() > 0x7fffffffu) throw Failure{kInvalidIdn};
+  std::string out(domain.size() * 2 + 64, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    const int32_t n = uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()), out.data(),
+                                             static_cast<int32_t>(out.size()), &info, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR && attempt == 0) {
+      out.assign(static_cast<std::size_t>(n) + 1, '\0');
+      continue;
+    }
+    if (U_FAILURE(status) || (info.errors & ~kIgnoredIdnaErrors) != 0) throw Failure{kInvalidIdn};
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+  }
+  throw Failure{kInvalidIdn};
+}
+
 std::string domain_to_ascii(const std::string& domain) {
   bool ascii = true;
   for (char c : domain) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
@@ -286,12 +326,9 @@ std::string domain_to_ascii(const std::string& domain) {
   if (ascii && !punycode) {
     for (char c : domain) out += lower(c);
   } else {
-    // Internationalized names: the IDNA mapping and Punycode of GLib.
+    // Bytes that are not UTF-8 would become U+FFFD, which no domain may hold.
     if (!g_utf8_validate(domain.data(), static_cast<gssize>(domain.size()), nullptr)) throw Failure{kInvalidIdn};
-    gchar* converted = g_hostname_to_ascii(domain.c_str());
-    if (!converted) throw Failure{kInvalidIdn};
-    for (const gchar* c = converted; *c; ++c) out += lower(*c);
-    g_free(converted);
+    out = uts46_to_ascii(domain);
   }
   if (out.empty()) throw Failure{kEmptyHost};
   return out;
