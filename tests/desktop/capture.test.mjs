@@ -178,6 +178,21 @@ test('save_drawing_export places staged files with and without overwrite', async
     ok: false, error: `refusing to export a file from outside the drawings folder: ${stray}`,
   });
   assert.ok(existsSync(stray));
+
+  // Only staged exports are taken: a backdrop stays, and a staged file is never its own target.
+  const backdrop = stage('d3.png', 'backdrop');
+  assert.deepEqual(await app.invoke('save_drawing_export', { srcPath: backdrop, outputDir: folder, fileName: 'b.png', overwrite: true }), {
+    ok: false, error: `refusing to export a file that is not a staged export: ${backdrop}`,
+  });
+  const staged = stage('d4.export.png', 'only copy');
+  assert.deepEqual(await app.invoke('save_drawing_export', { srcPath: staged, outputDir: drawings, fileName: 'd4.export.png', overwrite: true }), {
+    ok: false, error: `refusing to export a staged file onto itself: ${staged}`,
+  });
+  assert.deepEqual(await app.invoke('save_drawing_export', { srcPath: staged, outputDir: 'relative/out', fileName: 'r.png', overwrite: true }), {
+    ok: false, error: 'save_drawing_export needs an absolute output folder: relative/out',
+  });
+  assert.equal(readFileSync(backdrop, 'utf8'), 'backdrop');
+  assert.equal(readFileSync(staged, 'utf8'), 'only copy');
 });
 
 test('open_folder and open_external reach the desktop\'s default handler', async () => {
@@ -201,6 +216,14 @@ test('open_folder and open_external reach the desktop\'s default handler', async
   assert.deepEqual(await app.invoke('open_folder', { path: 'relative/dir' }), {
     ok: false, error: 'open_folder needs an absolute path: relative/dir',
   });
+  assert.deepEqual(await app.invoke('open_external', { url: 'https://xn--a.com/' }), {
+    ok: false, error: 'invalid url: invalid international domain name',
+  });
+  const cut = path.join(scratch, 'cut');
+  assert.deepEqual(await app.invoke('open_folder', { path: `${cut}\u0000/rest` }), {
+    ok: false, error: `open_folder refuses a path with a NUL character: "${cut}\\0/rest"`,
+  });
+  assert.ok(!existsSync(cut), 'nothing is created for the text before the NUL');
   await new Promise((r) => setTimeout(r, 300));
   assert.equal(handler.calls().length, 2, 'refused requests reach no handler');
 });

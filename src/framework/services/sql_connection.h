@@ -1,7 +1,8 @@
 #pragma once
 // One SQLite connection as the SQL service uses it: opened with foreign keys on, WAL journal with
 // synchronous FULL, a busy timeout and DEFENSIVE mode; an authorizer that refuses ATTACH (and so
-// VACUUM INTO) except into the files the program allows; a small cache of prepared statements.
+// VACUUM INTO) except into the files the program allows, never through a symbolic link at the
+// name (sql_vacuum_output.h); a small cache of prepared statements.
 // A Connection is used by one thread at a time (its pool's worker).
 #include <chrono>
 #include <cstdint>

@@ -9,7 +9,8 @@ class Opener;
 
 namespace kelpa {
 
-// Expands "~", refuses a relative path, creates the folder and its parents and opens it. Throws
+// Refuses a path holding a NUL, expands "~", refuses a relative path, creates the folder and its
+// parents and opens it. Throws
 // CommandError ("mkdir: ...", or the opener's text).
 void open_folder(fw::Opener* opener, const std::string& path);
 

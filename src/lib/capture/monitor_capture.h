@@ -25,8 +25,9 @@ fw::Json enumerate_monitors(CaptureLayer& layer);
 // "YYYY-MM-DD_HH-MM-SS.png" of a local time.
 std::string frame_file_name(const std::tm& local);
 
-// Picks, captures and writes the frame; failures are logged with "[capture_monitor]" and thrown
-// as CommandError. Runs on a worker thread.
+// Checks the folder (no NUL, absolute after "~" expansion), then picks, captures and writes the
+// frame; failures are logged with "[capture_monitor]" and thrown as CommandError. Runs on a
+// worker thread.
 CaptureResult capture_monitor(CaptureFacility& facility, std::optional<std::uint64_t> monitor_id,
                               const std::optional<std::string>& output_dir);
 
