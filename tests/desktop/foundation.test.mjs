@@ -146,6 +146,29 @@ test('a note window is refused a service its grants lack', async () => {
   await app.session.switchTo(main);
 });
 
+test('every request is answered under its own id, whatever its body holds', async () => {
+  const deep = (n) => '['.repeat(n) + ']'.repeat(n);
+  const tooDeep = 'invalid request: arrays and objects nested deeper than 64 levels';
+  const cases = [
+    // JSON.stringify writes an emoji cut in half as a lone escape.
+    { body: (id) => JSON.stringify({ id, cmd: 'event.emit', args: { event: 'cut', payload: 'note 😀'.slice(0, -1) } }), ok: true },
+    { body: (id) => `{"id":${id},"cmd":"event.emit","args":{"event":"deep","payload":${deep(30000)}}}`, error: tooDeep },
+    { body: (id) => `{"id":${id},"cmd":"sql.execute","args":{"db":"x","query":"SELECT ?","values":${deep(30000)}}}`, error: tooDeep },
+    { body: (id) => `{"id":${id},"cmd":"get_db_url","args":{"x":`, error: /^invalid request: / },
+  ];
+  let id = 500000;
+  for (const c of cases) {
+    id += 1;
+    const reply = await app.sendRaw(c.body(id), id);
+    assert.ok(reply, `no answer for ${c.body(id).slice(0, 80)}`);
+    if (c.ok) assert.deepEqual(reply, { id, ok: true, value: null });
+    else if (c.error instanceof RegExp) assert.match(reply.error, c.error);
+    else assert.deepEqual(reply, { id, ok: false, error: c.error });
+  }
+  // The host is still there.
+  assert.equal((await app.invoke('get_db_url')).ok, true);
+});
+
 test('a page cannot leave our origin, and other documents cannot reach the host', async () => {
   // Navigation away from our pages is refused: the document stays ours.
   await app.session.execute("location.href = 'data:text/html,<p id=foreign>foreign</p>'");

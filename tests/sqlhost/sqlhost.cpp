@@ -29,6 +29,7 @@
 #include "data/data_dir.h"
 #include "fake_platform.h"
 #include "framework/core/app.h"
+#include "framework/core/request_reader.h"
 #include "framework/core/window_events.h"
 #include "framework/services/sql_service.h"
 #include "migrations/app_database.h"
@@ -66,20 +67,16 @@ class LinePlatform : public kelpa::fwtest::FakePlatform {
  private:
   void handle(const std::string& line) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) return;
-    Json request;
+    // Read as the host reads a page's request; handle_message answers one it cannot read.
+    const Json request = kelpa::fw::read_request(line).request;
     std::string window = "main";
-    try {
-      request = Json::parse(line);
-      if (request.is_object() && request.contains("window") && request["window"].is_string()) {
-        window = request["window"].get<std::string>();
-      }
-    } catch (const std::exception&) {
-      // handle_message answers the parse error in the usual envelope
+    if (request.is_object() && request.contains("window") && request.at("window").is_string()) {
+      window = request.at("window").get<std::string>();
     }
     if (request.is_object() && request.value("cmd", Json()) == "sqlhost.page_gone") {
       kelpa::fw::report_window_event(*app(), window, kelpa::fw::WindowEventKind::PageGone);
       Json answer = Json::object();
-      answer["id"] = request.contains("id") ? request["id"] : Json(nullptr);
+      answer["id"] = request.contains("id") ? request.at("id") : Json(nullptr);
       answer["ok"] = true;
       answer["value"] = nullptr;
       write_line(kelpa::fw::dump_json(answer));

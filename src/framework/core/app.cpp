@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "request_reader.h"
 #include "xdg.h"
 
 namespace fs = std::filesystem;
@@ -73,14 +74,9 @@ void Application::dispatch(Invocation inv) {
 
 void Application::handle_message(const std::string& window_label, std::string_view text,
                                  std::function<void(std::string)> reply) {
-  Json request;
-  try {
-    request = Json::parse(text.begin(), text.end());
-  } catch (const std::exception& e) {
-    reply(dump_json(Json{{"id", nullptr}, {"ok", false}, {"error", one_line(std::string("invalid request: ") + e.what())}}));
-    return;
-  }
-  Json id = request.is_object() && request.contains("id") ? request["id"] : Json(nullptr);
+  // A request that cannot be read is still answered under its own id, so the page's call ends.
+  ReadRequest read = read_request(text);
+  const Json id = std::move(read.id);
   auto fail = [&](const std::string& message) {
     Json a = Json::object();
     a["id"] = id;
@@ -88,6 +84,11 @@ void Application::handle_message(const std::string& window_label, std::string_vi
     a["error"] = message;
     reply(dump_json(a));
   };
+  if (!read.ok()) {
+    fail(read.error);
+    return;
+  }
+  Json& request = read.request;
   if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
     fail("invalid request: a command name is required");
     return;

@@ -8,6 +8,7 @@
 #include "callback_guard.h"
 #include "desktop_platform.h"
 #include "framework/core/json.h"
+#include "framework/core/request_reader.h"
 
 namespace kelpa::fw::gtk {
 namespace {
@@ -25,8 +26,8 @@ void add_script(WebKitUserContentManager* manager, const std::string& source, co
 
 // One pending answer. It holds the reply object (and the JavaScript context its value is made in)
 // until the application answers; an answer that never comes releases them when the last copy of
-// the reply function goes, and WebKit then resolves the page's promise with undefined, which the
-// bridge script ignores.
+// the reply function goes, and WebKit then settles the page's promise without a value, which the
+// bridge script turns into an error answer under the request's id.
 class PendingReply {
  public:
   PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
@@ -74,11 +75,8 @@ void release(PendingReply* pending, std::thread::id home) {
 
 // The error answer for a request whose handling failed inside the host.
 std::string failure_answer(const std::string& request, const char* what) {
-  Json id = nullptr;
-  Json parsed = Json::parse(request, nullptr, false);
-  if (parsed.is_object() && parsed.contains("id")) id = parsed["id"];
   Json answer = Json::object();
-  answer["id"] = id;
+  answer["id"] = recover_request_id(request);
   answer["ok"] = false;
   answer["error"] = std::string("internal error: ") + (what ? what : "unknown");
   return dump_json(answer);

@@ -3,6 +3,10 @@
 #include <nlohmann/json.hpp>
 
 namespace kelpa::fw::gtk {
+
+// bridge_world.js, built in by CMake (the generated bridge_world_source.cpp).
+extern const char kBridgeWorldSource[];
+
 namespace {
 
 // A JSON string is a valid JavaScript string literal. ASCII-only output keeps U+2028/U+2029 and
@@ -10,35 +14,6 @@ namespace {
 std::string js_string(std::string_view text) {
   return nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
-
-// Strings are the only values handed between the worlds: a CustomEvent's string detail reads the
-// same from either side.
-constexpr const char* kBridgeWorldSource = R"JS((() => {
-  'use strict';
-  const doc = document;
-  const replyTo = (reply) => {
-    if (typeof reply !== 'string') return;
-    doc.dispatchEvent(new CustomEvent('kelpa:ipc-reply', { detail: reply }));
-  };
-  doc.addEventListener('kelpa:ipc', (event) => {
-    const detail = event.detail;
-    if (typeof detail !== 'string') return;
-    let sent;
-    try {
-      sent = window.webkit.messageHandlers.kelpa.postMessage(detail);
-    } catch (_) {
-      return;
-    }
-    if (sent && typeof sent.then === 'function') sent.then(replyTo, () => {});
-  });
-  Object.defineProperty(globalThis, '__kelpaDeliver', {
-    value: (message) => {
-      if (typeof message !== 'string') return;
-      doc.dispatchEvent(new CustomEvent('kelpa:event', { detail: message }));
-    },
-  });
-})();
-)JS";
 
 // Left clicks on links to the web, mail or phone numbers that would open a new window (target
 // _blank, from the link or the document's <base>) or that the user asks to open elsewhere (Ctrl or

@@ -99,6 +99,29 @@ export class App {
     return reply;
   }
 
+  // Sends a request text as it is (it need not be readable JSON) from the current window's page and
+  // answers the reply that carries `id`, or null when none came within `timeoutMs`.
+  async sendRaw(text, id, timeoutMs = 5000) {
+    return this.session.executeAsync(
+      `const [text, id, timeoutMs, done] = arguments;
+       const timer = setTimeout(() => finish(null), timeoutMs);
+       const onReply = (e) => {
+         const r = JSON.parse(e.detail);
+         if (r.id === id) finish(r);
+       };
+       const finish = (r) => {
+         clearTimeout(timer);
+         document.removeEventListener('kelpa:ipc-reply', onReply);
+         done(r);
+       };
+       document.addEventListener('kelpa:ipc-reply', onReply);
+       document.dispatchEvent(new CustomEvent('kelpa:ipc', { detail: text }));`,
+      text,
+      id,
+      timeoutMs,
+    );
+  }
+
   // The X window of this program whose title is `title`, with its geometry and hints.
   xWindow(title = 'Kelpa') {
     const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], { encoding: 'utf8' })

@@ -175,6 +175,19 @@ describe('updateNoteContent', () => {
     expect(other.payloads).toEqual([]);
   });
 
+  it.each([
+    ['an emoji cut at the end', 'Cut\nsmile \ud83d', 'smile \ufffd'],
+    ['a lone second half', 'Cut\n\ude00 first', '\ufffd first'],
+    ['two cut halves around a whole emoji', 'Cut\n\ud83d\ud83d\ude00\ude00', '\ufffd\ud83d\ude00\ufffd'],
+  ])('stores text with %s, the lone halves as U+FFFD, and frees the database for others', async (_, content, body) => {
+    const note = await createNote(db, DEVICE, 'Before', 'text');
+    await updateNoteContent(db, DEVICE, note.id, content);
+    expect((await getNote(db, note.id))?.content).toBe(`Cut\n${body}`);
+    // Another window writes at once: the save held nothing back.
+    const other = await createNote(host.adapter('note-other'), DEVICE, 'After', 'text');
+    expect((await getNote(db, other.id))?.content).toBe('After');
+  });
+
   it('refuses content that is not text', async () => {
     const note = await createNote(db, DEVICE, 'Kept', 'text');
     await expect(updateNoteContent(db, DEVICE, note.id, null as unknown as string)).rejects.toThrow(

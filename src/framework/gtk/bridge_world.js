@@ -1,0 +1,64 @@
+// The bridge world's script: relays the page's `kelpa:ipc` requests to the host's message handler
+// and the host's answers back as `kelpa:ipc-reply`, and defines the event delivery function. It
+// runs in an isolated script world, so the page cannot reach the handler. Strings are the only
+// values handed between the worlds: a CustomEvent's string detail reads the same from either side.
+// Built into the host (bridge_scripts.cpp); the page tests run this same file.
+(() => {
+  'use strict';
+  const doc = document;
+  const dispatchReply = (reply) => {
+    doc.dispatchEvent(new CustomEvent('kelpa:ipc-reply', { detail: reply }));
+  };
+  // The page waits for exactly one answer per request and finds it by the request's id.
+  const idOf = (request) => {
+    try {
+      const id = JSON.parse(request).id;
+      return typeof id === 'number' || typeof id === 'string' ? id : undefined;
+    } catch (_) {
+      return undefined;
+    }
+  };
+  // When the host's handler gives no answer (it threw, or WebKit finished the reply without a
+  // value), the page gets an error under the request's id rather than a call that never settles.
+  const noAnswer = (request) => {
+    const id = idOf(request);
+    if (id !== undefined) dispatchReply(JSON.stringify({ id, ok: false, error: 'the host gave no answer' }));
+  };
+  // The host answers a request whose id it could not read under a null id; it is the answer to
+  // this request all the same.
+  const answer = (request, reply) => {
+    if (reply.startsWith('{"id":null,')) {
+      const id = idOf(request);
+      if (id !== undefined) {
+        try {
+          dispatchReply(JSON.stringify({ ...JSON.parse(reply), id }));
+          return;
+        } catch (_) {
+          // not JSON after all: handed on as it is
+        }
+      }
+    }
+    dispatchReply(reply);
+  };
+  doc.addEventListener('kelpa:ipc', (event) => {
+    const detail = event.detail;
+    if (typeof detail !== 'string') return;
+    let sent;
+    try {
+      sent = window.webkit.messageHandlers.kelpa.postMessage(detail);
+    } catch (_) {
+      noAnswer(detail);
+      return;
+    }
+    Promise.resolve(sent).then(
+      (reply) => (typeof reply === 'string' ? answer(detail, reply) : noAnswer(detail)),
+      () => noAnswer(detail),
+    );
+  });
+  Object.defineProperty(globalThis, '__kelpaDeliver', {
+    value: (message) => {
+      if (typeof message !== 'string') return;
+      doc.dispatchEvent(new CustomEvent('kelpa:event', { detail: message }));
+    },
+  });
+})();
