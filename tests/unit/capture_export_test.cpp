@@ -37,6 +37,9 @@ TEST(ExportFileName, ChecksAndTheirTexts) {
       {"colon: star* ?.png", std::nullopt},
       {"...", std::nullopt},
       {"снимок.png", std::nullopt},
+      {std::string(255, 'n'), std::nullopt},
+      {std::string(256, 'n'), "export file name is too long: 256 bytes, at most 255"},
+      {std::string(300, ' '), "export file name is too long: 300 bytes, at most 255"},
   };
   for (const auto& c : cases) EXPECT_EQ(export_file_name_error(c.name), c.error) << "[" << c.name << "]";
 }
@@ -261,6 +264,66 @@ TEST_F(ExportCommands, QuestionsAboutPathsWithANulAnswerAsForMissingFiles) {
   EXPECT_EQ(call("export_dir_matches", Json{{"outputDir", out().string()}, {"dir", cut_out}}), ok(false));
   EXPECT_EQ(call("export_dialog_default_path", Json{{"outputDir", nullptr}, {"lastDir", cut_out}, {"fileName", "a.png"}}),
             ok((home() / "a.png").string()));
+}
+
+// Names and paths longer than any file system takes are answered before any work, whatever their
+// size; those within the limits are used as before.
+TEST_F(ExportCommands, TextsBeyondTheFileSystemsLimitsAreAnsweredBeforeAnyWork) {
+  const fs::path src = stage("staged");
+  const std::string huge_name(8u << 20, 'n');
+  const std::string longest_name = std::string(251, 'n') + ".png";
+  std::string deep = out().string();
+  while (deep.size() <= kMaxPathBytes + 10) deep += "/d";  // many components past the limit
+  std::string relative_deep = std::string(kMaxPathBytes + 1, 'r') + "/sub";
+  struct Case {
+    const char* name;
+    std::string cmd;
+    Json args;
+    Json answer;
+  } cases[] = {
+      {"a name of megabytes", "save_drawing_export",
+       Json{{"srcPath", src.string()}, {"outputDir", out().string()}, {"fileName", huge_name}, {"overwrite", true}},
+       err("export file name is too long: 8388608 bytes, at most 255")},
+      {"a name one byte too long", "save_drawing_export",
+       Json{{"srcPath", src.string()}, {"outputDir", out().string()}, {"fileName", longest_name + "x"}, {"overwrite", true}},
+       err("export file name is too long: 256 bytes, at most 255")},
+      {"an output folder past the limit", "save_drawing_export",
+       Json{{"srcPath", src.string()}, {"outputDir", deep}, {"fileName", "p.png"}, {"overwrite", true}},
+       err("export folder path is too long: " + std::to_string(deep.size()) + " bytes, at most 4095")},
+      {"a staged file path past the limit", "save_drawing_export",
+       Json{{"srcPath", drawings().string() + "/" + std::string(kMaxPathBytes, 's')}, {"outputDir", out().string()},
+            {"fileName", "p.png"}, {"overwrite", true}},
+       err("staged file path is too long: " + std::to_string(drawings().string().size() + 1 + kMaxPathBytes) +
+           " bytes, at most 4095")},
+      {"exists, a name of megabytes", "screenshot_export_exists",
+       Json{{"outputDir", out().string()}, {"fileName", huge_name}}, ok(false)},
+      {"exists, a folder past the limit", "screenshot_export_exists", Json{{"outputDir", deep}, {"fileName", "p.png"}},
+       ok(false)},
+      {"dialog, a folder past the limit walks up to its nearest folder", "export_dialog_default_path",
+       Json{{"outputDir", deep}, {"lastDir", deep}, {"fileName", "p.png"}}, ok((home() / "p.png").string())},
+      {"dialog, a relative folder past the limit stops at its topmost component", "export_dialog_default_path",
+       Json{{"outputDir", relative_deep}, {"lastDir", nullptr}, {"fileName", "p.png"}},
+       ok(std::string(kMaxPathBytes + 1, 'r') + "/p.png")},
+      {"folders past the limit compare by their text", "export_dir_matches", Json{{"outputDir", deep}, {"dir", deep + "/"}},
+       ok(true)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(call(c.cmd, c.args), c.answer) << c.name;
+  EXPECT_FALSE(fs::exists(out())) << "nothing is created";
+  EXPECT_EQ(contents(src), "staged");
+}
+
+// The copy and its flush to the disk run on the worker pool: the request is answered after the
+// dispatch returns, not inside it on the main thread.
+TEST_F(ExportCommands, TheCopyRunsOffTheMainThread) {
+  const fs::path src = stage("bytes");
+  const Json request{{"id", 1},
+                     {"cmd", "save_drawing_export"},
+                     {"args", {{"srcPath", src.string()}, {"outputDir", out().string()}, {"fileName", "p.png"}, {"overwrite", false}}}};
+  std::optional<Json> reply;
+  app_->handle_message("main", fw::dump_json(request), [&](std::string text) { reply = Json::parse(text); });
+  EXPECT_FALSE(reply.has_value());
+  ASSERT_TRUE(platform_->pump_until([&] { return reply.has_value(); }));
+  EXPECT_EQ((*reply)["value"], (out() / "p.png").string());
 }
 
 TEST_F(ExportCommands, ExistsOnlyForFiles) {

@@ -81,7 +81,9 @@ void register_capture_commands(fw::CommandTable& t) {
     return guarded_task(
         [&] { return to_json(save_capture_region(app_data_dir(), src_path, x, y, width, height, drawing_id)); });
   });
-  t.sync("save_drawing_export", [](Call& c) -> Json {
+  // Copying an export and flushing it to the disk can take long (a large picture, a slow or
+  // network folder), so it runs on the worker pool rather than stall the windows.
+  t.async("save_drawing_export", [](Call& c) -> Json {
     auto a = c.args();
     auto src_path = a.text("srcPath");
     auto output_dir = a.optional_text("outputDir");

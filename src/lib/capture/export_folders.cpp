@@ -45,10 +45,30 @@ std::vector<std::string> components(const std::string& text) {
   return parts;
 }
 
+bool too_long(const std::string& path_text) { return path_text.size() > kMaxPathBytes; }
+bool too_long(const std::optional<std::string>& path_text) { return path_text && too_long(*path_text); }
+
+std::string too_long_text(const char* what, std::size_t size, std::size_t limit) {
+  return std::string(what) + " is too long: " + std::to_string(size) + " bytes, at most " + std::to_string(limit);
+}
+
+// Where the walk up a folder's parents may start without changing where it ends: no folder has a
+// path longer than kMaxPathBytes, so the walk passes over such parents (one text copy each) to the
+// longest parent that may be a folder; with none that short it ends at the topmost one, which has
+// no parent.
+fs::path shortest_walk_start(const fs::path& start) {
+  const std::string& text = start.native();
+  if (!too_long(text)) return start;
+  const std::size_t cut = text.find_last_of('/', kMaxPathBytes);
+  if (cut == std::string::npos) return fs::path(text.substr(0, text.find('/')));
+  return fs::path(text.substr(0, cut == 0 ? 1 : cut));
+}
+
 // The questions below never fail; a path holding a NUL names no file the system could find (cut
-// at the NUL it would name another), so it counts as missing.
+// at the NUL it would name another), so it counts as missing. Neither does a longer path than any
+// the system takes, and resolving it would walk every one of its components.
 std::optional<fs::path> canonical_or_none(const fs::path& p) {
-  if (has_nul(p.native())) return std::nullopt;
+  if (has_nul(p.native()) || too_long(p.native())) return std::nullopt;
   std::error_code ec;
   fs::path c = fs::canonical(p, ec);
   if (ec) return std::nullopt;
@@ -102,6 +122,7 @@ fs::path resolve_export_dir(const std::optional<std::string>& output_dir) {
 }
 
 std::optional<std::string> export_file_name_error(const std::string& name) {
+  if (name.size() > kMaxFileNameBytes) return too_long_text("export file name", name.size(), kMaxFileNameBytes);
   const std::string_view trimmed = trim_unicode_space(name);
   if (trimmed.empty()) return "empty export file name";
   if (trimmed == "." || trimmed == "..") return "invalid export file name: " + name;
@@ -156,6 +177,8 @@ std::optional<std::string> save_drawing_export(const fs::path& drawings_dir, con
                                                const std::optional<std::string>& output_dir,
                                                const std::string& file_name, bool overwrite) {
   if (auto error = export_file_name_error(file_name)) fail(*error);
+  if (too_long(output_dir)) fail(too_long_text("export folder path", output_dir->size(), kMaxPathBytes));
+  if (too_long(src_path)) fail(too_long_text("staged file path", src_path.size(), kMaxPathBytes));
   refuse_nul("save_drawing_export", src_path);
   if (output_dir) refuse_nul("save_drawing_export", *output_dir);
   // The staged file is deleted after the copy, so only the program's own staged exports are
@@ -168,7 +191,7 @@ std::optional<std::string> save_drawing_export(const fs::path& drawings_dir, con
   const std::string target_text = path_text(target);
 
   // No link is followed at the last step, and nothing but a regular file is read (a pipe would
-  // block the main thread).
+  // block the copy).
   int src = ::open(src_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (src < 0) {
     const std::string error = std::error_code(errno, std::generic_category()).message();
@@ -218,7 +241,7 @@ std::optional<std::string> save_drawing_export(const fs::path& drawings_dir, con
 }
 
 bool screenshot_export_exists(const std::optional<std::string>& output_dir, const std::string& file_name) {
-  if (export_file_name_error(file_name)) return false;
+  if (export_file_name_error(file_name) || too_long(output_dir)) return false;
   return existing_file(resolve_export_dir(output_dir) / file_name);
 }
 
@@ -233,10 +256,10 @@ bool export_dir_matches(const std::optional<std::string>& output_dir, const std:
 std::string export_dialog_default_path(const std::optional<std::string>& output_dir,
                                        const std::optional<std::string>& last_dir, const std::string& file_name) {
   fs::path chosen;
-  if (!blank(last_dir) && existing_folder(expand_tilde(*last_dir))) {
+  if (!blank(last_dir) && !too_long(last_dir) && existing_folder(expand_tilde(*last_dir))) {
     chosen = expand_tilde(*last_dir);
   } else {
-    chosen = resolve_export_dir(output_dir);
+    chosen = shortest_walk_start(resolve_export_dir(output_dir));
     while (!existing_folder(chosen)) {
       fs::path parent = chosen.parent_path();
       if (parent.empty() || parent == chosen) break;

@@ -17,6 +17,12 @@ std::filesystem::path default_screenshots_dir();
 // Absent, empty or white space: the default folder; otherwise the text after "~" expansion.
 std::filesystem::path resolve_export_dir(const std::optional<std::string>& output_dir);
 
+// The longest file name and path text the file systems take (NAME_MAX; PATH_MAX without its NUL).
+// Longer texts are refused, or answered as the commands answer a missing file, before any work:
+// a page's text of megabytes must not keep the host busy.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+inline constexpr std::size_t kMaxPathBytes = 4095;
+
 // Nothing when the name may be used as it is; otherwise the error text.
 std::optional<std::string> export_file_name_error(const std::string& name);
 
