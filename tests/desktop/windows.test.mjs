@@ -9,6 +9,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { App, makeHome } from './lib/app.mjs';
 import { finished, launch, secondLaunch } from './lib/launch.mjs';
 import { listenTo, takeEvents, waitForEvents } from './lib/events.mjs';
+import { engineProcesses, programProcess } from './lib/processes.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -61,6 +62,15 @@ function xid(title) {
     .filter(Boolean);
   if (ids.length !== 1) throw new Error(`expected one visible window named ${title}, found ${ids.length}`);
   return ids[0];
+}
+
+// The ids of the visible X windows.
+function visibleWindows() {
+  try {
+    return execFileSync('xdotool', ['search', '--onlyvisible', '--name', '.'], { encoding: 'utf8' }).trim().split('\n');
+  } catch {
+    return []; // xdotool exits with 1 when nothing matches
+  }
 }
 
 // Opens a note window from the current page and answers its WebDriver handle, its page booted.
@@ -395,14 +405,20 @@ describe('the windows of a running instance', () => {
     await app.invoke('window.close', { label: 'note-plain' });
     await waitUntil(async () => !(await labels(app)).includes('note-plain'), 'the window without a listener to close');
 
-    // A page that listens but hangs does not keep its window.
+    // A page that listens but hangs does not keep its window. The pages of all windows share one
+    // web process, so while it hangs no page answers: the close comes from the window manager and
+    // the window's end is seen on the X server.
     await openNoteWindow(app, 'hung', { switchTo: true });
     await listenTo(app, ['window:close-requested']);
-    await app.session.execute('setTimeout(() => { const end = Date.now() + 20000; while (Date.now() < end); }, 50)');
-    await app.session.switchTo(main);
+    const hung = xid('Kelpa — hung');
+    await app.session.execute('setTimeout(() => { const end = Date.now() + 8000; while (Date.now() < end); }, 50)');
     await sleep(300);
-    await app.invoke('window.close', { label: 'note-hung' });
-    await waitUntil(async () => !(await labels(app)).includes('note-hung'), 'the hung page to lose its window', 10000);
+    execFileSync('xdotool', ['windowactivate', '--sync', hung]);
+    execFileSync('xdotool', ['key', 'alt+F4']);
+    await waitUntil(() => !visibleWindows().includes(hung), 'the hung page to lose its window', 7000);
+    await app.session.switchTo(main);
+    // Once the page's loop ends the other pages answer again.
+    await until(app, 'window.get_all_windows', {}, (v) => !v.includes('note-hung'), 'the hung window to be gone', 15000);
   });
 
   test('the close button asks the page first', async () => {
@@ -418,6 +434,31 @@ describe('the windows of a running instance', () => {
     execFileSync('xdotool', ['key', 'alt+F4']);
     await app.session.switchTo(main);
     await waitUntil(async () => !(await labels(app)).includes('note-button'), 'the window to close');
+  });
+
+  test('the windows share one web process, and each page still speaks for its own window', async () => {
+    const a = await openNoteWindow(app, 'share-a');
+    const b = await openNoteWindow(app, 'share-b');
+    const { web } = engineProcesses(programProcess(app).pid);
+    assert.equal(web.length, 1, `web processes: ${JSON.stringify(web)}`);
+    // The calling window is the one whose view sent the request.
+    await app.session.switchTo(a);
+    await app.waitForPage();
+    assert.equal(await app.session.execute('return window.__KELPA__.windowLabel'), 'note-share-a');
+    assert.deepEqual(await app.invoke('window.set_always_on_top', { value: true }), { ok: true, value: null });
+    await until(app, 'window.is_always_on_top', {}, (v) => v === true, 'always on top');
+    await app.session.switchTo(b);
+    await app.waitForPage();
+    assert.equal(await app.session.execute('return window.__KELPA__.windowLabel'), 'note-share-b');
+    assert.deepEqual(await app.invoke('window.is_always_on_top'), { ok: true, value: false });
+    // Each view keeps its own navigation policy.
+    await app.session.execute("location.href = 'data:text/html,<p>foreign</p>'");
+    await sleep(300);
+    assert.equal(await app.session.url(), 'kelpa://localhost/index.html?note=share-b');
+    await app.session.switchTo(main);
+    await app.invoke('window.destroy', { label: 'note-share-a' });
+    await app.invoke('window.destroy', { label: 'note-share-b' });
+    await waitUntil(async () => !(await labels(app)).includes('note-share-b'), 'the note windows to close');
   });
 
   test('pages drive their own windows within their grants', async () => {

@@ -53,6 +53,8 @@ class DesktopPlatform final : public Platform {
   WebKitWebContext* web_context() const { return context_; }
   bool automation() const { return options_.automation; }
   HostWindow* find(std::string_view label) const;
+  // The web view whose web process a new window's view joins, or null when no window is open.
+  WebKitWebView* process_sharing_view() const;
   // The window of ours that has the keyboard focus, else the most recently focused visible one.
   GtkWindow* active_window() const;
   void note_focused(HostWindow* window);

@@ -136,12 +136,14 @@ void HostWindow::build(const WindowConfig& config) {
     gtk_widget_set_app_paintable(window_, TRUE);
   }
 
-  // Construct properties: the shared context, this view's own bridge, and the automation flag
-  // (only a view built controlled can be driven by WebDriver).
+  // Construct properties: the shared context, this view's own bridge, the automation flag (only a
+  // view built controlled can be driven by WebDriver), and a view of another window of ours whose
+  // web process this one shares (none for the first window).
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
                                        "web-context", platform_.web_context(),
                                        "user-content-manager", bridge_.content_manager(),
                                        "is-controlled-by-automation", platform_.automation() ? TRUE : FALSE,
+                                       "related-view", platform_.process_sharing_view(),
                                        nullptr));
   apply_web_settings(view_);
   install_navigation_policy(view_);
