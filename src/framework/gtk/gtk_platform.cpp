@@ -196,7 +196,7 @@ HostWindow* DesktopPlatform::find(std::string_view label) const {
 Window* DesktopPlatform::window(std::string_view label) { return find(label); }
 
 // All windows show our own pages, so they render in one web process: a web process of its own
-// costs each further window about 65 MiB (bench/window_memory.sh measures it). The pages keep
+// costs each further window about 75 MiB (bench/window_memory.sh measures it). The pages keep
 // their own documents, bridges and navigation policies; what they share is the process, so its
 // crash reloads the page of every window (HostWindow reloads a page whose process ended).
 WebKitWebView* DesktopPlatform::process_sharing_view() const {

@@ -8,8 +8,6 @@ import path from 'node:path';
 import { homeEnv } from './launch.mjs';
 import { Session } from './webdriver.mjs';
 
-const KELPA_BIN = process.env.KELPA_BIN;
-
 function freePort() {
   return new Promise((resolve, reject) => {
     const srv = net.createServer();
@@ -41,6 +39,8 @@ export function makeHome() {
 // A running program: its WebDriver session, its output, and helpers.
 export class App {
   static async start({ home = makeHome(), args = [], env = {} } = {}) {
+    // Read at each start: a benchmark starts several builds of the program in one run.
+    const KELPA_BIN = process.env.KELPA_BIN;
     if (!KELPA_BIN) throw new Error('KELPA_BIN is not set');
     const port = await freePort();
     const driverEnv = homeEnv(home, env);
