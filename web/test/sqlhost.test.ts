@@ -1,14 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startSqlHost, type SqlHost } from './sqlhost';
+import { useSqlHost } from './useSqlHost';
 
 describe('the test host', () => {
-  let host: SqlHost;
-  beforeAll(async () => {
-    host = await startSqlHost();
-  });
-  afterAll(async () => {
-    await host.stop();
-  });
+  const host = useSqlHost();
 
   it('serves the migrated database through the desktop wire calls', async () => {
     const db = host.adapter();

@@ -3,25 +3,24 @@ import * as os from 'node:os';
 import * as path from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { insertNoteRow } from '../../test/fixtures';
-import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { startSqlHost } from '../../test/sqlhost';
+import { useSqlHost } from '../../test/useSqlHost';
 import { backupDatabaseDaily, backupFileName, runDailyBackup, type BackupOptions } from './backup';
 
 // 7 March 2026, local time.
 const TODAY = new Date(2026, 2, 7, 9, 30);
 
-let host: SqlHost;
+const host = useSqlHost({ each: true });
 let backups: string;
 let options: BackupOptions;
 
-beforeEach(async () => {
-  host = await startSqlHost();
+beforeEach(() => {
   backups = path.join(host.dataDir, 'backups');
   options = { backupsDir: async () => backups, now: () => TODAY, desktop: true };
 });
 
-afterEach(async () => {
+afterEach(() => {
   vi.restoreAllMocks();
-  await host?.stop();
 });
 
 async function listing(dir: string = backups): Promise<string[]> {

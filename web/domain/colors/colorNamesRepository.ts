@@ -5,7 +5,7 @@
 import type { PlatformAdapter, Row } from '../../platform/adapter/types';
 import { toCamelRow, writeSyncedRow } from '../db/syncedRows';
 import { runInTransaction } from '../db/transaction';
-import type { ColorKey } from '../../platform/theme/tokens';
+import type { ColorKey } from './colorKeys';
 
 const COLUMNS = 'color, display_name, created_at, updated_at, device_id, local_seq, is_deleted';
 

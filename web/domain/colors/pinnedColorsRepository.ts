@@ -6,7 +6,7 @@ import type { PlatformAdapter, Row } from '../../platform/adapter/types';
 import { toCamelRow, writeSyncedRow } from '../db/syncedRows';
 import { runInTransaction } from '../db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../ordering';
-import type { ColorKey } from '../../platform/theme/tokens';
+import type { ColorKey } from './colorKeys';
 
 /** The pinned colours, smaller positions first. */
 export const PINNED_COLORS_SCOPE: OrderingScope = {

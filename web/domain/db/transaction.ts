@@ -7,11 +7,12 @@
 
 import type { ExecuteResult, PlatformAdapter, Row, SqlValue, TransactionHandle } from '../../platform/adapter/types';
 import { sendChangeEvents } from './changeEvents';
+import type { EntityKind } from './entityKind';
 import { runPostCommitStep } from './postCommit';
 
 export { runPostCommitStep };
 
-export type EntityKind = 'note' | 'task' | 'drawing';
+export type { EntityKind };
 export type EntityChangeKind = 'modified' | 'membership' | 'purged';
 
 export interface EntityChange {

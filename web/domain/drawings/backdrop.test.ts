@@ -2,25 +2,21 @@ import { existsSync, mkdirSync } from 'node:fs';
 import * as fs from 'node:fs/promises';
 import * as path from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import type { HostAdapter } from '../../test/sqlhost';
+import { useSqlHost } from '../../test/useSqlHost';
 import { runInTransaction } from '../db/transaction';
 import { checkCaptureBackdrop, purgeRemovedBackdrop, readBackdropStatuses } from './backdrop';
 import { updateDrawingBackdrop } from './repository';
 import { DEVICE, createBlank, createCapture, newId } from './testSupport';
 
-let host: SqlHost;
+const host = useSqlHost();
 let main: HostAdapter;
 let drawingsDir: string;
 
 beforeAll(async () => {
-  host = await startSqlHost();
   main = host.adapter('main');
   drawingsDir = path.join(host.dataDir, 'drawings');
   await fs.mkdir(drawingsDir, { recursive: true });
-});
-
-afterAll(async () => {
-  await host.stop();
 });
 
 afterEach(() => {

@@ -4,8 +4,8 @@
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { archivePayload, pinPayload, writeSyncedRow, type SyncPayload } from '../db/syncedRows';
 import { runInTransaction } from '../db/transaction';
-import { COLOR_KEYS, type ColorKey } from '../../platform/theme/tokens';
-import { setEntitiesColor } from '../../feature/notes-crud/notesRepository';
+import { isColorKey, type ColorKey } from '../colors/colorKeys';
+import { setEntitiesColor } from '../colors/entityColor';
 import { distinctIds } from '../db/ids';
 import { defaultDrawingTitle } from './records';
 import { upsertDrawingTitleFts } from './repository';
@@ -47,7 +47,7 @@ export function setDrawingsArchived(adapter: PlatformAdapter, deviceId: string, 
 }
 
 function checkColor(color: unknown): asserts color is ColorKey {
-  if (typeof color !== 'string' || !(COLOR_KEYS as readonly string[]).includes(color)) throw new Error(`${DRAWING_PROPERTIES_TAG}: unknown colour ${JSON.stringify(color)}`);
+  if (!isColorKey(color)) throw new Error(`${DRAWING_PROPERTIES_TAG}: unknown colour ${JSON.stringify(color)}`);
 }
 
 /** Colours live drawings. Answers the ids changed. */

@@ -6,8 +6,8 @@
 import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
 import { forEachChunk, placeholders } from '../db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../db/transaction';
-import { deleteLinksOfOwners, ENTITY_TAGS } from '../../feature/notes-crud/linkTables';
-import { detachTasksFromNotes } from '../../feature/notes-crud/notesRepository';
+import { deleteLinksOfOwners, ENTITY_TAGS } from '../links/linkTables';
+import { detachTasksFromNotes } from '../tasks/detachFromNotes';
 import { purgeFilesOfPurgedDrawings, requireDrawingsDirResolver, type PurgeOptions } from './drawingFiles';
 import { tombstoneGc } from './tombstoneGc';
 import { isPurgeableKind, trashScopeSql, type PurgeTarget, type TrashScope } from './trashScope';

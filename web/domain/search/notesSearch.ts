@@ -4,8 +4,8 @@
 // patterns are used only for shorter words. A failing statement rejects with the database's error.
 
 import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
-import { toNoteRecord, type NoteRecord } from '../../feature/notes-crud/noteRecord';
-import { untouchedEmptyNote } from '../../feature/notes-crud/untouchedEmptyNote';
+import { toNoteRecord, type NoteRecord } from '../notes/noteRecord';
+import { untouchedEmptyNote } from '../notes/untouchedEmptyNote';
 import {
   baseScope,
   checkSearchRequest,

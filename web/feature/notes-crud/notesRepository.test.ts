@@ -1,7 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { onNotesChanged } from '../../domain/db/changeEvents';
 import { onCommittedChanges, runInTransaction, type CommittedChanges } from '../../domain/db/transaction';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import { startSqlHost, type HostAdapter } from '../../test/sqlhost';
+import { useSqlHost } from '../../test/useSqlHost';
 import { ENTITY_TAGS, ensureLink, removeLink } from './linkTables';
 import {
   createNote,
@@ -38,15 +39,11 @@ import {
   localSeqCounter,
 } from './testKit';
 
-let host: SqlHost;
+const host = useSqlHost();
 let db: HostAdapter;
 
-beforeAll(async () => {
-  host = await startSqlHost();
+beforeAll(() => {
   db = host.adapter();
-});
-afterAll(async () => {
-  await host.stop();
 });
 
 async function ftsRow(id: string) {
@@ -388,10 +385,9 @@ describe('several notes at once', () => {
 });
 
 describe('a statement failing inside a write', () => {
-  let failing: SqlHost;
+  const failing = useSqlHost();
   let page: HostAdapter;
   beforeAll(async () => {
-    failing = await startSqlHost();
     page = failing.adapter();
     // A link titled "Boom" and the deletion of a note whose body is "" fail half-way through.
     await page.execute(
@@ -400,9 +396,6 @@ describe('a statement failing inside a write', () => {
     await page.execute(
       "CREATE TRIGGER fail_delete BEFORE DELETE ON entities WHEN OLD.body = '' BEGIN SELECT RAISE(ABORT, 'boom'); END",
     );
-  });
-  afterAll(async () => {
-    await failing.stop();
   });
 
   async function snapshot() {
@@ -535,14 +528,10 @@ describe('untouched empty notes', () => {
 });
 
 describe('reads and manual order', () => {
-  let lists: SqlHost;
+  const lists = useSqlHost();
   let page: HostAdapter;
-  beforeAll(async () => {
-    lists = await startSqlHost();
+  beforeAll(() => {
     page = lists.adapter();
-  });
-  afterAll(async () => {
-    await lists.stop();
   });
 
   it('lists live, archived and trashed notes in their orders, without conflict copies', async () => {

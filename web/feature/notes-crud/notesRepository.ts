@@ -3,7 +3,8 @@
 // transaction of its own and reports what it changed, so that every window re-reads it.
 
 import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
-import { COLOR_KEYS, type ColorKey } from '../../platform/theme/tokens';
+import { requireColorKey, type ColorKey } from '../../domain/colors/colorKeys';
+import { setEntitiesColor } from '../../domain/colors/entityColor';
 import { kindPredicate } from '../../domain/db/listPredicates';
 import {
   archivePayload,
@@ -18,11 +19,15 @@ import { runInTransaction, type ChangeSet, type TransactionContext } from '../..
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
 import { canonicalBody } from './canonicalBody';
 import { distinctIds, requireId, requireIds } from '../../domain/db/ids';
-import { deleteLinksOfOwners, ENTITY_TAGS } from './linkTables';
+import { deleteLinksOfOwners, ENTITY_TAGS } from '../../domain/links';
+import { NOTE_FULL_COLUMNS, NOTE_KEY, NOTE_LIST_COLUMNS, toNoteRecord, untouchedEmptyNote, type NoteRecord } from '../../domain/notes';
+import { detachTasksFromNotes } from '../../domain/tasks';
 import { upsertNoteFts } from './noteFts';
 import { adoptUnresolvedLinks, syncNoteLinks } from './noteLinks';
-import { NOTE_FULL_COLUMNS, NOTE_KEY, NOTE_LIST_COLUMNS, toNoteRecord, type NoteRecord } from './noteRecord';
-import { untouchedEmptyNote } from './untouchedEmptyNote';
+
+// Helpers other modules share live in the data layer; this module keeps offering them.
+export type { EntityKind } from '../../domain/db/entityKind';
+export { detachTasksFromNotes, setEntitiesColor };
 
 const TAG = 'feature/notes-crud';
 
@@ -41,10 +46,6 @@ export const PINNED_NOTES_SCOPE: OrderingScope = {
   scopeSql: "kind = 'note' AND is_deleted = 0 AND is_archived = 0 AND is_pinned = 1",
   direction: 'descending',
 };
-
-export type EntityKind = 'note' | 'task' | 'drawing';
-
-const COLOR_KEY_SET: ReadonlySet<string> = new Set(COLOR_KEYS);
 
 // --- checks -----------------------------------------------------------------------------------
 
@@ -65,53 +66,7 @@ function checkIds(ids: unknown): asserts ids is readonly string[] {
 }
 
 function checkColor(color: unknown): asserts color is ColorKey {
-  if (typeof color !== 'string' || !COLOR_KEY_SET.has(color)) {
-    throw new Error(`${TAG}: unknown colour key ${JSON.stringify(color)} — must be one of ${COLOR_KEYS.join(', ')}`);
-  }
-}
-
-// --- helpers shared with other repositories ----------------------------------------------------
-
-/**
- * Sets the colour of live rows of `kind`, one time of the write for all; answers the ids whose
- * row changed. Inside the caller's transaction.
- */
-export async function setEntitiesColor(
-  tx: TransactionContext,
-  deviceId: string,
-  kind: EntityKind,
-  ids: readonly string[],
-  color: ColorKey,
-): Promise<string[]> {
-  checkColor(color);
-  const now = Date.now();
-  const changed: string[] = [];
-  for (const id of distinctIds(ids)) {
-    const write = await writeSyncedRow(
-      tx,
-      deviceId,
-      { table: 'entities', where: 'kind = ? AND id = ?', params: [kind, id] },
-      { form: 'where', trash: 'none', now, set: { sql: 'color = ?', params: [color] } },
-    );
-    if (write !== null && write.rowsAffected > 0) changed.push(id);
-  }
-  return changed;
-}
-
-/**
- * Detaches the tasks attached to those notes (a plain update: the tasks' stamps stay); reports a
- * tasks change when any task was attached. Inside the caller's transaction.
- */
-export async function detachTasksFromNotes(tx: TransactionContext, noteIds: readonly string[]): Promise<void> {
-  let changed = false;
-  await forEachChunk(noteIds, async (chunk) => {
-    const result = await tx.execute(
-      `UPDATE entities SET parent_id = NULL WHERE kind = 'task' AND parent_id IN (${placeholders(chunk.length)})`,
-      chunk,
-    );
-    if (result.rowsAffected > 0) changed = true;
-  });
-  if (changed) tx.reportTasksChanged();
+  requireColorKey(TAG, color);
 }
 
 // --- create and save --------------------------------------------------------------------------

@@ -7,7 +7,7 @@ import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/type
 import { toCamelRow, writeSyncedRow } from '../../domain/db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
-import { ensureLink, removeLink, SAVED_FILTER_COLORS, SAVED_FILTER_TAGS, type LinkSpec } from '../notes-crud/linkTables';
+import { ensureLink, removeLink, SAVED_FILTER_COLORS, SAVED_FILTER_TAGS, type LinkSpec } from '../../domain/links/linkTables';
 import {
   normaliseDateRange,
   normaliseQueryText,

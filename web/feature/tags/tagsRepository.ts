@@ -8,7 +8,7 @@ import { requireId } from '../../domain/db/ids';
 import { forEachChunk, placeholders, toCamelRow, writeSyncedRow } from '../../domain/db/syncedRows';
 import { runInTransaction } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
-import { dropTagLinks, ENTITY_TAGS, ensureLink, moveTagLinks, removeLink, type LinkSpec } from '../notes-crud/linkTables';
+import { dropTagLinks, ENTITY_TAGS, ensureLink, moveTagLinks, removeLink, type LinkSpec } from '../../domain/links/linkTables';
 
 const TAG = 'feature/tags';
 

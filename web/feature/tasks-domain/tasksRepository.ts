@@ -10,8 +10,8 @@ import { toCamelRow, writeSyncedRow, type SyncPayload, type TrashMode } from '..
 import { runInTransaction, type TransactionContext } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
 import { taskTextCondition, upsertTaskFts } from '../../domain/tasks/taskSearch';
-import type { ColorKey } from '../../platform/theme/tokens';
-import { setEntitiesColor } from '../notes-crud/notesRepository';
+import type { ColorKey } from '../../domain/colors/colorKeys';
+import { setEntitiesColor } from '../../domain/colors/entityColor';
 import { assertNoteAttachable, assertTaskId, assertTaskIds, assertTaskText } from './taskChecks';
 
 export interface TaskRecord {
