@@ -3,7 +3,7 @@
 // titles), tasks of a purged note stay with no note, a drawing's annotations and export records go
 // with it, and its files are deleted once the rows are committed gone.
 
-import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
+import type { PlatformAdapter, SqlStatements, SqlValue } from '../../platform/adapter/types';
 import { forEachChunk, placeholders } from '../db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../db/transaction';
 import { deleteLinksOfOwners, ENTITY_TAGS } from '../links/linkTables';
@@ -133,7 +133,7 @@ async function tombstoneGcLogged(adapter: PlatformAdapter, message: string): Pro
 }
 
 /** How many rows the trash scope holds (conflict copies included). */
-export async function countTrash(adapter: PlatformAdapter, scope: TrashScope): Promise<number> {
+export async function countTrash(adapter: SqlStatements, scope: TrashScope): Promise<number> {
   const where = trashScopeSql(scope);
   const rows = await adapter.select(`SELECT COUNT(*) AS n FROM entities WHERE ${where.sql}`, where.params as SqlValue[]);
   const n = Number(rows[0]?.['n'] ?? 0);

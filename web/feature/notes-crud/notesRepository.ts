@@ -2,7 +2,7 @@
 // text and `title` the canonical form of its first non-blank line. Every write runs in one
 // transaction of its own and reports what it changed, so that every window re-reads it.
 
-import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
+import type { SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { requireColorKey, type ColorKey } from '../../domain/colors/colorKeys';
 import { setEntitiesColor } from '../../domain/colors/entityColor';
 import { kindPredicate } from '../../domain/db/listPredicates';
@@ -73,7 +73,7 @@ function checkColor(color: unknown): asserts color is ColorKey {
 
 /** Creates a note above every live note; its first line is stored in canonical form. */
 export async function createNote(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   content: string,
   contentType: string,
@@ -125,7 +125,7 @@ export async function createNote(
  * Saves a note's content with its canonical first line and title, and keeps its search row and
  * links in step. A missing or trashed note is left alone.
  */
-export async function updateNoteContent(adapter: PlatformAdapter, deviceId: string, id: string, content: string): Promise<void> {
+export async function updateNoteContent(adapter: TransactionAccess, deviceId: string, id: string, content: string): Promise<void> {
   checkId(id);
   checkContent(content);
   await runInTransaction(adapter, async (tx) => {
@@ -157,7 +157,7 @@ interface FlagChange {
 
 const EMPTY_PAYLOAD: SyncPayload = { sql: '', params: [] };
 
-async function changeFlags(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], change: FlagChange): Promise<ChangeSet> {
+async function changeFlags(adapter: TransactionAccess, deviceId: string, ids: readonly string[], change: FlagChange): Promise<ChangeSet> {
   checkIds(ids);
   const unique = distinctIds(ids);
   if (unique.length === 0) return {};
@@ -184,47 +184,47 @@ const TRASH_CHANGE: FlagChange = { trash: 'delete' };
 const RESTORE_CHANGE: FlagChange = { trash: 'restore' };
 
 /** Pins or unpins live notes (pinning takes a note out of the archive). */
-export function setNotesPinned(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], pinned: boolean): Promise<ChangeSet> {
+export function setNotesPinned(adapter: TransactionAccess, deviceId: string, ids: readonly string[], pinned: boolean): Promise<ChangeSet> {
   return changeFlags(adapter, deviceId, ids, pinChange(pinned));
 }
 
 /** Archives or unarchives live notes (archiving unpins). */
-export function setNotesArchived(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], archived: boolean): Promise<ChangeSet> {
+export function setNotesArchived(adapter: TransactionAccess, deviceId: string, ids: readonly string[], archived: boolean): Promise<ChangeSet> {
   return changeFlags(adapter, deviceId, ids, archiveChange(archived));
 }
 
 /** Moves live notes to the trash. */
-export function softDeleteNotes(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<ChangeSet> {
+export function softDeleteNotes(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<ChangeSet> {
   return changeFlags(adapter, deviceId, ids, TRASH_CHANGE);
 }
 
 /** Brings trashed notes back. */
-export function restoreNotes(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<ChangeSet> {
+export function restoreNotes(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<ChangeSet> {
   return changeFlags(adapter, deviceId, ids, RESTORE_CHANGE);
 }
 
-export function setNotePinned(adapter: PlatformAdapter, deviceId: string, id: string, pinned: boolean): Promise<ChangeSet> {
+export function setNotePinned(adapter: TransactionAccess, deviceId: string, id: string, pinned: boolean): Promise<ChangeSet> {
   checkId(id);
   return setNotesPinned(adapter, deviceId, [id], pinned);
 }
 
-export function setNoteArchived(adapter: PlatformAdapter, deviceId: string, id: string, archived: boolean): Promise<ChangeSet> {
+export function setNoteArchived(adapter: TransactionAccess, deviceId: string, id: string, archived: boolean): Promise<ChangeSet> {
   checkId(id);
   return setNotesArchived(adapter, deviceId, [id], archived);
 }
 
-export function softDeleteNote(adapter: PlatformAdapter, deviceId: string, id: string): Promise<ChangeSet> {
+export function softDeleteNote(adapter: TransactionAccess, deviceId: string, id: string): Promise<ChangeSet> {
   checkId(id);
   return softDeleteNotes(adapter, deviceId, [id]);
 }
 
-export function restoreNote(adapter: PlatformAdapter, deviceId: string, id: string): Promise<ChangeSet> {
+export function restoreNote(adapter: TransactionAccess, deviceId: string, id: string): Promise<ChangeSet> {
   checkId(id);
   return restoreNotes(adapter, deviceId, [id]);
 }
 
 /** Sets the colour of live notes; reports the changed ones as modified. */
-export async function setNotesColor(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], color: ColorKey): Promise<ChangeSet> {
+export async function setNotesColor(adapter: TransactionAccess, deviceId: string, ids: readonly string[], color: ColorKey): Promise<ChangeSet> {
   checkIds(ids);
   checkColor(color);
   const unique = distinctIds(ids);
@@ -243,7 +243,7 @@ export async function setNotesColor(adapter: PlatformAdapter, deviceId: string, 
  * itself, and no change event is sent.
  */
 export async function reorderPinnedNote(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   id: string,
   beforeId: string | null,
@@ -258,7 +258,7 @@ export async function reorderPinnedNote(
  * tasks are detached and its tag rows deleted first: with foreign keys on, the delete itself would
  * already clear the tasks' parent, and the tasks change would go unreported.
  */
-export async function discardEmptyNote(adapter: PlatformAdapter, id: string): Promise<boolean> {
+export async function discardEmptyNote(adapter: TransactionAccess, id: string): Promise<boolean> {
   checkId(id);
   const condition = untouchedEmptyNote();
   const { result } = await runInTransaction(adapter, async (tx) => {
@@ -277,7 +277,7 @@ export async function discardEmptyNote(adapter: PlatformAdapter, id: string): Pr
 // --- reads ------------------------------------------------------------------------------------
 
 /** Live notes, archived ones included: pinned first by position, then the newest created first. */
-export async function listLiveNotes(adapter: PlatformAdapter): Promise<NoteRecord[]> {
+export async function listLiveNotes(adapter: SqlStatements): Promise<NoteRecord[]> {
   const rows = await adapter.select(
     `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE kind = 'note' AND is_conflict_copy = 0 AND is_deleted = 0 ` +
       'ORDER BY is_pinned DESC, CASE WHEN is_pinned = 1 THEN position END DESC, ' +
@@ -287,7 +287,7 @@ export async function listLiveNotes(adapter: PlatformAdapter): Promise<NoteRecor
 }
 
 /** Archived notes, the newest created first. */
-export async function listArchivedNotes(adapter: PlatformAdapter): Promise<NoteRecord[]> {
+export async function listArchivedNotes(adapter: SqlStatements): Promise<NoteRecord[]> {
   const rows = await adapter.select(
     `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE ${kindPredicate('note', { place: 'archive' })} ORDER BY created_at DESC, rowid DESC`,
   );
@@ -295,7 +295,7 @@ export async function listArchivedNotes(adapter: PlatformAdapter): Promise<NoteR
 }
 
 /** Notes in the trash, the last deleted first. */
-export async function listTrashedNotes(adapter: PlatformAdapter): Promise<NoteRecord[]> {
+export async function listTrashedNotes(adapter: SqlStatements): Promise<NoteRecord[]> {
   const rows = await adapter.select(
     `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE ${kindPredicate('note', { place: 'trash' })} ORDER BY deleted_at DESC, rowid DESC`,
   );
@@ -303,7 +303,7 @@ export async function listTrashedNotes(adapter: PlatformAdapter): Promise<NoteRe
 }
 
 /** One note with its whole body, in any state, or null. */
-export async function getNote(adapter: PlatformAdapter, id: string): Promise<NoteRecord | null> {
+export async function getNote(adapter: SqlStatements, id: string): Promise<NoteRecord | null> {
   checkId(id);
   const rows = await adapter.select(`SELECT ${NOTE_FULL_COLUMNS} FROM entities WHERE ${NOTE_KEY}`, [id]);
   const row = rows[0];
@@ -311,7 +311,7 @@ export async function getNote(adapter: PlatformAdapter, id: string): Promise<Not
 }
 
 /** The notes of those ids in any state, conflict copies included, in the database's order. */
-export async function getNotesByIds(adapter: PlatformAdapter, ids: readonly string[]): Promise<NoteRecord[]> {
+export async function getNotesByIds(adapter: SqlStatements, ids: readonly string[]): Promise<NoteRecord[]> {
   checkIds(ids);
   const records: NoteRecord[] = [];
   await forEachChunk(distinctIds(ids), async (chunk) => {
@@ -325,7 +325,7 @@ export async function getNotesByIds(adapter: PlatformAdapter, ids: readonly stri
 }
 
 /** Those of the ids that carry at least one live tag. */
-export async function noteIdsWithLiveTags(adapter: PlatformAdapter, ids: readonly string[]): Promise<Set<string>> {
+export async function noteIdsWithLiveTags(adapter: SqlStatements, ids: readonly string[]): Promise<Set<string>> {
   checkIds(ids);
   const tagged = new Set<string>();
   await forEachChunk(distinctIds(ids), async (chunk) => {

@@ -13,6 +13,7 @@ export type {
   SqlValue,
   TransactionAccess,
   TransactionHandle,
+  WindowEventChannel,
   WindowEvents,
   WindowIdentity,
   WindowLabel,

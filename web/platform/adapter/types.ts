@@ -69,8 +69,11 @@ export interface WindowIdentity {
   currentWindowLabel(): WindowLabel;
 }
 
+/** What change events travel on: events between windows, and the label that marks this window's own. */
+export type WindowEventChannel = WindowEvents & WindowIdentity;
+
 /** What a write of the data layer uses: a transaction, then the change events it sends as this window. */
-export type TransactionAccess = SqlTransactions & WindowEvents & WindowIdentity;
+export type TransactionAccess = SqlTransactions & WindowEventChannel;
 
 /** What a repository uses: plain statements, and transactions with their change events. */
 export type DataAccess = SqlStatements & TransactionAccess;
