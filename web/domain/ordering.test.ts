@@ -1,11 +1,11 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { freshId } from '../test/fixtures';
 import type { HostAdapter } from '../test/sqlhost';
-import { useSqlHost } from '../test/useSqlHost';
+import { setUpSqlHost } from '../test/setUpSqlHost';
 import { runInTransaction } from './db/transaction';
 import { moveBetween, moveNeighbours, nextPosition, type OrderingScope } from './ordering';
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let db: HostAdapter;
 
 beforeAll(() => {

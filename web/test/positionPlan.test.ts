@@ -1,13 +1,13 @@
 // A new note or task takes the position one step past the largest of its kind: that read must come
 // from an index, not from every row of the kind.
-import { afterAll, beforeAll, expect, it } from 'vitest';
+import { beforeAll, expect, it } from 'vitest';
 import type { OrderingScope } from '../domain/ordering';
 import { ALL_NOTES_SCOPE } from '../feature/notes-crud/notesRepository';
 import { ALL_TASKS_SCOPE } from '../feature/tasks-domain/tasksRepository';
 import type { HostAdapter } from './sqlhost';
-import { useSqlHost } from './useSqlHost';
+import { setUpSqlHost } from './setUpSqlHost';
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let db: HostAdapter;
 
 beforeAll(() => {

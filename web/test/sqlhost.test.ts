@@ -1,8 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { useSqlHost } from './useSqlHost';
+import { describe, expect, it } from 'vitest';
+import { setUpSqlHost } from './setUpSqlHost';
 
 describe('the test host', () => {
-  const host = useSqlHost();
+  const host = setUpSqlHost();
 
   it('serves the migrated database through the desktop wire calls', async () => {
     const db = host.adapter();

@@ -4,13 +4,13 @@ import * as path from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { insertNoteRow } from '../../test/fixtures';
 import { startSqlHost } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { backupDatabaseDaily, backupFileName, runDailyBackup, type BackupOptions } from './backup';
 
 // 7 March 2026, local time.
 const TODAY = new Date(2026, 2, 7, 9, 30);
 
-const host = useSqlHost({ each: true });
+const host = setUpSqlHost({ each: true });
 let backups: string;
 let options: BackupOptions;
 

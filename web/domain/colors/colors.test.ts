@@ -1,8 +1,8 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { Row } from '../../platform/adapter/types';
 import { freshId, insertNoteRow, recordEvents } from '../../test/fixtures';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { onCommittedChanges, type CommittedChanges } from '../db/transaction';
 import { listColorNames, tombstoneColorName, writeColorName } from './colorNamesRepository';
 import { listNoteColorsInUse, listPinnedColors, movePinnedColor, pinColorAtEnd, tombstonePinnedColor } from './pinnedColorsRepository';
@@ -10,7 +10,7 @@ import { listNoteColorsInUse, listPinnedColors, movePinnedColor, pinColorAtEnd, 
 const DEVICE = 'device-colors';
 const EVENTS = ['notes-changed', 'tags-changed', 'tasks-changed', 'entities-changed'];
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let main: HostAdapter;
 let otherWindowHeard: { name: string; payload: unknown }[];
 const committed: CommittedChanges[] = [];

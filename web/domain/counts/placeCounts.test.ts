@@ -1,6 +1,6 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import type { DrawingQuery } from '../drawings/query';
 import type { SearchRequest } from '../search/request';
 import { insertEntity, insertEntityTag, insertTag } from '../purge/testRows';
@@ -8,7 +8,7 @@ import { runInTransaction } from '../db/transaction';
 import { countOf, countPlaceDictionary, type DictionaryCounts, type DictionarySet } from './placeCounts';
 import { createDictionaryCountsStore } from './store';
 
-const host = useSqlHost({ each: true });
+const host = setUpSqlHost({ each: true });
 
 afterEach(() => {
   vi.restoreAllMocks();

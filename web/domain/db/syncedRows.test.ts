@@ -1,12 +1,12 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { freshId, insertNoteRow } from '../../test/fixtures';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { chipConditions, dateRangeCondition, kindInPlacesPredicate, kindPredicate, liveKindPredicate } from './listPredicates';
 import { archivePayload, forEachChunk, pinPayload, toCamelRow, writeSyncedRow, type SyncPayload } from './syncedRows';
 import { runInTransaction } from './transaction';
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let db: HostAdapter;
 
 beforeAll(() => {

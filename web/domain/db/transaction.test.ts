@@ -1,14 +1,14 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { freshId, recordEvents } from '../../test/fixtures';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { onNotesChanged } from './changeEvents';
 import { onCommittedChanges, runInTransaction, type CommittedChanges, type TransactionContext } from './transaction';
 
 const EVENTS = ['notes-changed', 'tags-changed', 'tasks-changed', 'entities-changed'];
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let main: HostAdapter;
 
 beforeAll(() => {

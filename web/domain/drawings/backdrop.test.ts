@@ -1,15 +1,15 @@
 import { existsSync, mkdirSync } from 'node:fs';
 import * as fs from 'node:fs/promises';
 import * as path from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { runInTransaction } from '../db/transaction';
 import { checkCaptureBackdrop, purgeRemovedBackdrop, readBackdropStatuses } from './backdrop';
 import { updateDrawingBackdrop } from './repository';
 import { DEVICE, createBlank, createCapture, newId } from './testSupport';
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let main: HostAdapter;
 let drawingsDir: string;
 

@@ -3,7 +3,7 @@ import * as os from 'node:os';
 import * as path from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { runInTransaction } from '../db/transaction';
 import {
   deleteExportRecordsInFolder,
@@ -23,7 +23,7 @@ import {
 } from './exportFiles';
 import { createCapture } from './testSupport';
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let main: HostAdapter;
 let scratch: string;
 

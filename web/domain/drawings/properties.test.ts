@@ -1,6 +1,6 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { onEntitiesChanged, type EntitiesChangedPayload } from '../db/changeEvents';
 import type { ColorKey } from '../colors/colorKeys';
 import { defaultDrawingTitle } from './records';
@@ -9,7 +9,7 @@ import { searchDrawings } from './query';
 import { readDrawing, softDeleteDrawings } from './repository';
 import { DEVICE, createCapture, newId, titleFts } from './testSupport';
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let main: HostAdapter;
 
 beforeAll(() => {

@@ -1,6 +1,6 @@
-import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { runInTransaction } from '../db/transaction';
 import { setDrawingsArchived, setDrawingsColor, setDrawingsPinned, renameDrawing } from './properties';
 import { countDrawingsByPlace, drawingsWhere, listDrawings, searchDrawings, type DrawingQuery } from './query';
@@ -8,7 +8,7 @@ import { softDeleteDrawings, tombstoneAnnotation } from './repository';
 import { DEVICE, addAnnotation, createBlank, createCapture } from './testSupport';
 
 // One database for the whole file, filled once; the tests only read it.
-const host = useSqlHost();
+const host = setUpSqlHost();
 let db: HostAdapter;
 
 const T0 = Date.UTC(2026, 0, 10, 12);

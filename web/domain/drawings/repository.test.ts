@@ -1,6 +1,6 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { onEntitiesChanged, type EntitiesChangedPayload } from '../db/changeEvents';
 import { runInTransaction } from '../db/transaction';
 import { defaultDrawingTitle } from './records';
@@ -22,7 +22,7 @@ import {
 } from './repository';
 import { DEVICE, addAnnotation, annotationFts, createBlank, createCapture, newId, titleFts } from './testSupport';
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let main: HostAdapter;
 
 beforeAll(() => {

@@ -262,7 +262,7 @@ function jsonText(value: unknown, column: string, annotationId: string): string 
   try {
     text = JSON.stringify(value);
   } catch (err) {
-    throw new Error(`${DRAWINGS_TAG}: annotation ${annotationId} has a ${column} that is not JSON: ${(err as Error).message}`);
+    throw new Error(`${DRAWINGS_TAG}: annotation ${annotationId} has a ${column} that is not JSON: ${(err as Error).message}`, { cause: err });
   }
   if (typeof text !== 'string') throw new Error(`${DRAWINGS_TAG}: annotation ${annotationId} has no ${column}`);
   return text;

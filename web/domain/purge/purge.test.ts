@@ -1,8 +1,8 @@
 import * as fs from 'node:fs/promises';
 import * as path from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { countTrash, purgeEntities, purgeShownTrash, purgeTrash } from './purge';
 import { purgeDrawingFiles } from './drawingFiles';
 import { TOMBSTONE_RETENTION_MS } from './tombstoneGc';
@@ -19,7 +19,7 @@ import {
   trashEntity,
 } from './testRows';
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -284,7 +284,7 @@ describe('purging drawings and their files', () => {
 });
 
 describe('emptying the trash', () => {
-  const own = useSqlHost();
+  const own = setUpSqlHost();
 
   it('purges the trashed tasks of one note only', async () => {
     const main = own.adapter();

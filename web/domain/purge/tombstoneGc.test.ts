@@ -1,6 +1,6 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { freshId } from '../../test/fixtures';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
   DAY_MS,
   TOMBSTONE_GC_LAST_RUN_KEY,
@@ -25,7 +25,7 @@ import {
 
 const NOW = 1_800_000_000_000;
 
-const host = useSqlHost({ each: true });
+const host = setUpSqlHost({ each: true });
 
 afterEach(() => {
   vi.restoreAllMocks();

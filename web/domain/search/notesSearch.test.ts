@@ -1,6 +1,6 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import type { PlatformAdapter } from '../../platform/adapter/types';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
   countNotesByPlace,
   countNotesStatement,
@@ -54,7 +54,7 @@ const TEXT_NOTES: NoteSeed[] = [
 ];
 
 describe('searchNotes over text', () => {
-  const host = useSqlHost();
+  const host = setUpSqlHost();
   let adapter: PlatformAdapter;
 
   beforeAll(async () => {
@@ -206,7 +206,7 @@ const PLACE_NOTES: NoteSeed[] = [
 ];
 
 describe('searchNotes by place and order', () => {
-  const host = useSqlHost();
+  const host = setUpSqlHost();
   let adapter: PlatformAdapter;
 
   beforeAll(async () => {
@@ -294,7 +294,7 @@ describe('searchNotes by place and order', () => {
 });
 
 describe('countNotesByPlace', () => {
-  const host = useSqlHost();
+  const host = setUpSqlHost();
   let adapter: PlatformAdapter;
 
   beforeAll(async () => {
@@ -332,7 +332,7 @@ describe('countNotesByPlace', () => {
 });
 
 describe('search with chips', () => {
-  const host = useSqlHost();
+  const host = setUpSqlHost();
   let adapter: PlatformAdapter;
 
   beforeAll(async () => {
@@ -382,7 +382,7 @@ describe.each([
   ['without', false],
   ['with', true],
 ] as const)('query plans %s table statistics', (_label, analyzed) => {
-  const host = useSqlHost();
+  const host = setUpSqlHost();
   let adapter: PlatformAdapter;
 
   beforeAll(async () => {

@@ -1,8 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import type { Row } from '../../platform/adapter/types';
 import { runInTransaction } from '../../domain/db/transaction';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
   deleteLinksOfOwners,
   dropTagLinks,
@@ -17,7 +17,7 @@ import {
 import { createNote, softDeleteNote } from './notesRepository';
 import { countingBinds, DEVICE, fresh, insertManyNotes, insertSavedFilter, insertTag, listen } from './testKit';
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let db: HostAdapter;
 
 beforeAll(() => {

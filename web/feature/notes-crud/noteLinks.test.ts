@@ -1,7 +1,7 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { onCommittedChanges, runInTransaction } from '../../domain/db/transaction';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
   listBacklinks,
   listLinkTargets,
@@ -14,7 +14,7 @@ import {
 import { createNote, setNoteArchived, softDeleteNote, updateNoteContent } from './notesRepository';
 import { countingBinds, DEVICE, fresh, insertManyNotes } from './testKit';
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let db: HostAdapter;
 
 beforeAll(() => {

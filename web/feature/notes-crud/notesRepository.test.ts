@@ -1,8 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { onNotesChanged } from '../../domain/db/changeEvents';
 import { onCommittedChanges, runInTransaction, type CommittedChanges } from '../../domain/db/transaction';
 import { startSqlHost, type HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { ENTITY_TAGS, ensureLink, removeLink } from './linkTables';
 import {
   createNote,
@@ -39,7 +39,7 @@ import {
   localSeqCounter,
 } from './testKit';
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let db: HostAdapter;
 
 beforeAll(() => {
@@ -385,7 +385,7 @@ describe('several notes at once', () => {
 });
 
 describe('a statement failing inside a write', () => {
-  const failing = useSqlHost();
+  const failing = setUpSqlHost();
   let page: HostAdapter;
   beforeAll(async () => {
     page = failing.adapter();
@@ -528,7 +528,7 @@ describe('untouched empty notes', () => {
 });
 
 describe('reads and manual order', () => {
-  const lists = useSqlHost();
+  const lists = setUpSqlHost();
   let page: HostAdapter;
   beforeAll(() => {
     page = lists.adapter();

@@ -15,7 +15,7 @@ import {
   type SyncPayload,
   type TrashMode,
 } from '../../domain/db/syncedRows';
-import { runInTransaction, type ChangeSet, type TransactionContext } from '../../domain/db/transaction';
+import { runInTransaction, type ChangeSet } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
 import { canonicalBody } from './canonicalBody';
 import { distinctIds, requireId, requireIds } from '../../domain/db/ids';

@@ -1,7 +1,7 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { freshId, insertNoteRow } from '../../test/fixtures';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
   buildAppliedFilter,
   conditionsFromChips,
@@ -327,7 +327,7 @@ describe('conditions of chips and of saved filters', () => {
 // --- the conditions in SQL, on the real database -----------------------------------------------
 
 describe('filter conditions select rows', () => {
-  const host = useSqlHost();
+  const host = setUpSqlHost();
   let main: HostAdapter;
   const ids: Record<string, string> = {};
   const tags: Record<string, string> = {};

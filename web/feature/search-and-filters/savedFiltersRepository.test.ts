@@ -1,9 +1,9 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Row } from '../../platform/adapter/types';
 import { onCommittedChanges, type CommittedChanges } from '../../domain/db/transaction';
 import { freshId, recordEvents } from '../../test/fixtures';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { conditionsFromChips, conditionsOfSavedFilter, sameConditions, type FilterChipsFields } from './filterConditions';
 import {
   NAME_REQUIRED_MESSAGE,
@@ -21,7 +21,7 @@ import {
 const DEVICE = 'device-filters';
 const EVENTS = ['notes-changed', 'tags-changed', 'tasks-changed', 'entities-changed'];
 
-const host = useSqlHost();
+const host = setUpSqlHost();
 let main: HostAdapter;
 let otherWindowHeard: { name: string; payload: unknown }[];
 const committed: CommittedChanges[] = [];

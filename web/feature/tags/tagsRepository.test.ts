@@ -1,9 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { onTagsChanged, TAGS_CHANGED_EVENT } from '../../domain/db/changeEvents';
 import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
 import { insertNoteRow, recordEvents } from '../../test/fixtures';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { ENTITY_TAGS, SAVED_FILTER_TAGS } from '../../domain/links/linkTables';
 import {
   countTagUsage,
@@ -27,7 +27,7 @@ import {
 const DEVICE = 'device-a';
 const BLANK_NAME = 'feature/tags: name is required and cannot be empty';
 
-const host = useSqlHost({ each: true });
+const host = setUpSqlHost({ each: true });
 let main: HostAdapter;
 let otherHeard: { name: string; payload: unknown }[];
 let ownHeard: unknown[];

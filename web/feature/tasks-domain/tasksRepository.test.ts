@@ -1,9 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { onTasksChanged, TASKS_CHANGED_EVENT } from '../../domain/db/changeEvents';
 import type { PlatformAdapter, Row } from '../../platform/adapter/types';
 import { insertNoteRow, recordEvents } from '../../test/fixtures';
 import type { HostAdapter } from '../../test/sqlhost';
-import { useSqlHost } from '../../test/useSqlHost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { TASK_TEXT_REQUIRED } from './taskChecks';
 import {
   clearDoneTasks,
@@ -28,7 +28,7 @@ import {
 
 const DEVICE = 'device-a';
 
-const host = useSqlHost({ each: true });
+const host = setUpSqlHost({ each: true });
 let main: HostAdapter;
 /** What a second window of the program hears. */
 let otherHeard: { name: string; payload: unknown }[];

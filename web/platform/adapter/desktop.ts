@@ -111,6 +111,8 @@ export class DesktopPlatformAdapter implements PlatformAdapter {
         first = await this.db.recordDbLoadFailure(message);
       } catch (recordError) {
         console.error('[platform] the first database load failure could not be recorded:', recordError);
+        // The load failure is what the caller meets; the failed record is only logged.
+        // eslint-disable-next-line preserve-caught-error
         throw new Error(message, { cause: loadError });
       }
       throw new Error(first, { cause: loadError });

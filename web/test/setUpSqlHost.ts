@@ -4,12 +4,12 @@
 import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
 import { SqlHost, type SqlHostOptions } from './sqlhost';
 
-export interface UseSqlHostOptions extends SqlHostOptions {
+export interface SetUpSqlHostOptions extends SqlHostOptions {
   /** A fresh host (with an empty database) for every test instead of one for all of them. */
   readonly each?: boolean;
 }
 
-export function useSqlHost(options: UseSqlHostOptions = {}): SqlHost {
+export function setUpSqlHost(options: SetUpSqlHostOptions = {}): SqlHost {
   const { each = false, ...hostOptions } = options;
   const host = new SqlHost(hostOptions);
   if (each) {
