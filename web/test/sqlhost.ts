@@ -2,7 +2,7 @@
 // migrations and its transaction bridge (the same C++ code as the desktop program) and speaks the
 // host's command protocol as JSON lines. Each start gets its own temporary data folder.
 //
-//   const host = setUpSqlHost();                    // started and stopped around the file's tests
+//   const host = setUpSqlHost();                  // started and stopped around the file's tests
 //   const main = host.adapter();                  // window "main"
 //   const other = host.adapter('note-abc');       // a second window of the same program
 //
