@@ -158,6 +158,18 @@ describe('events, windows and dialogs', () => {
     expect(host.requests[0]?.args).toEqual({ options: { directory: true } });
   });
 
+  it('resolves the program\'s folders and shows a folder through the host', async () => {
+    host.on('path.resolve_directory', (args) => `/data/${String(args['path'] ?? '')}`).on('open_folder', () => null);
+    const adapter = new DesktopPlatformAdapter(pageTransport);
+    expect(adapter.runtime).toBe('desktop');
+    expect(await adapter.resolveDirectory('AppLocalData', 'backups')).toBe('/data/backups');
+    await adapter.openFolder('/data/backups');
+    expect(host.requests.map((r) => [r.cmd, r.args])).toEqual([
+      ['path.resolve_directory', { directory: 'AppLocalData', path: 'backups' }],
+      ['open_folder', { path: '/data/backups' }],
+    ]);
+  });
+
   it('sends capture and link commands with their arguments', async () => {
     host.on('capture_monitor', () => ({ path: '/p.png', width: 10, height: 5 })).on('open_external', () => null);
     const adapter = new DesktopPlatformAdapter(pageTransport);
