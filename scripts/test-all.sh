@@ -9,8 +9,10 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 status=0
 echo "== host: unit and desktop tests"
 (cd "$here/build" && ctest --output-on-failure --timeout 1200) || status=1
-echo "== pages: type check and unit tests"
-(cd "$here/web" && npm run --silent typecheck && npm test --silent) || status=1
+echo "== pages: type check, lint, format check and unit tests"
+for step in typecheck lint format:check test; do
+  (cd "$here/web" && npm run --silent "$step") || status=1
+done
 echo "== pages: browser tests"
 (cd "$here/web" && node e2e/run.mjs --dist "$here/build/web-dist") || status=1
 

@@ -17,7 +17,7 @@ import { purgeEntities, purgeTrash } from '../domain/purge';
 import { buildSearchRequest, countNotesByPlace, searchNotes } from '../domain/search';
 import { createNote, listLiveNotes, softDeleteNotes, updateNoteContent } from '../feature/notes-crud';
 import { createTask, listTasks } from '../feature/tasks-domain';
-import { startSqlHost, type HostAdapter } from '../test/sqlhost';
+import { startSqlHost, type HostAdapter, type SqlHost } from '../test/sqlhost';
 import { noteText, Random, RARE_WORDS } from './corpus';
 
 const DEVICE = 'bench-device';
@@ -78,7 +78,7 @@ async function seed(db: HostAdapter, count: number, rng: Random, ids: string[], 
   }
 }
 
-async function measureAt(db: HostAdapter, notes: number, ids: string[], rng: Random): Promise<Figure[]> {
+async function measureAt(host: SqlHost, db: HostAdapter, notes: number, ids: string[], rng: Random): Promise<Figure[]> {
   const figures: Figure[] = [];
   figures.push(
     await measure('note save (content, title, search row, links)', notes, 200, async () => {
@@ -122,7 +122,7 @@ async function measureAt(db: HostAdapter, notes: number, ids: string[], rng: Ran
   );
 
   // The host lets VACUUM INTO write only the temporary copy in the backups folder beside notes.db.
-  const backups = path.join(db.host.dataDir, 'backups');
+  const backups = path.join(host.dataDir, 'backups');
   let day = 0;
   try {
     figures.push(
@@ -177,7 +177,7 @@ async function main(): Promise<void> {
         console.log('seeding 5,000 tasks …');
         await seedTasks(db, 5000, rng);
       }
-      figures.push(...(await measureAt(db, size, ids, rng)));
+      figures.push(...(await measureAt(host, db, size, ids, rng)));
     }
   } finally {
     await host.stop();

@@ -1,18 +1,15 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { freshId } from '../test/fixtures';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../test/sqlhost';
+import type { HostAdapter } from '../test/sqlhost';
+import { setUpSqlHost } from '../test/setUpSqlHost';
 import { runInTransaction } from './db/transaction';
 import { moveBetween, moveNeighbours, nextPosition, type OrderingScope } from './ordering';
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let db: HostAdapter;
 
-beforeAll(async () => {
-  host = await startSqlHost();
+beforeAll(() => {
   db = host.adapter();
-});
-afterAll(async () => {
-  await host.stop();
 });
 
 /** A fresh ordered set: pinned tags whose name starts with a unique prefix. */

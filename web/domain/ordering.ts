@@ -2,7 +2,7 @@
 // midpoint of its new neighbours; when there is no room left between them the whole ordered set
 // is renumbered first, keeping its visible order.
 
-import type { PlatformAdapter } from '../platform/adapter/types';
+import type { TransactionAccess } from '../platform/adapter/types';
 import { writeSyncedRow, type SyncedRowWrite } from './db/syncedRows';
 import { runInTransaction, type TransactionContext } from './db/transaction';
 
@@ -83,7 +83,7 @@ export async function renumberPositions(tx: TransactionContext, scope: OrderingS
  * is written (to report a change).
  */
 export async function moveBetween(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   scope: OrderingScope,
   deviceId: string,
   id: string,

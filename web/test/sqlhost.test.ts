@@ -1,14 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startSqlHost, type SqlHost } from './sqlhost';
+import { describe, expect, it } from 'vitest';
+import { setUpSqlHost } from './setUpSqlHost';
 
 describe('the test host', () => {
-  let host: SqlHost;
-  beforeAll(async () => {
-    host = await startSqlHost();
-  });
-  afterAll(async () => {
-    await host.stop();
-  });
+  const host = setUpSqlHost();
 
   it('serves the migrated database through the desktop wire calls', async () => {
     const db = host.adapter();

@@ -1,17 +1,18 @@
 // The pages' data layer against the real host: `kelpa_sqlhost` runs the program's SQL service, its
 // migrations and its transaction bridge (the same C++ code as the desktop program) and speaks the
-// host's command protocol as JSON lines. Each host gets its own temporary data folder.
+// host's command protocol as JSON lines. Each start gets its own temporary data folder.
 //
-//   const host = await startSqlHost();            // all six migrations applied
+//   const host = setUpSqlHost();                  // started and stopped around the file's tests
 //   const main = host.adapter();                  // window "main"
 //   const other = host.adapter('note-abc');       // a second window of the same program
-//   ...
-//   await host.stop();
 //
-// The adapters' database calls are the desktop adapter's wire calls (get_db_url, sql.load,
-// sql.execute, sql.select, begin_transaction, execute_in_transaction, …). Events sent by one
-// adapter reach every adapter of the same host that listens for the name (the sender included, as
-// on the desktop); settings are one in-memory map per host; files are real files (node:fs).
+// or, for a host of a single test, `startSqlHost()` ... `await host.stop()`.
+//
+// A page is the program's own `DesktopPlatformAdapter` over a transport to this host. The database
+// commands go to the host process; the other commands the adapter sends are served here, as the
+// desktop host answers them (see `localCommands`): files are real files (node:fs), events sent by
+// one page reach every page of the same host that listens for the name (the sender included, as on
+// the desktop). Settings are one in-memory map per host.
 
 import { spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -20,20 +21,13 @@ import * as os from 'node:os';
 import * as path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import { readExecuteResult } from '../platform/adapter/desktopDatabase';
-import type {
-  CaptureResult,
-  CreateDirectoryOptions,
-  EventCallback,
-  ExecuteResult,
-  FileFilter,
-  PlatformAdapter,
-  Row,
-  SqlValue,
-  TransactionHandle,
-  WindowLabel,
-} from '../platform/adapter/types';
-import { HostError } from '../platform/host/ipc';
+import { DesktopPlatformAdapter } from '../platform/adapter/desktop';
+import type { SettingsStorage } from '../platform/adapter/pageStorage';
+import type { EventCallback, WindowLabel } from '../platform/adapter/types';
+import type { EventHandler, Unlisten } from '../platform/host/event';
+import { HostError, type CommandArgs } from '../platform/host/ipc';
+import type { HostTransport } from '../platform/host/transport';
+import { LOCAL_COMMANDS, type LocalPlace } from './localCommands';
 
 const repoRoot = fileURLToPath(new URL('../..', import.meta.url));
 
@@ -53,29 +47,29 @@ export interface SqlHostOptions {
   readonly dataHome?: string;
 }
 
+export interface SentEvent {
+  readonly name: string;
+  readonly payload: unknown;
+}
+
+/** A page of a test host: the desktop adapter of one window, its label, and the events it sent, in order. */
+export type HostAdapter = DesktopPlatformAdapter & { readonly label: WindowLabel; readonly sentEvents: readonly SentEvent[] };
+
 interface Pending {
   readonly cmd: string;
   readonly resolve: (value: unknown) => void;
   readonly reject: (error: Error) => void;
 }
 
-export class SqlHost {
+/** One run of the host process. */
+class HostProcess {
   private readonly pending = new Map<number, Pending>();
   private lastId = 0;
-  private readonly listeners = new Map<string, Set<EventCallback>>();
-  private readonly exited: Promise<void>;
   private stderr = '';
-  private urlPromise: Promise<string> | undefined;
   private hasExited = false;
-  /** The page storage every adapter of this host shares. */
-  readonly settings = new Map<string, string>();
+  readonly exited: Promise<void>;
 
-  constructor(
-    private readonly child: ChildProcessWithoutNullStreams,
-    /** XDG_DATA_HOME of the host process. */
-    readonly dataHome: string,
-    private readonly ownsDataHome: boolean,
-  ) {
+  constructor(private readonly child: ChildProcessWithoutNullStreams) {
     const lines = createInterface({ input: child.stdout });
     lines.on('line', (line) => this.onLine(line));
     child.stderr.on('data', (chunk: Buffer) => {
@@ -95,72 +89,21 @@ export class SqlHost {
     });
   }
 
-  /** The program's data folder (where notes.db lives). */
-  get dataDir(): string {
-    return path.join(this.dataHome, 'com.kelpa.desktop');
-  }
-
-  get dbPath(): string {
-    return path.join(this.dataDir, 'notes.db');
-  }
-
-  /** Sends one host command as the window `window` and resolves with its value. */
-  request<T = unknown>(cmd: string, args: Record<string, unknown> = {}, window: WindowLabel = 'main'): Promise<T> {
+  request(cmd: string, args: CommandArgs, window: WindowLabel): Promise<unknown> {
     const id = ++this.lastId;
-    return new Promise<T>((resolve, reject) => {
+    return new Promise((resolve, reject) => {
       if (this.hasExited) {
         reject(new Error(`kelpa_sqlhost has exited, cannot answer ${cmd}: ${this.stderr.trim()}`));
         return;
       }
-      this.pending.set(id, { cmd, resolve: resolve as (value: unknown) => void, reject });
+      this.pending.set(id, { cmd, resolve, reject });
       this.child.stdin.write(`${JSON.stringify({ id, cmd, args, window })}\n`);
     });
   }
 
-  /** The database URL, loaded once (the first load applies the migrations). */
-  dbUrl(): Promise<string> {
-    this.urlPromise ??= (async () => {
-      const url = await this.request<string>('get_db_url');
-      await this.request('sql.load', { db: url });
-      return url;
-    })();
-    return this.urlPromise;
-  }
-
-  /** A page of window `label`. */
-  adapter(label: WindowLabel = 'main'): HostAdapter {
-    return new HostAdapter(this, label);
-  }
-
-  /** The page of `label` went away: the host rolls back its open transactions. */
-  async pageGone(label: WindowLabel): Promise<void> {
-    await this.request('sqlhost.page_gone', {}, label);
-  }
-
-  /** @internal the host's event relay */
-  subscribe(name: string, callback: EventCallback): () => void {
-    let set = this.listeners.get(name);
-    if (set === undefined) {
-      set = new Set();
-      this.listeners.set(name, set);
-    }
-    set.add(callback);
-    return () => {
-      set.delete(callback);
-    };
-  }
-
-  /** @internal */
-  deliver(name: string, payload: unknown): void {
-    // Payloads cross the host as JSON, so receivers get a copy.
-    const text = JSON.stringify(payload ?? null);
-    for (const callback of [...(this.listeners.get(name) ?? [])]) callback(JSON.parse(text));
-  }
-
-  async stop(): Promise<void> {
+  async end(): Promise<void> {
     this.child.stdin.end();
     await this.exited;
-    if (this.ownsDataHome) await fs.rm(this.dataHome, { recursive: true, force: true });
   }
 
   private onLine(line: string): void {
@@ -179,155 +122,156 @@ export class SqlHost {
   }
 }
 
-/** Starts a host with a fresh data folder (or the given one). */
-export async function startSqlHost(options: SqlHostOptions = {}): Promise<SqlHost> {
-  const exe = sqlHostPath();
-  if (!existsSync(exe)) {
-    throw new Error(`kelpa_sqlhost not found at ${exe}: build the host first (scripts/build.sh) or set KELPA_SQLHOST`);
-  }
-  const ownsDataHome = options.dataHome === undefined;
-  const dataHome = options.dataHome ?? (await fs.mkdtemp(path.join(os.tmpdir(), 'kelpa-sqlhost-')));
-  const args: string[] = [];
-  if (options.migrations !== undefined) args.push('--migrations', String(options.migrations));
-  if (options.idleTimeoutMs !== undefined) args.push('--idle-timeout-ms', String(options.idleTimeoutMs));
-  const child = spawn(exe, args, {
-    env: { ...process.env, XDG_DATA_HOME: dataHome, HOME: dataHome },
-    stdio: ['pipe', 'pipe', 'pipe'],
-  });
-  await new Promise<void>((resolve, reject) => {
-    child.once('spawn', () => resolve());
-    child.once('error', reject);
-  });
-  return new SqlHost(child, dataHome, ownsDataHome);
+interface Subscription {
+  readonly window: WindowLabel;
+  readonly callback: EventCallback;
 }
 
-/** A page's platform adapter on a `SqlHost`. */
-export class HostAdapter implements PlatformAdapter {
-  /** Names of events this adapter sent, with their payloads, in order. */
-  readonly sentEvents: { name: string; payload: unknown }[] = [];
+/** A test host; `start` runs it, `stop` ends it (and removes its temporary data folder). */
+export class SqlHost implements LocalPlace {
+  /** The page storage every page of this host shares; emptied at each start. */
+  readonly settings = new Map<string, string>();
+  private process: HostProcess | undefined;
+  private home: string | undefined;
+  private readonly subscriptions = new Map<string, Set<Subscription>>();
+  private readonly storage: SettingsStorage = {
+    read: (key) => this.settings.get(key) ?? null,
+    write: (key, value) => void this.settings.set(key, value),
+    remove: (key) => void this.settings.delete(key),
+  };
+
+  constructor(readonly options: SqlHostOptions = {}) {}
+
+  async start(): Promise<void> {
+    if (this.process !== undefined) throw new Error('kelpa_sqlhost is running already');
+    const exe = sqlHostPath();
+    if (!existsSync(exe)) {
+      throw new Error(`kelpa_sqlhost not found at ${exe}: build the host first (scripts/build.sh) or set KELPA_SQLHOST`);
+    }
+    const dataHome = this.options.dataHome ?? (await fs.mkdtemp(path.join(os.tmpdir(), 'kelpa-sqlhost-')));
+    const args: string[] = [];
+    if (this.options.migrations !== undefined) args.push('--migrations', String(this.options.migrations));
+    if (this.options.idleTimeoutMs !== undefined) args.push('--idle-timeout-ms', String(this.options.idleTimeoutMs));
+    const child = spawn(exe, args, {
+      env: { ...process.env, XDG_DATA_HOME: dataHome, HOME: dataHome },
+      stdio: ['pipe', 'pipe', 'pipe'],
+    });
+    await new Promise<void>((resolve, reject) => {
+      child.once('spawn', () => resolve());
+      child.once('error', reject);
+    });
+    this.home = dataHome;
+    this.process = new HostProcess(child);
+    this.settings.clear();
+    this.subscriptions.clear();
+  }
+
+  /** Ends the host; nothing when it is not running. */
+  async stop(): Promise<void> {
+    const running = this.process;
+    const home = this.home;
+    this.process = undefined;
+    if (running === undefined) return;
+    await running.end();
+    if (this.options.dataHome === undefined && home !== undefined) await fs.rm(home, { recursive: true, force: true });
+  }
+
+  /** XDG_DATA_HOME of the host process. */
+  get dataHome(): string {
+    if (this.home === undefined) throw new Error('kelpa_sqlhost has not been started');
+    return this.home;
+  }
+
+  /** The program's data folder (where notes.db lives). */
+  get dataDir(): string {
+    return path.join(this.dataHome, 'com.kelpa.desktop');
+  }
+
+  get dbPath(): string {
+    return path.join(this.dataDir, 'notes.db');
+  }
+
+  /** A page of window `label`. */
+  adapter(label: WindowLabel = 'main'): HostAdapter {
+    const transport = new SqlHostTransport(this, label);
+    return Object.assign(new DesktopPlatformAdapter(transport, this.storage), { label, sentEvents: transport.sentEvents });
+  }
+
+  /** Sends one command to the host process as the window `window` and resolves with its value. */
+  request<T = unknown>(cmd: string, args: CommandArgs = {}, window: WindowLabel = 'main'): Promise<T> {
+    if (this.process === undefined) return Promise.reject(new Error(`kelpa_sqlhost is not running, cannot answer ${cmd}`));
+    return this.process.request(cmd, args, window) as Promise<T>;
+  }
+
+  /** The page of `label` went away: the host rolls back its open transactions. */
+  async pageGone(label: WindowLabel): Promise<void> {
+    await this.request('sqlhost.page_gone', {}, label);
+  }
+
+  /** @internal the host's event relay */
+  subscribe(window: WindowLabel, name: string, callback: EventCallback): Unlisten {
+    let set = this.subscriptions.get(name);
+    if (set === undefined) {
+      set = new Set();
+      this.subscriptions.set(name, set);
+    }
+    const entry: Subscription = { window, callback };
+    set.add(entry);
+    return () => {
+      set.delete(entry);
+    };
+  }
+
+  /** @internal delivers `name` to the pages that listen for it (to those of `target` only, when given). */
+  deliver(name: string, payload: unknown, target?: WindowLabel): void {
+    // Payloads cross the host as JSON, so receivers get a copy.
+    const text = JSON.stringify(payload ?? null);
+    for (const entry of [...(this.subscriptions.get(name) ?? [])]) {
+      if (target === undefined || entry.window === target) entry.callback(JSON.parse(text));
+    }
+  }
+}
+
+/** One window's transport to a test host. */
+class SqlHostTransport implements HostTransport {
+  readonly sentEvents: SentEvent[] = [];
 
   constructor(
-    readonly host: SqlHost,
-    readonly label: WindowLabel,
+    private readonly host: SqlHost,
+    private readonly label: WindowLabel,
   ) {}
 
-  private call<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
-    return this.host.request<T>(cmd, args, this.label);
-  }
-
-  async openDatabase(): Promise<void> {
-    await this.host.dbUrl();
-  }
-
-  async execute(sql: string, params: readonly SqlValue[] = []): Promise<ExecuteResult> {
-    const db = await this.host.dbUrl();
-    return readExecuteResult(await this.call('sql.execute', { db, query: sql, values: params }));
-  }
-
-  async select(sql: string, params: readonly SqlValue[] = []): Promise<Row[]> {
-    const db = await this.host.dbUrl();
-    return this.call<Row[]>('sql.select', { db, query: sql, values: params });
-  }
-
-  async beginTransaction(): Promise<TransactionHandle> {
-    const db = await this.host.dbUrl();
-    return this.call<number>('begin_transaction', { db });
-  }
-
-  async executeInTransaction(handle: TransactionHandle, sql: string, params: readonly SqlValue[] = []): Promise<ExecuteResult> {
-    return readExecuteResult(await this.call('execute_in_transaction', { id: handle, sql, values: params }));
-  }
-
-  selectInTransaction(handle: TransactionHandle, sql: string, params: readonly SqlValue[] = []): Promise<Row[]> {
-    return this.call<Row[]>('select_in_transaction', { id: handle, sql, values: params });
-  }
-
-  async commitTransaction(handle: TransactionHandle): Promise<void> {
-    await this.call('commit_transaction', { id: handle });
-  }
-
-  async rollbackTransaction(handle: TransactionHandle): Promise<void> {
-    await this.call('rollback_transaction', { id: handle });
-  }
-
-  async emitEvent(name: string, payload: unknown): Promise<void> {
-    this.sentEvents.push({ name, payload });
-    this.host.deliver(name, payload);
-  }
-
-  onEvent(name: string, callback: EventCallback): () => void {
-    return this.host.subscribe(name, callback);
-  }
-
-  currentWindowLabel(): WindowLabel {
+  windowLabel(): string {
     return this.label;
   }
 
-  async focusWindowIfExists(_label: WindowLabel): Promise<boolean> {
-    return false;
-  }
-
-  async captureMonitor(_outputDir?: string | null): Promise<CaptureResult> {
-    throw new Error('captureMonitor is not available in the test host');
-  }
-
-  async readFile(file: string): Promise<Uint8Array> {
-    return new Uint8Array(await fs.readFile(file));
-  }
-
-  async fileExists(file: string): Promise<boolean> {
-    return existsSync(file);
-  }
-
-  async writeFile(file: string, bytes: Uint8Array): Promise<void> {
-    await fs.writeFile(file, bytes);
-  }
-
-  /** As on the desktop: a failed removal counts only while the file is still there. */
-  async deleteFile(file: string): Promise<void> {
+  async invoke<T = unknown>(cmd: string, args: CommandArgs = {}): Promise<T> {
+    switch (cmd) {
+      case 'event.emit':
+        this.sentEvents.push({ name: String(args['event']), payload: args['payload'] });
+        this.host.deliver(String(args['event']), args['payload']);
+        return null as T;
+      case 'event.emit_to':
+        this.host.deliver(String(args['event']), args['payload'], String(args['target']));
+        return null as T;
+    }
+    const local = LOCAL_COMMANDS[cmd];
+    if (local === undefined) return this.host.request<T>(cmd, args, this.label);
     try {
-      await fs.rm(file);
+      return (await local(args, this.host)) as T;
     } catch (err) {
-      if (existsSync(file)) throw err;
+      throw err instanceof HostError ? err : new HostError(cmd, err instanceof Error ? err.message : String(err));
     }
   }
 
-  async renameFile(from: string, to: string): Promise<void> {
-    await fs.rename(from, to);
+  listen(name: string, handler: EventHandler): Unlisten {
+    return this.host.subscribe(this.label, name, handler);
   }
+}
 
-  /** As on the desktop: the names of the plain files directly in the folder. */
-  async listDirectory(dir: string): Promise<string[]> {
-    return (await fs.readdir(dir, { withFileTypes: true })).filter((entry) => entry.isFile()).map((entry) => entry.name);
-  }
-
-  async createDirectory(dir: string, options?: CreateDirectoryOptions): Promise<void> {
-    await fs.mkdir(dir, { recursive: options?.recursive ?? false });
-  }
-
-  getSetting(key: string): string | null {
-    return this.host.settings.get(key) ?? null;
-  }
-
-  setSetting(key: string, value: string): void {
-    this.host.settings.set(key, value);
-  }
-
-  deleteSetting(key: string): void {
-    this.host.settings.delete(key);
-  }
-
-  async writeImageToClipboard(_png: Uint8Array): Promise<void> {
-    throw new Error('writeImageToClipboard is not available in the test host');
-  }
-
-  async saveFileDialog(_defaultPath?: string | null, _filters?: readonly FileFilter[]): Promise<string | null> {
-    return null;
-  }
-
-  async pickDirectory(): Promise<string | null> {
-    return null;
-  }
-
-  async openExternal(_url: string): Promise<void> {}
+/** Starts a host with a fresh data folder (or the given one). */
+export async function startSqlHost(options: SqlHostOptions = {}): Promise<SqlHost> {
+  const host = new SqlHost(options);
+  await host.start();
+  return host;
 }

@@ -3,25 +3,24 @@ import * as os from 'node:os';
 import * as path from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { insertNoteRow } from '../../test/fixtures';
-import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { startSqlHost } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { backupDatabaseDaily, backupFileName, runDailyBackup, type BackupOptions } from './backup';
 
 // 7 March 2026, local time.
 const TODAY = new Date(2026, 2, 7, 9, 30);
 
-let host: SqlHost;
+const host = setUpSqlHost({ each: true });
 let backups: string;
 let options: BackupOptions;
 
-beforeEach(async () => {
-  host = await startSqlHost();
+beforeEach(() => {
   backups = path.join(host.dataDir, 'backups');
   options = { backupsDir: async () => backups, now: () => TODAY, desktop: true };
 });
 
-afterEach(async () => {
+afterEach(() => {
   vi.restoreAllMocks();
-  await host?.stop();
 });
 
 async function listing(dir: string = backups): Promise<string[]> {
@@ -180,6 +179,12 @@ describe('backupDatabaseDaily', () => {
 
     expect(info).toHaveBeenCalledWith('notes.db backup skipped in browser dev mode (no real file on disk)');
     await expect(fs.access(backups)).rejects.toThrow();
+  });
+
+  it('by default writes into the backups folder of the program\'s data folder, as the adapter resolves it', async () => {
+    await backupDatabaseDaily(host.adapter(), { now: () => TODAY });
+
+    expect(await listing(path.join(host.dataDir, 'backups'))).toEqual(['backup-2026-03-07.db']);
   });
 
   it('at boot only logs a failure', async () => {

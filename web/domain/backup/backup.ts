@@ -5,10 +5,7 @@
 // through the adapter's plain `execute`, outside any transaction: it reads the database like any
 // reader and never holds the write lock, so writers go on while it runs.
 
-import { openFolder } from '../../platform/commands';
 import type { PlatformAdapter } from '../../platform/adapter/types';
-import { resolveDirectory } from '../../platform/host/path';
-import { isDesktopRuntime } from '../../platform/host/runtime';
 import { joinPath } from '../paths';
 
 export const BACKUP_KEEP = 7;
@@ -21,13 +18,21 @@ export interface BackupOptions {
   readonly backupsDir?: () => Promise<string>;
   /** The current time; its local date names the copy. */
   readonly now?: () => Date;
-  /** Whether the page runs inside the desktop host (default: the page's own runtime). */
+  /** Whether the page runs inside the desktop host (default: the adapter's runtime). */
   readonly desktop?: boolean;
 }
 
 /** The backups folder as the framework's path service resolves it. */
-export function defaultBackupsDir(): Promise<string> {
-  return resolveDirectory('AppLocalData', BACKUPS_FOLDER);
+export function defaultBackupsDir(adapter: PlatformAdapter): Promise<string> {
+  return adapter.resolveDirectory('AppLocalData', BACKUPS_FOLDER);
+}
+
+function isDesktop(adapter: PlatformAdapter, options: Pick<BackupOptions, 'desktop'>): boolean {
+  return options.desktop ?? adapter.runtime === 'desktop';
+}
+
+function backupsDirOf(adapter: PlatformAdapter, options: Pick<BackupOptions, 'backupsDir'>): Promise<string> {
+  return options.backupsDir === undefined ? defaultBackupsDir(adapter) : options.backupsDir();
 }
 
 const two = (n: number): string => String(n).padStart(2, '0');
@@ -55,11 +60,11 @@ export function copiesToPrune(names: readonly string[], keep: number = BACKUP_KE
  * it) and leaves the previous copies as they were; a temporary file of a failed run is removed.
  */
 export async function backupDatabaseDaily(adapter: PlatformAdapter, options: BackupOptions = {}): Promise<void> {
-  if (!(options.desktop ?? isDesktopRuntime())) {
+  if (!isDesktop(adapter, options)) {
     console.info('notes.db backup skipped in browser dev mode (no real file on disk)');
     return;
   }
-  const dir = await (options.backupsDir ?? defaultBackupsDir)();
+  const dir = await backupsDirOf(adapter, options);
   await adapter.createDirectory(dir, { recursive: true });
   const names = await adapter.listDirectory(dir);
 
@@ -98,8 +103,8 @@ export async function runDailyBackup(adapter: PlatformAdapter, options: BackupOp
 
 /** Creates the backups folder when missing and shows it in the file manager (desktop only). */
 export async function openBackupFolder(adapter: PlatformAdapter, options: Pick<BackupOptions, 'backupsDir' | 'desktop'> = {}): Promise<void> {
-  if (!(options.desktop ?? isDesktopRuntime())) return;
-  const dir = await (options.backupsDir ?? defaultBackupsDir)();
+  if (!isDesktop(adapter, options)) return;
+  const dir = await backupsDirOf(adapter, options);
   await adapter.createDirectory(dir, { recursive: true });
-  await openFolder(dir);
+  await adapter.openFolder(dir);
 }

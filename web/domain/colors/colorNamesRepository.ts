@@ -2,10 +2,10 @@
 // name; a tombstone means the built-in name applies again. Writes report nothing, so no window is
 // told; other windows see the change when they next load the names.
 
-import type { PlatformAdapter, Row } from '../../platform/adapter/types';
+import type { Row, SqlStatements, TransactionAccess } from '../../platform/adapter/types';
 import { toCamelRow, writeSyncedRow } from '../db/syncedRows';
 import { runInTransaction } from '../db/transaction';
-import type { ColorKey } from '../../platform/theme/tokens';
+import type { ColorKey } from './colorKeys';
 
 const COLUMNS = 'color, display_name, created_at, updated_at, device_id, local_seq, is_deleted';
 
@@ -33,7 +33,7 @@ function colorNameOfRow(row: Row): ColorName {
 }
 
 /** Stores the trimmed name; a blank name resets the colour to its built-in name. */
-export async function writeColorName(adapter: PlatformAdapter, deviceId: string, color: ColorKey, name: string): Promise<void> {
+export async function writeColorName(adapter: TransactionAccess, deviceId: string, color: ColorKey, name: string): Promise<void> {
   const displayName = name.trim();
   if (displayName === '') {
     await tombstoneColorName(adapter, deviceId, color);
@@ -60,7 +60,7 @@ export async function writeColorName(adapter: PlatformAdapter, deviceId: string,
 }
 
 /** Removes the user's name (tombstones a live row); nothing happens without one. */
-export async function tombstoneColorName(adapter: PlatformAdapter, deviceId: string, color: ColorKey): Promise<void> {
+export async function tombstoneColorName(adapter: TransactionAccess, deviceId: string, color: ColorKey): Promise<void> {
   await runInTransaction(adapter, async (tx) => {
     await writeSyncedRow(
       tx,
@@ -72,7 +72,7 @@ export async function tombstoneColorName(adapter: PlatformAdapter, deviceId: str
 }
 
 /** The live names, by colour key. */
-export async function listColorNames(adapter: PlatformAdapter): Promise<ColorName[]> {
+export async function listColorNames(adapter: SqlStatements): Promise<ColorName[]> {
   const rows = await adapter.select(`SELECT ${COLUMNS} FROM color_names WHERE is_deleted = 0 ORDER BY color ASC`);
   return rows.map(colorNameOfRow);
 }

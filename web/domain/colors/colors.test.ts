@@ -1,7 +1,8 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { Row } from '../../platform/adapter/types';
 import { freshId, insertNoteRow, recordEvents } from '../../test/fixtures';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { onCommittedChanges, type CommittedChanges } from '../db/transaction';
 import { listColorNames, tombstoneColorName, writeColorName } from './colorNamesRepository';
 import { listNoteColorsInUse, listPinnedColors, movePinnedColor, pinColorAtEnd, tombstonePinnedColor } from './pinnedColorsRepository';
@@ -9,19 +10,15 @@ import { listNoteColorsInUse, listPinnedColors, movePinnedColor, pinColorAtEnd, 
 const DEVICE = 'device-colors';
 const EVENTS = ['notes-changed', 'tags-changed', 'tasks-changed', 'entities-changed'];
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let main: HostAdapter;
 let otherWindowHeard: { name: string; payload: unknown }[];
 const committed: CommittedChanges[] = [];
 
-beforeAll(async () => {
-  host = await startSqlHost();
+beforeAll(() => {
   main = host.adapter('main');
   otherWindowHeard = recordEvents(host.adapter('drawing-other'), EVENTS);
   onCommittedChanges(main, (changes) => committed.push(changes));
-});
-afterAll(async () => {
-  await host.stop();
 });
 beforeEach(async () => {
   await main.execute('DELETE FROM pinned_colors');

@@ -2,11 +2,11 @@
 // unpinning tombstones the row and pinning again revives the same row at the end. Writes report
 // nothing, so no window is told; other windows see the change when they next load the list.
 
-import type { PlatformAdapter, Row } from '../../platform/adapter/types';
+import type { Row, SqlStatements, TransactionAccess } from '../../platform/adapter/types';
 import { toCamelRow, writeSyncedRow } from '../db/syncedRows';
 import { runInTransaction } from '../db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../ordering';
-import type { ColorKey } from '../../platform/theme/tokens';
+import type { ColorKey } from './colorKeys';
 
 /** The pinned colours, smaller positions first. */
 export const PINNED_COLORS_SCOPE: OrderingScope = {
@@ -42,7 +42,7 @@ function pinnedColorOfRow(row: Row): PinnedColor {
 }
 
 /** Pins a colour after every pinned one; a colour already pinned moves to the end. */
-export async function pinColorAtEnd(adapter: PlatformAdapter, deviceId: string, color: ColorKey): Promise<void> {
+export async function pinColorAtEnd(adapter: TransactionAccess, deviceId: string, color: ColorKey): Promise<void> {
   await runInTransaction(adapter, async (tx) => {
     const position = await nextPosition(tx, PINNED_COLORS_SCOPE);
     const now = Date.now();
@@ -65,7 +65,7 @@ export async function pinColorAtEnd(adapter: PlatformAdapter, deviceId: string, 
 }
 
 /** Unpins a colour (tombstones its live row); an unpinned colour is left alone. */
-export async function tombstonePinnedColor(adapter: PlatformAdapter, deviceId: string, color: ColorKey): Promise<void> {
+export async function tombstonePinnedColor(adapter: TransactionAccess, deviceId: string, color: ColorKey): Promise<void> {
   await runInTransaction(adapter, async (tx) => {
     await writeSyncedRow(
       tx,
@@ -78,7 +78,7 @@ export async function tombstonePinnedColor(adapter: PlatformAdapter, deviceId: s
 
 /** Moves a pinned colour between its new pinned neighbours (either may be null). */
 export async function movePinnedColor(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   color: ColorKey,
   beforeColor: ColorKey | null,
@@ -87,13 +87,13 @@ export async function movePinnedColor(
   await moveBetween(adapter, PINNED_COLORS_SCOPE, deviceId, color, beforeColor, afterColor);
 }
 
-export async function listPinnedColors(adapter: PlatformAdapter): Promise<PinnedColor[]> {
+export async function listPinnedColors(adapter: SqlStatements): Promise<PinnedColor[]> {
   const rows = await adapter.select(`SELECT ${COLUMNS} FROM pinned_colors WHERE is_deleted = 0 ORDER BY position ASC`);
   return rows.map(pinnedColorOfRow);
 }
 
 /** The colours of notes outside the trash (archived notes and conflict copies included), in no order. */
-export async function listNoteColorsInUse(adapter: PlatformAdapter): Promise<ColorKey[]> {
+export async function listNoteColorsInUse(adapter: SqlStatements): Promise<ColorKey[]> {
   const rows = await adapter.select("SELECT DISTINCT color FROM entities WHERE kind = 'note' AND is_deleted = 0");
   const colors: ColorKey[] = [];
   for (const row of rows) {

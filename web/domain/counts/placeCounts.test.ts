@@ -1,5 +1,6 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import type { DrawingQuery } from '../drawings/query';
 import type { SearchRequest } from '../search/request';
 import { insertEntity, insertEntityTag, insertTag } from '../purge/testRows';
@@ -7,15 +8,10 @@ import { runInTransaction } from '../db/transaction';
 import { countOf, countPlaceDictionary, type DictionaryCounts, type DictionarySet } from './placeCounts';
 import { createDictionaryCountsStore } from './store';
 
-let host: SqlHost;
+const host = setUpSqlHost({ each: true });
 
-beforeEach(async () => {
-  host = await startSqlHost();
-});
-
-afterEach(async () => {
+afterEach(() => {
   vi.restoreAllMocks();
-  await host?.stop();
 });
 
 const plain = (counts: DictionaryCounts) => ({ tags: Object.fromEntries(counts.tags), colors: Object.fromEntries(counts.colors) });

@@ -4,7 +4,7 @@
 // must match, when each count tells how many rows of the narrowed list also carry that tag), and
 // colour counts always with the colour chips removed.
 
-import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
+import type { Row, SqlStatements, SqlValue } from '../../platform/adapter/types';
 import { drawingsWhere, type DrawingQuery } from '../drawings/query';
 import { searchScopeQuery } from '../search/notesSearch';
 import type { SearchRequest } from '../search/request';
@@ -68,7 +68,7 @@ function toCountMap(rows: readonly Row[]): Map<string, number> {
   return counts;
 }
 
-async function countTags(adapter: PlatformAdapter, scope: PlaceScope | null): Promise<Map<string, number>> {
+async function countTags(adapter: SqlStatements, scope: PlaceScope | null): Promise<Map<string, number>> {
   if (scope === null) return new Map();
   const rows = await adapter.select(
     `SELECT dict_et.tag_id AS value, COUNT(*) AS count FROM ${scope.from} JOIN entity_tags dict_et ON dict_et.entity_id = ${scope.alias}.id AND dict_et.is_deleted = 0 WHERE ${scope.where} GROUP BY dict_et.tag_id`,
@@ -77,7 +77,7 @@ async function countTags(adapter: PlatformAdapter, scope: PlaceScope | null): Pr
   return toCountMap(rows);
 }
 
-async function countColors(adapter: PlatformAdapter, scope: PlaceScope | null): Promise<Map<string, number>> {
+async function countColors(adapter: SqlStatements, scope: PlaceScope | null): Promise<Map<string, number>> {
   if (scope === null) return new Map();
   const rows = await adapter.select(
     `SELECT ${scope.alias}.color AS value, COUNT(*) AS count FROM ${scope.from} WHERE ${scope.where} GROUP BY ${scope.alias}.color`,
@@ -88,7 +88,7 @@ async function countColors(adapter: PlatformAdapter, scope: PlaceScope | null): 
 
 /** The tag and colour counts of a place's set; both statements run at once. */
 export async function countPlaceDictionary(
-  adapter: PlatformAdapter,
+  adapter: SqlStatements,
   set: DictionarySet,
   scopeOf: PlaceScopeResolver = placeScopeOf,
 ): Promise<DictionaryCounts> {

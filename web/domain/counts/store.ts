@@ -4,7 +4,7 @@
 // latest recount may store its result, and equal counts keep the stored object, so readers are
 // not disturbed.
 
-import type { PlatformAdapter } from '../../platform/adapter/types';
+import type { DataAccess } from '../../platform/adapter/types';
 import { ENTITIES_CHANGED_EVENT, NOTES_CHANGED_EVENT, TAGS_CHANGED_EVENT } from '../db/changeEvents';
 import { onCommittedChanges } from '../db/transaction';
 import {
@@ -35,7 +35,7 @@ function sourceLabelOf(payload: unknown): unknown {
 
 /** One store per place; `scopeOf` turns the place's set into its FROM/WHERE (default: the place's own). */
 export function createDictionaryCountsStore(
-  adapter: PlatformAdapter,
+  adapter: DataAccess,
   scopeOf: PlaceScopeResolver = placeScopeOf,
 ): DictionaryCountsStore {
   const ownLabel = adapter.currentWindowLabel();

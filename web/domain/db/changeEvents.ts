@@ -2,7 +2,7 @@
 // re-read: the database is the shared truth. Each carries the sender's window label, and a window
 // ignores its own events (its own listeners already ran, see `onCommittedChanges`).
 
-import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
+import type { WindowEventChannel, WindowLabel } from '../../platform/adapter/types';
 import { runPostCommitStep } from './postCommit';
 import type { ChangeSet, EntityChange } from './transaction';
 
@@ -39,7 +39,7 @@ function isEmpty(changes: ChangeSet): boolean {
 }
 
 /** Sends the events of a committed transaction, in their fixed order; failures are only logged. */
-export async function sendChangeEvents(adapter: PlatformAdapter, report: CommittedReport): Promise<void> {
+export async function sendChangeEvents(adapter: WindowEventChannel, report: CommittedReport): Promise<void> {
   const notes = !isEmpty(report.changes);
   const entities = report.entityChanges.length > 0;
   if (!notes && !report.tagsChanged && !report.tasksChanged && !entities) return;
@@ -81,7 +81,7 @@ function sourceLabelOf(payload: unknown): unknown {
  * label are ignored. Answers the unsubscribe function.
  */
 export function onOtherWindowsEvent<T>(
-  adapter: PlatformAdapter,
+  adapter: WindowEventChannel,
   name: string,
   handler: (payload: T) => void,
 ): () => void {
@@ -91,18 +91,18 @@ export function onOtherWindowsEvent<T>(
   });
 }
 
-export function onNotesChanged(adapter: PlatformAdapter, handler: (payload: NotesChangedPayload) => void): () => void {
+export function onNotesChanged(adapter: WindowEventChannel, handler: (payload: NotesChangedPayload) => void): () => void {
   return onOtherWindowsEvent(adapter, NOTES_CHANGED_EVENT, handler);
 }
 
-export function onTagsChanged(adapter: PlatformAdapter, handler: (payload: TagsChangedPayload) => void): () => void {
+export function onTagsChanged(adapter: WindowEventChannel, handler: (payload: TagsChangedPayload) => void): () => void {
   return onOtherWindowsEvent(adapter, TAGS_CHANGED_EVENT, handler);
 }
 
-export function onTasksChanged(adapter: PlatformAdapter, handler: (payload: TasksChangedPayload) => void): () => void {
+export function onTasksChanged(adapter: WindowEventChannel, handler: (payload: TasksChangedPayload) => void): () => void {
   return onOtherWindowsEvent(adapter, TASKS_CHANGED_EVENT, handler);
 }
 
-export function onEntitiesChanged(adapter: PlatformAdapter, handler: (payload: EntitiesChangedPayload) => void): () => void {
+export function onEntitiesChanged(adapter: WindowEventChannel, handler: (payload: EntitiesChangedPayload) => void): () => void {
   return onOtherWindowsEvent(adapter, ENTITIES_CHANGED_EVENT, handler);
 }

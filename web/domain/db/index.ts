@@ -1,4 +1,5 @@
 export * from './changeEvents';
+export * from './entityKind';
 export * from './listPredicates';
 export * from './postCommit';
 export * from './syncedRows';

@@ -3,12 +3,11 @@
 // dates are always bound parameters.
 
 import type { SqlValue } from '../../platform/adapter/types';
+import type { EntityKind } from './entityKind';
 import { placeholders } from './syncedRows';
 
 /** The list a row belongs to. */
 export type Place = 'live' | 'archive' | 'trash';
-
-export type EntityKindName = 'note' | 'task' | 'drawing';
 
 export function placeCondition(place: Place, prefix = ''): string {
   switch (place) {
@@ -30,7 +29,7 @@ export interface KindPredicateOptions {
 }
 
 /** "<p>kind = '<kind>'" with the conflict-copy filter and an optional place. */
-export function kindPredicate(kind: EntityKindName, options: KindPredicateOptions = {}): string {
+export function kindPredicate(kind: EntityKind, options: KindPredicateOptions = {}): string {
   const p = options.prefix ?? '';
   let sql = `${p}kind = '${kind}'`;
   if (options.conflictCopies !== 'include') sql += ` AND ${p}is_conflict_copy = 0`;
@@ -39,13 +38,13 @@ export function kindPredicate(kind: EntityKindName, options: KindPredicateOption
 }
 
 /** Live rows of a kind, archived or not. */
-export function liveKindPredicate(kind: EntityKindName, prefix = '', conflictCopies?: 'include' | 'exclude'): string {
+export function liveKindPredicate(kind: EntityKind, prefix = '', conflictCopies?: 'include' | 'exclude'): string {
   return `${kindPredicate(kind, { prefix, conflictCopies })} AND ${prefix}is_deleted = 0`;
 }
 
 /** Rows of a kind in any of the given places. */
 export function kindInPlacesPredicate(
-  kind: EntityKindName,
+  kind: EntityKind,
   places: readonly Place[],
   prefix = '',
   conflictCopies?: 'include' | 'exclude',

@@ -1,19 +1,16 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { freshId, insertNoteRow } from '../../test/fixtures';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { chipConditions, dateRangeCondition, kindInPlacesPredicate, kindPredicate, liveKindPredicate } from './listPredicates';
 import { archivePayload, forEachChunk, pinPayload, toCamelRow, writeSyncedRow, type SyncPayload } from './syncedRows';
 import { runInTransaction } from './transaction';
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let db: HostAdapter;
 
-beforeAll(async () => {
-  host = await startSqlHost();
+beforeAll(() => {
   db = host.adapter();
-});
-afterAll(async () => {
-  await host.stop();
 });
 
 async function readNote(id: string) {

@@ -1,21 +1,18 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { freshId, recordEvents } from '../../test/fixtures';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { onNotesChanged } from './changeEvents';
 import { onCommittedChanges, runInTransaction, type CommittedChanges, type TransactionContext } from './transaction';
 
 const EVENTS = ['notes-changed', 'tags-changed', 'tasks-changed', 'entities-changed'];
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let main: HostAdapter;
 
-beforeAll(async () => {
-  host = await startSqlHost();
+beforeAll(() => {
   main = host.adapter('main');
-});
-afterAll(async () => {
-  await host.stop();
 });
 
 async function counter(adapter: PlatformAdapter = main): Promise<string | null> {

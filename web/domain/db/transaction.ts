@@ -5,13 +5,14 @@
 // Local sequence numbers for the rows a transaction writes come from the `meta` counter, read at
 // most once and written back at most once per transaction.
 
-import type { ExecuteResult, PlatformAdapter, Row, SqlValue, TransactionHandle } from '../../platform/adapter/types';
+import type { ExecuteResult, Row, SqlTransactions, SqlValue, TransactionAccess, TransactionHandle } from '../../platform/adapter/types';
 import { sendChangeEvents } from './changeEvents';
+import type { EntityKind } from './entityKind';
 import { runPostCommitStep } from './postCommit';
 
 export { runPostCommitStep };
 
-export type EntityKind = 'note' | 'task' | 'drawing';
+export type { EntityKind };
 export type EntityChangeKind = 'modified' | 'membership' | 'purged';
 
 export interface EntityChange {
@@ -59,7 +60,7 @@ export class TransactionContext {
   private localSeq: number | null = null;
 
   constructor(
-    readonly adapter: PlatformAdapter,
+    readonly adapter: SqlTransactions,
     readonly handle: TransactionHandle,
   ) {}
 
@@ -148,10 +149,10 @@ function parseCounter(value: unknown): number {
 
 // --- listeners of this page -------------------------------------------------------------------
 
-const listenersByAdapter = new WeakMap<PlatformAdapter, Set<CommittedChangesListener>>();
+const listenersByAdapter = new WeakMap<TransactionAccess, Set<CommittedChangesListener>>();
 
 /** Calls `listener` after every transaction committed through `adapter`; answers the remover. */
-export function onCommittedChanges(adapter: PlatformAdapter, listener: CommittedChangesListener): () => void {
+export function onCommittedChanges(adapter: TransactionAccess, listener: CommittedChangesListener): () => void {
   let listeners = listenersByAdapter.get(adapter);
   if (listeners === undefined) {
     listeners = new Set();
@@ -178,7 +179,7 @@ export interface TransactionOutcome<T> {
  * rollback (the rollback's own failure wins); nothing after the commit fails the call.
  */
 export async function runInTransaction<T>(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   work: (tx: TransactionContext) => Promise<T>,
 ): Promise<TransactionOutcome<T>> {
   const handle = await adapter.beginTransaction();
@@ -205,7 +206,7 @@ export async function runInTransaction<T>(
   return { result, changes };
 }
 
-function notifyListeners(adapter: PlatformAdapter, changes: CommittedChanges): void {
+function notifyListeners(adapter: TransactionAccess, changes: CommittedChanges): void {
   const listeners = listenersByAdapter.get(adapter);
   if (listeners === undefined) return;
   for (const listener of [...listeners]) {

@@ -1,18 +1,11 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { describe, expect, it } from 'vitest';
+import { startSqlHost } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { DEVICE_ID_KEY, getDeviceId } from './deviceId';
 
 const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 
-let host: SqlHost;
-
-beforeAll(async () => {
-  host = await startSqlHost();
-});
-
-afterAll(async () => {
-  await host?.stop();
-});
+const host = setUpSqlHost();
 
 describe('getDeviceId', () => {
   it('creates a random id once and every window of the installation reuses it', () => {

@@ -1,26 +1,22 @@
 import { existsSync, mkdirSync } from 'node:fs';
 import * as fs from 'node:fs/promises';
 import * as path from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { runInTransaction } from '../db/transaction';
 import { checkCaptureBackdrop, purgeRemovedBackdrop, readBackdropStatuses } from './backdrop';
 import { updateDrawingBackdrop } from './repository';
 import { DEVICE, createBlank, createCapture, newId } from './testSupport';
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let main: HostAdapter;
 let drawingsDir: string;
 
 beforeAll(async () => {
-  host = await startSqlHost();
   main = host.adapter('main');
   drawingsDir = path.join(host.dataDir, 'drawings');
   await fs.mkdir(drawingsDir, { recursive: true });
-});
-
-afterAll(async () => {
-  await host.stop();
 });
 
 afterEach(() => {

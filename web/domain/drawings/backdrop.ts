@@ -1,7 +1,7 @@
 // Backdrop files: a drawing whose `d_has_backdrop` is 1 owns "<id>.png" in the drawings folder.
 // The name is never stored; it always follows from the id.
 
-import type { CaptureResult, PlatformAdapter } from '../../platform/adapter/types';
+import type { CaptureResult, PlatformAdapter, SqlStatements } from '../../platform/adapter/types';
 import { forEachChunk, placeholders } from '../db/syncedRows';
 import { joinPath } from '../paths';
 import { DRAWINGS_TAG } from './records';
@@ -25,7 +25,7 @@ export function isBackdropPathOf(path: string, id: string): boolean {
 }
 
 /** For each id: no drawing row, a row that claims its backdrop, or one that released it. */
-export async function readBackdropStatuses(adapter: PlatformAdapter, ids: readonly string[]): Promise<Map<string, BackdropStatus>> {
+export async function readBackdropStatuses(adapter: SqlStatements, ids: readonly string[]): Promise<Map<string, BackdropStatus>> {
   const statuses = new Map<string, BackdropStatus>();
   const distinct = [...new Set(ids)];
   for (const id of distinct) statuses.set(id, 'no-row');

@@ -2,7 +2,8 @@ import * as fs from 'node:fs/promises';
 import * as os from 'node:os';
 import * as path from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { runInTransaction } from '../db/transaction';
 import {
   deleteExportRecordsInFolder,
@@ -22,18 +23,16 @@ import {
 } from './exportFiles';
 import { createCapture } from './testSupport';
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let main: HostAdapter;
 let scratch: string;
 
 beforeAll(async () => {
-  host = await startSqlHost();
   main = host.adapter('main');
   scratch = await fs.mkdtemp(path.join(os.tmpdir(), 'kelpa-export-'));
 });
 
 afterAll(async () => {
-  await host.stop();
   await fs.rm(scratch, { recursive: true, force: true });
 });
 

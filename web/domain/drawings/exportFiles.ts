@@ -5,7 +5,7 @@
 //
 // These rows carry no sync stamps; their writes report nothing, so no change event is sent.
 
-import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
+import type { DataAccess, Row, SqlStatements, SqlValue } from '../../platform/adapter/types';
 import { runInTransaction, type TransactionContext } from '../db/transaction';
 import { joinPath } from '../paths';
 import { DRAWINGS_TAG } from './records';
@@ -57,7 +57,7 @@ export interface DrawingExportRow {
 }
 
 /** The drawing's records, newest inserted first. */
-export async function readDrawingExportRecords(adapter: PlatformAdapter, drawingId: string): Promise<DrawingExportRow[]> {
+export async function readDrawingExportRecords(adapter: SqlStatements, drawingId: string): Promise<DrawingExportRow[]> {
   const rows = await adapter.select('SELECT folder, file_name FROM drawing_export_files WHERE drawing_id = ? ORDER BY rowid DESC', [
     drawingId,
   ]);
@@ -75,7 +75,7 @@ function folderList(rows: readonly Row[]): string[] {
 
 /** The folder keys other than `folderKey` that hold a record of this drawing or of `fileName`. */
 export async function readRelatedExportFolders(
-  adapter: PlatformAdapter,
+  adapter: SqlStatements,
   folderKey: string,
   drawingId: string,
   fileName: string,
@@ -90,7 +90,7 @@ export async function readRelatedExportFolders(
 }
 
 /** The folder keys that hold a record of `fileName` for another drawing. */
-export async function readForeignExportFolders(adapter: PlatformAdapter, fileName: string, drawingId: string): Promise<string[]> {
+export async function readForeignExportFolders(adapter: SqlStatements, fileName: string, drawingId: string): Promise<string[]> {
   return folderList(
     await adapter.select('SELECT DISTINCT folder FROM drawing_export_files WHERE file_name = ? AND drawing_id <> ?', [fileName, drawingId]),
   );
@@ -134,7 +134,7 @@ export async function putDrawingExportRecord(
 }
 
 /** The drawing's records with a text folder and name, newest first. */
-async function readExportRecords(adapter: PlatformAdapter, drawingId: string): Promise<ExportRecord[]> {
+async function readExportRecords(adapter: SqlStatements, drawingId: string): Promise<ExportRecord[]> {
   const records: ExportRecord[] = [];
   for (const row of await readDrawingExportRecords(adapter, drawingId)) {
     if (typeof row.folder === 'string' && typeof row.file_name === 'string') records.push({ folder: row.folder, fileName: row.file_name });
@@ -145,7 +145,7 @@ async function readExportRecords(adapter: PlatformAdapter, drawingId: string): P
 // --- lookup -----------------------------------------------------------------------------------
 
 async function findOwnedExportName(
-  adapter: PlatformAdapter,
+  adapter: SqlStatements,
   drawingId: string,
   folderKey: string,
   isSameFolder: IsSameFolder,
@@ -163,7 +163,7 @@ async function findOwnedExportName(
 
 /** The name the drawing owns in the folder (under this key or another key of the same folder), or null. */
 export async function ownedExportName(
-  adapter: PlatformAdapter,
+  adapter: SqlStatements,
   drawingId: string,
   folderKey: string,
   isSameFolder: IsSameFolder,
@@ -180,7 +180,7 @@ export async function ownedExportName(
  * comparison failed keep the drawing's own records and only release this name.
  */
 async function recordExportOwnership(
-  adapter: PlatformAdapter,
+  adapter: DataAccess,
   drawingId: string,
   folderKey: string,
   fileName: string,
@@ -214,7 +214,7 @@ async function recordExportOwnership(
 }
 
 async function recordLogged(
-  adapter: PlatformAdapter,
+  adapter: DataAccess,
   drawingId: string,
   folderKey: string,
   fileName: string,
@@ -236,7 +236,7 @@ async function recordLogged(
  * one of the candidate names there, else under the first candidate name that is free.
  */
 export async function exportUnderOwnedName<D extends { readonly id: string }>(
-  adapter: PlatformAdapter,
+  adapter: DataAccess,
   drawing: D,
   options: ExportUnderOwnedNameOptions<D>,
 ): Promise<ExportOutcome> {
@@ -266,7 +266,7 @@ export async function exportUnderOwnedName<D extends { readonly id: string }>(
  * are released.
  */
 export async function releaseForeignExportName(
-  adapter: PlatformAdapter,
+  adapter: DataAccess,
   drawingId: string,
   fileName: string,
   isSameFolder: IsSameFolder,

@@ -1,23 +1,19 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { onEntitiesChanged, type EntitiesChangedPayload } from '../db/changeEvents';
-import type { ColorKey } from '../../platform/theme/tokens';
+import type { ColorKey } from '../colors/colorKeys';
 import { defaultDrawingTitle } from './records';
 import { renameDrawing, setDrawingColor, setDrawingsArchived, setDrawingsColor, setDrawingsPinned } from './properties';
 import { searchDrawings } from './query';
 import { readDrawing, softDeleteDrawings } from './repository';
 import { DEVICE, createCapture, newId, titleFts } from './testSupport';
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let main: HostAdapter;
 
-beforeAll(async () => {
-  host = await startSqlHost();
+beforeAll(() => {
   main = host.adapter('main');
-});
-
-afterAll(async () => {
-  await host.stop();
 });
 
 async function flags(id: string) {

@@ -1,11 +1,11 @@
 // Pin, archive, colour and rename of drawings; each call is one transaction. Pin and archive
 // move a drawing between lists and report "membership"; colour and title report "modified".
 
-import type { PlatformAdapter } from '../../platform/adapter/types';
+import type { TransactionAccess } from '../../platform/adapter/types';
 import { archivePayload, pinPayload, writeSyncedRow, type SyncPayload } from '../db/syncedRows';
 import { runInTransaction } from '../db/transaction';
-import { COLOR_KEYS, type ColorKey } from '../../platform/theme/tokens';
-import { setEntitiesColor } from '../../feature/notes-crud/notesRepository';
+import { isColorKey, type ColorKey } from '../colors/colorKeys';
+import { setEntitiesColor } from '../colors/entityColor';
 import { distinctIds } from '../db/ids';
 import { defaultDrawingTitle } from './records';
 import { upsertDrawingTitleFts } from './repository';
@@ -14,7 +14,7 @@ export const DRAWING_PROPERTIES_TAG = 'domain/drawingProperties';
 
 const DRAWING_KEY = "kind = 'drawing' AND id = ?";
 
-async function setDrawingsFlags(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], payload: SyncPayload): Promise<string[]> {
+async function setDrawingsFlags(adapter: TransactionAccess, deviceId: string, ids: readonly string[], payload: SyncPayload): Promise<string[]> {
   const distinct = distinctIds(ids);
   if (distinct.length === 0) return [];
   const { result } = await runInTransaction(adapter, async (tx) => {
@@ -37,21 +37,21 @@ async function setDrawingsFlags(adapter: PlatformAdapter, deviceId: string, ids:
 }
 
 /** Pinning takes a drawing out of the archive. Answers the ids changed. */
-export function setDrawingsPinned(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], pinned: boolean): Promise<string[]> {
+export function setDrawingsPinned(adapter: TransactionAccess, deviceId: string, ids: readonly string[], pinned: boolean): Promise<string[]> {
   return setDrawingsFlags(adapter, deviceId, ids, pinPayload(pinned === true));
 }
 
 /** Archiving unpins. Answers the ids changed. */
-export function setDrawingsArchived(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], archived: boolean): Promise<string[]> {
+export function setDrawingsArchived(adapter: TransactionAccess, deviceId: string, ids: readonly string[], archived: boolean): Promise<string[]> {
   return setDrawingsFlags(adapter, deviceId, ids, archivePayload(archived === true));
 }
 
 function checkColor(color: unknown): asserts color is ColorKey {
-  if (typeof color !== 'string' || !(COLOR_KEYS as readonly string[]).includes(color)) throw new Error(`${DRAWING_PROPERTIES_TAG}: unknown colour ${JSON.stringify(color)}`);
+  if (!isColorKey(color)) throw new Error(`${DRAWING_PROPERTIES_TAG}: unknown colour ${JSON.stringify(color)}`);
 }
 
 /** Colours live drawings. Answers the ids changed. */
-export async function setDrawingsColor(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], color: ColorKey): Promise<string[]> {
+export async function setDrawingsColor(adapter: TransactionAccess, deviceId: string, ids: readonly string[], color: ColorKey): Promise<string[]> {
   checkColor(color);
   const distinct = distinctIds(ids);
   if (distinct.length === 0) return [];
@@ -63,7 +63,7 @@ export async function setDrawingsColor(adapter: PlatformAdapter, deviceId: strin
   return result;
 }
 
-export async function setDrawingColor(adapter: PlatformAdapter, deviceId: string, id: string, color: ColorKey): Promise<boolean> {
+export async function setDrawingColor(adapter: TransactionAccess, deviceId: string, id: string, color: ColorKey): Promise<boolean> {
   return (await setDrawingsColor(adapter, deviceId, [id], color)).length > 0;
 }
 
@@ -71,7 +71,7 @@ export async function setDrawingColor(adapter: PlatformAdapter, deviceId: string
  * Renames a live drawing; a blank title gives back the default title of its creation time. True
  * when written; an unchanged title writes nothing.
  */
-export async function renameDrawing(adapter: PlatformAdapter, deviceId: string, id: string, title: string): Promise<boolean> {
+export async function renameDrawing(adapter: TransactionAccess, deviceId: string, id: string, title: string): Promise<boolean> {
   if (typeof title !== 'string') throw new Error(`${DRAWING_PROPERTIES_TAG}: a drawing title must be text, got ${typeof title}`);
   const trimmed = title.trim();
   const { result } = await runInTransaction(adapter, async (tx) => {

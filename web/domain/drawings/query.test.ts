@@ -1,5 +1,6 @@
-import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { runInTransaction } from '../db/transaction';
 import { setDrawingsArchived, setDrawingsColor, setDrawingsPinned, renameDrawing } from './properties';
 import { countDrawingsByPlace, drawingsWhere, listDrawings, searchDrawings, type DrawingQuery } from './query';
@@ -7,7 +8,7 @@ import { softDeleteDrawings, tombstoneAnnotation } from './repository';
 import { DEVICE, addAnnotation, createBlank, createCapture } from './testSupport';
 
 // One database for the whole file, filled once; the tests only read it.
-let host: SqlHost;
+const host = setUpSqlHost();
 let db: HostAdapter;
 
 const T0 = Date.UTC(2026, 0, 10, 12);
@@ -34,7 +35,6 @@ async function drawing(name: string, hour: number, title: string, kind: 'capture
 }
 
 beforeAll(async () => {
-  host = await startSqlHost();
   db = host.adapter('main');
 
   await drawing('sky', 1, 'Sky map of the harbour');
@@ -80,10 +80,6 @@ beforeAll(async () => {
   await link('dq-sky', 'tag-b');
   await link('dq-together', 'tag-a');
   await link('dq-abNote', 'tag-b');
-});
-
-afterAll(async () => {
-  await host.stop();
 });
 
 const ids = (list: readonly { id: string }[]) => list.map((d) => d.id.replace(/^dq-/, ''));

@@ -3,7 +3,7 @@
 // (`drawing_annotations_fts`): words of three or more code points through the trigram indexes,
 // shorter ones by LIKE, as in the notes search.
 
-import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
+import type { SqlStatements, SqlValue } from '../../platform/adapter/types';
 import { chipConditions, dateRangeCondition, kindPredicate, placeCondition, type Chips, type Place } from '../db/listPredicates';
 import { placeholders } from '../db/syncedRows';
 import { ftsMatchQuery, ftsPhraseQuery, likeClause, splitSearchWords } from '../search/text';
@@ -202,7 +202,7 @@ export function drawingOrderBy(query: DrawingQuery): string {
 }
 
 /** The drawings of a place or of the opened ids that match the query, in its order. */
-export async function searchDrawings(adapter: PlatformAdapter, query: DrawingQuery): Promise<Drawing[]> {
+export async function searchDrawings(adapter: SqlStatements, query: DrawingQuery): Promise<Drawing[]> {
   const scope = drawingsWhere(query);
   if (scope === null) return [];
   const rows = await adapter.select(
@@ -218,7 +218,7 @@ export async function searchDrawings(adapter: PlatformAdapter, query: DrawingQue
 }
 
 /** A place in its default order, without text or chips. */
-export function listDrawings(adapter: PlatformAdapter, view: DrawingView, options: { pinnedSection?: boolean } = {}): Promise<Drawing[]> {
+export function listDrawings(adapter: SqlStatements, view: DrawingView, options: { pinnedSection?: boolean } = {}): Promise<Drawing[]> {
   return searchDrawings(adapter, { view, pinnedSection: options.pinnedSection === true });
 }
 
@@ -228,7 +228,7 @@ function countValue(value: unknown): number {
 }
 
 /** How many drawings of each place meet the query's text and chip conditions. */
-export async function countDrawingsByPlace(adapter: PlatformAdapter, query: DrawingQuery): Promise<DrawingPlaceCounts> {
+export async function countDrawingsByPlace(adapter: SqlStatements, query: DrawingQuery): Promise<DrawingPlaceCounts> {
   checkQuery(query);
   if (isOpened(query) && distinctIds(query.openedIds ?? []).length === 0) return { drawings: 0, archive: 0, trash: 0 };
   const filters = joinClauses(filterClauses(query));

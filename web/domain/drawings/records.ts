@@ -141,7 +141,7 @@ export function parseAnnotationJson(text: Value | undefined, column: string, ann
   try {
     return JSON.parse(text) as unknown;
   } catch (err) {
-    throw new Error(`${DRAWINGS_TAG}: annotation ${annotationId} has malformed ${column} JSON: ${(err as Error).message}`);
+    throw new Error(`${DRAWINGS_TAG}: annotation ${annotationId} has malformed ${column} JSON: ${(err as Error).message}`, { cause: err });
   }
 }
 

@@ -1,5 +1,6 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { onEntitiesChanged, type EntitiesChangedPayload } from '../db/changeEvents';
 import { runInTransaction } from '../db/transaction';
 import { defaultDrawingTitle } from './records';
@@ -21,16 +22,11 @@ import {
 } from './repository';
 import { DEVICE, addAnnotation, annotationFts, createBlank, createCapture, newId, titleFts } from './testSupport';
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let main: HostAdapter;
 
-beforeAll(async () => {
-  host = await startSqlHost();
+beforeAll(() => {
   main = host.adapter('main');
-});
-
-afterAll(async () => {
-  await host.stop();
 });
 
 afterEach(() => {

@@ -6,7 +6,7 @@
 // "entities-changed": creation, trash and restore report "membership", content "modified".
 // The page keeps the full-text rows in step itself; the database only deletes them by trigger.
 
-import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
+import type { Row, SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { distinctIds } from '../db/ids';
 import { writeSyncedRow, type SyncPayload } from '../db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../db/transaction';
@@ -33,14 +33,14 @@ const NO_PAYLOAD: SyncPayload = { sql: '', params: [] };
 // --- reads ------------------------------------------------------------------------------------
 
 /** The drawing row in any state, or null. */
-export async function readDrawing(adapter: PlatformAdapter, id: string): Promise<Drawing | null> {
+export async function readDrawing(adapter: SqlStatements, id: string): Promise<Drawing | null> {
   const rows = await adapter.select(`SELECT ${DRAWING_COLUMNS} FROM entities WHERE kind = 'drawing' AND id = ?`, [id]);
   const row = rows[0];
   return row === undefined ? null : rowToDrawing(row);
 }
 
 /** The drawing's live annotations, bottom of the stack first. */
-export async function listLiveAnnotations(adapter: PlatformAdapter, drawingId: string): Promise<DrawingAnnotation[]> {
+export async function listLiveAnnotations(adapter: SqlStatements, drawingId: string): Promise<DrawingAnnotation[]> {
   const rows = await adapter.select(
     `SELECT ${ANNOTATION_COLUMNS} FROM drawing_annotations WHERE drawing_id = ? AND is_deleted = 0 ORDER BY z ASC, rowid ASC`,
     [drawingId],
@@ -52,7 +52,7 @@ export async function listLiveAnnotations(adapter: PlatformAdapter, drawingId: s
  * The drawing with its annotations: a live drawing with its live ones, a trashed drawing with the
  * ones it had when it was trashed (live, or tombstoned by its own trash write or later).
  */
-export async function readSavedDrawing(adapter: PlatformAdapter, id: string): Promise<SavedDrawing | null> {
+export async function readSavedDrawing(adapter: SqlStatements, id: string): Promise<SavedDrawing | null> {
   const drawing = await readDrawing(adapter, id);
   if (drawing === null) return null;
   if (!drawing.isDeleted) return { drawing, annotations: await listLiveAnnotations(adapter, id) };
@@ -64,7 +64,7 @@ export async function readSavedDrawing(adapter: PlatformAdapter, id: string): Pr
 }
 
 /** Ids of every drawing not in the trash (archived ones and conflict copies included). */
-export async function listLiveDrawingIds(adapter: PlatformAdapter): Promise<string[]> {
+export async function listLiveDrawingIds(adapter: SqlStatements): Promise<string[]> {
   const rows = await adapter.select("SELECT id FROM entities WHERE kind = 'drawing' AND is_deleted = 0 ORDER BY rowid");
   return rows.map((row) => String(row['id']));
 }
@@ -262,7 +262,7 @@ function jsonText(value: unknown, column: string, annotationId: string): string 
   try {
     text = JSON.stringify(value);
   } catch (err) {
-    throw new Error(`${DRAWINGS_TAG}: annotation ${annotationId} has a ${column} that is not JSON: ${(err as Error).message}`);
+    throw new Error(`${DRAWINGS_TAG}: annotation ${annotationId} has a ${column} that is not JSON: ${(err as Error).message}`, { cause: err });
   }
   if (typeof text !== 'string') throw new Error(`${DRAWINGS_TAG}: annotation ${annotationId} has no ${column}`);
   return text;
@@ -482,7 +482,7 @@ export async function restoreAnnotation(
  * cascaded annotation tombstone takes a later `local_seq` than the drawing's own trash write,
  * which is how a restore tells them from annotations the user had removed before.
  */
-export async function softDeleteDrawings(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<string[]> {
+export async function softDeleteDrawings(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<string[]> {
   const distinct = distinctIds(ids);
   if (distinct.length === 0) return [];
   const { result } = await runInTransaction(adapter, async (tx) => {
@@ -510,7 +510,7 @@ export async function softDeleteDrawings(adapter: PlatformAdapter, deviceId: str
  * Brings trashed drawings back with exactly the annotations they had when they were trashed;
  * annotations removed before that stay removed. One transaction.
  */
-export async function restoreDrawings(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<string[]> {
+export async function restoreDrawings(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<string[]> {
   const distinct = distinctIds(ids);
   if (distinct.length === 0) return [];
   const { result } = await runInTransaction(adapter, async (tx) => {

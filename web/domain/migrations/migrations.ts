@@ -4,7 +4,7 @@
 // `meta`. Where no journal exists (the browser development mode) the page applies the list itself.
 
 import generatedMigrations from 'virtual:kelpa-migrations';
-import type { PlatformAdapter } from '../../platform/adapter/types';
+import type { DataAccess, SqlStatements } from '../../platform/adapter/types';
 import { runInTransaction } from '../db/transaction';
 
 export interface Migration {
@@ -37,7 +37,7 @@ const DECIMAL = /^[+-]?\d+$/;
  * The `schema_version` row of `meta` as an integer: 0 when the row is missing or not text, or when
  * there is no `meta` table yet; other errors pass on. A text that is not a decimal integer fails.
  */
-export async function readSchemaVersion(adapter: PlatformAdapter): Promise<number> {
+export async function readSchemaVersion(adapter: SqlStatements): Promise<number> {
   let rows;
   try {
     rows = await adapter.select(SCHEMA_VERSION_READ_SQL);
@@ -87,7 +87,7 @@ export function pendingUnderJournalMessage(current: number, pending: Migration):
  * applies the pending migrations, each in its own transaction.
  */
 export async function runMigrations(
-  adapter: PlatformAdapter,
+  adapter: DataAccess,
   list: readonly Migration[] = DEFAULT_MIGRATIONS,
 ): Promise<MigrationOutcome> {
   const journalExists = (await adapter.select(JOURNAL_EXISTS_SQL, [MIGRATION_JOURNAL_TABLE])).length > 0;

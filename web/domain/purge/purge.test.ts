@@ -1,7 +1,8 @@
 import * as fs from 'node:fs/promises';
 import * as path from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { countTrash, purgeEntities, purgeShownTrash, purgeTrash } from './purge';
 import { purgeDrawingFiles } from './drawingFiles';
 import { TOMBSTONE_RETENTION_MS } from './tombstoneGc';
@@ -18,15 +19,7 @@ import {
   trashEntity,
 } from './testRows';
 
-let host: SqlHost;
-
-beforeAll(async () => {
-  host = await startSqlHost();
-});
-
-afterAll(async () => {
-  await host?.stop();
-});
+const host = setUpSqlHost();
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -291,15 +284,7 @@ describe('purging drawings and their files', () => {
 });
 
 describe('emptying the trash', () => {
-  let own: SqlHost;
-
-  beforeAll(async () => {
-    own = await startSqlHost();
-  });
-
-  afterAll(async () => {
-    await own?.stop();
-  });
+  const own = setUpSqlHost();
 
   it('purges the trashed tasks of one note only', async () => {
     const main = own.adapter();

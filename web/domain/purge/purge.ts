@@ -3,11 +3,11 @@
 // titles), tasks of a purged note stay with no note, a drawing's annotations and export records go
 // with it, and its files are deleted once the rows are committed gone.
 
-import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
+import type { PlatformAdapter, SqlStatements, SqlValue } from '../../platform/adapter/types';
 import { forEachChunk, placeholders } from '../db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../db/transaction';
-import { deleteLinksOfOwners, ENTITY_TAGS } from '../../feature/notes-crud/linkTables';
-import { detachTasksFromNotes } from '../../feature/notes-crud/notesRepository';
+import { deleteLinksOfOwners, ENTITY_TAGS } from '../links/linkTables';
+import { detachTasksFromNotes } from '../tasks/detachFromNotes';
 import { purgeFilesOfPurgedDrawings, requireDrawingsDirResolver, type PurgeOptions } from './drawingFiles';
 import { tombstoneGc } from './tombstoneGc';
 import { isPurgeableKind, trashScopeSql, type PurgeTarget, type TrashScope } from './trashScope';
@@ -133,7 +133,7 @@ async function tombstoneGcLogged(adapter: PlatformAdapter, message: string): Pro
 }
 
 /** How many rows the trash scope holds (conflict copies included). */
-export async function countTrash(adapter: PlatformAdapter, scope: TrashScope): Promise<number> {
+export async function countTrash(adapter: SqlStatements, scope: TrashScope): Promise<number> {
   const where = trashScopeSql(scope);
   const rows = await adapter.select(`SELECT COUNT(*) AS n FROM entities WHERE ${where.sql}`, where.params as SqlValue[]);
   const n = Number(rows[0]?.['n'] ?? 0);

@@ -3,8 +3,7 @@
 
 import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
 import { freshId } from '../../test/fixtures';
-
-export type Kind = 'note' | 'task' | 'drawing';
+import type { EntityKind } from '../db/entityKind';
 
 export interface EntityFields {
   readonly id?: string;
@@ -18,7 +17,7 @@ export interface EntityFields {
 }
 
 /** Inserts a note, task or drawing (live, or in the trash with `trashedAt`). */
-export async function insertEntity(adapter: PlatformAdapter, kind: Kind, fields: EntityFields = {}): Promise<string> {
+export async function insertEntity(adapter: PlatformAdapter, kind: EntityKind, fields: EntityFields = {}): Promise<string> {
   const id = fields.id ?? freshId(kind);
   const now = fields.now ?? Date.now();
   const trashed = fields.trashedAt !== undefined && fields.trashedAt !== null;

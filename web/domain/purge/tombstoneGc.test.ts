@@ -1,6 +1,6 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { freshId } from '../../test/fixtures';
-import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
   DAY_MS,
   TOMBSTONE_GC_LAST_RUN_KEY,
@@ -25,15 +25,10 @@ import {
 
 const NOW = 1_800_000_000_000;
 
-let host: SqlHost;
+const host = setUpSqlHost({ each: true });
 
-beforeEach(async () => {
-  host = await startSqlHost();
-});
-
-afterEach(async () => {
+afterEach(() => {
   vi.restoreAllMocks();
-  await host?.stop();
 });
 
 const tagExists = (id: string) => count(host.adapter(), 'SELECT COUNT(*) FROM tags WHERE id = ?', [id]);

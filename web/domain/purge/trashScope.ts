@@ -2,7 +2,7 @@
 // one note.
 
 import type { SqlValue } from '../../platform/adapter/types';
-import type { EntityKind } from '../db/transaction';
+import type { EntityKind } from '../db/entityKind';
 
 export interface TrashScope {
   readonly kind: EntityKind;

@@ -1,6 +1,6 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import type { PlatformAdapter } from '../../platform/adapter/types';
-import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
   countNotesByPlace,
   countNotesStatement,
@@ -54,16 +54,12 @@ const TEXT_NOTES: NoteSeed[] = [
 ];
 
 describe('searchNotes over text', () => {
-  let host: SqlHost;
+  const host = setUpSqlHost();
   let adapter: PlatformAdapter;
 
   beforeAll(async () => {
-    host = await startSqlHost();
     adapter = host.adapter();
     await seedNotes(adapter, TEXT_NOTES);
-  });
-  afterAll(async () => {
-    await host.stop();
   });
 
   const find = async (queryText: string, fields: Partial<SearchRequest> = {}) =>
@@ -210,16 +206,12 @@ const PLACE_NOTES: NoteSeed[] = [
 ];
 
 describe('searchNotes by place and order', () => {
-  let host: SqlHost;
+  const host = setUpSqlHost();
   let adapter: PlatformAdapter;
 
   beforeAll(async () => {
-    host = await startSqlHost();
     adapter = host.adapter();
     await seedNotes(adapter, PLACE_NOTES);
-  });
-  afterAll(async () => {
-    await host.stop();
   });
 
   it.each([
@@ -302,16 +294,12 @@ describe('searchNotes by place and order', () => {
 });
 
 describe('countNotesByPlace', () => {
-  let host: SqlHost;
+  const host = setUpSqlHost();
   let adapter: PlatformAdapter;
 
   beforeAll(async () => {
-    host = await startSqlHost();
     adapter = host.adapter();
     await seedNotes(adapter, PLACE_NOTES);
-  });
-  afterAll(async () => {
-    await host.stop();
   });
 
   it.each([
@@ -344,16 +332,12 @@ describe('countNotesByPlace', () => {
 });
 
 describe('search with chips', () => {
-  let host: SqlHost;
+  const host = setUpSqlHost();
   let adapter: PlatformAdapter;
 
   beforeAll(async () => {
-    host = await startSqlHost();
     adapter = host.adapter();
     await seedNotes(adapter, PLACE_NOTES);
-  });
-  afterAll(async () => {
-    await host.stop();
   });
 
   it.each([
@@ -398,11 +382,10 @@ describe.each([
   ['without', false],
   ['with', true],
 ] as const)('query plans %s table statistics', (_label, analyzed) => {
-  let host: SqlHost;
+  const host = setUpSqlHost();
   let adapter: PlatformAdapter;
 
   beforeAll(async () => {
-    host = await startSqlHost();
     adapter = host.adapter();
     const notes: NoteSeed[] = [];
     for (let i = 0; i < 300; i += 1) {
@@ -410,9 +393,6 @@ describe.each([
     }
     await seedNotes(adapter, notes);
     if (analyzed) await adapter.execute('ANALYZE');
-  });
-  afterAll(async () => {
-    await host.stop();
   });
 
   const requests: [string, SearchRequest][] = [

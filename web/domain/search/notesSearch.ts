@@ -3,9 +3,9 @@
 // Words of three or more code points go through the trigram index `entities_note_fts`; LIKE
 // patterns are used only for shorter words. A failing statement rejects with the database's error.
 
-import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
-import { toNoteRecord, type NoteRecord } from '../../feature/notes-crud/noteRecord';
-import { untouchedEmptyNote } from '../../feature/notes-crud/untouchedEmptyNote';
+import type { SqlStatements, SqlValue } from '../../platform/adapter/types';
+import { toNoteRecord, type NoteRecord } from '../notes/noteRecord';
+import { untouchedEmptyNote } from '../notes/untouchedEmptyNote';
 import {
   baseScope,
   checkSearchRequest,
@@ -149,7 +149,7 @@ function matchSnippets(
 }
 
 /** The notes of the request's view that meet its text and chip conditions, in the request's order. */
-export async function searchNotes(adapter: PlatformAdapter, request: SearchRequest): Promise<NoteSearchResult[]> {
+export async function searchNotes(adapter: SqlStatements, request: SearchRequest): Promise<NoteSearchResult[]> {
   checkSearchRequest(request);
   const text = textCondition(request);
   const statement = searchNotesStatement(request, text);
@@ -191,7 +191,7 @@ function count(value: unknown): number {
  * How many notes of the live and archive places meet the request's text and chip conditions,
  * untouched empty notes left out.
  */
-export async function countNotesByPlace(adapter: PlatformAdapter, request: SearchRequest): Promise<PlaceCounts> {
+export async function countNotesByPlace(adapter: SqlStatements, request: SearchRequest): Promise<PlaceCounts> {
   const statement = countNotesStatement(request);
   const rows = await adapter.select(statement.sql, statement.params);
   const row = rows[0];

@@ -1,1 +1,2 @@
 export * from './taskSearch';
+export * from './detachFromNotes';

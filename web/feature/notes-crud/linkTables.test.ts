@@ -1,7 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import type { Row } from '../../platform/adapter/types';
 import { runInTransaction } from '../../domain/db/transaction';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
   deleteLinksOfOwners,
   dropTagLinks,
@@ -12,19 +13,15 @@ import {
   removeLink,
   SAVED_FILTER_TAGS,
   type LinkSpec,
-} from './linkTables';
+} from '../../domain/links/linkTables';
 import { createNote, softDeleteNote } from './notesRepository';
 import { countingBinds, DEVICE, fresh, insertManyNotes, insertSavedFilter, insertTag, listen } from './testKit';
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let db: HostAdapter;
 
-beforeAll(async () => {
-  host = await startSqlHost();
+beforeAll(() => {
   db = host.adapter();
-});
-afterAll(async () => {
-  await host.stop();
 });
 
 async function linkRows(spec: LinkSpec, ownerId: string, tagId: string): Promise<Row[]> {

@@ -1,6 +1,7 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { onCommittedChanges, runInTransaction } from '../../domain/db/transaction';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
   listBacklinks,
   listLinkTargets,
@@ -13,15 +14,11 @@ import {
 import { createNote, setNoteArchived, softDeleteNote, updateNoteContent } from './notesRepository';
 import { countingBinds, DEVICE, fresh, insertManyNotes } from './testKit';
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let db: HostAdapter;
 
-beforeAll(async () => {
-  host = await startSqlHost();
+beforeAll(() => {
   db = host.adapter();
-});
-afterAll(async () => {
-  await host.stop();
 });
 
 /** A note titled `title` whose last change is at `updatedAt`. */

@@ -4,7 +4,7 @@
 // while that note is live, which preserves the user's choice among notes of the same title and
 // keeps links through a rename of their target.
 
-import type { PlatformAdapter } from '../../platform/adapter/types';
+import type { SqlStatements } from '../../platform/adapter/types';
 import { forEachChunk, placeholders } from '../../domain/db/syncedRows';
 import type { TransactionContext } from '../../domain/db/transaction';
 import { canonicalLinkTitle, extractWikiLinkTitles } from '../../domain/markdown';
@@ -134,7 +134,7 @@ export async function unlinkTargets(tx: TransactionContext, noteIds: readonly st
 }
 
 /** The links that point at the note, sources in the trash included, in the database's order. */
-export async function listBacklinks(adapter: PlatformAdapter, noteId: string): Promise<Backlink[]> {
+export async function listBacklinks(adapter: SqlStatements, noteId: string): Promise<Backlink[]> {
   const rows = await adapter.select('SELECT source_note_id, target_title_raw FROM note_links WHERE target_note_id = ?', [noteId]);
   const links: Backlink[] = [];
   for (const row of rows) {
@@ -146,7 +146,7 @@ export async function listBacklinks(adapter: PlatformAdapter, noteId: string): P
 }
 
 /** The source's resolved links whose target is a live note. */
-export async function listLinkTargets(adapter: PlatformAdapter, sourceNoteId: string): Promise<LinkTarget[]> {
+export async function listLinkTargets(adapter: SqlStatements, sourceNoteId: string): Promise<LinkTarget[]> {
   const rows = await adapter.select(
     'SELECT nl.target_title_raw, nl.target_note_id FROM note_links nl ' +
       "JOIN entities n ON n.id = nl.target_note_id AND n.kind = 'note' " +
@@ -163,7 +163,7 @@ export async function listLinkTargets(adapter: PlatformAdapter, sourceNoteId: st
 }
 
 /** Every link row of the source, by title without regard to ASCII case. */
-export async function listOutgoingLinks(adapter: PlatformAdapter, sourceNoteId: string): Promise<OutgoingLink[]> {
+export async function listOutgoingLinks(adapter: SqlStatements, sourceNoteId: string): Promise<OutgoingLink[]> {
   const rows = await adapter.select(
     'SELECT source_note_id, target_note_id, target_title_raw, created_at FROM note_links WHERE source_note_id = ? ' +
       'ORDER BY target_title_raw COLLATE NOCASE',

@@ -1,7 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { onNotesChanged } from '../../domain/db/changeEvents';
 import { onCommittedChanges, runInTransaction, type CommittedChanges } from '../../domain/db/transaction';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import { startSqlHost, type HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { ENTITY_TAGS, ensureLink, removeLink } from './linkTables';
 import {
   createNote,
@@ -38,15 +39,11 @@ import {
   localSeqCounter,
 } from './testKit';
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let db: HostAdapter;
 
-beforeAll(async () => {
-  host = await startSqlHost();
+beforeAll(() => {
   db = host.adapter();
-});
-afterAll(async () => {
-  await host.stop();
 });
 
 async function ftsRow(id: string) {
@@ -401,10 +398,9 @@ describe('several notes at once', () => {
 });
 
 describe('a statement failing inside a write', () => {
-  let failing: SqlHost;
+  const failing = setUpSqlHost();
   let page: HostAdapter;
   beforeAll(async () => {
-    failing = await startSqlHost();
     page = failing.adapter();
     // A link titled "Boom" and the deletion of a note whose body is "" fail half-way through.
     await page.execute(
@@ -413,9 +409,6 @@ describe('a statement failing inside a write', () => {
     await page.execute(
       "CREATE TRIGGER fail_delete BEFORE DELETE ON entities WHEN OLD.body = '' BEGIN SELECT RAISE(ABORT, 'boom'); END",
     );
-  });
-  afterAll(async () => {
-    await failing.stop();
   });
 
   async function snapshot() {
@@ -548,14 +541,10 @@ describe('untouched empty notes', () => {
 });
 
 describe('reads and manual order', () => {
-  let lists: SqlHost;
+  const lists = setUpSqlHost();
   let page: HostAdapter;
-  beforeAll(async () => {
-    lists = await startSqlHost();
+  beforeAll(() => {
     page = lists.adapter();
-  });
-  afterAll(async () => {
-    await lists.stop();
   });
 
   it('lists live, archived and trashed notes in their orders, without conflict copies', async () => {

@@ -2,8 +2,9 @@
 // text and `title` the canonical form of its first non-blank line. Every write runs in one
 // transaction of its own and reports what it changed, so that every window re-reads it.
 
-import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
-import { COLOR_KEYS, type ColorKey } from '../../platform/theme/tokens';
+import type { SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
+import { requireColorKey, type ColorKey } from '../../domain/colors/colorKeys';
+import { setEntitiesColor } from '../../domain/colors/entityColor';
 import { kindPredicate } from '../../domain/db/listPredicates';
 import {
   archivePayload,
@@ -14,15 +15,19 @@ import {
   type SyncPayload,
   type TrashMode,
 } from '../../domain/db/syncedRows';
-import { runInTransaction, type ChangeSet, type TransactionContext } from '../../domain/db/transaction';
+import { runInTransaction, type ChangeSet } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
 import { canonicalBody } from './canonicalBody';
 import { distinctIds, requireId, requireIds } from '../../domain/db/ids';
-import { deleteLinksOfOwners, ENTITY_TAGS } from './linkTables';
+import { deleteLinksOfOwners, ENTITY_TAGS } from '../../domain/links';
+import { NOTE_FULL_COLUMNS, NOTE_KEY, NOTE_LIST_COLUMNS, toNoteRecord, untouchedEmptyNote, type NoteRecord } from '../../domain/notes';
+import { detachTasksFromNotes } from '../../domain/tasks';
 import { upsertNoteFts } from './noteFts';
 import { adoptUnresolvedLinks, syncNoteLinks } from './noteLinks';
-import { NOTE_FULL_COLUMNS, NOTE_KEY, NOTE_LIST_COLUMNS, toNoteRecord, type NoteRecord } from './noteRecord';
-import { untouchedEmptyNote } from './untouchedEmptyNote';
+
+// Helpers other modules share live in the data layer; this module keeps offering them.
+export type { EntityKind } from '../../domain/db/entityKind';
+export { detachTasksFromNotes, setEntitiesColor };
 
 const TAG = 'feature/notes-crud';
 
@@ -41,10 +46,6 @@ export const PINNED_NOTES_SCOPE: OrderingScope = {
   scopeSql: "kind = 'note' AND is_deleted = 0 AND is_archived = 0 AND is_pinned = 1",
   direction: 'descending',
 };
-
-export type EntityKind = 'note' | 'task' | 'drawing';
-
-const COLOR_KEY_SET: ReadonlySet<string> = new Set(COLOR_KEYS);
 
 // --- checks -----------------------------------------------------------------------------------
 
@@ -65,60 +66,14 @@ function checkIds(ids: unknown): asserts ids is readonly string[] {
 }
 
 function checkColor(color: unknown): asserts color is ColorKey {
-  if (typeof color !== 'string' || !COLOR_KEY_SET.has(color)) {
-    throw new Error(`${TAG}: unknown colour key ${JSON.stringify(color)} — must be one of ${COLOR_KEYS.join(', ')}`);
-  }
-}
-
-// --- helpers shared with other repositories ----------------------------------------------------
-
-/**
- * Sets the colour of live rows of `kind`, one time of the write for all; answers the ids whose
- * row changed. Inside the caller's transaction.
- */
-export async function setEntitiesColor(
-  tx: TransactionContext,
-  deviceId: string,
-  kind: EntityKind,
-  ids: readonly string[],
-  color: ColorKey,
-): Promise<string[]> {
-  checkColor(color);
-  const now = Date.now();
-  const changed: string[] = [];
-  for (const id of distinctIds(ids)) {
-    const write = await writeSyncedRow(
-      tx,
-      deviceId,
-      { table: 'entities', where: 'kind = ? AND id = ?', params: [kind, id] },
-      { form: 'where', trash: 'none', now, set: { sql: 'color = ?', params: [color] } },
-    );
-    if (write !== null && write.rowsAffected > 0) changed.push(id);
-  }
-  return changed;
-}
-
-/**
- * Detaches the tasks attached to those notes (a plain update: the tasks' stamps stay); reports a
- * tasks change when any task was attached. Inside the caller's transaction.
- */
-export async function detachTasksFromNotes(tx: TransactionContext, noteIds: readonly string[]): Promise<void> {
-  let changed = false;
-  await forEachChunk(noteIds, async (chunk) => {
-    const result = await tx.execute(
-      `UPDATE entities SET parent_id = NULL WHERE kind = 'task' AND parent_id IN (${placeholders(chunk.length)})`,
-      chunk,
-    );
-    if (result.rowsAffected > 0) changed = true;
-  });
-  if (changed) tx.reportTasksChanged();
+  requireColorKey(TAG, color);
 }
 
 // --- create and save --------------------------------------------------------------------------
 
 /** Creates a note above every live note; its first line is stored in canonical form. */
 export async function createNote(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   content: string,
   contentType: string,
@@ -170,7 +125,7 @@ export async function createNote(
  * Saves a note's content with its canonical first line and title, and keeps its search row and
  * links in step. A missing or trashed note is left alone.
  */
-export async function updateNoteContent(adapter: PlatformAdapter, deviceId: string, id: string, content: string): Promise<void> {
+export async function updateNoteContent(adapter: TransactionAccess, deviceId: string, id: string, content: string): Promise<void> {
   checkId(id);
   checkContent(content);
   await runInTransaction(adapter, async (tx) => {
@@ -202,7 +157,7 @@ interface FlagChange {
 
 const EMPTY_PAYLOAD: SyncPayload = { sql: '', params: [] };
 
-async function changeFlags(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], change: FlagChange): Promise<ChangeSet> {
+async function changeFlags(adapter: TransactionAccess, deviceId: string, ids: readonly string[], change: FlagChange): Promise<ChangeSet> {
   checkIds(ids);
   const unique = distinctIds(ids);
   if (unique.length === 0) return {};
@@ -229,47 +184,47 @@ const TRASH_CHANGE: FlagChange = { trash: 'delete' };
 const RESTORE_CHANGE: FlagChange = { trash: 'restore' };
 
 /** Pins or unpins live notes (pinning takes a note out of the archive). */
-export function setNotesPinned(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], pinned: boolean): Promise<ChangeSet> {
+export function setNotesPinned(adapter: TransactionAccess, deviceId: string, ids: readonly string[], pinned: boolean): Promise<ChangeSet> {
   return changeFlags(adapter, deviceId, ids, pinChange(pinned));
 }
 
 /** Archives or unarchives live notes (archiving unpins). */
-export function setNotesArchived(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], archived: boolean): Promise<ChangeSet> {
+export function setNotesArchived(adapter: TransactionAccess, deviceId: string, ids: readonly string[], archived: boolean): Promise<ChangeSet> {
   return changeFlags(adapter, deviceId, ids, archiveChange(archived));
 }
 
 /** Moves live notes to the trash. */
-export function softDeleteNotes(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<ChangeSet> {
+export function softDeleteNotes(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<ChangeSet> {
   return changeFlags(adapter, deviceId, ids, TRASH_CHANGE);
 }
 
 /** Brings trashed notes back. */
-export function restoreNotes(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<ChangeSet> {
+export function restoreNotes(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<ChangeSet> {
   return changeFlags(adapter, deviceId, ids, RESTORE_CHANGE);
 }
 
-export function setNotePinned(adapter: PlatformAdapter, deviceId: string, id: string, pinned: boolean): Promise<ChangeSet> {
+export function setNotePinned(adapter: TransactionAccess, deviceId: string, id: string, pinned: boolean): Promise<ChangeSet> {
   checkId(id);
   return setNotesPinned(adapter, deviceId, [id], pinned);
 }
 
-export function setNoteArchived(adapter: PlatformAdapter, deviceId: string, id: string, archived: boolean): Promise<ChangeSet> {
+export function setNoteArchived(adapter: TransactionAccess, deviceId: string, id: string, archived: boolean): Promise<ChangeSet> {
   checkId(id);
   return setNotesArchived(adapter, deviceId, [id], archived);
 }
 
-export function softDeleteNote(adapter: PlatformAdapter, deviceId: string, id: string): Promise<ChangeSet> {
+export function softDeleteNote(adapter: TransactionAccess, deviceId: string, id: string): Promise<ChangeSet> {
   checkId(id);
   return softDeleteNotes(adapter, deviceId, [id]);
 }
 
-export function restoreNote(adapter: PlatformAdapter, deviceId: string, id: string): Promise<ChangeSet> {
+export function restoreNote(adapter: TransactionAccess, deviceId: string, id: string): Promise<ChangeSet> {
   checkId(id);
   return restoreNotes(adapter, deviceId, [id]);
 }
 
 /** Sets the colour of live notes; reports the changed ones as modified. */
-export async function setNotesColor(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], color: ColorKey): Promise<ChangeSet> {
+export async function setNotesColor(adapter: TransactionAccess, deviceId: string, ids: readonly string[], color: ColorKey): Promise<ChangeSet> {
   checkIds(ids);
   checkColor(color);
   const unique = distinctIds(ids);
@@ -288,7 +243,7 @@ export async function setNotesColor(adapter: PlatformAdapter, deviceId: string, 
  * itself, and no change event is sent.
  */
 export async function reorderPinnedNote(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   id: string,
   beforeId: string | null,
@@ -303,7 +258,7 @@ export async function reorderPinnedNote(
  * tasks are detached and its tag rows deleted first: with foreign keys on, the delete itself would
  * already clear the tasks' parent, and the tasks change would go unreported.
  */
-export async function discardEmptyNote(adapter: PlatformAdapter, id: string): Promise<boolean> {
+export async function discardEmptyNote(adapter: TransactionAccess, id: string): Promise<boolean> {
   checkId(id);
   const condition = untouchedEmptyNote();
   const { result } = await runInTransaction(adapter, async (tx) => {
@@ -322,7 +277,7 @@ export async function discardEmptyNote(adapter: PlatformAdapter, id: string): Pr
 // --- reads ------------------------------------------------------------------------------------
 
 /** Live notes, archived ones included: pinned first by position, then the newest created first. */
-export async function listLiveNotes(adapter: PlatformAdapter): Promise<NoteRecord[]> {
+export async function listLiveNotes(adapter: SqlStatements): Promise<NoteRecord[]> {
   const rows = await adapter.select(
     `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE kind = 'note' AND is_conflict_copy = 0 AND is_deleted = 0 ` +
       'ORDER BY is_pinned DESC, CASE WHEN is_pinned = 1 THEN position END DESC, ' +
@@ -332,7 +287,7 @@ export async function listLiveNotes(adapter: PlatformAdapter): Promise<NoteRecor
 }
 
 /** Archived notes, the newest created first. */
-export async function listArchivedNotes(adapter: PlatformAdapter): Promise<NoteRecord[]> {
+export async function listArchivedNotes(adapter: SqlStatements): Promise<NoteRecord[]> {
   const rows = await adapter.select(
     `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE ${kindPredicate('note', { place: 'archive' })} ORDER BY created_at DESC, rowid DESC`,
   );
@@ -340,7 +295,7 @@ export async function listArchivedNotes(adapter: PlatformAdapter): Promise<NoteR
 }
 
 /** Notes in the trash, the last deleted first. */
-export async function listTrashedNotes(adapter: PlatformAdapter): Promise<NoteRecord[]> {
+export async function listTrashedNotes(adapter: SqlStatements): Promise<NoteRecord[]> {
   const rows = await adapter.select(
     `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE ${kindPredicate('note', { place: 'trash' })} ORDER BY deleted_at DESC, rowid DESC`,
   );
@@ -348,7 +303,7 @@ export async function listTrashedNotes(adapter: PlatformAdapter): Promise<NoteRe
 }
 
 /** One note with its whole body, in any state, or null. */
-export async function getNote(adapter: PlatformAdapter, id: string): Promise<NoteRecord | null> {
+export async function getNote(adapter: SqlStatements, id: string): Promise<NoteRecord | null> {
   checkId(id);
   const rows = await adapter.select(`SELECT ${NOTE_FULL_COLUMNS} FROM entities WHERE ${NOTE_KEY}`, [id]);
   const row = rows[0];
@@ -356,7 +311,7 @@ export async function getNote(adapter: PlatformAdapter, id: string): Promise<Not
 }
 
 /** The notes of those ids in any state, conflict copies included, in the database's order. */
-export async function getNotesByIds(adapter: PlatformAdapter, ids: readonly string[]): Promise<NoteRecord[]> {
+export async function getNotesByIds(adapter: SqlStatements, ids: readonly string[]): Promise<NoteRecord[]> {
   checkIds(ids);
   const records: NoteRecord[] = [];
   await forEachChunk(distinctIds(ids), async (chunk) => {
@@ -370,7 +325,7 @@ export async function getNotesByIds(adapter: PlatformAdapter, ids: readonly stri
 }
 
 /** Those of the ids that carry at least one live tag. */
-export async function noteIdsWithLiveTags(adapter: PlatformAdapter, ids: readonly string[]): Promise<Set<string>> {
+export async function noteIdsWithLiveTags(adapter: SqlStatements, ids: readonly string[]): Promise<Set<string>> {
   checkIds(ids);
   const tagged = new Set<string>();
   await forEachChunk(distinctIds(ids), async (chunk) => {

@@ -1,6 +1,7 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { freshId, insertNoteRow } from '../../test/fixtures';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
   buildAppliedFilter,
   conditionsFromChips,
@@ -326,7 +327,7 @@ describe('conditions of chips and of saved filters', () => {
 // --- the conditions in SQL, on the real database -----------------------------------------------
 
 describe('filter conditions select rows', () => {
-  let host: SqlHost;
+  const host = setUpSqlHost();
   let main: HostAdapter;
   const ids: Record<string, string> = {};
   const tags: Record<string, string> = {};
@@ -335,7 +336,6 @@ describe('filter conditions select rows', () => {
   const local = (y: number, m: number, d: number, h = 12) => new Date(y, m, d, h).getTime();
 
   beforeAll(async () => {
-    host = await startSqlHost();
     main = host.adapter();
     for (const name of ['work', 'home']) {
       tags[name] = freshId(name);
@@ -365,9 +365,6 @@ describe('filter conditions select rows', () => {
         );
       }
     }
-  });
-  afterAll(async () => {
-    await host.stop();
   });
 
   async function matching(chips: Partial<FilterChipsFields>, now = local(2024, 0, 10), weekStart: WeekStart = 'monday'): Promise<string[]> {

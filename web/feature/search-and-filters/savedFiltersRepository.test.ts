@@ -1,8 +1,9 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Row } from '../../platform/adapter/types';
 import { onCommittedChanges, type CommittedChanges } from '../../domain/db/transaction';
 import { freshId, recordEvents } from '../../test/fixtures';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { conditionsFromChips, conditionsOfSavedFilter, sameConditions, type FilterChipsFields } from './filterConditions';
 import {
   NAME_REQUIRED_MESSAGE,
@@ -20,19 +21,15 @@ import {
 const DEVICE = 'device-filters';
 const EVENTS = ['notes-changed', 'tags-changed', 'tasks-changed', 'entities-changed'];
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let main: HostAdapter;
 let otherWindowHeard: { name: string; payload: unknown }[];
 const committed: CommittedChanges[] = [];
 
-beforeAll(async () => {
-  host = await startSqlHost();
+beforeAll(() => {
   main = host.adapter('main');
   otherWindowHeard = recordEvents(host.adapter('note-other'), EVENTS);
   onCommittedChanges(main, (changes) => committed.push(changes));
-});
-afterAll(async () => {
-  await host.stop();
 });
 
 // Saved-filter writes report nothing: no window is told, and the page's own listeners hear only

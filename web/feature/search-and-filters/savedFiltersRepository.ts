@@ -3,11 +3,11 @@
 // Every write is one transaction of its own and reports nothing, so no window is told: other
 // windows see the change on their next read.
 
-import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
+import type { Row, SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { toCamelRow, writeSyncedRow } from '../../domain/db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
-import { ensureLink, removeLink, SAVED_FILTER_COLORS, SAVED_FILTER_TAGS, type LinkSpec } from '../notes-crud/linkTables';
+import { ensureLink, removeLink, SAVED_FILTER_COLORS, SAVED_FILTER_TAGS, type LinkSpec } from '../../domain/links/linkTables';
 import {
   normaliseDateRange,
   normaliseQueryText,
@@ -171,7 +171,7 @@ function textColumn(rows: readonly Row[], column: string): string[] {
 const LIVE_TAG_LINKS = 'SELECT tag_id FROM saved_filter_tags WHERE filter_id = ? AND is_deleted = 0';
 const LIVE_COLOR_LINKS = 'SELECT color FROM saved_filter_colors WHERE filter_id = ? AND is_deleted = 0';
 
-export async function insertSavedFilter(adapter: PlatformAdapter, deviceId: string, input: SavedFilterInput): Promise<SavedFilter> {
+export async function insertSavedFilter(adapter: TransactionAccess, deviceId: string, input: SavedFilterInput): Promise<SavedFilter> {
   const name = validName(input.name);
   const queryText = normaliseQueryText(input.queryText);
   const dates = normaliseDateRange(input.dateField, input.dateRangeFrom, input.dateRangeTo, input.dateRangePreset);
@@ -252,7 +252,7 @@ async function readLiveFilter(reader: { select(sql: string, params: readonly Sql
 
 /** Renames a live filter; null when the filter is not live. */
 export async function updateSavedFilterName(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   filterId: string,
   name: string,
@@ -272,7 +272,7 @@ export async function updateSavedFilterName(
 }
 
 /** Tombstones a live filter and every live link of it. */
-export async function tombstoneSavedFilter(adapter: PlatformAdapter, deviceId: string, filterId: string): Promise<void> {
+export async function tombstoneSavedFilter(adapter: TransactionAccess, deviceId: string, filterId: string): Promise<void> {
   await runInTransaction(adapter, async (tx) => {
     const now = Date.now();
     await writeSyncedRow(
@@ -293,7 +293,7 @@ export async function tombstoneSavedFilter(adapter: PlatformAdapter, deviceId: s
 
 /** Pinning puts the filter after every pinned one; unpinning gives it position 0. */
 export async function setSavedFilterPinned(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   filterId: string,
   pinned: boolean,
@@ -321,7 +321,7 @@ export async function setSavedFilterPinned(
 
 /** Moves a pinned filter between two pinned neighbours (either may be null). */
 export async function moveSavedFilter(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   filterId: string,
   beforeId: string | null,
@@ -353,7 +353,7 @@ async function syncLinks(
  * one; the tag and colour links follow the given sets (a set left out stays as it is).
  */
 export async function writeSavedFilterComposition(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   filterId: string,
   conditions: SavedFilterComposition,
@@ -416,14 +416,14 @@ function compositionValues(stored: Row, given: SavedFilterComposition): SqlValue
 }
 
 /** Every live filter: pinned ones first by position, then by name. */
-export async function listSavedFilters(adapter: PlatformAdapter): Promise<SavedFilter[]> {
+export async function listSavedFilters(adapter: SqlStatements): Promise<SavedFilter[]> {
   const rows = await adapter.select(
     `SELECT ${COLUMNS} FROM saved_filters WHERE is_deleted = 0 ORDER BY is_pinned DESC, position ASC, name COLLATE NOCASE`,
   );
   return rows.map(savedFilterOfRow);
 }
 
-export async function listPinnedSavedFilters(adapter: PlatformAdapter): Promise<SavedFilter[]> {
+export async function listPinnedSavedFilters(adapter: SqlStatements): Promise<SavedFilter[]> {
   const rows = await adapter.select(
     `SELECT ${COLUMNS} FROM saved_filters WHERE is_pinned = 1 AND is_deleted = 0 ORDER BY position ASC`,
   );
@@ -431,7 +431,7 @@ export async function listPinnedSavedFilters(adapter: PlatformAdapter): Promise<
 }
 
 /** A live filter with its live tag ids and colour keys; null when it is not live. */
-export async function readSavedFilter(adapter: PlatformAdapter, filterId: string): Promise<SavedFilterDetail | null> {
+export async function readSavedFilter(adapter: SqlStatements, filterId: string): Promise<SavedFilterDetail | null> {
   const filter = await readLiveFilter(adapter, filterId);
   if (filter === null) return null;
   const tagIds = textColumn(await adapter.select(LIVE_TAG_LINKS, [filterId]), 'tag_id');

@@ -1,9 +1,10 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { onTagsChanged, TAGS_CHANGED_EVENT } from '../../domain/db/changeEvents';
 import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
 import { insertNoteRow, recordEvents } from '../../test/fixtures';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
-import { ENTITY_TAGS, SAVED_FILTER_TAGS } from '../notes-crud/linkTables';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
+import { ENTITY_TAGS, SAVED_FILTER_TAGS } from '../../domain/links/linkTables';
 import {
   countTagUsage,
   findTagNameCollision,
@@ -26,21 +27,16 @@ import {
 const DEVICE = 'device-a';
 const BLANK_NAME = 'feature/tags: name is required and cannot be empty';
 
-let host: SqlHost;
+const host = setUpSqlHost({ each: true });
 let main: HostAdapter;
 let otherHeard: { name: string; payload: unknown }[];
 let ownHeard: unknown[];
 
-beforeEach(async () => {
-  host = await startSqlHost();
+beforeEach(() => {
   main = host.adapter('main');
   otherHeard = recordEvents(host.adapter('drawing-other'), [TAGS_CHANGED_EVENT, 'tasks-changed', 'notes-changed']);
   ownHeard = [];
   onTagsChanged(main, (payload) => ownHeard.push(payload));
-});
-
-afterEach(async () => {
-  await host.stop();
 });
 
 function tagEvents(): unknown[] {

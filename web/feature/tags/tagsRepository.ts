@@ -3,12 +3,12 @@
 // write runs in one transaction of its own and reports a tags change, so that every window's tags
 // store re-reads after "tags-changed".
 
-import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
+import type { DataAccess, Row, SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { requireId } from '../../domain/db/ids';
 import { forEachChunk, placeholders, toCamelRow, writeSyncedRow } from '../../domain/db/syncedRows';
 import { runInTransaction } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
-import { dropTagLinks, ENTITY_TAGS, ensureLink, moveTagLinks, removeLink, type LinkSpec } from '../notes-crud/linkTables';
+import { dropTagLinks, ENTITY_TAGS, ensureLink, moveTagLinks, removeLink, type LinkSpec } from '../../domain/links/linkTables';
 
 const TAG = 'feature/tags';
 
@@ -121,7 +121,7 @@ function checkTagId(id: unknown, what = 'tag id'): asserts id is string {
  * The first live tag (other than `excludeId`) whose name equals `name` when both are lower-cased
  * by the locale-aware rule, or null.
  */
-export async function findTagNameCollision(adapter: PlatformAdapter, name: string, excludeId?: string | null): Promise<Tag | null> {
+export async function findTagNameCollision(adapter: SqlStatements, name: string, excludeId?: string | null): Promise<Tag | null> {
   const exclude = excludeId !== undefined && excludeId !== null;
   const rows = await adapter.select(
     `SELECT ${TAG_COLUMNS} FROM tags WHERE is_deleted = 0${exclude ? ' AND id <> ?' : ''}`,
@@ -135,7 +135,7 @@ export async function findTagNameCollision(adapter: PlatformAdapter, name: strin
 }
 
 /** Creates an unpinned tag with the trimmed name; a taken name throws `TagNameCollisionError`. */
-export async function insertTag(adapter: PlatformAdapter, deviceId: string, name: string): Promise<Tag> {
+export async function insertTag(adapter: DataAccess, deviceId: string, name: string): Promise<Tag> {
   const trimmed = validName(name);
   if ((await findTagNameCollision(adapter, trimmed)) !== null) throw new TagNameCollisionError(trimmed);
   const { result } = await runInTransaction(adapter, async (tx) => {
@@ -167,7 +167,7 @@ export async function insertTag(adapter: PlatformAdapter, deviceId: string, name
  * Renames a live tag. A name taken by another live tag (in any letter case) answers the collision
  * and writes nothing; changing only the letter case of the tag's own name is allowed.
  */
-export async function updateTagName(adapter: PlatformAdapter, deviceId: string, tagId: string, newName: string): Promise<RenameTagResult> {
+export async function updateTagName(adapter: DataAccess, deviceId: string, tagId: string, newName: string): Promise<RenameTagResult> {
   const trimmed = validName(newName);
   checkTagId(tagId);
   const collision = await findTagNameCollision(adapter, trimmed, tagId);
@@ -196,7 +196,7 @@ export async function updateTagName(adapter: PlatformAdapter, deviceId: string, 
  * state) to the target tag and tombstones the source. An owner that carried both ends with one
  * live link to the target. All or nothing.
  */
-export async function mergeTagInto(adapter: PlatformAdapter, deviceId: string, sourceTagId: string, targetTagId: string): Promise<void> {
+export async function mergeTagInto(adapter: TransactionAccess, deviceId: string, sourceTagId: string, targetTagId: string): Promise<void> {
   checkTagId(sourceTagId, 'source tag id');
   checkTagId(targetTagId, 'target tag id');
   // Merging a tag into itself would only drop its links and the tag: refused.
@@ -210,7 +210,7 @@ export async function mergeTagInto(adapter: PlatformAdapter, deviceId: string, s
 }
 
 /** Tombstones the tag and every live link to it (owners in any state); nothing is hard-deleted. */
-export async function tombstoneTag(adapter: PlatformAdapter, deviceId: string, tagId: string): Promise<void> {
+export async function tombstoneTag(adapter: TransactionAccess, deviceId: string, tagId: string): Promise<void> {
   checkTagId(tagId);
   await runInTransaction(adapter, async (tx) => {
     const now = Date.now();
@@ -221,7 +221,7 @@ export async function tombstoneTag(adapter: PlatformAdapter, deviceId: string, t
 }
 
 /** Pinning puts the tag after every pinned tag (also when it was pinned already); unpinning clears its position. */
-export async function setTagPinned(adapter: PlatformAdapter, deviceId: string, tagId: string, pinned: boolean): Promise<void> {
+export async function setTagPinned(adapter: TransactionAccess, deviceId: string, tagId: string, pinned: boolean): Promise<void> {
   checkTagId(tagId);
   await runInTransaction(adapter, async (tx) => {
     const position = pinned ? await nextPosition(tx, PINNED_TAGS_SCOPE) : null;
@@ -241,7 +241,7 @@ export async function setTagPinned(adapter: PlatformAdapter, deviceId: string, t
 
 /** Moves a pinned tag between the pinned tags `beforeId` and `afterId` (either may be null). */
 export async function moveTag(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   tagId: string,
   beforeId: string | null,
@@ -254,23 +254,23 @@ export async function moveTag(
 // --- lists ------------------------------------------------------------------------------------
 
 /** Live tags: pinned ones by position, then the others by name. */
-export async function listTags(adapter: PlatformAdapter): Promise<Tag[]> {
+export async function listTags(adapter: SqlStatements): Promise<Tag[]> {
   const rows = await adapter.select(`SELECT ${TAG_COLUMNS} FROM tags WHERE is_deleted = 0 ${TAG_ORDER}`);
   return rows.map(toTag);
 }
 
-export async function listPinnedTags(adapter: PlatformAdapter): Promise<Tag[]> {
+export async function listPinnedTags(adapter: SqlStatements): Promise<Tag[]> {
   const rows = await adapter.select(`SELECT ${TAG_COLUMNS} FROM tags WHERE is_pinned = 1 AND is_deleted = 0 ORDER BY position ASC`);
   return rows.map(toTag);
 }
 
-export async function listTagChoices(adapter: PlatformAdapter): Promise<TagChoice[]> {
+export async function listTagChoices(adapter: SqlStatements): Promise<TagChoice[]> {
   const rows = await adapter.select(`SELECT t.id, t.name, t.is_pinned, t.position FROM tags t WHERE t.is_deleted = 0 ${TAG_ORDER_T}`);
   return rows.map(toTagChoice);
 }
 
 /** How many live notes, tasks and drawings (archived ones included) and trashed entities carry the tag. */
-export async function countTagUsage(adapter: PlatformAdapter, tagId: string): Promise<TagUsageCounts> {
+export async function countTagUsage(adapter: SqlStatements, tagId: string): Promise<TagUsageCounts> {
   const count = async (deleted: 0 | 1, kind: string | null): Promise<number> => {
     const params: SqlValue[] = kind === null ? [deleted, tagId] : [deleted, kind, tagId];
     const rows = await adapter.select(
@@ -291,7 +291,7 @@ export async function countTagUsage(adapter: PlatformAdapter, tagId: string): Pr
 }
 
 /** The live tags with a live link to the owner, in the order of `listTags`. */
-export async function listLinkedTags(adapter: PlatformAdapter, spec: LinkSpec, ownerId: string): Promise<Tag[]> {
+export async function listLinkedTags(adapter: SqlStatements, spec: LinkSpec, ownerId: string): Promise<Tag[]> {
   const rows = await adapter.select(
     `SELECT ${TAG_COLUMNS_T} FROM ${spec.table} lnk JOIN tags t ON t.id = lnk.tag_id ` +
       `WHERE lnk.${spec.owner.column} = ? AND lnk.is_deleted = 0 AND t.is_deleted = 0 ${TAG_ORDER_T}`,
@@ -304,7 +304,7 @@ export async function listLinkedTags(adapter: PlatformAdapter, spec: LinkSpec, o
  * `listLinkedTags` for many owners at once; owners without live tags are absent from the map. A
  * repeated owner id is read once, so its tags are never listed twice.
  */
-export async function listLinkedTagsForMany(adapter: PlatformAdapter, spec: LinkSpec, ownerIds: readonly string[]): Promise<Map<string, Tag[]>> {
+export async function listLinkedTagsForMany(adapter: SqlStatements, spec: LinkSpec, ownerIds: readonly string[]): Promise<Map<string, Tag[]>> {
   const byOwner = new Map<string, Tag[]>();
   if (ownerIds.length === 0) return byOwner;
   await forEachChunk([...new Set(ownerIds)], async (chunk) => {
@@ -360,7 +360,7 @@ export function dedupeTagLinkChanges(changes: readonly TagLinkChange[]): TagLink
  * Writes a batch of tag assignments of entities in one transaction. A change whose entity is in
  * the trash or gone is skipped; a tags change is reported for any non-empty batch.
  */
-export async function writeEntityTagLinks(adapter: PlatformAdapter, deviceId: string, changes: readonly TagLinkChange[]): Promise<void> {
+export async function writeEntityTagLinks(adapter: TransactionAccess, deviceId: string, changes: readonly TagLinkChange[]): Promise<void> {
   const batch = dedupeTagLinkChanges(changes);
   for (const change of batch) {
     checkTagId(change.entityId, 'entity id');

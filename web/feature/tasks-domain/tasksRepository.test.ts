@@ -1,8 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { onTasksChanged, TASKS_CHANGED_EVENT } from '../../domain/db/changeEvents';
 import type { PlatformAdapter, Row } from '../../platform/adapter/types';
 import { insertNoteRow, recordEvents } from '../../test/fixtures';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
+import type { HostAdapter } from '../../test/sqlhost';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { TASK_TEXT_REQUIRED } from './taskChecks';
 import {
   clearDoneTasks,
@@ -27,23 +28,18 @@ import {
 
 const DEVICE = 'device-a';
 
-let host: SqlHost;
+const host = setUpSqlHost({ each: true });
 let main: HostAdapter;
 /** What a second window of the program hears. */
 let otherHeard: { name: string; payload: unknown }[];
 /** "tasks-changed" events that the writing window's own listener let through. */
 let ownHeard: unknown[];
 
-beforeEach(async () => {
-  host = await startSqlHost();
+beforeEach(() => {
   main = host.adapter('main');
   otherHeard = recordEvents(host.adapter('note-other'), [TASKS_CHANGED_EVENT, 'tags-changed', 'notes-changed']);
   ownHeard = [];
   onTasksChanged(main, (payload) => ownHeard.push(payload));
-});
-
-afterEach(async () => {
-  await host.stop();
 });
 
 async function taskRow(adapter: PlatformAdapter, id: string): Promise<Row> {

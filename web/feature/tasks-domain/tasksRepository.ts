@@ -3,15 +3,15 @@
 // the pinned tasks. Every write runs in a transaction of its own and reports a tasks change when
 // it changed something, so other windows receive "tasks-changed" and re-read.
 
-import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
+import type { Row, SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { distinctIds } from '../../domain/db/ids';
 import { chipConditions, dateRangeCondition, type Chips } from '../../domain/db/listPredicates';
 import { toCamelRow, writeSyncedRow, type SyncPayload, type TrashMode } from '../../domain/db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
 import { taskTextCondition, upsertTaskFts } from '../../domain/tasks/taskSearch';
-import type { ColorKey } from '../../platform/theme/tokens';
-import { setEntitiesColor } from '../notes-crud/notesRepository';
+import type { ColorKey } from '../../domain/colors/colorKeys';
+import { setEntitiesColor } from '../../domain/colors/entityColor';
 import { assertNoteAttachable, assertTaskId, assertTaskIds, assertTaskText } from './taskChecks';
 
 export interface TaskRecord {
@@ -133,7 +133,7 @@ function resolveSort(field: string | null | undefined, direction: string | null 
 }
 
 /** Live tasks first (pinned by position, then the rest by the sort), trashed tasks last. */
-export async function listTasks(adapter: PlatformAdapter, options: ListTasksOptions = {}): Promise<TaskRecord[]> {
+export async function listTasks(adapter: SqlStatements, options: ListTasksOptions = {}): Promise<TaskRecord[]> {
   const conditions: string[] = ["kind = 'task' AND is_conflict_copy = 0"];
   const params: SqlValue[] = [];
   if (options.noteId !== undefined && options.noteId !== null) {
@@ -171,7 +171,7 @@ export async function listTasks(adapter: PlatformAdapter, options: ListTasksOpti
 }
 
 /** How many live tasks are done. */
-export async function countDoneTasks(adapter: PlatformAdapter): Promise<number> {
+export async function countDoneTasks(adapter: SqlStatements): Promise<number> {
   const rows = await adapter.select("SELECT COUNT(*) AS n FROM entities WHERE kind = 'task' AND t_is_done = 1 AND is_deleted = 0");
   const n = rows[0]?.['n'];
   return typeof n === 'number' ? n : 0;
@@ -186,7 +186,7 @@ export interface NewTask {
 }
 
 /** Creates a live, not done task after every other live task. The text is stored untrimmed. */
-export async function createTask(adapter: PlatformAdapter, deviceId: string, input: NewTask): Promise<TaskRecord> {
+export async function createTask(adapter: TransactionAccess, deviceId: string, input: NewTask): Promise<TaskRecord> {
   const text: unknown = input.text;
   assertTaskText(text);
   const noteId = input.noteId ?? null;
@@ -227,7 +227,7 @@ export async function createTask(adapter: PlatformAdapter, deviceId: string, inp
  * Sets a live task's text when it differs from the stored one. A blank text is refused like a
  * blank new task, before anything is written: a task never loses its text by a rename.
  */
-export async function updateTaskText(adapter: PlatformAdapter, deviceId: string, id: string, text: string): Promise<void> {
+export async function updateTaskText(adapter: TransactionAccess, deviceId: string, id: string, text: string): Promise<void> {
   assertTaskId(id);
   const value: unknown = text;
   assertTaskText(value);
@@ -246,7 +246,7 @@ export async function updateTaskText(adapter: PlatformAdapter, deviceId: string,
 // --- single-task flags ------------------------------------------------------------------------
 
 async function writeOneTask(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   id: string,
   columns: readonly string[],
@@ -260,23 +260,23 @@ async function writeOneTask(
 }
 
 /** Done becomes not done and back; a trashed or missing task is left alone. */
-export function toggleTask(adapter: PlatformAdapter, deviceId: string, id: string): Promise<void> {
+export function toggleTask(adapter: TransactionAccess, deviceId: string, id: string): Promise<void> {
   return writeOneTask(adapter, deviceId, id, ['t_is_done AS is_done'], (row) => donePayload(row['is_done'] !== 1));
 }
 
 /** Pins a live task that is neither done nor pinned; its position stays as it was. */
-export function pinTask(adapter: PlatformAdapter, deviceId: string, id: string): Promise<void> {
+export function pinTask(adapter: TransactionAccess, deviceId: string, id: string): Promise<void> {
   return writeOneTask(adapter, deviceId, id, ['is_pinned', 't_is_done AS is_done'], (row) =>
     row['is_done'] === 1 || row['is_pinned'] === 1 ? null : { sql: 'is_pinned = 1', params: [] },
   );
 }
 
-export function unpinTask(adapter: PlatformAdapter, deviceId: string, id: string): Promise<void> {
+export function unpinTask(adapter: TransactionAccess, deviceId: string, id: string): Promise<void> {
   return writeOneTask(adapter, deviceId, id, ['is_pinned'], (row) => (row['is_pinned'] === 1 ? { sql: 'is_pinned = 0', params: [] } : null));
 }
 
 /** Attaches a live task to a live note, or detaches it with null. */
-export async function setTaskNote(adapter: PlatformAdapter, deviceId: string, id: string, noteId: string | null): Promise<void> {
+export async function setTaskNote(adapter: TransactionAccess, deviceId: string, id: string, noteId: string | null): Promise<void> {
   assertTaskId(id);
   await runInTransaction(adapter, async (tx) => {
     if (noteId !== null) await assertNoteAttachable(tx, noteId);
@@ -291,7 +291,7 @@ export async function setTaskNote(adapter: PlatformAdapter, deviceId: string, id
 
 /** Moves a pinned task between two pinned neighbours (either may be null). */
 export async function moveTask(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   id: string,
   beforeId: string | null,
@@ -329,7 +329,7 @@ async function writeTasks(tx: TransactionContext, deviceId: string, ids: readonl
 
 /** One transaction over the deduplicated ids that always reports a tasks change; nothing for no ids. */
 async function bulkTasks(
-  adapter: PlatformAdapter,
+  adapter: TransactionAccess,
   deviceId: string,
   ids: readonly string[],
   write: BulkWrite,
@@ -345,44 +345,44 @@ async function bulkTasks(
 }
 
 /** Completes (unpinning) or reopens live tasks; tasks already in that state are not touched. */
-export function setTasksDone(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], done: boolean): Promise<void> {
+export function setTasksDone(adapter: TransactionAccess, deviceId: string, ids: readonly string[], done: boolean): Promise<void> {
   return bulkTasks(adapter, deviceId, ids, { extra: 't_is_done <> ?', extraParams: [done ? 1 : 0], payload: donePayload(done) });
 }
 
 /** Pins the live tasks that are neither done nor pinned. */
-export function pinTasks(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<void> {
+export function pinTasks(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<void> {
   return bulkTasks(adapter, deviceId, ids, { extra: 't_is_done = 0 AND is_pinned = 0', payload: { sql: 'is_pinned = 1', params: [] } });
 }
 
-export function unpinTasks(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<void> {
+export function unpinTasks(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<void> {
   return bulkTasks(adapter, deviceId, ids, { extra: 'is_pinned = 1', payload: { sql: 'is_pinned = 0', params: [] } });
 }
 
 /** Attaches live tasks to a live note, or detaches them with null. */
-export function setTasksNotes(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], noteId: string | null): Promise<void> {
+export function setTasksNotes(adapter: TransactionAccess, deviceId: string, ids: readonly string[], noteId: string | null): Promise<void> {
   return bulkTasks(adapter, deviceId, ids, { payload: { sql: 'parent_id = ?', params: [noteId] } }, async (tx) => {
     if (noteId !== null) await assertNoteAttachable(tx, noteId);
   });
 }
 
-export function softDeleteTasks(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<void> {
+export function softDeleteTasks(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<void> {
   return bulkTasks(adapter, deviceId, ids, { trash: 'delete' });
 }
 
-export function softDeleteTask(adapter: PlatformAdapter, deviceId: string, id: string): Promise<void> {
+export function softDeleteTask(adapter: TransactionAccess, deviceId: string, id: string): Promise<void> {
   return softDeleteTasks(adapter, deviceId, [id]);
 }
 
-export function restoreTasks(adapter: PlatformAdapter, deviceId: string, ids: readonly string[]): Promise<void> {
+export function restoreTasks(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<void> {
   return bulkTasks(adapter, deviceId, ids, { trash: 'restore' });
 }
 
-export function restoreTask(adapter: PlatformAdapter, deviceId: string, id: string): Promise<void> {
+export function restoreTask(adapter: TransactionAccess, deviceId: string, id: string): Promise<void> {
   return restoreTasks(adapter, deviceId, [id]);
 }
 
 /** Colours live tasks; a tasks change is reported when any row changed. */
-export async function setTasksColor(adapter: PlatformAdapter, deviceId: string, ids: readonly string[], colorKey: ColorKey): Promise<void> {
+export async function setTasksColor(adapter: TransactionAccess, deviceId: string, ids: readonly string[], colorKey: ColorKey): Promise<void> {
   const unique = uniqueIds(ids);
   if (unique.length === 0) return;
   await runInTransaction(adapter, async (tx) => {
@@ -395,7 +395,7 @@ export async function setTasksColor(adapter: PlatformAdapter, deviceId: string, 
  * Moves every live done task (of one note, when given) to the trash; answers how many. Nothing is
  * reported when there was none.
  */
-export async function clearDoneTasks(adapter: PlatformAdapter, deviceId: string, noteId?: string | null): Promise<number> {
+export async function clearDoneTasks(adapter: TransactionAccess, deviceId: string, noteId?: string | null): Promise<number> {
   const { result } = await runInTransaction(adapter, async (tx) => {
     const byNote = noteId !== undefined && noteId !== null;
     const rows = await tx.select(

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FakeHost, HostFailure, settle } from '../host/testing/fakeHost';
+import { pageTransport } from '../host/transport';
 import { DesktopPlatformAdapter } from './desktop';
 import { DB_LOAD_FAILURE_EXPLANATION } from './loadFailure';
 
@@ -23,7 +24,7 @@ afterEach(() => {
 
 describe('database load', () => {
   it('shares one load between calls issued together', async () => {
-    const adapter = new DesktopPlatformAdapter();
+    const adapter = new DesktopPlatformAdapter(pageTransport);
     const results = await Promise.all([adapter.execute('INSERT 1'), adapter.execute('INSERT 2', ['x']), adapter.select('SELECT')]);
     expect(results).toEqual([{ rowsAffected: 1, lastInsertId: 7 }, { rowsAffected: 1, lastInsertId: 7 }, [{ id: 1 }]]);
     expect(host.log()).toEqual(['get_db_url', 'get_db_load_failure', 'sql.load', 'sql.execute', 'sql.execute', 'sql.select']);
@@ -36,7 +37,7 @@ describe('database load', () => {
       throw new HostFailure('migration 3 failed: no such table');
     });
     host.on('record_db_load_failure', (args) => `first: ${String(args['message'])}`);
-    const adapter = new DesktopPlatformAdapter();
+    const adapter = new DesktopPlatformAdapter(pageTransport);
     await expect(adapter.openDatabase()).rejects.toThrow('first: migration 3 failed: no such table');
     await expect(adapter.select('SELECT 1')).rejects.toThrow('first: migration 3 failed: no such table');
     await expect(adapter.beginTransaction()).rejects.toThrow('first: migration 3 failed: no such table');
@@ -45,7 +46,7 @@ describe('database load', () => {
 
   it('refuses to load after a failure recorded earlier in this run', async () => {
     host.on('get_db_load_failure', () => 'disk I/O error');
-    const adapter = new DesktopPlatformAdapter();
+    const adapter = new DesktopPlatformAdapter(pageTransport);
     await expect(adapter.openDatabase()).rejects.toThrow(`disk I/O error\n\n${DB_LOAD_FAILURE_EXPLANATION}`);
     expect(host.log()).not.toContain('sql.load');
   });
@@ -58,7 +59,7 @@ describe('database load', () => {
     host.on('record_db_load_failure', () => {
       throw new HostFailure('state missing');
     });
-    await expect(new DesktopPlatformAdapter().openDatabase()).rejects.toThrow('database is locked');
+    await expect(new DesktopPlatformAdapter(pageTransport).openDatabase()).rejects.toThrow('database is locked');
     expect(logged).toHaveBeenCalledOnce();
   });
 
@@ -68,7 +69,7 @@ describe('database load', () => {
       .on('execute_in_transaction', () => ({ rowsAffected: 2 }))
       .on('select_in_transaction', () => [{ n: 1 }])
       .on('commit_transaction', () => null);
-    const adapter = new DesktopPlatformAdapter();
+    const adapter = new DesktopPlatformAdapter(pageTransport);
     const id = await adapter.beginTransaction();
     expect(await adapter.executeInTransaction(id, 'UPDATE t SET a = ?', [1])).toEqual({ rowsAffected: 2, lastInsertId: null });
     expect(await adapter.selectInTransaction(id, 'SELECT n')).toEqual([{ n: 1 }]);
@@ -95,7 +96,7 @@ describe('files', () => {
       if (exists === 'fails') throw new HostFailure('stat failed');
       return exists;
     });
-    const done = new DesktopPlatformAdapter().deleteFile('/d/a.png');
+    const done = new DesktopPlatformAdapter(pageTransport).deleteFile('/d/a.png');
     if (error === null) await expect(done).resolves.toBeUndefined();
     else await expect(done).rejects.toThrow(error);
   });
@@ -107,13 +108,13 @@ describe('files', () => {
       { name: 'link', isFile: false, isDirectory: false, isSymlink: true },
       { name: 'b.png', isFile: true, isDirectory: false, isSymlink: false },
     ]);
-    expect(await new DesktopPlatformAdapter().listDirectory('/d')).toEqual(['a.png', 'b.png']);
+    expect(await new DesktopPlatformAdapter(pageTransport).listDirectory('/d')).toEqual(['a.png', 'b.png']);
   });
 
   it('moves bytes as base64 both ways and creates folders without parents by default', async () => {
     const bytes = new Uint8Array([0, 137, 80, 78, 71, 255]);
     host.on('fs.write_file', () => null).on('fs.read_file', () => 'AIlQTkf/').on('fs.mkdir', () => null);
-    const adapter = new DesktopPlatformAdapter();
+    const adapter = new DesktopPlatformAdapter(pageTransport);
     await adapter.writeFile('/d/a.png', bytes);
     expect(await adapter.readFile('/d/a.png')).toEqual(bytes);
     await adapter.createDirectory('/d/x');
@@ -131,7 +132,7 @@ describe('events, windows and dialogs', () => {
   it('never calls a handler unsubscribed before the host confirmed it', async () => {
     host.hold('event.listen');
     const handler = vi.fn();
-    const unsubscribe = new DesktopPlatformAdapter().onEvent('notes-changed', handler);
+    const unsubscribe = new DesktopPlatformAdapter(pageTransport).onEvent('notes-changed', handler);
     unsubscribe();
     host.release('event.listen');
     await settle();
@@ -141,7 +142,7 @@ describe('events, windows and dialogs', () => {
 
   it('focuses an open window and answers false for one that is not open', async () => {
     host.on('window.get_all_windows', () => ['main', 'note-1']).on('window.unminimize', () => null).on('window.set_focus', () => null);
-    const adapter = new DesktopPlatformAdapter();
+    const adapter = new DesktopPlatformAdapter(pageTransport);
     expect(await adapter.focusWindowIfExists('note-2')).toBe(false);
     expect(await adapter.focusWindowIfExists('note-1')).toBe(true);
     expect(host.log()).toEqual(['window.get_all_windows', 'window.get_all_windows', 'window.unminimize', 'window.set_focus']);
@@ -153,13 +154,25 @@ describe('events, windows and dialogs', () => {
     [['/a', '/b'], null],
   ])('pickDirectory with the answer %j gives %j', async (answer, picked) => {
     host.on('dialog.open', () => answer);
-    expect(await new DesktopPlatformAdapter().pickDirectory()).toBe(picked);
+    expect(await new DesktopPlatformAdapter(pageTransport).pickDirectory()).toBe(picked);
     expect(host.requests[0]?.args).toEqual({ options: { directory: true } });
+  });
+
+  it('resolves the program\'s folders and shows a folder through the host', async () => {
+    host.on('path.resolve_directory', (args) => `/data/${String(args['path'] ?? '')}`).on('open_folder', () => null);
+    const adapter = new DesktopPlatformAdapter(pageTransport);
+    expect(adapter.runtime).toBe('desktop');
+    expect(await adapter.resolveDirectory('AppLocalData', 'backups')).toBe('/data/backups');
+    await adapter.openFolder('/data/backups');
+    expect(host.requests.map((r) => [r.cmd, r.args])).toEqual([
+      ['path.resolve_directory', { directory: 'AppLocalData', path: 'backups' }],
+      ['open_folder', { path: '/data/backups' }],
+    ]);
   });
 
   it('sends capture and link commands with their arguments', async () => {
     host.on('capture_monitor', () => ({ path: '/p.png', width: 10, height: 5 })).on('open_external', () => null);
-    const adapter = new DesktopPlatformAdapter();
+    const adapter = new DesktopPlatformAdapter(pageTransport);
     expect(await adapter.captureMonitor()).toEqual({ path: '/p.png', width: 10, height: 5 });
     await adapter.openExternal('https://example.org');
     expect(host.requests.map((r) => [r.cmd, r.args])).toEqual([

@@ -1,17 +1,18 @@
 // The platform adapter inside the desktop host: each operation is one host command or one call of
-// a framework service. Failures pass to the caller unchanged, except where a method says so.
+// a framework service, sent over the transport it is made with (the page's own bridge, or a test
+// host's). Failures pass to the caller unchanged, except where a method says so.
 
-import * as clipboard from '../host/clipboard';
-import * as dialog from '../host/dialog';
-import { emit, listen } from '../host/event';
-import * as fs from '../host/fs';
-import { invoke } from '../host/ipc';
-import { currentWindowLabel } from '../host/runtime';
-import * as hostWindow from '../host/window';
-import * as db from './desktopDatabase';
+import { clipboardService, type ClipboardService } from '../host/clipboard';
+import { dialogService, type DialogService, type SaveDialogOptions } from '../host/dialog';
+import { eventSender, type EventSender } from '../host/event';
+import { fileService, type FileService } from '../host/fs';
+import { pathService, type BaseDirectory, type PathService } from '../host/path';
+import type { HostTransport } from '../host/transport';
+import { windowService, type WindowService } from '../host/window';
+import { databaseCommands, type DatabaseCommands } from './desktopDatabase';
 import { errorMessage } from './errors';
 import { recordedLoadFailureMessage } from './loadFailure';
-import { readStoredSetting, removeStoredSetting, writeStoredSetting } from './pageStorage';
+import { pageStorage, type SettingsStorage } from './pageStorage';
 import type {
   CaptureResult,
   CreateDirectoryOptions,
@@ -26,10 +27,35 @@ import type {
 } from './types';
 
 export class DesktopPlatformAdapter implements PlatformAdapter {
+  readonly runtime = 'desktop';
   /** The database URL, once a load has succeeded. */
   dbUrl: string | null = null;
   /** The one shared load of this adapter; a failed load stays failed for the life of the page. */
   private opening: Promise<string> | undefined;
+  private readonly db: DatabaseCommands;
+  private readonly events: EventSender;
+  private readonly windows: WindowService;
+  private readonly fs: FileService;
+  private readonly paths: PathService;
+  private readonly clipboard: ClipboardService;
+  private readonly dialog: DialogService;
+
+  /**
+   * `transport` carries the commands and events; `settings` keeps the settings (the page storage
+   * every window shares, unless another is given).
+   */
+  constructor(
+    private readonly transport: HostTransport,
+    private readonly settings: SettingsStorage = pageStorage,
+  ) {
+    this.db = databaseCommands(transport);
+    this.events = eventSender(transport);
+    this.windows = windowService(transport);
+    this.fs = fileService(transport);
+    this.paths = pathService(transport);
+    this.clipboard = clipboardService(transport);
+    this.dialog = dialogService(transport);
+  }
 
   // --- database --------------------------------------------------------------------------
 
@@ -38,32 +64,32 @@ export class DesktopPlatformAdapter implements PlatformAdapter {
   }
 
   async execute(sql: string, params: readonly SqlValue[] = []): Promise<ExecuteResult> {
-    return db.executeStatement(await this.loaded(), sql, params);
+    return this.db.executeStatement(await this.loaded(), sql, params);
   }
 
   async select(sql: string, params: readonly SqlValue[] = []): Promise<Row[]> {
-    return db.selectRows(await this.loaded(), sql, params);
+    return this.db.selectRows(await this.loaded(), sql, params);
   }
 
   async beginTransaction(): Promise<TransactionHandle> {
-    return db.beginTransaction(await this.loaded());
+    return this.db.beginTransaction(await this.loaded());
   }
 
   // A handle exists only after a successful begin, so these do not wait for the load.
   executeInTransaction(handle: TransactionHandle, sql: string, params: readonly SqlValue[] = []): Promise<ExecuteResult> {
-    return db.executeInTransaction(handle, sql, params);
+    return this.db.executeInTransaction(handle, sql, params);
   }
 
   selectInTransaction(handle: TransactionHandle, sql: string, params: readonly SqlValue[] = []): Promise<Row[]> {
-    return db.selectInTransaction(handle, sql, params);
+    return this.db.selectInTransaction(handle, sql, params);
   }
 
   commitTransaction(handle: TransactionHandle): Promise<void> {
-    return db.commitTransaction(handle);
+    return this.db.commitTransaction(handle);
   }
 
   rollbackTransaction(handle: TransactionHandle): Promise<void> {
-    return db.rollbackTransaction(handle);
+    return this.db.rollbackTransaction(handle);
   }
 
   private loaded(): Promise<string> {
@@ -72,19 +98,21 @@ export class DesktopPlatformAdapter implements PlatformAdapter {
   }
 
   private async load(): Promise<string> {
-    const url = await db.getDbUrl();
+    const url = await this.db.getDbUrl();
     // A failed load earlier in this run (any page's) is final: the migrations are gone by now.
-    const recorded = await db.getDbLoadFailure();
+    const recorded = await this.db.getDbLoadFailure();
     if (recorded !== null) throw new Error(recordedLoadFailureMessage(recorded));
     try {
-      await db.loadDatabase(url);
+      await this.db.loadDatabase(url);
     } catch (loadError) {
       const message = errorMessage(loadError);
       let first: string;
       try {
-        first = await db.recordDbLoadFailure(message);
+        first = await this.db.recordDbLoadFailure(message);
       } catch (recordError) {
         console.error('[platform] the first database load failure could not be recorded:', recordError);
+        // The load failure is what the caller meets; the failed record is only logged.
+        // eslint-disable-next-line preserve-caught-error
         throw new Error(message, { cause: loadError });
       }
       throw new Error(first, { cause: loadError });
@@ -96,24 +124,24 @@ export class DesktopPlatformAdapter implements PlatformAdapter {
   // --- events and windows -----------------------------------------------------------------
 
   async emitEvent(name: string, payload: unknown): Promise<void> {
-    await emit(name, payload);
+    await this.events.emit(name, payload);
   }
 
   onEvent(name: string, callback: EventCallback): () => void {
     // The host client hands back the unsubscribe at once and honours it even before the host
     // has confirmed the subscription.
-    return listen(name, callback);
+    return this.transport.listen(name, callback);
   }
 
   currentWindowLabel(): WindowLabel {
-    return currentWindowLabel() ?? 'main';
+    return this.transport.windowLabel() ?? 'main';
   }
 
   async focusWindowIfExists(label: WindowLabel): Promise<boolean> {
-    if (!(await hostWindow.windowLabels()).includes(label)) return false;
+    if (!(await this.windows.windowLabels()).includes(label)) return false;
     try {
-      await hostWindow.unminimize(label);
-      await hostWindow.setFocus(label);
+      await this.windows.unminimize(label);
+      await this.windows.setFocus(label);
     } catch (err) {
       // Closed between the lookup and the focus.
       if (errorMessage(err).startsWith('window not found: ')) return false;
@@ -123,31 +151,31 @@ export class DesktopPlatformAdapter implements PlatformAdapter {
   }
 
   captureMonitor(outputDir?: string | null): Promise<CaptureResult> {
-    return invoke<CaptureResult>('capture_monitor', { monitorId: null, outputDir: outputDir ?? null });
+    return this.transport.invoke<CaptureResult>('capture_monitor', { monitorId: null, outputDir: outputDir ?? null });
   }
 
   // --- files ------------------------------------------------------------------------------
 
   readFile(path: string): Promise<Uint8Array> {
-    return fs.readFile(path);
+    return this.fs.readFile(path);
   }
 
   fileExists(path: string): Promise<boolean> {
-    return fs.exists(path);
+    return this.fs.exists(path);
   }
 
   writeFile(path: string, bytes: Uint8Array): Promise<void> {
-    return fs.writeFile(path, bytes);
+    return this.fs.writeFile(path, bytes);
   }
 
   /** A failed removal counts only while the file is still there: a missing file deletes fine. */
   async deleteFile(path: string): Promise<void> {
     try {
-      await fs.remove(path);
+      await this.fs.remove(path);
     } catch (removeError) {
       let stillThere: boolean;
       try {
-        stillThere = await fs.exists(path);
+        stillThere = await this.fs.exists(path);
       } catch {
         throw removeError;
       }
@@ -156,51 +184,59 @@ export class DesktopPlatformAdapter implements PlatformAdapter {
   }
 
   renameFile(from: string, to: string): Promise<void> {
-    return fs.rename(from, to);
+    return this.fs.rename(from, to);
   }
 
   /** The names of the plain files directly in the folder. */
   async listDirectory(path: string): Promise<string[]> {
-    return (await fs.readDir(path)).filter((entry) => entry.isFile).map((entry) => entry.name);
+    return (await this.fs.readDir(path)).filter((entry) => entry.isFile).map((entry) => entry.name);
   }
 
   createDirectory(path: string, options: CreateDirectoryOptions = {}): Promise<void> {
-    return fs.mkdir(path, { recursive: options.recursive === true });
+    return this.fs.mkdir(path, { recursive: options.recursive === true });
+  }
+
+  resolveDirectory(directory: BaseDirectory, path?: string): Promise<string> {
+    return this.paths.resolveDirectory(directory, path);
+  }
+
+  async openFolder(path: string): Promise<void> {
+    await this.transport.invoke('open_folder', { path });
   }
 
   // --- settings ---------------------------------------------------------------------------
 
   getSetting(key: string): string | null {
-    return readStoredSetting(key);
+    return this.settings.read(key);
   }
 
   setSetting(key: string, value: string): void {
-    writeStoredSetting(key, value);
+    this.settings.write(key, value);
   }
 
   deleteSetting(key: string): void {
-    removeStoredSetting(key);
+    this.settings.remove(key);
   }
 
   // --- clipboard, dialogs, links ------------------------------------------------------------
 
   writeImageToClipboard(png: Uint8Array): Promise<void> {
-    return clipboard.writeImage(png);
+    return this.clipboard.writeImage(png);
   }
 
   saveFileDialog(defaultPath?: string | null, filters?: readonly FileFilter[]): Promise<string | null> {
-    const options: dialog.SaveDialogOptions = {};
+    const options: SaveDialogOptions = {};
     if (defaultPath !== undefined && defaultPath !== null) options.defaultPath = defaultPath;
     if (filters !== undefined) options.filters = filters.map((f) => ({ name: f.name, extensions: [...f.extensions] }));
-    return dialog.save(options);
+    return this.dialog.save(options);
   }
 
   async pickDirectory(): Promise<string | null> {
-    const picked = await dialog.open({ directory: true });
+    const picked = await this.dialog.open({ directory: true });
     return typeof picked === 'string' ? picked : null;
   }
 
   async openExternal(url: string): Promise<void> {
-    await invoke('open_external', { url });
+    await this.transport.invoke('open_external', { url });
   }
 }

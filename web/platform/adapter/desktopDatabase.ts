@@ -12,77 +12,80 @@
 //   select_in_transaction {id, sql, values}        -> [row objects]
 //   commit_transaction {id}, rollback_transaction {id} -> null
 
-import { invoke } from '../host/ipc';
-import * as sql from '../host/sql';
+import type { CommandSender } from '../host/ipc';
+import { sqlService } from '../host/sql';
 import type { ExecuteResult, Row, SqlValue, TransactionHandle } from './types';
 
-export async function getDbUrl(): Promise<string> {
-  const url = await invoke<unknown>('get_db_url');
-  if (typeof url !== 'string') throw new TypeError('get_db_url: the host answered no text');
-  return url;
+/** The database commands of the host that `host` reaches. */
+export function databaseCommands(host: CommandSender) {
+  const sql = sqlService(host);
+  return {
+    async getDbUrl(): Promise<string> {
+      const url = await host.invoke<unknown>('get_db_url');
+      if (typeof url !== 'string') throw new TypeError('get_db_url: the host answered no text');
+      return url;
+    },
+
+    async getDbLoadFailure(): Promise<string | null> {
+      const recorded = await host.invoke<unknown>('get_db_load_failure');
+      return typeof recorded === 'string' ? recorded : null;
+    },
+
+    async recordDbLoadFailure(message: string): Promise<string> {
+      const first = await host.invoke<unknown>('record_db_load_failure', { message });
+      return typeof first === 'string' ? first : message;
+    },
+
+    async loadDatabase(url: string): Promise<void> {
+      await sql.load(url);
+    },
+
+    async executeStatement(url: string, query: string, values: readonly SqlValue[]): Promise<ExecuteResult> {
+      return readExecuteResult(await sql.execute(url, query, values));
+    },
+
+    async selectRows(url: string, query: string, values: readonly SqlValue[]): Promise<Row[]> {
+      return readRows(await sql.select(url, query, values));
+    },
+
+    async beginTransaction(url: string): Promise<TransactionHandle> {
+      const id = await host.invoke<unknown>('begin_transaction', { db: url });
+      if (typeof id !== 'number' || !Number.isSafeInteger(id) || id <= 0) {
+        throw new TypeError(`begin_transaction: the host answered no transaction id: ${JSON.stringify(id)}`);
+      }
+      return id;
+    },
+
+    async executeInTransaction(id: TransactionHandle, query: string, values: readonly SqlValue[]): Promise<ExecuteResult> {
+      return readExecuteResult(await host.invoke<unknown>('execute_in_transaction', { id, sql: query, values }));
+    },
+
+    async selectInTransaction(id: TransactionHandle, query: string, values: readonly SqlValue[]): Promise<Row[]> {
+      return readRows(await host.invoke<unknown>('select_in_transaction', { id, sql: query, values }));
+    },
+
+    async commitTransaction(id: TransactionHandle): Promise<void> {
+      await host.invoke('commit_transaction', { id });
+    },
+
+    async rollbackTransaction(id: TransactionHandle): Promise<void> {
+      await host.invoke('rollback_transaction', { id });
+    },
+  };
 }
 
-export async function getDbLoadFailure(): Promise<string | null> {
-  const recorded = await invoke<unknown>('get_db_load_failure');
-  return typeof recorded === 'string' ? recorded : null;
-}
-
-export async function recordDbLoadFailure(message: string): Promise<string> {
-  const first = await invoke<unknown>('record_db_load_failure', { message });
-  return typeof first === 'string' ? first : message;
-}
-
-export async function loadDatabase(url: string): Promise<void> {
-  await sql.load(url);
-}
-
-export async function executeStatement(url: string, query: string, values: readonly SqlValue[]): Promise<ExecuteResult> {
-  return readExecuteResult(await sql.execute(url, query, values));
-}
-
-export async function selectRows(url: string, query: string, values: readonly SqlValue[]): Promise<Row[]> {
-  return readRows(await sql.select(url, query, values));
-}
-
-export async function beginTransaction(url: string): Promise<TransactionHandle> {
-  const id = await invoke<unknown>('begin_transaction', { db: url });
-  if (typeof id !== 'number' || !Number.isSafeInteger(id) || id <= 0) {
-    throw new TypeError(`begin_transaction: the host answered no transaction id: ${JSON.stringify(id)}`);
-  }
-  return id;
-}
-
-export async function executeInTransaction(id: TransactionHandle, query: string, values: readonly SqlValue[]): Promise<ExecuteResult> {
-  return readExecuteResult(await invoke<unknown>('execute_in_transaction', { id, sql: query, values }));
-}
-
-export async function selectInTransaction(id: TransactionHandle, query: string, values: readonly SqlValue[]): Promise<Row[]> {
-  return readRows(await invoke<unknown>('select_in_transaction', { id, sql: query, values }));
-}
-
-export async function commitTransaction(id: TransactionHandle): Promise<void> {
-  await invoke('commit_transaction', { id });
-}
-
-export async function rollbackTransaction(id: TransactionHandle): Promise<void> {
-  await invoke('rollback_transaction', { id });
-}
+export type DatabaseCommands = ReturnType<typeof databaseCommands>;
 
 /**
- * An execute answer: the object {rowsAffected, lastInsertId} or the pair [rowsAffected,
- * lastInsertId]. An absent (or non-numeric) last insert id becomes null.
+ * An execute answer, the object {rowsAffected, lastInsertId}. An absent (or non-numeric) last
+ * insert id becomes null.
  */
 export function readExecuteResult(value: unknown): ExecuteResult {
-  let rows: unknown;
-  let last: unknown;
-  if (Array.isArray(value)) {
-    [rows, last] = value as unknown[];
-  } else if (typeof value === 'object' && value !== null) {
-    rows = (value as Record<string, unknown>)['rowsAffected'];
-    last = (value as Record<string, unknown>)['lastInsertId'];
-  } else {
+  if (typeof value !== 'object' || value === null || Array.isArray(value)) {
     throw new TypeError(`the host answered no statement result: ${JSON.stringify(value)}`);
   }
+  const rows = (value as Record<string, unknown>)['rowsAffected'];
+  const last = (value as Record<string, unknown>)['lastInsertId'];
   return {
     rowsAffected: typeof rows === 'number' ? rows : 0,
     lastInsertId: typeof last === 'number' && Number.isFinite(last) ? last : null,

@@ -1,13 +1,21 @@
 export type {
+  BaseDirectory,
   CaptureResult,
   CreateDirectoryOptions,
+  DataAccess,
   EventCallback,
   ExecuteResult,
   FileFilter,
   PlatformAdapter,
   Row,
+  SqlStatements,
+  SqlTransactions,
   SqlValue,
+  TransactionAccess,
   TransactionHandle,
+  WindowEventChannel,
+  WindowEvents,
+  WindowIdentity,
   WindowLabel,
 } from './types';
 export { createPlatformAdapter } from './create';

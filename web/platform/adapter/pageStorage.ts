@@ -29,3 +29,17 @@ export function writeStoredSetting(key: string, value: string): void {
 export function removeStoredSetting(key: string): void {
   storage()?.removeItem(key);
 }
+
+/** Where an adapter keeps its settings. */
+export interface SettingsStorage {
+  read(key: string): string | null;
+  write(key: string, value: string): void;
+  remove(key: string): void;
+}
+
+/** The page storage every window of the program shares. */
+export const pageStorage: SettingsStorage = {
+  read: readStoredSetting,
+  write: writeStoredSetting,
+  remove: removeStoredSetting,
+};

@@ -8,6 +8,7 @@ import { PromiseMutex } from './promiseMutex';
 import { loadSqliteModule } from './sqliteModule';
 import { bindSqlParams, normaliseRow } from './sqlValues';
 import type {
+  BaseDirectory,
   CaptureResult,
   CreateDirectoryOptions,
   EventCallback,
@@ -29,6 +30,7 @@ function unavailable(operation: string): Error {
 }
 
 export class SqlJsPlatformAdapter implements PlatformAdapter {
+  readonly runtime = 'browser';
   private sqlite: Sqlite3Static | undefined;
   private db: Database | undefined;
   private opening: Promise<void> | undefined;
@@ -196,6 +198,14 @@ export class SqlJsPlatformAdapter implements PlatformAdapter {
 
   async createDirectory(_path: string, _options?: CreateDirectoryOptions): Promise<void> {
     throw unavailable('createDirectory');
+  }
+
+  async resolveDirectory(_directory: BaseDirectory, _path?: string): Promise<string> {
+    throw unavailable('resolveDirectory');
+  }
+
+  async openFolder(_path: string): Promise<void> {
+    throw unavailable('openFolder');
   }
 
   // --- settings ---------------------------------------------------------------------------

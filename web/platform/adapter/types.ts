@@ -3,8 +3,10 @@
 // file dialogs, web links and screen capture). `DesktopPlatformAdapter` forwards to the host,
 // `SqlJsPlatformAdapter` serves the browser development mode.
 
-/** A statement parameter. Booleans are bound as 1 or 0. */
-export type SqlValue = null | string | number | boolean;
+import type { BaseDirectory } from '../host/path';
+import type { SqlValue } from '../host/sql';
+
+export type { BaseDirectory, SqlValue };
 
 /** One result row: column name to value. */
 export type Row = Record<string, null | string | number>;
@@ -40,28 +42,54 @@ export interface CreateDirectoryOptions {
 
 export type EventCallback = (payload: unknown) => void;
 
-export interface PlatformAdapter {
-  // Database. The first of openDatabase, execute, select and beginTransaction loads it.
-  openDatabase(): Promise<void>;
+/** Statements on the database outside any transaction, each on whichever connection is free. */
+export interface SqlStatements {
   execute(sql: string, params?: readonly SqlValue[]): Promise<ExecuteResult>;
   select(sql: string, params?: readonly SqlValue[]): Promise<Row[]>;
+}
+
+/** The host's transactions: statements that commit or roll back together. */
+export interface SqlTransactions {
   beginTransaction(): Promise<TransactionHandle>;
   executeInTransaction(handle: TransactionHandle, sql: string, params?: readonly SqlValue[]): Promise<ExecuteResult>;
   selectInTransaction(handle: TransactionHandle, sql: string, params?: readonly SqlValue[]): Promise<Row[]>;
   commitTransaction(handle: TransactionHandle): Promise<void>;
   rollbackTransaction(handle: TransactionHandle): Promise<void>;
+}
 
-  // Events between windows.
+/** Events between the program's windows. */
+export interface WindowEvents {
   emitEvent(name: string, payload: unknown): Promise<void>;
   /** Answers the unsubscribe function at once; the subscription becomes active a moment later. */
   onEvent(name: string, callback: EventCallback): () => void;
+}
+
+/** The window the page runs in. */
+export interface WindowIdentity {
+  currentWindowLabel(): WindowLabel;
+}
+
+/** What change events travel on: events between windows, and the label that marks this window's own. */
+export type WindowEventChannel = WindowEvents & WindowIdentity;
+
+/** What a write of the data layer uses: a transaction, then the change events it sends as this window. */
+export type TransactionAccess = SqlTransactions & WindowEventChannel;
+
+/** What a repository uses: plain statements, and transactions with their change events. */
+export type DataAccess = SqlStatements & TransactionAccess;
+
+export interface PlatformAdapter extends SqlStatements, SqlTransactions, WindowEvents, WindowIdentity {
+  /** "desktop" inside the host; "browser" in the browser development mode, which has no files on disk. */
+  readonly runtime: 'desktop' | 'browser';
+
+  // Database. The first of openDatabase, execute, select and beginTransaction loads it.
+  openDatabase(): Promise<void>;
 
   // Windows.
-  currentWindowLabel(): WindowLabel;
   focusWindowIfExists(label: WindowLabel): Promise<boolean>;
   captureMonitor(outputDir?: string | null): Promise<CaptureResult>;
 
-  // Files.
+  // Files and folders.
   readFile(path: string): Promise<Uint8Array>;
   fileExists(path: string): Promise<boolean>;
   writeFile(path: string, bytes: Uint8Array): Promise<void>;
@@ -69,6 +97,10 @@ export interface PlatformAdapter {
   renameFile(from: string, to: string): Promise<void>;
   listDirectory(path: string): Promise<string[]>;
   createDirectory(path: string, options?: CreateDirectoryOptions): Promise<void>;
+  /** The absolute path of one of the program's folders, joined with `path` when given. */
+  resolveDirectory(directory: BaseDirectory, path?: string): Promise<string>;
+  /** Shows the folder in the file manager. */
+  openFolder(path: string): Promise<void>;
 
   // Settings: the page storage shared by every window. Synchronous.
   getSetting(key: string): string | null;

@@ -1,6 +1,6 @@
 // File dialogs ("dialog.*"). Each answers when the user closes the dialog; null when cancelled.
 
-import { invoke } from './ipc';
+import { pageCommands, type CommandSender } from './ipc';
 
 export interface DialogFilter {
   readonly name: string;
@@ -21,11 +21,20 @@ export interface SaveDialogOptions {
   filters?: readonly DialogFilter[];
 }
 
-/** One path, a list of paths (with `multiple`), or null when cancelled. */
-export function open(options: OpenDialogOptions = {}): Promise<string | string[] | null> {
-  return invoke<string | string[] | null>('dialog.open', { options });
+/** The dialog service of the host that `host` reaches. */
+export function dialogService(host: CommandSender) {
+  return {
+    /** One path, a list of paths (with `multiple`), or null when cancelled. */
+    open(options: OpenDialogOptions = {}): Promise<string | string[] | null> {
+      return host.invoke<string | string[] | null>('dialog.open', { options });
+    },
+
+    save(options: SaveDialogOptions = {}): Promise<string | null> {
+      return host.invoke<string | null>('dialog.save', { options });
+    },
+  };
 }
 
-export function save(options: SaveDialogOptions = {}): Promise<string | null> {
-  return invoke<string | null>('dialog.save', { options });
-}
+export type DialogService = ReturnType<typeof dialogService>;
+
+export const { open, save } = dialogService(pageCommands);

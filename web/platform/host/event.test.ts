@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type * as HostClient from './index';
 import { dispatchEventMessage, FakeHost, HostFailure, settle } from './testing/fakeHost';
 
-type Client = typeof import('./index');
+type Client = typeof HostClient;
 
 let client: Client;
 let host: FakeHost;

@@ -3,7 +3,7 @@
 // one host subscription per name however many handlers it has: `event.listen` goes out with the
 // first handler and `event.unlisten` after the last one is gone.
 
-import { invoke, parseJsonObject } from './ipc';
+import { invoke, pageCommands, parseJsonObject, type CommandSender } from './ipc';
 import { isDesktopRuntime } from './runtime';
 
 export const HOST_EVENT = 'kelpa:event';
@@ -50,15 +50,24 @@ export function listen<T = unknown>(name: string, handler: EventHandler<T>): Unl
   };
 }
 
-/** Sends `name` with `payload` to every window that listens for it. */
-export async function emit(name: string, payload?: unknown): Promise<void> {
-  await invoke('event.emit', { event: name, payload: payload ?? null });
+/** Sending events through the host that `host` reaches. */
+export function eventSender(host: CommandSender) {
+  return {
+    /** Sends `name` with `payload` to every window that listens for it. */
+    async emit(name: string, payload?: unknown): Promise<void> {
+      await host.invoke('event.emit', { event: name, payload: payload ?? null });
+    },
+
+    /** Sends `name` with `payload` to the window labelled `target`. */
+    async emitTo(target: string, name: string, payload?: unknown): Promise<void> {
+      await host.invoke('event.emit_to', { target, event: name, payload: payload ?? null });
+    },
+  };
 }
 
-/** Sends `name` with `payload` to the window labelled `target`. */
-export async function emitTo(target: string, name: string, payload?: unknown): Promise<void> {
-  await invoke('event.emit_to', { target, event: name, payload: payload ?? null });
-}
+export type EventSender = ReturnType<typeof eventSender>;
+
+export const { emit, emitTo } = eventSender(pageCommands);
 
 function subscribe(name: string, channel: Channel): void {
   const previous = unsubscribing.get(name);

@@ -2,8 +2,10 @@
 // module per framework service.
 export { currentWindowLabel, isDesktopRuntime } from './runtime';
 export type { DesktopRuntimeInfo } from './runtime';
-export { BROWSER_MODE_MESSAGE, HostError, invoke } from './ipc';
-export type { CommandArgs } from './ipc';
+export { BROWSER_MODE_MESSAGE, HostError, invoke, pageCommands } from './ipc';
+export type { CommandArgs, CommandSender } from './ipc';
+export { pageTransport } from './transport';
+export type { HostTransport } from './transport';
 export { emit, emitTo, listen } from './event';
 export type { EventHandler, Unlisten } from './event';
 export { base64ToBytes, bytesToBase64 } from './bytes';

@@ -12,6 +12,11 @@ export const BROWSER_MODE_MESSAGE = 'host is not available in browser dev mode';
 
 export type CommandArgs = Record<string, unknown>;
 
+/** What sends host commands: this page's bridge (`pageCommands`), or another transport. */
+export interface CommandSender {
+  invoke<T = unknown>(cmd: string, args?: CommandArgs): Promise<T>;
+}
+
 /** A command the host answered with an error; `message` is exactly the host's text. */
 export class HostError extends Error {
   override readonly name = 'HostError';
@@ -58,6 +63,9 @@ export function invoke<T = unknown>(cmd: string, args: CommandArgs = {}): Promis
     document.dispatchEvent(new CustomEvent(IPC_REQUEST_EVENT, { detail: request }));
   });
 }
+
+/** This page's bridge to the host. */
+export const pageCommands: CommandSender = { invoke };
 
 function listenForReplies(): void {
   if (listening) return;

@@ -1,10 +1,19 @@
 // The application's well-known folders ("path.*").
 
-import { invoke } from './ipc';
+import { pageCommands, type CommandSender } from './ipc';
 
 export type BaseDirectory = 'AppLocalData' | 'AppData' | 'Picture' | 'Home' | 'Temp';
 
-/** The absolute path of `directory`, joined with `path` when given. */
-export async function resolveDirectory(directory: BaseDirectory, path?: string): Promise<string> {
-  return String(await invoke<unknown>('path.resolve_directory', path === undefined ? { directory } : { directory, path }));
+/** The path service of the host that `host` reaches. */
+export function pathService(host: CommandSender) {
+  return {
+    /** The absolute path of `directory`, joined with `path` when given. */
+    async resolveDirectory(directory: BaseDirectory, path?: string): Promise<string> {
+      return String(await host.invoke<unknown>('path.resolve_directory', path === undefined ? { directory } : { directory, path }));
+    },
+  };
 }
+
+export type PathService = ReturnType<typeof pathService>;
+
+export const { resolveDirectory } = pathService(pageCommands);

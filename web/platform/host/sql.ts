@@ -2,25 +2,35 @@
 // with positional parameters, each run on whichever pooled connection is free. Statements that
 // must share one transaction go through the transaction commands instead (../adapter).
 
-import { invoke } from './ipc';
+import { pageCommands, type CommandSender } from './ipc';
 
+/** A statement parameter. Booleans are bound as 1 or 0. */
 export type SqlValue = null | string | number | boolean;
 
-/** Opens the database (applying pending migrations at the first load of a process). */
-export async function load(db: string): Promise<void> {
-  await invoke('sql.load', { db });
+/** The SQL service of the host that `host` reaches. */
+export function sqlService(host: CommandSender) {
+  return {
+    /** Opens the database (applying pending migrations at the first load of a process). */
+    async load(db: string): Promise<void> {
+      await host.invoke('sql.load', { db });
+    },
+
+    /** Runs one statement; the host's answer is passed on as it came (see the adapter's reader). */
+    execute(db: string, query: string, values: readonly SqlValue[]): Promise<unknown> {
+      return host.invoke<unknown>('sql.execute', { db, query, values });
+    },
+
+    /** Runs one query and answers its rows as objects keyed by column name. */
+    select(db: string, query: string, values: readonly SqlValue[]): Promise<unknown> {
+      return host.invoke<unknown>('sql.select', { db, query, values });
+    },
+
+    async close(db?: string): Promise<void> {
+      await host.invoke('sql.close', db === undefined ? {} : { db });
+    },
+  };
 }
 
-/** Runs one statement; the host's answer is passed on as it came (see the adapter's reader). */
-export function execute(db: string, query: string, values: readonly SqlValue[]): Promise<unknown> {
-  return invoke<unknown>('sql.execute', { db, query, values });
-}
+export type SqlService = ReturnType<typeof sqlService>;
 
-/** Runs one query and answers its rows as objects keyed by column name. */
-export function select(db: string, query: string, values: readonly SqlValue[]): Promise<unknown> {
-  return invoke<unknown>('sql.select', { db, query, values });
-}
-
-export async function close(db?: string): Promise<void> {
-  await invoke('sql.close', db === undefined ? {} : { db });
-}
+export const { load, execute, select, close } = sqlService(pageCommands);

@@ -1,44 +1,53 @@
 // The application's windows ("window.*"). Each action works on the window labelled `label`, or on
 // the calling window without one; a label that names no window fails with "window not found: ...".
 
-import { invoke, type CommandArgs } from './ipc';
+import { pageCommands, type CommandArgs, type CommandSender } from './ipc';
 
 function target(label?: string): CommandArgs {
   return label === undefined ? {} : { label };
 }
 
-/** The labels of all open windows, oldest first. */
-export async function windowLabels(): Promise<string[]> {
-  const labels = await invoke<unknown>('window.get_all_windows');
-  return Array.isArray(labels) ? labels.filter((l): l is string => typeof l === 'string') : [];
+/** The window service of the host that `host` reaches. */
+export function windowService(host: CommandSender) {
+  return {
+    /** The labels of all open windows, oldest first. */
+    async windowLabels(): Promise<string[]> {
+      const labels = await host.invoke<unknown>('window.get_all_windows');
+      return Array.isArray(labels) ? labels.filter((l): l is string => typeof l === 'string') : [];
+    },
+
+    async setFocus(label?: string): Promise<void> {
+      await host.invoke('window.set_focus', target(label));
+    },
+
+    async unminimize(label?: string): Promise<void> {
+      await host.invoke('window.unminimize', target(label));
+    },
+
+    async show(label?: string): Promise<void> {
+      await host.invoke('window.show', target(label));
+    },
+
+    async hide(label?: string): Promise<void> {
+      await host.invoke('window.hide', target(label));
+    },
+
+    /** Asks the window to close; its page may answer the request (see the close handler). */
+    async close(label?: string): Promise<void> {
+      await host.invoke('window.close', target(label));
+    },
+
+    /** Closes the window at once, without a close request. */
+    async destroy(label?: string): Promise<void> {
+      await host.invoke('window.destroy', target(label));
+    },
+
+    async setDecorations(value: boolean, label?: string): Promise<void> {
+      await host.invoke('window.set_decorations', { ...target(label), value });
+    },
+  };
 }
 
-export async function setFocus(label?: string): Promise<void> {
-  await invoke('window.set_focus', target(label));
-}
+export type WindowService = ReturnType<typeof windowService>;
 
-export async function unminimize(label?: string): Promise<void> {
-  await invoke('window.unminimize', target(label));
-}
-
-export async function show(label?: string): Promise<void> {
-  await invoke('window.show', target(label));
-}
-
-export async function hide(label?: string): Promise<void> {
-  await invoke('window.hide', target(label));
-}
-
-/** Asks the window to close; its page may answer the request (see the close handler). */
-export async function close(label?: string): Promise<void> {
-  await invoke('window.close', target(label));
-}
-
-/** Closes the window at once, without a close request. */
-export async function destroy(label?: string): Promise<void> {
-  await invoke('window.destroy', target(label));
-}
-
-export async function setDecorations(value: boolean, label?: string): Promise<void> {
-  await invoke('window.set_decorations', { ...target(label), value });
-}
+export const { windowLabels, setFocus, unminimize, show, hide, close, destroy, setDecorations } = windowService(pageCommands);

@@ -1,20 +1,17 @@
 // A new note or task takes the position one step past the largest of its kind: that read must come
 // from an index, not from every row of the kind.
-import { afterAll, beforeAll, expect, it } from 'vitest';
+import { beforeAll, expect, it } from 'vitest';
+import type { OrderingScope } from '../domain/ordering';
 import { ALL_NOTES_SCOPE } from '../feature/notes-crud/notesRepository';
 import { ALL_TASKS_SCOPE } from '../feature/tasks-domain/tasksRepository';
-import { startSqlHost, type HostAdapter, type SqlHost } from '../test/sqlhost';
-import type { OrderingScope } from './ordering';
+import type { HostAdapter } from './sqlhost';
+import { setUpSqlHost } from './setUpSqlHost';
 
-let host: SqlHost;
+const host = setUpSqlHost();
 let db: HostAdapter;
 
-beforeAll(async () => {
-  host = await startSqlHost();
+beforeAll(() => {
   db = host.adapter();
-});
-afterAll(async () => {
-  await host.stop();
 });
 
 it.each([

@@ -1,0 +1,3 @@
+// The kinds of rows in `entities`.
+
+export type EntityKind = 'note' | 'task' | 'drawing';

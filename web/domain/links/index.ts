@@ -1,0 +1,3 @@
+// Link tables: tags of entities and saved filters, colours of saved filters.
+
+export * from './linkTables';

@@ -1,0 +1,4 @@
+// What several modules read of notes: the note record and the untouched-empty-note rule.
+
+export * from './noteRecord';
+export * from './untouchedEmptyNote';

@@ -1,0 +1,69 @@
+// The record of one note as the repository returns it, and the column lists it is read with.
+
+import type { Row } from '../../platform/adapter/types';
+import type { ColorKey } from '../colors/colorKeys';
+import { toCamelRow } from '../db/syncedRows';
+
+export interface NoteRecord {
+  readonly id: string;
+  readonly title: string | null;
+  /** The body; in list reads only its first 600 characters. */
+  readonly content: string;
+  readonly contentType: 'text';
+  readonly color: ColorKey;
+  readonly isPinned: boolean;
+  readonly isArchived: boolean;
+  readonly isDeleted: boolean;
+  readonly createdAt: number;
+  readonly updatedAt: number;
+  readonly deletedAt: number | null;
+  readonly deviceId: string;
+  readonly localSeq: number;
+  readonly isConflictCopy: boolean;
+  readonly conflictOfNoteId: string | null;
+  readonly position: number;
+}
+
+const RECORD_COLUMNS =
+  'id, title, content_type, color, is_pinned, is_archived, is_deleted, created_at, updated_at, deleted_at, ' +
+  'device_id, local_seq, is_conflict_copy, conflict_of_id AS conflict_of_note_id, position';
+
+/** List reads carry only the start of the body. */
+export const NOTE_LIST_COLUMNS = `${RECORD_COLUMNS}, substr(body, 1, 600) AS content`;
+
+/** Reads of one note carry the whole body. */
+export const NOTE_FULL_COLUMNS = `${RECORD_COLUMNS}, body AS content`;
+
+/** The key condition of a note. */
+export const NOTE_KEY = "kind = 'note' AND id = ?";
+
+function text(value: unknown): string | null {
+  return typeof value === 'string' ? value : null;
+}
+
+function integer(value: unknown): number {
+  return typeof value === 'number' ? value : 0;
+}
+
+/** A row read with one of the column lists, as a record (0/1 flags become booleans). */
+export function toNoteRecord(row: Row): NoteRecord {
+  const r = toCamelRow(row);
+  return {
+    id: text(r['id']) ?? '',
+    title: text(r['title']),
+    content: text(r['content']) ?? '',
+    contentType: 'text',
+    color: (text(r['color']) ?? 'default') as ColorKey,
+    isPinned: r['isPinned'] === 1,
+    isArchived: r['isArchived'] === 1,
+    isDeleted: r['isDeleted'] === 1,
+    createdAt: integer(r['createdAt']),
+    updatedAt: integer(r['updatedAt']),
+    deletedAt: typeof r['deletedAt'] === 'number' ? r['deletedAt'] : null,
+    deviceId: text(r['deviceId']) ?? '',
+    localSeq: integer(r['localSeq']),
+    isConflictCopy: r['isConflictCopy'] === 1,
+    conflictOfNoteId: text(r['conflictOfNoteId']),
+    position: integer(r['position']),
+  };
+}
