@@ -42,3 +42,36 @@ export async function destroy(label?: string): Promise<void> {
 export async function setDecorations(value: boolean, label?: string): Promise<void> {
   await invoke('window.set_decorations', { ...target(label), value });
 }
+
+export async function minimize(label?: string): Promise<void> {
+  await invoke('window.minimize', target(label));
+}
+
+/** Maximizes a restored window and restores a maximized one (nothing for a fixed-size window). */
+export async function toggleMaximize(label?: string): Promise<void> {
+  await invoke('window.toggle_maximize', target(label));
+}
+
+export async function isMaximized(label?: string): Promise<boolean> {
+  return (await invoke<unknown>('window.is_maximized', target(label))) === true;
+}
+
+/** Starts moving the window with the pointer; call it from the press of the primary button. */
+export async function startDragging(label?: string): Promise<void> {
+  await invoke('window.start_dragging', target(label));
+}
+
+export type ResizeDirection = 'North' | 'South' | 'East' | 'West' | 'NorthEast' | 'NorthWest' | 'SouthEast' | 'SouthWest';
+
+/** Starts resizing the window from the edge or corner `direction` with the pointer. */
+export async function startResizeDragging(direction: ResizeDirection, label?: string): Promise<void> {
+  await invoke('window.start_resize_dragging', { ...target(label), value: direction });
+}
+
+export async function setAlwaysOnTop(value: boolean, label?: string): Promise<void> {
+  await invoke('window.set_always_on_top', { ...target(label), value });
+}
+
+export async function isAlwaysOnTop(label?: string): Promise<boolean> {
+  return (await invoke<unknown>('window.is_always_on_top', target(label))) === true;
+}
