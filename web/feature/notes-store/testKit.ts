@@ -1,0 +1,91 @@
+// Helpers for the notes store's tests on the real host: adapters that fail on demand or record
+// their statements, a store with quiet defaults, and direct reads of rows.
+
+import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
+import { createNotesStore } from './createNotesStore';
+import type { NotesStore, NotesStoreOptions } from './types';
+
+export const DEVICE = 'device-store-test';
+
+export interface Switchable {
+  readonly adapter: PlatformAdapter;
+  /** While true, every transaction and every write fails with "disk I/O error (test)". */
+  failWrites: boolean;
+  /** While true, every read fails with "read failed (test)". */
+  failReads: boolean;
+}
+
+/** The adapter, with writes and reads that fail while the switches are on. */
+export function switchable(base: PlatformAdapter): Switchable {
+  const state: Switchable = { adapter: base, failWrites: false, failReads: false };
+  const writeCalls = new Set<PropertyKey>(['beginTransaction', 'execute']);
+  const readCalls = new Set<PropertyKey>(['select']);
+  const adapter = new Proxy(base, {
+    get(target, key, receiver) {
+      const value = Reflect.get(target, key, receiver) as unknown;
+      if (typeof value !== 'function') return value;
+      const call = (value as (...args: unknown[]) => unknown).bind(target);
+      if (writeCalls.has(key)) return (...args: unknown[]) => (state.failWrites ? Promise.reject(new Error('disk I/O error (test)')) : call(...args));
+      if (readCalls.has(key)) return (...args: unknown[]) => (state.failReads ? Promise.reject(new Error('read failed (test)')) : call(...args));
+      return call;
+    },
+  });
+  return Object.assign(state, { adapter });
+}
+
+export interface Statement {
+  readonly sql: string;
+  readonly params: readonly SqlValue[];
+}
+
+/** The adapter, recording every statement it runs (inside transactions too). */
+export function recording(base: PlatformAdapter): { adapter: PlatformAdapter; statements: Statement[] } {
+  const statements: Statement[] = [];
+  const adapter = new Proxy(base, {
+    get(target, key, receiver) {
+      const value = Reflect.get(target, key, receiver) as unknown;
+      if (typeof value !== 'function') return value;
+      const call = (value as (...args: unknown[]) => unknown).bind(target);
+      if (key === 'select' || key === 'execute') {
+        return (sql: string, params: readonly SqlValue[] = []) => {
+          statements.push({ sql, params });
+          return call(sql, params);
+        };
+      }
+      if (key === 'selectInTransaction' || key === 'executeInTransaction') {
+        return (handle: number, sql: string, params: readonly SqlValue[] = []) => {
+          statements.push({ sql, params });
+          return call(handle, sql, params);
+        };
+      }
+      return call;
+    },
+  });
+  return { adapter, statements };
+}
+
+/** A store whose failed saves are collected instead of shown. */
+export function testStore(adapter: PlatformAdapter, options: NotesStoreOptions = {}): { store: NotesStore; saveFailures: { noteId: string; message: string }[] } {
+  const saveFailures: { noteId: string; message: string }[] = [];
+  const store = createNotesStore(adapter, DEVICE, {
+    assertInvariants: true,
+    onSaveFailed: (noteId, error) => saveFailures.push({ noteId, message: error instanceof Error ? error.message : String(error) }),
+    ...options,
+  });
+  return { store, saveFailures };
+}
+
+export async function bodyOf(adapter: PlatformAdapter, id: string): Promise<string | null> {
+  const rows = await adapter.select('SELECT body FROM entities WHERE id = ?', [id]);
+  const body = rows[0]?.['body'];
+  return typeof body === 'string' ? body : null;
+}
+
+export async function exists(adapter: PlatformAdapter, id: string): Promise<boolean> {
+  return (await adapter.select('SELECT 1 FROM entities WHERE id = ?', [id])).length > 0;
+}
+
+/** How many note-content writes (UPDATE of a note body) the statements hold. */
+export function bodyWrites(statements: readonly Statement[]): Statement[] {
+  return statements.filter((s) => /^UPDATE entities SET body = \?/.test(s.sql));
+}
