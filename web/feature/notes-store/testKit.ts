@@ -89,3 +89,41 @@ export async function exists(adapter: PlatformAdapter, id: string): Promise<bool
 export function bodyWrites(statements: readonly Statement[]): Statement[] {
   return statements.filter((s) => /^UPDATE entities SET body = \?/.test(s.sql));
 }
+
+export interface Holdable {
+  readonly adapter: PlatformAdapter;
+  /** The next read waits until `release` (or fails with `fail`). */
+  holdNextRead(): { release(): void; fail(error: Error): void };
+}
+
+/** The adapter, whose next read can be held back to finish after later ones. */
+export function holdable(base: PlatformAdapter): Holdable {
+  let held: Promise<void> | null = null;
+  const adapter = new Proxy(base, {
+    get(target, key, receiver) {
+      const value = Reflect.get(target, key, receiver) as unknown;
+      if (typeof value !== 'function') return value;
+      const call = (value as (...args: unknown[]) => unknown).bind(target);
+      if (key !== 'select') return call;
+      return async (...args: unknown[]) => {
+        const gate = held;
+        held = null;
+        const result = call(...args);
+        if (gate !== null) await gate;
+        return result;
+      };
+    },
+  });
+  return {
+    adapter,
+    holdNextRead() {
+      let release!: () => void;
+      let fail!: (error: Error) => void;
+      held = new Promise<void>((resolve, reject) => {
+        release = resolve;
+        fail = reject;
+      });
+      return { release, fail };
+    },
+  };
+}
