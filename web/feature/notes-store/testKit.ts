@@ -127,3 +127,33 @@ export function holdable(base: PlatformAdapter): Holdable {
     },
   };
 }
+
+/** The adapter, whose `focusWindowIfExists` answers true for the given labels and records every ask. */
+export function withWindows(base: PlatformAdapter, existing: Set<string>): { adapter: PlatformAdapter; focused: string[] } {
+  const focused: string[] = [];
+  const adapter = new Proxy(base, {
+    get(target, key, receiver) {
+      const value = Reflect.get(target, key, receiver) as unknown;
+      if (key === 'focusWindowIfExists') {
+        return async (label: string) => {
+          focused.push(label);
+          return existing.has(label);
+        };
+      }
+      return typeof value === 'function' ? (value as (...args: unknown[]) => unknown).bind(target) : value;
+    },
+  });
+  return { adapter, focused };
+}
+
+/** A compact picture of the store's workspace: "g1[A *B P:B] g2[...]", active group first. */
+export function layout(store: NotesStore, names: Record<string, string> = {}): string {
+  const { workspace } = store.getState();
+  const name = (ref: { kind: string; id: string }) => (ref.kind === 'drawing' ? 'd:' : '') + (names[ref.id] ?? ref.id);
+  const groups = workspace.groups.map((g) => {
+    const tabs = g.tabs.map((t) => (g.activeTabId && t.kind === g.activeTabId.kind && t.id === g.activeTabId.id ? `*${name(t)}` : name(t)));
+    const preview = g.previewTabId === null ? '' : ` P:${name(g.previewTabId)}`;
+    return `${g.id}[${tabs.join(' ')}${preview}]`;
+  });
+  return `${workspace.activeGroupId ?? '-'}: ${groups.join(' ')}`;
+}
