@@ -2,13 +2,11 @@
 // events "quick-note", "capture-screen" and "app-exit", the capture window's events, and the
 // pending launch flags of a second launch that came before this page listened.
 
-import type { TabRef } from '../../domain/workspace';
 import { applyTrayMenuLabels, i18n } from '../../locales';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { getPendingCaptureScreen, getPendingQuickNote, setTrayEnabled } from '../../platform/commands';
 import { hostWindow } from '../../platform/host';
 import { currentPlatform, isAndroid, isDesktopRuntime } from '../../platform/runtime';
-import { openQuickNoteWindow } from '../windows';
 import { captureHandlers } from './captureSeam';
 import { markAppExit } from './closeMode';
 import { readTrayEnabled, requestBackgroundPresence } from './trayPreference';
@@ -21,12 +19,11 @@ export const DRAWING_HANDOFF_EVENT = 'drawing-handoff';
 
 export interface DesktopIntegrationContext {
   readonly adapter: PlatformAdapter;
-  /** Creates the quick note (content "\n", type "text"). */
-  readonly createNote: () => Promise<{ readonly id: string }>;
-  /** The quick note window's title (the untitled-note text). */
-  readonly title: string;
-  /** Read when a quick note opens: the satellite windows' most-recently-used order. */
-  readonly mruOrder?: () => readonly TabRef[];
+  /**
+   * Opens a quick note in its own window: the window-count question, a new note (content "\n",
+   * type "text") and its window titled with the untitled-note text.
+   */
+  readonly openQuickNote: () => Promise<void>;
   /** Opens a drawing in the main window. */
   readonly openDrawing: (id: string) => Promise<void>;
   /** Texts of the background-presence request, in the current language at call time. */
@@ -35,14 +32,8 @@ export interface DesktopIntegrationContext {
 }
 
 function quickNote(context: DesktopIntegrationContext): void {
-  const mruOrder = context.mruOrder?.();
   // A failure here is the page's unhandled rejection, which the crash log records.
-  void openQuickNoteWindow({
-    adapter: context.adapter,
-    createNote: context.createNote,
-    title: context.title,
-    ...(mruOrder ? { mruOrder } : {}),
-  });
+  void context.openQuickNote();
 }
 
 function capture(context: DesktopIntegrationContext): void {

@@ -19,4 +19,3 @@ export {
   QUICK_NOTE_EVENT,
 } from './desktopIntegration';
 export type { DesktopIntegrationContext } from './desktopIntegration';
-export { openQuickNoteWindow } from '../windows';
