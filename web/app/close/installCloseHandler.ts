@@ -1,7 +1,7 @@
 // The page's close-request handler, registered as the close hook of its own window.
 
 import type { CloseMode } from '../../feature/desktop';
-import type { NotesStore } from '../../feature/notes-store';
+import type { NotesStore } from '../../stores/notes-store';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { hostWindow } from '../../platform/host';
 import { closeRequestHandler, type DirtyDrawingsDecision } from './closeRequestHandler';

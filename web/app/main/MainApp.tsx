@@ -2,7 +2,7 @@
 
 import { useEffect, useState, type ReactNode } from 'react';
 import { AppShell } from '../../components/shell';
-import { NotesStoreProvider } from '../../feature/notes-store';
+import { NotesStoreProvider } from '../../stores/notes-store';
 import { createPlatformAdapter, PlatformAdapterProvider } from '../../platform/adapter';
 import { isDesktopRuntime } from '../../platform/runtime';
 import { failureText, showBootFallbackError } from '../boot/bootFallback';

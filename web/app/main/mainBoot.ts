@@ -7,7 +7,7 @@ import { getDeviceId } from '../../domain/device';
 import { purgeRemovedBackdrop } from '../../domain/drawings';
 import { runMigrations } from '../../domain/migrations';
 import { runTombstoneGcIfDue } from '../../domain/purge';
-import { createNotesStore, type NotesStore } from '../../feature/notes-store';
+import { createNotesStore, type NotesStore } from '../../stores/notes-store';
 import { emitWindowPresence, openNoteWindow, openQuickNoteWindow, windowLabelOf } from '../../feature/windows';
 import { i18n } from '../../locales';
 import type { PlatformAdapter } from '../../platform/adapter';

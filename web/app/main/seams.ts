@@ -5,7 +5,7 @@
 
 import type { ReactNode } from 'react';
 import type { CloseTabsVerdict, PreviewDisplacement, ReplaceTabAnswer, TabRef } from '../../domain/workspace';
-import type { NotesStore } from '../../feature/notes-store';
+import type { NotesStore } from '../../stores/notes-store';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { path as hostPath } from '../../platform/host';
 import { isDesktopRuntime } from '../../platform/runtime';

@@ -1,7 +1,7 @@
 // A note in a window of its own.
 
 import { EditorPanel } from '../../components/editor';
-import { useNotesStore } from '../../feature/notes-store';
+import { useNotesStore } from '../../stores/notes-store';
 import { useSetting, editorNoteColorSetting, satelliteNoteColorSetting } from '../../platform/settings';
 import { bootSeams } from '../main/seams';
 import { bootstrapNoteWindow, type NoteWindowBoot } from './noteWindowBootstrap';

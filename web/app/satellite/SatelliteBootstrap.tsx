@@ -1,7 +1,7 @@
 // A satellite page: boots once per page, then renders its stores around the page's content.
 
 import { useEffect, useState, type ReactNode } from 'react';
-import { NotesStoreProvider } from '../../feature/notes-store';
+import { NotesStoreProvider } from '../../stores/notes-store';
 import { ReturnToMainProvider } from '../../feature/windows';
 import { createPlatformAdapter, PlatformAdapterProvider, type PlatformAdapter } from '../../platform/adapter';
 import { failureText, showBootFallbackError } from '../boot/bootFallback';

@@ -1,7 +1,7 @@
 // The bootstrap of a note window: a notes store holding its one note, and the way back to the
 // main window.
 
-import { createNotesStore, type NotesStore } from '../../feature/notes-store';
+import { createNotesStore, type NotesStore } from '../../stores/notes-store';
 import {
   emitWindowPresence,
   ENTITY_RETURN_EVENT,

@@ -5,7 +5,7 @@
 import { checkWorkspaceInvariants } from '../../domain/workspace/invariants';
 import { announcedOpenNoteIds } from '../../domain/workspace/opened';
 import type { TabKind, Workspace } from '../../domain/workspace/types';
-import { MAIN_WINDOW_OPEN_NOTES_EVENT } from '../windows/events';
+import { MAIN_WINDOW_OPEN_NOTES_EVENT } from '../../feature/windows/events';
 import type { StoreCore } from './core';
 import { deriveWorkspace } from './derived';
 import { sameIds } from './sharing';

@@ -13,7 +13,7 @@ import {
   readMainWindowOpenNotes,
   readWindowFocus,
   readWindowPresence,
-} from '../windows/events';
+} from '../../feature/windows/events';
 import type { StoreCore } from './core';
 import { refresh } from './loading';
 import { keepIds } from './sharing';

@@ -5,7 +5,7 @@
 // failure of a timer-started write is reported through `onSaveFailed`.
 
 import { clearPreview } from '../../domain/workspace/tabOps';
-import { updateNoteContent } from '../notes-crud/notesRepository';
+import { updateNoteContent } from '../../feature/notes-crud/notesRepository';
 import { refreshAfterWrite } from './afterWrite';
 import type { PendingSave, StoreCore } from './core';
 import { installWorkspace } from './workspaceInstall';

@@ -4,8 +4,8 @@
 
 import { initialWorkspace } from '../../domain/workspace/create';
 import type { PlatformAdapter } from '../../platform/adapter/types';
-import { emitWindowPresence } from '../windows/presence';
-import { refFromWindowLabel, windowLabelOf } from '../windows/labels';
+import { emitWindowPresence } from '../../feature/windows/presence';
+import { refFromWindowLabel, windowLabelOf } from '../../feature/windows/labels';
 import { followChanges } from './changeEvents';
 import { closeAllTabs, closeDrawingTab, closeGroup, closeTabsByRefs, collapseTabsToActive } from './closeWithGate';
 import { createCore, type ResolvedOptions, type StoreCore } from './core';

@@ -12,7 +12,7 @@ import { isWorkspaceEmpty, neighbourGroupId, previewDisplacement } from '../../d
 import { activateTabInGroup, appendTabToGroup, clearPreview, forgetInHistory, showTabInGroup } from '../../domain/workspace/tabOps';
 import { sameTab } from '../../domain/workspace/tabRef';
 import type { OpenMode, PreviewDisplacement, TabRef, Workspace, WorkspaceGroup } from '../../domain/workspace/types';
-import { ACTIVATE_MAIN_TAB_EVENT } from '../windows/events';
+import { ACTIVATE_MAIN_TAB_EVENT } from '../../feature/windows/events';
 import { newGroupId, type StoreCore } from './core';
 import { applyWorkspace } from './leave';
 import type { OpenTabRefOptions } from './types';

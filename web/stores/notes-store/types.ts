@@ -17,7 +17,7 @@ import type { PlaceCounts, SearchSortOverride, SnippetPart } from '../../domain/
 import type { Chips } from '../../domain/db/listPredicates';
 import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
 import type { ColorKey } from '../../platform/theme/tokens';
-import type { NoteRecord } from '../notes-crud/noteRecord';
+import type { NoteRecord } from '../../feature/notes-crud/noteRecord';
 
 export type { NoteRecord };
 

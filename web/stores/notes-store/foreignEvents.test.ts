@@ -5,7 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { NOTES_CHANGED_EVENT } from '../../domain/db/changeEvents';
 import { purgeEntities } from '../../domain/purge';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
-import { createNote, softDeleteNote, updateNoteContent } from '../notes-crud/notesRepository';
+import { createNote, softDeleteNote, updateNoteContent } from '../../feature/notes-crud/notesRepository';
 import { recording, testStore, type Statement } from './testKit';
 
 let host: SqlHost;

@@ -10,7 +10,7 @@ import { findGroup } from '../../domain/workspace/access';
 import { activateTabInGroup, appendTabToGroup } from '../../domain/workspace/tabOps';
 import { noteRef } from '../../domain/workspace/tabRef';
 import type { ColorKey } from '../../platform/theme/tokens';
-import { pinLinkTarget } from '../notes-crud/noteLinks';
+import { pinLinkTarget } from '../../feature/notes-crud/noteLinks';
 import {
   createNote as createNoteRow,
   reorderPinnedNote,
@@ -23,7 +23,7 @@ import {
   setNotesPinned as setNoteRowsPinned,
   softDeleteNote,
   softDeleteNotes as softDeleteNoteRows,
-} from '../notes-crud/notesRepository';
+} from '../../feature/notes-crud/notesRepository';
 import { changedIds, refreshAfterWrite } from './afterWrite';
 import type { StoreCore } from './core';
 import { applyWorkspace } from './leave';

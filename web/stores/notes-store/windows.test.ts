@@ -3,8 +3,8 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
-import { listen } from '../notes-crud/testKit';
-import { ACTIVATE_MAIN_TAB_EVENT, MAIN_WINDOW_OPEN_NOTES_EVENT, WINDOW_FOCUS_EVENT, WINDOW_PRESENCE_EVENT } from '../windows/events';
+import { listen } from '../../feature/notes-crud/testKit';
+import { ACTIVATE_MAIN_TAB_EVENT, MAIN_WINDOW_OPEN_NOTES_EVENT, WINDOW_FOCUS_EVENT, WINDOW_PRESENCE_EVENT } from '../../feature/windows/events';
 import { layout, testStore, withWindows } from './testKit';
 
 let host: SqlHost;

@@ -1,6 +1,6 @@
 // Helpers other modules use with the store's state.
 
-import { isEmptyAndUnchanged } from '../notes-crud/untouchedEmptyNote';
+import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { NoteRecord, NotesState, NotesView } from './types';
 
 /** The places shown with entity facets, which offer no action to create a note. */

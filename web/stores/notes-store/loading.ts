@@ -5,8 +5,8 @@
 import { openedNoteIds } from '../../domain/workspace/opened';
 import type { TabRef } from '../../domain/workspace/types';
 import { buildSearchRequest, countNotesByPlace, searchNotes, type NoteSearchResult, type PlaceCounts, type SnippetPart } from '../../domain/search';
-import { getNote, getNotesByIds, listArchivedNotes, listLiveNotes, listTrashedNotes, noteIdsWithLiveTags } from '../notes-crud/notesRepository';
-import { isEmptyAndUnchanged } from '../notes-crud/untouchedEmptyNote';
+import { getNote, getNotesByIds, listArchivedNotes, listLiveNotes, listTrashedNotes, noteIdsWithLiveTags } from '../../feature/notes-crud/notesRepository';
+import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { StoreCore } from './core';
 import { shareNotes } from './sharing';
 import type { NoteRecord, NotesSearchOptions, NotesView } from './types';

@@ -4,8 +4,8 @@
 // newer text waits) is never discarded.
 
 import type { Workspace } from '../../domain/workspace/types';
-import { discardEmptyNote, getNote } from '../notes-crud/notesRepository';
-import { isEmptyAndUnchanged } from '../notes-crud/untouchedEmptyNote';
+import { discardEmptyNote, getNote } from '../../feature/notes-crud/notesRepository';
+import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { StoreCore } from './core';
 import { dropFromCache, refresh } from './loading';
 import { applyPendingMembership, flushContentUpdate } from './saves';

@@ -3,7 +3,7 @@
 import { satelliteWorkspace } from '../../domain/workspace/create';
 import { noteRef } from '../../domain/workspace/tabRef';
 import type { TabRef } from '../../domain/workspace/types';
-import { MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT } from '../windows/events';
+import { MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT } from '../../feature/windows/events';
 import type { StoreCore } from './core';
 import { plainLoader, refresh, searchLoader, singleEntityLoader } from './loading';
 import type { NotesSearchOptions, NotesView } from './types';

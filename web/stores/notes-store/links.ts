@@ -1,7 +1,7 @@
 // What the editor asks about a note's wiki links: who links to it (and under which name), what it
 // links to, and the live targets of its resolved links.
 
-import { listBacklinks, listLinkTargets, listOutgoingLinks } from '../notes-crud/noteLinks';
+import { listBacklinks, listLinkTargets, listOutgoingLinks } from '../../feature/notes-crud/noteLinks';
 import type { StoreCore } from './core';
 import type { BacklinkEntry, NoteTitle, OutgoingLinkEntry } from './types';
 
