@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { openQuickNoteWindow } from '../../feature/windows';
-import { useNotesStoreApi } from '../../feature/notes-store';
+import { useNotesStoreApi } from '../../stores/notes-store';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { showMainWindow } from '../../platform/commands';
 import { IconButton } from '../common/IconButton';

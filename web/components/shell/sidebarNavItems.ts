@@ -1,6 +1,6 @@
 // The sidebar's navigation: which items it shows, in which order, and which one is active.
 
-import type { NotesView } from '../../feature/notes-store';
+import type { NotesView } from '../../stores/notes-store';
 import { GLYPHS } from '../icons';
 
 /** The places the sidebar's view items open; "opened" is the notes store's view "windows". */
