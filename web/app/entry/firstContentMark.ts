@@ -9,7 +9,8 @@ export function reportFirstContent(): void {
     const mark = list.getEntriesByName(NOTES_FIRST_CONTENT_MARK)[0];
     if (mark === undefined) return;
     observer.disconnect();
-    console.info(`[kelpa] notes place shown ${Math.round(mark.startTime)} ms after the page started`);
+    const epoch = Math.round(performance.timeOrigin + mark.startTime);
+    console.info(`[kelpa] notes place shown ${Math.round(mark.startTime)} ms after the page started (epoch ${epoch})`);
   });
   try {
     observer.observe({ type: 'mark', buffered: true });
