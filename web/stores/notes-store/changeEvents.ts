@@ -47,8 +47,10 @@ export function handlePurged(core: StoreCore, ids: readonly string[]): void {
   installWorkspace(core, withoutIds(core.state.workspace, gone));
   dropFromCache(core, ids);
   if (core.singleMode && core.singleRef !== null && gone.has(core.singleRef.id)) {
+    const ownDiscard = core.discarding.has(core.singleRef.id);
     core.singleRef = null;
-    core.options.onSingleNoteGone();
+    // A window that discards its own untouched note is closing already.
+    if (!ownDiscard) core.options.onSingleNoteGone();
   }
 }
 

@@ -54,6 +54,8 @@ export interface StoreCore {
   /** Notes whose last write failed: their text waits in `pendingSaves`, and they are never discarded. */
   readonly failedSaves: Set<string>;
   readonly pendingMemberships: Map<string, PendingMembership>;
+  /** Notes this page is deleting as untouched while leaving them (its own close, not a vanishing). */
+  readonly discarding: Set<string>;
 
   // Loading.
   loader: () => Promise<void>;
@@ -122,6 +124,7 @@ export function createCore(init: CoreInit): StoreCore {
     writes: new Map(),
     failedSaves: new Set(),
     pendingMemberships: new Map(),
+    discarding: new Set(),
     loader: () => Promise.resolve(),
     loadGeneration: 0,
     latestRefresh: null,

@@ -103,6 +103,17 @@ describe('leaving a new note', () => {
     expect(await exists(db, note.id)).toBe(false);
   });
 
+  it('in a note window is discarded when the window closes, without reporting the note gone', async () => {
+    const { store: main, db } = setup();
+    const note = await main.createNote({ content: '\n', contentType: 'text' });
+    let gone = 0;
+    const { store } = testStore(host.adapter(`note-${note.id}`), { onSingleNoteGone: () => (gone += 1) });
+    await store.openSingleNote(note.id);
+    await store.flushOpenNote();
+    expect(await exists(db, note.id)).toBe(false);
+    expect(gone).toBe(0);
+  });
+
   it('that went to a window is not discarded on its way there', async () => {
     const { store, db } = setup();
     const note = await store.createNote({ content: '\n', contentType: 'text' });

@@ -12,11 +12,21 @@ import { applyPendingMembership, flushContentUpdate } from './saves';
 import { refreshTitlesOf } from './titles';
 import { installWorkspace, notesGoneSince } from './workspaceInstall';
 
+/** Deletes an untouched note this page leaves; its purge is this page's own doing. */
+async function discardOwn(core: StoreCore, id: string): Promise<boolean> {
+  core.discarding.add(id);
+  try {
+    return await discardEmptyNote(core.adapter, id);
+  } finally {
+    core.discarding.delete(id);
+  }
+}
+
 export async function leaveNote(core: StoreCore, id: string): Promise<void> {
   await flushContentUpdate(core, id);
   if (core.pendingSaves.has(id) || core.failedSaves.has(id)) return;
   const note = await getNote(core.adapter, id);
-  if (note !== null && isEmptyAndUnchanged(note) && (await discardEmptyNote(core.adapter, id))) {
+  if (note !== null && isEmptyAndUnchanged(note) && (await discardOwn(core, id))) {
     core.pendingMemberships.delete(id);
     await refresh(core);
     await refreshTitlesOf(core, [id]);
