@@ -56,20 +56,21 @@ export async function openDrawingInTab(core: StoreCore, id: string, groupId?: st
   await openTabRef(core, ref, 'backgroundTab', groupId);
 }
 
-function activateRef(core: StoreCore, ref: TabRef): Promise<string | null> {
+/** Activates an open tab (with history); answers the group that holds it, or null. */
+async function activateRef(core: StoreCore, ref: TabRef): Promise<string | null> {
   const workspace = core.state.workspace;
   const holder = groupHolding(workspace, ref);
-  if (holder === null) return Promise.resolve(null);
-  return applyWorkspace(core, activateTabInGroup(workspace, holder.id, ref)).then(() => holder.id);
+  if (holder === null) return null;
+  await applyWorkspace(core, activateTabInGroup(workspace, holder.id, ref));
+  return holder.id;
 }
 
 export async function activateTab(core: StoreCore, id: string): Promise<void> {
-  const workspace = core.state.workspace;
-  const holder = groupHolding(workspace, noteRef(id));
+  const holder = groupHolding(core.state.workspace, noteRef(id));
   if (holder === null) return;
-  const apply = applyWorkspace(core, activateTabInGroup(workspace, holder.id, noteRef(id)));
+  const activation = activateRef(core, noteRef(id));
   raiseTabActivation(core, holder.id);
-  await apply;
+  await activation;
 }
 
 export async function activateDrawingTab(core: StoreCore, id: string): Promise<void> {
