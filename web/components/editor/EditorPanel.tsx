@@ -2,7 +2,7 @@ import { forwardRef, useCallback, useEffect, useRef, type MouseEvent } from 'rea
 import { useTranslation } from 'react-i18next';
 import { cachedNote, useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
-import { isDesktopRuntime } from '../../platform/runtime';
+import { isAndroid, isDesktopRuntime } from '../../platform/runtime';
 import { editorNoteColorSetting, useSetting, windowsEnabledSetting } from '../../platform/settings';
 import { EditorPanelHeader } from './EditorPanelHeader';
 import { NoteEditorHost, type NoteEditorHandle } from './NoteEditorHost';
@@ -133,7 +133,11 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
 
   return (
     <section ref={rootRef} className={className} data-editor-panel={note.id} data-read-only={readOnly || undefined} onClick={onPanelClick}>
-      <EditorPanelHeader actions={actions} active={groupActive && workspace.groups.length > 1} backToList={onBackToList ?? null} />
+      <EditorPanelHeader
+        actions={actions}
+        active={groupActive && workspace.groups.length > 1}
+        backToList={isAndroid() && !isWindow && groupActive ? (onBackToList ?? null) : null}
+      />
       {!compact && trashed && <TrashBanner onRestore={() => void store.restore(note.id).then(() => reReadReporting()).catch((err: unknown) => reportFailure(t, '[notes] failed to restore the note (own-panel action or its refresh)', 'editor.restoreFailedTitle', err))} />}
       {!compact && (
         <div className="editorBody">

@@ -84,6 +84,8 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
       panel,
       ...(slots === undefined ? {} : { slots }),
     });
+    // A fresh view holds no note yet (a remount creates the view anew).
+    appliedFor.current = null;
     const view = new EditorView({ parent: host, state: EditorState.create({ doc: '', extensions: extensionsRef.current }) });
     viewRef.current = view;
     view.dispatch({ effects: currentConfig() });
