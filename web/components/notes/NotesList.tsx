@@ -80,7 +80,8 @@ export function NotesList({
 }: NotesListProps) {
   const { t } = useTranslation();
   const rows = useMemo(() => listRows(notes, pinnedApart), [notes, pinnedApart]);
-  const measureKey = useMemo(() => `${pinnedApart ? 'p' : '-'}:${rows.map(rowKey).join(',')}`, [rows, pinnedApart]);
+  // Measured heights are kept per grouping and pinned flag (rows are re-measured as they show).
+  const measureKey = `none:${pinnedApart ? 'pinned' : 'flat'}`;
   const rowHeight = useDynamicRowHeight({ defaultRowHeight: LIST_ROW_ESTIMATE_PX, key: measureKey });
   const listRef = useListRef(null);
   const [now] = useState(() => Date.now());

@@ -141,7 +141,8 @@ export function AppShell() {
         narrow.showList();
         return;
       }
-      if (item.view !== 'notes') setPlaceNonce((n) => n + 1);
+      // A new place entry: the place starts over (its query text included).
+      setPlaceNonce((n) => n + 1);
       setWorkspacePage('notes');
       setSidebarPage('nav');
       narrow.showList();
