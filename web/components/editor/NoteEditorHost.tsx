@@ -72,8 +72,13 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
         if (update.docChanged && !update.transactions.some((tr) => tr.annotation(programmatic))) {
           live.current.onChange(live.current.noteId, update.state.doc.toString());
         }
-        if (update.focusChanged && !update.view.hasFocus) live.current.onBlur(live.current.noteId);
         if (update.geometryChanged || update.docChanged) markScrollable(update.view);
+      }),
+      EditorView.domEventHandlers({
+        blur: () => {
+          live.current.onBlur(live.current.noteId);
+          return false;
+        },
       }),
     ];
     extensionsRef.current = buildEditorExtensions({
