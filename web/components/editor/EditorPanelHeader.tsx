@@ -42,7 +42,11 @@ export function EditorPanelHeader({ actions, segmented = null, active, backToLis
   const [width, setWidth] = useState<number | null>(null);
   useLayoutEffect(() => {
     const element = ref.current;
-    if (element === null || typeof ResizeObserver === 'undefined') return;
+    if (element === null) return;
+    // Measured before the first paint, so the header does not jump from step 0.
+    const initial = element.getBoundingClientRect().width;
+    if (initial > 0) setWidth(initial);
+    if (typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver((entries) => {
       const entry = entries[entries.length - 1];
       if (entry !== undefined && entry.contentRect.width > 0) setWidth(entry.contentRect.width);
