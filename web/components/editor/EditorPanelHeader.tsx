@@ -44,7 +44,8 @@ export function EditorPanelHeader({ actions, segmented = null, active, backToLis
     const element = ref.current;
     if (element === null) return;
     // Measured before the first paint, so the header does not jump from step 0.
-    const initial = element.getBoundingClientRect().width;
+    const style = getComputedStyle(element);
+    const initial = element.getBoundingClientRect().width - (parseFloat(style.paddingLeft) || 0) - (parseFloat(style.paddingRight) || 0);
     if (initial > 0) setWidth(initial);
     if (typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver((entries) => {
