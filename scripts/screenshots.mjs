@@ -167,6 +167,31 @@ async function scenes(app, scheme, notes) {
   await shot(app, `narrow-${scheme}`);
 }
 
+/** A note in a window of its own (windows switched on in the settings). */
+async function noteWindow(app, scheme, title) {
+  await setLook(app, scheme);
+  await app.session.execute(
+    "localStorage.setItem('kelpa:windows-enabled', 'true'); window.dispatchEvent(new CustomEvent('kelpa:windows-enabled-change'));",
+  );
+  await setSize(app, 1280, 800);
+  await closePanels(app);
+  await openListed(app, title);
+  const main = await app.session.windowHandle();
+  await click(app.session, '[data-testid=panel-action-openInWindow]');
+  let other = null;
+  for (let i = 0; i < 50 && other === null; i += 1) {
+    other = (await app.session.windowHandles()).find((h) => h !== main) ?? null;
+    if (other === null) await settle(200);
+  }
+  if (other === null) throw new Error('the note window did not open');
+  await app.session.switchTo(other);
+  await app.session.waitFor("return document.documentElement.dataset.kelpaBoot === 'ready' && document.querySelector('.cm-content') !== null", {
+    timeoutMs: 30000,
+  });
+  await shot(app, `note-window-${scheme}`);
+  await app.session.switchTo(main);
+}
+
 const app = await App.start();
 try {
   await waitForWorkspace(app);
@@ -176,6 +201,7 @@ try {
   for (const [title, body] of NOTES) await newNote(app, title, body);
   await scenes(app, 'light', ['Trip to the coast', 'Reading list']);
   await scenes(app, 'dark', ['Kelp forest facts', 'Meeting notes']);
+  await noteWindow(app, 'light', 'Weekly groceries');
 } finally {
   await app.stop();
   app.cleanup();

@@ -32,6 +32,7 @@ export const GLYPHS = {
   pin: 0xf10d,
   restore: 0xe938,
   restoreWindow: 0xe3e0,
+  returnToMain: 0xe890,
   search: 0xe8b6,
   showMainWindow: 0xe069,
   sidebarHide: 0xf717,

@@ -117,7 +117,7 @@ export function useNoteHeaderActions({
         navigation.push({
           key: 'returnToMain',
           label: t('actions.returnToMain'),
-          glyph: GLYPHS.showMainWindow,
+          glyph: GLYPHS.returnToMain,
           onSelect: () => {
             if (returning.current !== null) return;
             returning.current = returnToMain()
