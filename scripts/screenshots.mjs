@@ -93,8 +93,9 @@ async function openListed(app, text) {
 
 /** Moves the pointer to the title bar's empty middle, so no tooltip shows. */
 async function restPointer(app) {
+  const x = await app.session.execute('return Math.round(window.innerWidth / 2)');
   await app.session.cmd('POST', '/actions', {
-    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', x: 640, y: 4, origin: 'viewport' }] }],
+    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', x, y: 4, origin: 'viewport' }] }],
   });
   await app.session.cmd('DELETE', '/actions');
 }
