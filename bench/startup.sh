@@ -13,7 +13,8 @@ if [ -z "${KELPA_BENCH_INNER:-}" ]; then
   mkdir -p "$out"
   # shellcheck disable=SC2046
   cc -O2 -o "$out/bare_startup_page" "$here/bench/startup/bare_startup_page.c" $(pkg-config --cflags --libs webkit2gtk-4.1 gtk+-3.0)
-  (cd "$here/web" && npx vite build --ssr bench/startupSeed.ts --outDir "$out/seed" --emptyOutDir --logLevel warn)
+  # Inside web/ so that the seeding script finds the pages' packages.
+  (cd "$here/web" && npx vite build --ssr bench/startupSeed.ts --outDir node_modules/.kelpa-bench-startup --emptyOutDir --logLevel warn)
 
   for n in $(seq 90 140); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
@@ -34,7 +35,6 @@ if [ -z "${KELPA_BENCH_INNER:-}" ]; then
   exit $?
 fi
 
-# The seeding script finds the pages' packages from inside web/.
-cd "$here/web"
+cd "$here"
 KELPA_SQLHOST="$build/tests/kelpa_sqlhost" exec node "$here/bench/startup/run.mjs" \
-  --kelpa "$build/kelpa" --bare "$out/bare_startup_page" --seed "$out/seed/startupSeed.js" "$@"
+  --kelpa "$build/kelpa" --bare "$out/bare_startup_page" --seed "$here/web/node_modules/.kelpa-bench-startup/startupSeed.js" "$@"

@@ -116,21 +116,28 @@ function memory(pid) {
 async function launch(bin, home) {
   const started = Date.now();
   // Line-buffered standard output in every process of the program, so the console line arrives.
-  const child = spawn('stdbuf', ['-oL', bin], { env: homeEnv(home), stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn('stdbuf', ['-oL', '-eL', bin], { env: homeEnv(home), stdio: ['ignore', 'pipe', 'pipe'] });
   let out = '';
   let err = '';
   const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
   const shown = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`${path.basename(bin)} showed nothing within 120 s\n${err.slice(-2000)}`)), 120_000);
-    child.stdout.on('data', (d) => {
-      out += d;
-      const m = SHOWN.exec(out);
+    // The web engine writes console messages to one of the two streams, depending on its version.
+    const look = () => {
+      const m = SHOWN.exec(out) ?? SHOWN.exec(err);
       if (m) {
         clearTimeout(timer);
         resolve({ pageMs: Number(m[1]), execMs: Number(m[2]) - started });
       }
+    };
+    child.stdout.on('data', (d) => {
+      out += d;
+      look();
     });
-    child.stderr.on('data', (d) => (err += d));
+    child.stderr.on('data', (d) => {
+      err += d;
+      look();
+    });
     exited.then(({ code, signal }) => reject(new Error(`${path.basename(bin)} ended (${code ?? signal}) before showing its page\n${err.slice(-2000)}`)));
   });
   // Let start-up work that runs alongside (backup, clean-up) finish before the memory is read.
