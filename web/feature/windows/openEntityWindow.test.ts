@@ -131,16 +131,19 @@ describe('openEntityWindow', () => {
   });
 
   it('rolls back after 5000 ms and destroys a window that reports only then', async () => {
+    vi.useFakeTimers();
     start();
+    desktop.host.answerSynchronously = true;
     desktop.host.hold('webview.create_webview_window');
     const calls: string[] = [];
-    await openEntityWindow(adapter, note('late'), { onRollback: () => calls.push('rollback'), onSettled: (reason) => calls.push(reason), timeoutMs: 50 });
-    await new Promise((resolve) => setTimeout(resolve, 80));
+    await openEntityWindow(adapter, note('late'), { onRollback: () => calls.push('rollback'), onSettled: (reason) => calls.push(reason) });
+    await vi.advanceTimersByTimeAsync(4999);
+    expect(calls).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
     expect(calls).toEqual(['rollback', 'rolled-back']);
     expect(presenceStages(desktop, 'late')).toEqual(['pending', 'closed']);
     desktop.host.release('webview.create_webview_window');
-    await settle();
-    await settle();
+    await vi.advanceTimersByTimeAsync(10);
     expect(calls).toEqual(['rollback', 'rolled-back', 'destroyed-late']);
     expect(desktop.labels).toEqual(['main']);
     expect(presenceStages(desktop, 'late')).toEqual(['pending', 'closed']);
