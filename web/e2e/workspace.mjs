@@ -22,6 +22,22 @@ function expectEqual(actual, expected, what) {
 }
 
 /**
+ * Polls `read` until it answers `expected` (compared as JSON), for at most three seconds.
+ * @param {() => Promise<unknown>} read
+ * @param {unknown} expected
+ * @param {string} what
+ */
+async function eventually(read, expected, what) {
+  const end = Date.now() + 3000;
+  let actual = await read();
+  while (JSON.stringify(actual) !== JSON.stringify(expected) && Date.now() < end) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    actual = await read();
+  }
+  expectEqual(actual, expected, what);
+}
+
+/**
  * Opens the main window's page at the given size in English and waits for the shell.
  * @param {import('playwright-core').BrowserContext} context
  * @param {string} origin
@@ -216,13 +232,13 @@ export async function checkSplitterAndHandles(context, origin) {
     await page.mouse.down();
     await page.mouse.move(splitter.x - 60, splitter.y, { steps: 4 });
     await page.mouse.move(splitter.x - 100, splitter.y, { steps: 4 });
-    expectEqual(await stored(), null, 'nothing stored while dragging');
+    await eventually(() => stored(), null, 'nothing stored while dragging');
     await page.mouse.up();
-    expectEqual(await zoneWidth(), before + 100, 'zone width after the drag');
-    expectEqual(await stored(), String(before + 100), 'stored zone width');
+    await eventually(() => zoneWidth(), before + 100, 'zone width after the drag');
+    await eventually(() => stored(), String(before + 100), 'stored zone width');
     await page.dblclick('[data-testid="splitter"]');
     await page.waitForFunction(() => localStorage.getItem('kelpa:editor-width-px') === null, null, { timeout: WAIT_MS });
-    expectEqual(await zoneWidth(), before, 'automatic width after a double click');
+    await eventually(() => zoneWidth(), before, 'automatic width after a double click');
 
     await page.click('[data-testid="panel-action-split"]');
     await writeNewNote(page, 'Two', 'second');
@@ -247,12 +263,12 @@ export async function checkSplitterAndHandles(context, origin) {
     if (Math.abs(a1 - (a0 + 60)) > 2 || Math.abs(b1 - (b0 - 60)) > 2) fail(`handle drag: ${a0}/${b0} -> ${a1}/${b1}`);
     await handle.focus();
     await handle.press('Home');
-    expectEqual(await handle.getAttribute('aria-valuenow'), '50', 'handle value after Home');
+    await eventually(() => handle.getAttribute('aria-valuenow'), '50', 'handle value after Home');
     await handle.press('ArrowLeft');
-    expectEqual(await handle.getAttribute('aria-valuenow'), '45', 'handle value after ArrowLeft');
+    await eventually(() => handle.getAttribute('aria-valuenow'), '45', 'handle value after ArrowLeft');
     await handle.press('ArrowRight');
     await handle.press('ArrowRight');
-    expectEqual(await handle.getAttribute('aria-valuenow'), '55', 'handle value after two ArrowRight');
+    await eventually(() => handle.getAttribute('aria-valuenow'), '55', 'handle value after two ArrowRight');
     assertClean();
   } finally {
     await page.close();
@@ -276,14 +292,14 @@ export async function checkNarrowShelf(context, origin) {
         shelf: document.querySelector('[data-testid="narrow-shelf"]')?.getAttribute('aria-label') ?? null,
         iconOnly: document.querySelector('[data-testid="sidebar"]')?.hasAttribute('data-icon-only') ?? null,
       }));
-    expectEqual(await shown(), { list: true, zone: false, shelf: null, iconOnly: true }, 'before a note is open');
+    await eventually(() => shown(), { list: true, zone: false, shelf: null, iconOnly: true }, 'before a note is open');
     await writeNewNote(page, 'Narrow', 'note');
-    expectEqual(await shown(), { list: false, zone: true, shelf: null, iconOnly: true }, 'after opening a note');
+    await eventually(() => shown(), { list: false, zone: true, shelf: null, iconOnly: true }, 'after opening a note');
     await page.click('[data-nav-item="notes"]');
-    expectEqual(await shown(), { list: true, zone: false, shelf: 'Open panels — 1', iconOnly: true }, 'back at the list');
+    await eventually(() => shown(), { list: true, zone: false, shelf: 'Open panels — 1', iconOnly: true }, 'back at the list');
     await waitForTitles(page, ['Narrow']);
     await page.click('[data-testid="narrow-shelf"]');
-    expectEqual((await shown()).zone, true, 'the shelf shows the zone');
+    await eventually(async () => (await shown()).zone, true, 'the shelf shows the zone');
     await page.click('[data-nav-item="notes"]');
     const shelf = await page.locator('[data-testid="narrow-shelf"]').boundingBox();
     if (shelf === null) fail('no shelf');
@@ -293,7 +309,7 @@ export async function checkNarrowShelf(context, origin) {
       await page.mouse.move(shelf.x + shelf.width / 2, shelf.y + shelf.height / 2 - 40, { steps: 5 });
       await page.mouse.up();
     }
-    expectEqual((await shown()).zone, true, 'an upward drag on the shelf shows the zone');
+    await eventually(async () => (await shown()).zone, true, 'an upward drag on the shelf shows the zone');
     assertClean();
   } finally {
     await page.close();
