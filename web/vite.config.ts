@@ -36,6 +36,8 @@ export default defineConfig({
       'locales/**/*.test.{ts,tsx}',
       'domain/**/*.test.ts',
       'feature/**/*.test.ts',
+      'stores/**/*.test.ts',
+      'components/**/*.test.{ts,tsx}',
       'test/**/*.test.ts',
     ],
     environment: 'node',

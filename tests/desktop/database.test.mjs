@@ -18,10 +18,11 @@ after(async () => {
   app?.cleanup();
 });
 
+// Another window whose page uses no database of its own: the capture window's page.
 async function openWindow(label) {
   const known = await app.session.windowHandles();
   const created = await app.invoke('webview.create_webview_window', {
-    options: { label, url: 'index.html?note=x', title: `Kelpa — ${label}`, width: 500, height: 400 },
+    options: { label, url: 'capture.html', title: `Kelpa — ${label}`, width: 500, height: 400 },
   });
   assert.deepEqual(created, { ok: true, value: null });
   for (let i = 0; i < 100; i++) {
@@ -41,13 +42,15 @@ test('a page loads the database, migrated, and writes inside a host transaction'
   const begin = await app.invoke('begin_transaction', { db });
   assert.equal(begin.ok, true);
   const id = begin.value;
+  // The page's own boot wrote meta rows already: the new row comes after the last one.
+  const last = (await app.invoke('select_in_transaction', { id, sql: 'SELECT MAX(rowid) AS r FROM meta', values: [] })).value[0].r;
   assert.deepEqual(
     await app.invoke('execute_in_transaction', {
       id,
       sql: 'INSERT INTO meta (key, value) VALUES (?, ?)',
       values: ['desktop-test', 'written'],
     }),
-    { ok: true, value: { rowsAffected: 1, lastInsertId: 7 } },
+    { ok: true, value: { rowsAffected: 1, lastInsertId: last + 1 } },
   );
   assert.deepEqual(await app.invoke('select_in_transaction', { id, sql: "SELECT value FROM meta WHERE key = 'desktop-test'", values: [] }), {
     ok: true,
@@ -63,7 +66,7 @@ test('a page loads the database, migrated, and writes inside a host transaction'
 
 test('a page that reloads mid-transaction frees the database for another window', async () => {
   const main = await app.session.windowHandle();
-  const note = await openWindow('note-reload');
+  const other = await openWindow('capture');
 
   await app.session.switchTo(main);
   assert.equal((await app.invoke('sql.load', { db })).ok, true);
@@ -82,7 +85,7 @@ test('a page that reloads mid-transaction frees the database for another window'
 
   // Writers take turns: had the transaction stayed open, this begin would wait beyond the
   // script time-out.
-  await app.session.switchTo(note);
+  await app.session.switchTo(other);
   await app.waitForPage();
   assert.equal((await app.invoke('sql.load', { db })).ok, true);
   const started = Date.now();

@@ -36,17 +36,19 @@ after(async () => {
   app?.cleanup();
 });
 
-test('the main window is the declared frameless window on our page', async () => {
+test('the main window is the declared window on our page; its boot fallback turns the system frame on', async () => {
   assert.equal(await app.session.url(), 'kelpa://localhost/index.html');
   assert.equal(await app.session.execute('return window.__KELPA__.windowLabel'), 'main');
   const win = app.xWindow('Kelpa');
   assert.equal(win.width, 1100);
   assert.equal(win.height, 720);
-  // No system title bar or frame: the Motif hints ask for no decorations.
-  const motif = win.props.match(/_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)/)?.[1];
-  assert.ok(motif, 'the window carries Motif hints');
-  assert.equal(motif.split(',').map((s) => s.trim())[2], '0x0');
   assert.match(win.props, /program specified minimum size: 480 by 480/);
+  // The former file is no database: the page shows its boot fallback, which has no title bar of
+  // its own, so the system frame is on (the frameless window of a good start: workspace.test.mjs).
+  assert.equal(await app.waitForPage(), 'failed');
+  const decorations = () => app.xWindow('Kelpa').props.match(/_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)/)?.[1]?.split(',').map((s) => s.trim())[2];
+  for (let i = 0; i < 50 && decorations() !== '0x1'; i++) await new Promise((r) => setTimeout(r, 100));
+  assert.equal(decorations(), '0x1');
 });
 
 test('every one of the 39 command names reaches the dispatcher', async () => {

@@ -7,10 +7,15 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { App, makeHome } from './lib/app.mjs';
 
-// Records the commands this page sends, from now on, in window.__sent.
+// Records the database commands this page sends, from now on, in window.__sent (the page's own
+// stores may send others meanwhile).
 const RECORD_COMMANDS = `
   window.__sent = [];
-  document.addEventListener('kelpa:ipc', (e) => window.__sent.push(JSON.parse(e.detail).cmd), true);`;
+  const database = new Set(['get_db_url', 'get_db_load_failure', 'record_db_load_failure', 'sql.load', 'sql.select', 'sql.execute']);
+  document.addEventListener('kelpa:ipc', (e) => {
+    const { cmd } = JSON.parse(e.detail);
+    if (database.has(cmd)) window.__sent.push(cmd);
+  }, true);`;
 
 // Runs `body` (an async function text over the page's platform adapter) and answers its value or
 // {error: message}.
@@ -22,10 +27,12 @@ async function withAdapter(app, body) {
   );
 }
 
-async function openNoteWindow(app, id) {
+// Opens another window and switches to it: a note window, or the capture window, whose page keeps
+// no database and no stores of its own.
+async function openWindow(app, { label, url }) {
   const before = await app.session.windowHandles();
   const created = await app.invoke('webview.create_webview_window', {
-    options: { label: `note-${id}`, url: `index.html?note=${id}`, title: `Kelpa — ${id}`, width: 640, height: 560 },
+    options: { label, url, title: `Kelpa — ${label}`, width: 640, height: 560 },
   });
   assert.deepEqual(created, { ok: true, value: null });
   let handle;
@@ -33,7 +40,7 @@ async function openNoteWindow(app, id) {
     handle = (await app.session.windowHandles()).find((h) => !before.includes(h));
     if (handle === undefined) await new Promise((r) => setTimeout(r, 50));
   }
-  assert.ok(handle, `the window note-${id} appeared`);
+  assert.ok(handle, `the window ${label} appeared`);
   await app.session.switchTo(handle);
   await app.waitForPage();
   return handle;
@@ -52,9 +59,13 @@ describe('a database that loads', () => {
 
   test('two first database calls at once share one load', async () => {
     await app.session.execute(RECORD_COMMANDS);
+    // A fresh adapter of this page, as a second page would make one.
     const result = await withAdapter(
       app,
-      `async (adapter) => Promise.all([adapter.select('SELECT 1 AS one'), adapter.select('SELECT ? AS two', [2])])`,
+      `async () => {
+         const adapter = new window.__kelpaDev.adapter.constructor();
+         return Promise.all([adapter.select('SELECT 1 AS one'), adapter.select('SELECT ? AS two', [2])]);
+       }`,
     );
     assert.deepEqual(result, { value: [[{ one: 1 }], [{ two: 2 }]] });
     const sent = await app.session.execute('return window.__sent');
@@ -78,7 +89,7 @@ describe('a database that loads', () => {
 
   test('a setting written in one window reaches another', async () => {
     const main = await app.session.windowHandle();
-    const note = await openNoteWindow(app, 'settings');
+    const note = await openWindow(app, { label: 'capture', url: 'capture.html' });
     await app.session.execute(`
       const { settings, adapter } = window.__kelpaDev;
       window.__seen = [];
@@ -110,25 +121,24 @@ describe('a database that fails to load', () => {
   });
 
   test('stays failed, is recorded once and never loads again', async () => {
-    await app.session.execute(RECORD_COMMANDS);
-    const first = await withAdapter(app, `async (adapter) => adapter.openDatabase()`);
-    assert.ok(first.error, 'the load failed');
-    const later = await withAdapter(app, `async (adapter) => adapter.select('SELECT 1')`);
-    assert.deepEqual(later, first);
-    assert.deepEqual(await app.session.execute('return window.__sent'), [
-      'get_db_url',
-      'get_db_load_failure',
-      'sql.load',
-      'record_db_load_failure',
-    ]);
-    assert.deepEqual(await app.invoke('get_db_load_failure'), { ok: true, value: first.error });
+    // The main page's boot was the first load of this run: its failure is recorded and shown.
+    const first = (await app.invoke('get_db_load_failure')).value;
+    assert.equal(typeof first, 'string');
+    assert.equal(await app.session.execute("return document.getElementById('boot-fallback-detail').textContent"), first);
 
-    // Another page of the same run: the recorded text and the fixed explanation, and no load.
-    await openNoteWindow(app, 'after-failure');
+    // Another adapter of the same run: the recorded text and the fixed explanation, and no load.
     await app.session.execute(RECORD_COMMANDS);
     const other = await withAdapter(app, `async (adapter) => adapter.openDatabase()`);
-    assert.ok(other.error.startsWith(`${first.error}\n\n(The first load of the database in this app run failed`), other.error);
+    assert.ok(other.error.startsWith(`${first}\n\n(The first load of the database in this app run failed`), other.error);
     assert.match(other.error, /the window's "Restart" will not help\.\)$/);
+    const later = await withAdapter(app, `async (adapter) => adapter.select('SELECT 1')`);
+    assert.deepEqual(later, other);
     assert.deepEqual(await app.session.execute('return window.__sent'), ['get_db_url', 'get_db_load_failure']);
+
+    // Another page of the same run boots into the same text.
+    await openWindow(app, { label: 'note-after-failure', url: 'index.html?note=after-failure' });
+    assert.equal(await app.waitForPage(), 'failed');
+    assert.equal(await app.session.execute("return document.getElementById('boot-fallback-detail').textContent"), other.error);
+    assert.deepEqual(await app.invoke('get_db_load_failure'), { ok: true, value: first });
   });
 });

@@ -17,6 +17,7 @@ let app;
 before(async () => {
   app = await App.start({ env: { XDG_SESSION_TYPE: 'x11', WAYLAND_DISPLAY: undefined } });
   await app.waitForPage();
+  await app.usePassivePage();
   for (const event of ['quick-note', 'capture-screen']) {
     assert.deepEqual(await app.invoke('event.listen', { event }), { ok: true, value: null });
   }

@@ -39,12 +39,13 @@ test('the former database is copied at most once per data folder', async () => {
   }
 });
 
-test('a fresh home gets its data folder and no database copy', async () => {
+test('a fresh home gets its data folder and a new database, no copy', async () => {
   const app = await App.start();
   try {
-    await app.waitForPage();
+    await app.waitForBoot();
     assert.ok(existsSync(app.home.appData));
-    assert.ok(!existsSync(path.join(app.home.appData, 'notes.db')));
+    // The page's first load creates the database; nothing was copied into place.
+    assert.equal(readFileSync(path.join(app.home.appData, 'notes.db')).subarray(0, 15).toString(), 'SQLite format 3');
     assert.doesNotMatch(app.stdout + app.stderr, /xdg-data-dir/);
   } finally {
     await app.stop();

@@ -22,7 +22,12 @@ async function inHome(body) {
   try {
     await body(home);
   } finally {
-    rmSync(home.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    try {
+      rmSync(home.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (e) {
+      // Helper processes of the web engine may still be finishing their caches for a moment.
+      console.error(`could not remove ${home.root}: ${e.message}`);
+    }
   }
 }
 

@@ -73,11 +73,13 @@ function visibleWindows() {
   }
 }
 
-// Opens a note window from the current page and answers its WebDriver handle, its page booted.
+// Opens a note window from the current page and answers its WebDriver handle, its page loaded.
+// The window carries a note window's label (and so its grants) but shows the capture page, which
+// boots nothing: these tests drive the windows themselves, without a notes page deciding for them.
 async function openNoteWindow(app, id, { switchTo = false } = {}) {
   const before = await app.session.windowHandles();
   const created = await app.invoke('webview.create_webview_window', {
-    options: { label: `note-${id}`, url: `index.html?note=${id}`, title: `Kelpa — ${id}`, width: 640, height: 560 },
+    options: { label: `note-${id}`, url: 'capture.html', title: `Kelpa — ${id}`, width: 640, height: 560 },
   });
   assert.deepEqual(created, { ok: true, value: null });
   const handle = await waitUntil(
@@ -98,6 +100,7 @@ describe('second launches', () => {
   before(async () => {
     app = await App.start();
     await app.waitForPage();
+    await app.usePassivePage();
     await listenTo(app, ['quick-note', 'capture-screen']);
   });
   after(async () => {
@@ -175,6 +178,7 @@ describe('single instance', () => {
     const app = await App.start({ home });
     try {
       await app.waitForPage();
+      await app.usePassivePage();
       await listenTo(app, ['quick-note']);
       const run = await secondLaunch(home, ['--quick-note']);
       assert.equal(run.code, 0, run.stderr);
@@ -234,6 +238,7 @@ describe('main window state', () => {
     let app = await App.start({ home });
     try {
       await app.waitForPage();
+      await app.usePassivePage();
       const id = xid('Kelpa');
       execFileSync('xdotool', ['windowmove', id, '120', '90']);
       execFileSync('xdotool', ['windowsize', id, '900', '640']);
@@ -325,6 +330,7 @@ describe('the windows of a running instance', () => {
   before(async () => {
     app = await App.start();
     await app.waitForPage();
+    await app.usePassivePage();
     main = await app.session.windowHandle();
   });
   after(async () => {
@@ -481,7 +487,7 @@ describe('the windows of a running instance', () => {
     assert.deepEqual(await app.invoke('window.current_monitor'), { ok: true, value: monitors.value[0] });
     // An existing label cannot be created twice.
     const again = await app.invoke('webview.create_webview_window', {
-      options: { label: 'note-grants', url: 'index.html?note=grants' },
+      options: { label: 'note-grants', url: 'capture.html' },
     });
     assert.deepEqual(again, { ok: false, error: 'a window with label `note-grants` already exists' });
     await app.session.switchTo(main);

@@ -1,5 +1,45 @@
-import { BootScreen } from './BootScreen';
-import { displayedWindowLabel, mountPage } from './mount';
-import { windowKindFromSearch } from './windowKind';
+// The script of index.html, for every window: reads the window's parameters, sets up what every
+// page needs, then renders the main window, a note window or a drawing window.
 
-mountPage(<BootScreen windowLabel={displayedWindowLabel()} windowKind={windowKindFromSearch(window.location.search)} />);
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { initTouchDiag, installTouchTracker } from '../feature/desktop';
+import { readWindowParams } from '../feature/windows';
+import { i18n, initTextResource } from '../locales';
+import { createPlatformAdapter } from '../platform/adapter';
+import { installDevConsoleHandle } from '../platform/devConsole';
+import { App } from './App';
+import { wireBootFallbackCopy } from './boot/bootFallback';
+import { installBootErrorHandlers } from './entry/bootErrorHandlers';
+import { BUILD_VERSION } from './entry/buildVersion';
+import { suppressNativeContextMenu } from './entry/contextMenu';
+import { setUpDates } from './entry/dates';
+import { reportFirstContent } from './entry/firstContentMark';
+import { applyLayoutVariables } from './entry/layoutVariables';
+import { suppressPinchZoom } from './entry/pinchZoom';
+import { applyScrollbarStyling } from './entry/scrollbars';
+
+// The text resource is set up as the script loads, before anything renders.
+initTextResource();
+installDevConsoleHandle();
+wireBootFallbackCopy();
+
+const params = readWindowParams(window.location.search);
+setUpDates(i18n);
+installBootErrorHandlers();
+console.info(`[kelpa] build ${BUILD_VERSION}`);
+applyLayoutVariables();
+applyScrollbarStyling(createPlatformAdapter());
+suppressNativeContextMenu();
+suppressPinchZoom();
+installTouchTracker(document);
+void initTouchDiag();
+if (params.kind === 'main') reportFirstContent();
+
+const container = document.getElementById('root');
+if (container === null) throw new Error('page has no #root element');
+createRoot(container).render(
+  <StrictMode>
+    <App params={params} />
+  </StrictMode>,
+);

@@ -23,7 +23,10 @@ async function openDevPage(context, url) {
     if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
   });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`));
+  // A reload aborts the requests still on their way (fonts, say); those are no failures.
+  page.on('requestfailed', (r) => {
+    if (r.failure()?.errorText !== 'net::ERR_ABORTED') problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`);
+  });
   page.on('response', (r) => {
     if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
   });
@@ -201,7 +204,9 @@ export async function checkSettingReachesOtherPage(context, origin) {
  * @param {string} origin
  */
 export async function checkThemeAndFonts(context, origin) {
-  const { page, assertClean } = await openDevPage(context, `${origin}/index.html`);
+  // The capture page: it shares the theme and fonts and needs no database, so it runs under the
+  // host's own policy.
+  const { page, assertClean } = await openDevPage(context, `${origin}/capture.html`);
   try {
     const shown = await page.evaluate(async () => {
       const style = getComputedStyle(document.documentElement);

@@ -11,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { chromium } from 'playwright-core';
 import { checkDevDatabase, checkSettingReachesOtherPage, checkSettingsPersist, checkThemeAndFonts } from './devMode.mjs';
+import { checkNarrowShelf, checkNewNoteIsListed, checkSplitterAndHandles, checkTwoPanels, checkUntouchedNoteLeavesNoCard } from './workspace.mjs';
 import { DEV_MODE_CONTENT_SECURITY_POLICY, serveStatic } from './server.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
@@ -28,18 +29,15 @@ const WAIT_MS = 15_000;
 const WATCHDOG_MS = 240_000;
 
 /**
- * @typedef {{ name: string, url: string, label: string, kind: string | null, hostLabel?: string }} PageCase
+ * The pages as each window loads them: `shows` is what the page must show once it has booted.
+ * @typedef {{ name: string, url: string, shows: 'app-shell' | 'capture', hostLabel?: string }} PageCase
  * @type {PageCase[]}
  */
 const PAGE_CASES = [
-  { name: 'main window', url: '/index.html', label: 'browser', kind: 'main' },
-  { name: 'site root is the main window', url: '/', label: 'browser', kind: 'main' },
-  { name: 'note window', url: '/index.html?note=abc', label: 'browser', kind: 'note' },
-  { name: 'drawing window', url: '/index.html?drawing=d1', label: 'browser', kind: 'drawing' },
-  { name: 'note wins over drawing', url: '/index.html?drawing=d1&note=abc', label: 'browser', kind: 'note' },
-  { name: 'capture window', url: '/capture.html', label: 'browser', kind: null },
-  { name: 'label from the host', url: '/index.html?note=abc', label: 'note-abc', kind: 'note', hostLabel: 'note-abc' },
-  { name: 'capture label from the host', url: '/capture.html', label: 'capture', kind: null, hostLabel: 'capture' },
+  { name: 'main window', url: '/index.html', shows: 'app-shell' },
+  { name: 'site root is the main window', url: '/', shows: 'app-shell' },
+  { name: 'capture window', url: '/capture.html', shows: 'capture' },
+  { name: 'capture label from the host', url: '/capture.html', shows: 'capture', hostLabel: 'capture' },
 ];
 
 /** @param {string} message */
@@ -72,8 +70,8 @@ async function checkNoInlineScripts(/** @type {string} */ dist) {
 }
 
 /**
- * Opens a page, waits for the React boot and answers what it shows, failing on any console
- * error, page error or failed request.
+ * Opens a page, waits for its boot and checks what it shows, failing on any console error, page
+ * error or failed request.
  * @param {import('playwright-core').BrowserContext} context
  * @param {string} origin
  * @param {PageCase} pageCase
@@ -98,18 +96,23 @@ async function checkPage(context, origin, pageCase) {
       }, pageCase.hostLabel);
     }
     await page.goto(origin + pageCase.url, { waitUntil: 'load' });
-    await page
-      .waitForFunction(() => document.querySelector('[data-testid="boot-status"]')?.textContent === 'loaded', null, {
-        timeout: WAIT_MS,
-      })
-      .catch(() => fail(`boot-status never became "loaded"${problems.length ? `; ${problems.join('; ')}` : ''}`));
-    const shown = await page.evaluate(() => {
-      const text = (/** @type {string} */ id) => document.querySelector(`[data-testid="${id}"]`)?.textContent ?? null;
-      return { heading: document.querySelector('h1')?.textContent ?? null, label: text('window-label'), kind: text('window-kind') };
-    });
-    const expected = { heading: 'Kelpa', label: pageCase.label, kind: pageCase.kind };
-    if (JSON.stringify(shown) !== JSON.stringify(expected)) {
-      fail(`shows ${JSON.stringify(shown)}, expected ${JSON.stringify(expected)}`);
+    if (pageCase.shows === 'app-shell') {
+      await page
+        .waitForFunction(() => document.documentElement.dataset['kelpaBoot'] === 'ready' && document.querySelector('[data-testid="app-shell"]') !== null, null, {
+          timeout: WAIT_MS,
+        })
+        .catch(() => fail(`the workspace never showed${problems.length ? `; ${problems.join('; ')}` : ''}`));
+      const shown = await page.evaluate(() => ({
+        fallbackHidden: document.getElementById('boot-fallback')?.hidden ?? null,
+        place: document.querySelector('[data-testid="place-frame"]') !== null,
+        emptyState: document.querySelector('[data-place-status-page]') !== null,
+      }));
+      if (JSON.stringify(shown) !== JSON.stringify({ fallbackHidden: true, place: true, emptyState: true })) fail(`shows ${JSON.stringify(shown)}`);
+    } else {
+      const label = pageCase.hostLabel ?? 'browser';
+      await page
+        .waitForFunction((expected) => document.querySelector('[data-testid="window-label"]')?.textContent === expected, label, { timeout: WAIT_MS })
+        .catch(() => fail(`the capture page never showed its label${problems.length ? `; ${problems.join('; ')}` : ''}`));
     }
     if (problems.length > 0) fail(problems.join('; '));
   } finally {
@@ -180,17 +183,25 @@ async function main() {
     });
     cleanups.unshift(() => context.close());
 
+    // Every page of index.html opens the database, which in a plain browser is the WebAssembly
+    // build: those pages need the development-mode policy; the capture page gets the host's own.
+    const devServer = await serveStatic(dist, { contentSecurityPolicy: DEV_MODE_CONTENT_SECURITY_POLICY });
+    cleanups.unshift(devServer.close);
     for (const pageCase of PAGE_CASES) {
-      await check(`${pageCase.name} (${pageCase.url})`, () => checkPage(context, server.origin, pageCase));
+      const origin = pageCase.shows === 'capture' ? server.origin : devServer.origin;
+      await check(`${pageCase.name} (${pageCase.url})`, () => checkPage(context, origin, pageCase));
     }
     await check('favicon.ico decodes', () => checkFavicon(context, server.origin));
     await check('theme and bundled fonts', () => checkThemeAndFonts(context, server.origin));
 
-    const devServer = await serveStatic(dist, { contentSecurityPolicy: DEV_MODE_CONTENT_SECURITY_POLICY });
-    cleanups.unshift(devServer.close);
     await check('dev mode: statements on the WebAssembly database', () => checkDevDatabase(context, devServer.origin));
     await check('dev mode: settings outlive a reload', () => checkSettingsPersist(context, devServer.origin));
     await check('dev mode: a setting reaches another page', () => checkSettingReachesOtherPage(context, devServer.origin));
+    await check('workspace: a new note with a title and a body is listed', () => checkNewNoteIsListed(context, devServer.origin));
+    await check('workspace: an untouched new note leaves no row', () => checkUntouchedNoteLeavesNoCard(context, devServer.origin));
+    await check('workspace: two panels side by side', () => checkTwoPanels(context, devServer.origin));
+    await check('workspace: the splitter and the zone handles', () => checkSplitterAndHandles(context, devServer.origin));
+    await check('workspace: the narrow window shelf', () => checkNarrowShelf(context, devServer.origin));
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

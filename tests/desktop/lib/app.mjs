@@ -72,11 +72,32 @@ export class App {
     driver.stderr.on('data', (d) => (this.stderr += d));
   }
 
-  // Waits for the page of the current window to finish booting.
+  // Waits for the page of the current window to finish booting, well or with its boot fallback
+  // (the capture page, which has no boot yet, once it has loaded). Answers "ready" or "failed".
   async waitForPage() {
-    await this.session.waitFor(
-      "return document.querySelector('[data-testid=boot-status]')?.textContent === 'loaded'",
+    return this.session.waitFor(
+      `const boot = document.documentElement.dataset.kelpaBoot;
+       if (boot === 'ready' || boot === 'failed') return boot;
+       return document.querySelector('[data-testid=boot-status]')?.textContent === 'loaded' ? 'ready' : null;`,
+      { timeoutMs: 30000 },
     );
+  }
+
+  // Waits for the page of the current window to boot and fails when it showed its boot fallback.
+  async waitForBoot() {
+    const boot = await this.waitForPage();
+    if (boot !== 'ready') {
+      const detail = await this.session.execute("return document.getElementById('boot-fallback-detail')?.textContent");
+      throw new Error(`the page showed its boot fallback: ${detail}`);
+    }
+  }
+
+  // Loads the capture page into the current window, keeping its label: a page that boots nothing
+  // and reacts to no event, for tests that drive the host's protocol themselves (the main page
+  // would open quick notes, read the pending flags and answer close requests on its own).
+  async usePassivePage() {
+    await this.session.navigate('kelpa://localhost/capture.html');
+    await this.waitForPage();
   }
 
   // Calls a host command from the current window's page; answers {ok, value} or {ok, error}.
@@ -134,6 +155,12 @@ export class App {
     const num = (re) => Number(info.match(re)?.[1]);
     const props = execFileSync('xprop', ['-id', id], { encoding: 'utf8' });
     return { id, width: num(/Width:\s+(\d+)/), height: num(/Height:\s+(\d+)/), props };
+  }
+
+  // The pid of the program WebKitWebDriver started.
+  programPid() {
+    const out = execFileSync('pgrep', ['-P', String(this.driver.pid), '-x', 'kelpa'], { encoding: 'utf8' }).trim();
+    return Number(out.split('\n')[0]);
   }
 
   async stop() {

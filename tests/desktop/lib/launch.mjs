@@ -11,6 +11,9 @@ export function homeEnv(home, extra = {}) {
     XDG_STATE_HOME: home.state,
     XDG_CACHE_HOME: home.cache,
     XDG_RUNTIME_DIR: home.runtime,
+    // The GPU shader cache of the web engine is written after its processes end; the tests'
+    // homes are removed at that moment.
+    MESA_SHADER_CACHE_DISABLE: 'true',
     ...extra,
   };
   for (const [k, v] of Object.entries(env)) if (v === undefined) delete env[k];

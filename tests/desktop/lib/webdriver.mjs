@@ -34,6 +34,13 @@ export class Session {
   timeouts(t) { return this.cmd('POST', '/timeouts', t); }
   execute(script, ...args) { return this.cmd('POST', '/execute/sync', { script, args }); }
   executeAsync(script, ...args) { return this.cmd('POST', '/execute/async', { script, args }); }
+  // The first element matching `css`, as a WebDriver element reference.
+  async find(css) {
+    const value = await this.cmd('POST', '/element', { using: 'css selector', value: css });
+    return Object.values(value)[0];
+  }
+  click(element) { return this.cmd('POST', `/element/${element}/click`, {}); }
+  sendKeys(element, text) { return this.cmd('POST', `/element/${element}/value`, { text }); }
   delete() { return request(this.base, 'DELETE', `/session/${this.id}`).catch(() => undefined); }
 
   // Waits until `script` (sync) answers a truthy value.

@@ -7,6 +7,8 @@ function target(label?: string): CommandArgs {
   return label === undefined ? {} : { label };
 }
 
+export type ResizeDirection = 'North' | 'South' | 'East' | 'West' | 'NorthEast' | 'NorthWest' | 'SouthEast' | 'SouthWest';
+
 /** The window service of the host that `host` reaches. */
 export function windowService(host: CommandSender) {
   return {
@@ -45,9 +47,56 @@ export function windowService(host: CommandSender) {
     async setDecorations(value: boolean, label?: string): Promise<void> {
       await host.invoke('window.set_decorations', { ...target(label), value });
     },
+
+    async minimize(label?: string): Promise<void> {
+      await host.invoke('window.minimize', target(label));
+    },
+
+    /** Maximizes a restored window and restores a maximized one (nothing for a fixed-size window). */
+    async toggleMaximize(label?: string): Promise<void> {
+      await host.invoke('window.toggle_maximize', target(label));
+    },
+
+    async isMaximized(label?: string): Promise<boolean> {
+      return (await host.invoke<unknown>('window.is_maximized', target(label))) === true;
+    },
+
+    /** Starts moving the window with the pointer; call it from the press of the primary button. */
+    async startDragging(label?: string): Promise<void> {
+      await host.invoke('window.start_dragging', target(label));
+    },
+
+    /** Starts resizing the window from the edge or corner `direction` with the pointer. */
+    async startResizeDragging(direction: ResizeDirection, label?: string): Promise<void> {
+      await host.invoke('window.start_resize_dragging', { ...target(label), value: direction });
+    },
+
+    async setAlwaysOnTop(value: boolean, label?: string): Promise<void> {
+      await host.invoke('window.set_always_on_top', { ...target(label), value });
+    },
+
+    async isAlwaysOnTop(label?: string): Promise<boolean> {
+      return (await host.invoke<unknown>('window.is_always_on_top', target(label))) === true;
+    },
   };
 }
 
 export type WindowService = ReturnType<typeof windowService>;
 
-export const { windowLabels, setFocus, unminimize, show, hide, close, destroy, setDecorations } = windowService(pageCommands);
+export const {
+  windowLabels,
+  setFocus,
+  unminimize,
+  show,
+  hide,
+  close,
+  destroy,
+  setDecorations,
+  minimize,
+  toggleMaximize,
+  isMaximized,
+  startDragging,
+  startResizeDragging,
+  setAlwaysOnTop,
+  isAlwaysOnTop,
+} = windowService(pageCommands);

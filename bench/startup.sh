@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Start-up benchmark: the real program with 0, 10,000 and 100,000 notes beside a bare WebKitGTK
+# page, under a private X server. Builds what it needs first.
+#   bench/startup.sh [--notes 0,10000,100000] [--runs 5] [--results bench/RESULTS-startup.md]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="${KELPA_BUILD_DIR:-$here/build}"
+out="$build/bench-startup"
+
+if [ -z "${KELPA_BENCH_INNER:-}" ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target kelpa kelpa_sqlhost
+  mkdir -p "$out"
+  # shellcheck disable=SC2046
+  cc -O2 -o "$out/bare_startup_page" "$here/bench/startup/bare_startup_page.c" $(pkg-config --cflags --libs webkit2gtk-4.1 gtk+-3.0)
+  # Inside web/ so that the seeding script finds the pages' packages.
+  (cd "$here/web" && npx vite build --ssr bench/startupSeed.ts --outDir node_modules/.kelpa-bench-startup --emptyOutDir --logLevel warn)
+
+  for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+  done
+  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
+  for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.05
+  done
+  export DISPLAY=$display
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 0.3
+  export KELPA_BENCH_INNER=1
+  dbus-run-session -- "$0" "$@"
+  exit $?
+fi
+
+cd "$here"
+KELPA_SQLHOST="$build/tests/kelpa_sqlhost" exec node "$here/bench/startup/run.mjs" \
+  --kelpa "$build/kelpa" --bare "$out/bare_startup_page" --seed "$here/web/node_modules/.kelpa-bench-startup/startupSeed.js" "$@"

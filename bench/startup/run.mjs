@@ -1,0 +1,231 @@
+// Start-up benchmark: launches the real program on a data folder seeded with 0, 10,000 and
+// 100,000 notes and measures the time from exec to the notes place showing its first cards (the
+// page's mark "kelpa:notes-first-content", written to the console with its time since the epoch),
+// beside a bare WebKitGTK program that shows one page from a custom scheme, measured in the same
+// run. Then the memory (PSS) of each program's processes once it has shown its page.
+//
+// Run through bench/startup.sh, which builds everything and provides the display.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+function arg(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i >= 0 && process.argv[i + 1] !== undefined ? process.argv[i + 1] : fallback;
+}
+
+const kelpaBin = arg('--kelpa');
+const bareBin = arg('--bare');
+const seedScript = arg('--seed');
+const sizes = arg('--notes', '0,10000,100000').split(',').map(Number);
+const runs = Number(arg('--runs', '5'));
+const results = arg('--results', '');
+const SHOWN = /\[kelpa\] notes place shown (\d+) ms after the page started \(epoch (\d+)\)/;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+function makeHome() {
+  const root = mkdtempSync(path.join(os.tmpdir(), 'kelpa-bench-startup-'));
+  const dirs = { root };
+  for (const d of ['data', 'config', 'state', 'cache', 'runtime']) {
+    dirs[d] = path.join(root, d);
+    mkdirSync(dirs[d], { recursive: true, mode: 0o700 });
+  }
+  return dirs;
+}
+
+function homeEnv(home) {
+  return {
+    ...process.env,
+    HOME: home.root,
+    XDG_DATA_HOME: home.data,
+    XDG_CONFIG_HOME: home.config,
+    XDG_STATE_HOME: home.state,
+    XDG_CACHE_HOME: home.cache,
+    XDG_RUNTIME_DIR: home.runtime,
+    KELPA_DEVTOOLS: '1',
+    NO_AT_BRIDGE: '1',
+  };
+}
+
+// ---- memory ---------------------------------------------------------------------------------
+
+function processTable() {
+  const table = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const close = stat.lastIndexOf(')');
+      const name = stat.slice(stat.indexOf('(') + 1, close);
+      const ppid = Number(stat.slice(close + 2).split(' ')[1]);
+      table.push({ pid: Number(entry), ppid, name });
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  return table;
+}
+
+function descendants(pid, table) {
+  const out = [];
+  const queue = [pid];
+  while (queue.length) {
+    const parent = queue.shift();
+    for (const p of table) {
+      if (p.ppid === parent) {
+        out.push(p);
+        queue.push(p.pid);
+      }
+    }
+  }
+  return out;
+}
+
+function pssKb(pid) {
+  try {
+    const text = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    return Number(/^Pss:\s+(\d+) kB/m.exec(text)?.[1] ?? 0);
+  } catch {
+    return 0;
+  }
+}
+
+/** PSS in MiB of the program's own process, its web processes and its other helpers. */
+function memory(pid) {
+  const table = processTable();
+  const ui = pssKb(pid);
+  let web = 0;
+  let other = 0;
+  for (const p of descendants(pid, table)) {
+    if (p.name.startsWith('WebKitWebProces')) web += pssKb(p.pid);
+    else other += pssKb(p.pid);
+  }
+  const mib = (kb) => kb / 1024;
+  return { ui: mib(ui), web: mib(web), other: mib(other), total: mib(ui + web + other) };
+}
+
+// ---- one launch ---------------------------------------------------------------------------
+
+async function launch(bin, home) {
+  const started = Date.now();
+  // Line-buffered standard output in every process of the program, so the console line arrives.
+  const child = spawn('stdbuf', ['-oL', '-eL', bin], { env: homeEnv(home), stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  let err = '';
+  const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+  const shown = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`${path.basename(bin)} showed nothing within 120 s\n${err.slice(-2000)}`)), 120_000);
+    // The web engine writes console messages to one of the two streams, depending on its version.
+    const look = () => {
+      const m = SHOWN.exec(out) ?? SHOWN.exec(err);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ pageMs: Number(m[1]), execMs: Number(m[2]) - started });
+      }
+    };
+    child.stdout.on('data', (d) => {
+      out += d;
+      look();
+    });
+    child.stderr.on('data', (d) => {
+      err += d;
+      look();
+    });
+    exited.then(({ code, signal }) => reject(new Error(`${path.basename(bin)} ended (${code ?? signal}) before showing its page\n${err.slice(-2000)}`)));
+  });
+  // Let start-up work that runs alongside (backup, clean-up) finish before the memory is read.
+  await sleep(2000);
+  const mem = memory(child.pid);
+  child.kill('SIGTERM');
+  const ended = await Promise.race([exited, sleep(15_000).then(() => null)]);
+  if (ended === null) {
+    child.kill('SIGKILL');
+    await exited;
+  }
+  return { ...shown, mem };
+}
+
+function seed(home, notes) {
+  execFileSync('node', [seedScript, '--data', home.data, '--notes', String(notes)], { stdio: 'inherit' });
+}
+
+// ---- main -----------------------------------------------------------------------------------
+
+const fmt = (n, d = 0) => n.toFixed(d);
+const rows = [];
+const home = makeHome();
+const bareHome = makeHome();
+try {
+  for (const size of sizes) {
+    console.log(`== ${size} notes: seeding …`);
+    seed(home, size);
+    // One launch of each first: caches of the web engine and the system settle.
+    await launch(bareBin, bareHome);
+    await launch(kelpaBin, home);
+    const kelpa = [];
+    const bare = [];
+    for (let i = 0; i < runs; i += 1) {
+      bare.push(await launch(bareBin, bareHome));
+      kelpa.push(await launch(kelpaBin, home));
+      console.log(
+        `  run ${i + 1}: kelpa ${kelpa.at(-1).execMs} ms (${fmt(kelpa.at(-1).mem.total)} MiB), bare ${bare.at(-1).execMs} ms (${fmt(bare.at(-1).mem.total)} MiB)`,
+      );
+    }
+    const row = {
+      size,
+      kelpaMs: median(kelpa.map((r) => r.execMs)),
+      bareMs: median(bare.map((r) => r.execMs)),
+      kelpaPageMs: median(kelpa.map((r) => r.pageMs)),
+      kelpaUi: median(kelpa.map((r) => r.mem.ui)),
+      kelpaWeb: median(kelpa.map((r) => r.mem.web)),
+      kelpaTotal: median(kelpa.map((r) => r.mem.total)),
+      bareTotal: median(bare.map((r) => r.mem.total)),
+    };
+    rows.push(row);
+    console.log(
+      `  median: kelpa ${fmt(row.kelpaMs)} ms, bare ${fmt(row.bareMs)} ms, ratio ${fmt(row.kelpaMs / row.bareMs, 2)}; ` +
+        `memory kelpa ${fmt(row.kelpaTotal)} MiB (UI ${fmt(row.kelpaUi)}, web ${fmt(row.kelpaWeb)}), bare ${fmt(row.bareTotal)} MiB, ratio ${fmt(row.kelpaTotal / row.bareTotal, 2)}`,
+    );
+  }
+} finally {
+  rmSync(home.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  rmSync(bareHome.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+}
+
+const table = [
+  '| Notes | Kelpa: exec to first cards (ms) | Bare page (ms) | Ratio | Kelpa page start to cards (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio |',
+  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
+  ...rows.map(
+    (r) =>
+      `| ${r.size} | ${fmt(r.kelpaMs)} | ${fmt(r.bareMs)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} |`,
+  ),
+].join('\n');
+console.log(`\n${table}`);
+if (results) {
+  const cpu = os.cpus()[0]?.model ?? 'unknown CPU';
+  writeFileSync(
+    results,
+    [
+      '# Start-up benchmark',
+      '',
+      `Measured ${new Date().toISOString().slice(0, 10)} on ${os.cpus().length} × ${cpu} under Xvfb, median of ${runs} runs after one warm-up run each.`,
+      'Kelpa: the real binary on a data folder seeded through the pages\' repositories (notes beyond 10,000 are SQL copies of',
+      'those, without search rows); time from exec to the notes place',
+      'showing its first cards (its performance mark). Bare: one WebKitGTK window showing one page from a custom scheme',
+      '(bench/startup/bare_startup_page.c), measured alternately in the same run. Memory: PSS of each program\'s processes',
+      '2 s after its page showed (UI = the program\'s own process, Web = its web processes; the total adds the network process).',
+      '`bench/startup.sh` reruns it.',
+      '',
+      table,
+      '',
+    ].join('\n'),
+  );
+  console.log(`figures written to ${results}`);
+}

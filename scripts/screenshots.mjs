@@ -1,0 +1,209 @@
+// Drives the real program (started by scripts/screenshots.sh under Xvfb) through WebKitWebDriver
+// and saves the README's screenshots of the main screens, in the light and the dark theme.
+//   node scripts/screenshots.mjs <output folder>     (KELPA_BIN names the program)
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { App } from '../tests/desktop/lib/app.mjs';
+
+const outDir = path.resolve(process.argv[2] ?? 'docs/screenshots');
+mkdirSync(outDir, { recursive: true });
+
+const NOTES = [
+  ['Trip to the coast', 'Train tickets for Friday, 8:40.\nBook the guesthouse near the harbour.\nPack: sunscreen, rain jacket, the good camera.'],
+  ['Reading list', 'The Overstory — Richard Powers\nBraiding Sweetgrass — Robin Wall Kimmerer\nThe Hidden Life of Trees'],
+  ['Kelp forest facts', 'Giant kelp can grow up to 60 cm a day.\nForests shelter otters, urchins and hundreds of fish species.'],
+  ['Weekly groceries', 'Oat milk, rye bread, tomatoes, feta, lemons, coffee beans'],
+  ['Ideas for the garden', 'Raised bed by the fence for herbs.\nA small pond for frogs.\nMove the rhubarb into the shade.'],
+  ['Meeting notes — Tuesday', 'Agreed to ship the beta on the 14th.\nAnna drafts the release notes; Tom checks the installer.'],
+];
+
+async function findElement(session, css) {
+  const found = await session.cmd('POST', '/element', { using: 'css selector', value: css });
+  return Object.values(found)[0];
+}
+
+async function click(session, css) {
+  await session.waitFor(`return document.querySelector(arguments[0]) !== null`, { args: [css] });
+  const id = await findElement(session, css);
+  await session.cmd('POST', `/element/${id}/click`, {});
+}
+
+/** Types text into the focused element; "\n" becomes Enter. */
+async function type(session, text) {
+  const actions = [];
+  for (const ch of text) {
+    const key = ch === '\n' ? '\uE007' : ch;
+    actions.push({ type: 'keyDown', value: key }, { type: 'keyUp', value: key });
+  }
+  await session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  await session.cmd('DELETE', '/actions');
+}
+
+async function waitForWorkspace(app) {
+  await app.session.waitFor(
+    "return document.documentElement.dataset.kelpaBoot === 'ready' && document.querySelector('[data-testid=app-shell]') !== null",
+    { timeoutMs: 30000 },
+  );
+}
+
+async function settle(ms = 600) {
+  await new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+/**
+ * Switches the page to English and to a colour scheme without reloading it: the language through
+ * the page's own switch, the scheme as another window's change of the stored scheme would.
+ */
+async function setLook(app, scheme) {
+  await app.session.executeAsync(
+    `const [scheme, done] = arguments;
+     localStorage.setItem('kelpa-color-scheme', scheme);
+     window.dispatchEvent(new StorageEvent('storage', { key: 'kelpa-color-scheme', newValue: scheme, storageArea: localStorage }));
+     window.__kelpaDev.changeLanguage('en').then(() => done(true), () => done(false));`,
+    scheme,
+  );
+  await app.session.waitFor("return document.documentElement.getAttribute('data-mantine-color-scheme') === arguments[0]", { args: [scheme] });
+  await settle(300);
+}
+
+async function newNote(app, title, body) {
+  await click(app.session, '[data-testid=new-note]');
+  await app.session.waitFor(
+    "return document.activeElement && document.activeElement.classList.contains('cm-content') && document.activeElement.textContent === 'TitleStart typing… · #tag · [[link]]'",
+    { timeoutMs: 10000 },
+  );
+  await type(app.session, `${title}\n${body}`);
+  // Leaving the editor writes the note at once.
+  await app.session.execute('document.activeElement.blur()');
+  await settle(300);
+}
+
+/** Opens the listed note whose row mentions `text`. */
+async function openListed(app, text) {
+  await app.session.waitFor(
+    "return [...document.querySelectorAll('[data-note-row]')].some((r) => r.textContent.includes(arguments[0]))",
+    { args: [text] },
+  );
+  await app.session.execute(
+    "[...document.querySelectorAll('[data-note-row]')].find((r) => r.textContent.includes(arguments[0])).click()",
+    text,
+  );
+  await settle();
+}
+
+/** Moves the pointer to the title bar's empty middle, so no tooltip shows. */
+async function restPointer(app) {
+  const x = await app.session.execute('return Math.round(window.innerWidth / 2)');
+  await app.session.cmd('POST', '/actions', {
+    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', x, y: 4, origin: 'viewport' }] }],
+  });
+  await app.session.cmd('DELETE', '/actions');
+}
+
+/** Drags the splitter between the list and the panels by dx pixels. */
+async function dragSplitter(app, dx) {
+  const [x, y] = await app.session.execute(
+    "const r = document.querySelector('[data-testid=splitter]').getBoundingClientRect(); return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];",
+  );
+  const move = (px) => ({ type: 'pointerMove', x: px, y, origin: 'viewport', duration: 50 });
+  await app.session.cmd('POST', '/actions', {
+    actions: [
+      {
+        type: 'pointer',
+        id: 'mouse',
+        parameters: { pointerType: 'mouse' },
+        actions: [move(x), { type: 'pointerDown', button: 0 }, move(x + Math.round(dx / 2)), move(x + dx), { type: 'pointerUp', button: 0 }],
+      },
+    ],
+  });
+  await app.session.cmd('DELETE', '/actions');
+  await settle(300);
+}
+
+async function shot(app, name) {
+  await restPointer(app);
+  await settle(900);
+  const png = await app.session.cmd('GET', '/screenshot');
+  const file = path.join(outDir, `${name}.png`);
+  writeFileSync(file, Buffer.from(png, 'base64'));
+  console.log(`wrote ${file}`);
+}
+
+async function setSize(app, width, height) {
+  await app.session.setRect({ width, height });
+  await settle(500);
+}
+
+/** Closes every panel of the zone. */
+async function closePanels(app) {
+  for (let i = 0; i < 10; i += 1) {
+    const closed = await app.session.execute(
+      "const b = document.querySelector('[data-testid=panel-action-close]') ?? document.querySelector('[data-empty-panel] button[aria-label]:last-of-type'); if (!b) return false; b.click(); return true;",
+    );
+    if (!closed) return;
+    await settle(300);
+  }
+}
+
+async function scenes(app, scheme, notes) {
+  await setLook(app, scheme);
+  await closePanels(app);
+  await setSize(app, 1280, 800);
+  await openListed(app, notes[0]);
+  await app.session.execute('document.activeElement && document.activeElement.blur()');
+  await shot(app, `workspace-${scheme}`);
+
+  // Two panels side by side, the splitter moved to give them room.
+  await setSize(app, 1600, 900);
+  await click(app.session, '[data-testid=panel-action-split]');
+  await settle(400);
+  await openListed(app, notes[1]);
+  if ((await app.session.execute("return localStorage.getItem('kelpa:editor-width-px')")) === null) await dragSplitter(app, -260);
+  await app.session.execute('document.activeElement && document.activeElement.blur()');
+  await shot(app, `two-panels-${scheme}`);
+
+  // A narrow window: the list, with the shelf of the open panels.
+  await setSize(app, 720, 760);
+  await click(app.session, '[data-nav-item=notes]');
+  await shot(app, `narrow-${scheme}`);
+}
+
+/** A note in a window of its own (windows switched on in the settings). */
+async function noteWindow(app, scheme, title) {
+  await setLook(app, scheme);
+  await app.session.execute(
+    "localStorage.setItem('kelpa:windows-enabled', 'true'); window.dispatchEvent(new CustomEvent('kelpa:windows-enabled-change'));",
+  );
+  await setSize(app, 1280, 800);
+  await closePanels(app);
+  await openListed(app, title);
+  const main = await app.session.windowHandle();
+  await click(app.session, '[data-testid=panel-action-openInWindow]');
+  let other = null;
+  for (let i = 0; i < 50 && other === null; i += 1) {
+    other = (await app.session.windowHandles()).find((h) => h !== main) ?? null;
+    if (other === null) await settle(200);
+  }
+  if (other === null) throw new Error('the note window did not open');
+  await app.session.switchTo(other);
+  await app.session.waitFor("return document.documentElement.dataset.kelpaBoot === 'ready' && document.querySelector('.cm-content') !== null", {
+    timeoutMs: 30000,
+  });
+  await shot(app, `note-window-${scheme}`);
+  await app.session.switchTo(main);
+}
+
+const app = await App.start();
+try {
+  await waitForWorkspace(app);
+  await setSize(app, 1280, 800);
+  await setLook(app, 'light');
+  await shot(app, 'first-start-light');
+  for (const [title, body] of NOTES) await newNote(app, title, body);
+  await scenes(app, 'light', ['Trip to the coast', 'Reading list']);
+  await scenes(app, 'dark', ['Kelp forest facts', 'Meeting notes']);
+  await noteWindow(app, 'light', 'Weekly groceries');
+} finally {
+  await app.stop();
+  app.cleanup();
+}

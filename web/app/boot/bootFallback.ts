@@ -1,0 +1,54 @@
+// The static boot fallback of index.html: shown when a boot fails (and for render errors), hidden
+// once a boot succeeded. Its texts are fixed English: the text resource may not be up.
+
+import { hostWindow } from '../../platform/host';
+import { currentPlatform, isDesktopRuntime } from '../../platform/runtime';
+import { copyTextToClipboard } from './copyText';
+
+let bootFinished = false;
+
+/** False until `hideBootFallback`; while false, the entry's global handlers show errors here. */
+export function isBootFinished(): boolean {
+  return bootFinished;
+}
+
+/** The page's own window frame: on while the fallback shows, off while the page draws its own. */
+function setNativeDecorations(on: boolean): void {
+  if (!isDesktopRuntime() || currentPlatform() === 'macos') return;
+  hostWindow.setDecorations(on).catch(() => {});
+}
+
+export function showBootFallbackError(message: string, doc: Document = document): void {
+  const block = doc.getElementById('boot-fallback');
+  if (block === null) return;
+  const detail = doc.getElementById('boot-fallback-detail');
+  if (detail !== null) detail.textContent = message === '' ? 'Unknown error' : message;
+  doc.getElementById('boot-fallback-error')?.removeAttribute('hidden');
+  block.removeAttribute('hidden');
+  doc.documentElement.dataset['kelpaBoot'] = 'failed';
+  setNativeDecorations(true);
+}
+
+export function hideBootFallback(doc: Document = document): void {
+  doc.getElementById('boot-fallback')?.setAttribute('hidden', '');
+  bootFinished = true;
+  doc.documentElement.dataset['kelpaBoot'] = 'ready';
+  setNativeDecorations(false);
+}
+
+/** Wires the copy button to copy exactly the detail text. */
+export function wireBootFallbackCopy(doc: Document = document): void {
+  doc.getElementById('boot-fallback-copy')?.addEventListener('click', () => {
+    void copyTextToClipboard(doc.getElementById('boot-fallback-detail')?.textContent ?? '', doc);
+  });
+}
+
+/** The message of a thrown value: an Error's message, else its text form. */
+export function failureText(error: unknown): string {
+  if (error instanceof Error) return error.message;
+  try {
+    return String(error);
+  } catch {
+    return 'Unknown error';
+  }
+}

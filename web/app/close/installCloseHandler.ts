@@ -1,0 +1,51 @@
+// The page's close-request handler, registered as the close hook of its own window.
+
+import type { CloseMode } from '../../feature/desktop';
+import type { NotesStore } from '../../stores/notes-store';
+import type { PlatformAdapter } from '../../platform/adapter';
+import { hostWindow } from '../../platform/host';
+import { closeRequestHandler, type DirtyDrawingsDecision } from './closeRequestHandler';
+
+/** The host's close request to the page of the window (the page decides what happens). */
+export const CLOSE_REQUESTED_EVENT = 'window:close-requested';
+
+export interface DirtyDrawingsCallbacks {
+  readonly confirm: () => Promise<DirtyDrawingsDecision>;
+  readonly saveAll: () => Promise<void>;
+  readonly discardAll: () => Promise<void>;
+}
+
+export interface CloseHandlerOptions {
+  readonly adapter: PlatformAdapter;
+  readonly notesStore: Pick<NotesStore, 'flushOpenNote'>;
+  readonly applyPendingActions?: () => Promise<void>;
+  readonly closeOtherWindows?: (decision: DirtyDrawingsDecision | null) => Promise<void>;
+  readonly onBeforeDestroy?: () => Promise<void>;
+  /** Without one every close is an exit. */
+  readonly resolveCloseMode?: () => CloseMode;
+  readonly dirtyDrawings?: DirtyDrawingsCallbacks;
+}
+
+/** Registers the handler; answers an unsubscribe that also works before the registration completed. */
+export function installCloseHandler(options: CloseHandlerOptions): () => void {
+  const { dirtyDrawings } = options;
+  const handler = closeRequestHandler({
+    flushOpenNote: () => options.notesStore.flushOpenNote(),
+    ...(options.applyPendingActions ? { applyPendingActions: options.applyPendingActions } : {}),
+    ...(options.closeOtherWindows ? { closeOtherWindows: options.closeOtherWindows } : {}),
+    ...(options.onBeforeDestroy ? { onBeforeDestroy: options.onBeforeDestroy } : {}),
+    ...(options.resolveCloseMode ? { resolveCloseMode: options.resolveCloseMode } : {}),
+    hideWindow: () => hostWindow.hide(),
+    destroyWindow: () => hostWindow.destroy(),
+    ...(dirtyDrawings
+      ? {
+          confirmDirtyDrawings: dirtyDrawings.confirm,
+          saveAllDirtyDrawings: dirtyDrawings.saveAll,
+          discardAllDirtyDrawings: dirtyDrawings.discardAll,
+        }
+      : {}),
+  });
+  return options.adapter.onEvent(CLOSE_REQUESTED_EVENT, () => {
+    void handler();
+  });
+}

@@ -1,0 +1,76 @@
+// What the main page installs once its stores exist, inside the desktop host only: the close
+// handler, the desktop integration, and the listener for entities coming back from windows.
+
+import { notifications } from '@mantine/notifications';
+import { installDesktopIntegration, resolveMainCloseMode } from '../../feature/desktop';
+import { closeOtherWindows, ENTITY_RETURN_EVENT, openQuickNoteWindow, readEntityReturn } from '../../feature/windows';
+import { i18n } from '../../locales';
+import { showMainWindow } from '../../platform/commands';
+import { isDesktopRuntime } from '../../platform/runtime';
+import { installCloseHandler } from '../close/installCloseHandler';
+import { QUICK_NOTE_INPUT, type MainBootResult } from './mainBoot';
+import type { BootSeams } from './seams';
+
+/** Answers the function that removes everything installed. */
+export function installMainWindowHandlers(boot: MainBootResult, seams: BootSeams): () => void {
+  if (!isDesktopRuntime()) return () => {};
+  const { adapter, notesStore, drawings, remoteWindows } = boot;
+
+  const stopClose = installCloseHandler({
+    adapter,
+    notesStore,
+    applyPendingActions: () => seams.applyPendingTaskActions(),
+    closeOtherWindows: async (decision) => {
+      if (decision === 'save-all' || decision === 'discard-all') await drawings.announceExitResolved(decision);
+      await closeOtherWindows();
+    },
+    onBeforeDestroy: () => drawings.drainDrawingSaveTails(),
+    resolveCloseMode: () => resolveMainCloseMode(adapter),
+    dirtyDrawings: {
+      confirm: async () => {
+        await remoteWindows.prune();
+        return drawings.confirmAppExit();
+      },
+      saveAll: drawings.saveAllDirty,
+      discardAll: drawings.discardAllDirty,
+    },
+  });
+
+  const stopDesktop = installDesktopIntegration({
+    adapter,
+    openQuickNote: () =>
+      openQuickNoteWindow({
+        adapter,
+        createNote: () => notesStore.createNote(QUICK_NOTE_INPUT),
+        title: i18n.t('editor.untitled'),
+        mruOrder: notesStore.getState().satelliteMruOrder,
+      }),
+    openDrawing: (id) => notesStore.openDrawingTab(id),
+    backgroundStatus: () => i18n.t('settings.backgroundStatus'),
+    backgroundReason: () => i18n.t('settings.backgroundReason'),
+  });
+
+  const stopReturn = adapter.onEvent(ENTITY_RETURN_EVENT, (payload) => {
+    const incoming = readEntityReturn(payload);
+    if (incoming === null) return;
+    void (async () => {
+      try {
+        await showMainWindow();
+      } catch (err) {
+        console.error('entity return: showing the main window failed', err);
+      }
+      try {
+        await notesStore.receiveEntityHandoff(incoming.ref, incoming.drawing ?? undefined);
+      } catch (err) {
+        console.error('entity return: applying the incoming handoff failed', err);
+        notifications.show({ color: 'red', message: i18n.t('drawingPanel.handoffFailed') });
+      }
+    })();
+  });
+
+  return () => {
+    stopClose();
+    stopDesktop();
+    stopReturn();
+  };
+}

@@ -1,0 +1,29 @@
+// A note in a window of its own.
+
+import { EditorPanel } from '../../components/editor';
+import { useNotesStore } from '../../stores/notes-store';
+import { useSetting, editorNoteColorSetting, satelliteNoteColorSetting } from '../../platform/settings';
+import { bootSeams } from '../main/seams';
+import { bootstrapNoteWindow, type NoteWindowBoot } from './noteWindowBootstrap';
+import { SatelliteBootstrap } from './SatelliteBootstrap';
+import { SatelliteRoot } from './SatelliteRoot';
+
+function NoteWindowView({ boot }: { boot: NoteWindowBoot }) {
+  const color = useNotesStore((state) => state.noteCache[boot.noteId]?.color ?? null);
+  const satelliteColor = useSetting(satelliteNoteColorSetting);
+  const editorColor = useSetting(editorNoteColorSetting);
+  const colored = satelliteColor && editorColor && color !== null && color !== 'default';
+  return (
+    <SatelliteRoot className={colored ? `noteColor-${color} coloredTitleBar` : undefined}>
+      <EditorPanel noteId={boot.noteId} visible isWindow onWindowNoteGone={boot.onNoteGone} />
+    </SatelliteRoot>
+  );
+}
+
+export function NoteWindowApp({ noteId }: { noteId: string }) {
+  return (
+    <SatelliteBootstrap bootstrap={(adapter, deviceId) => bootstrapNoteWindow(adapter, deviceId, noteId, bootSeams())}>
+      {(boot) => <NoteWindowView boot={boot} />}
+    </SatelliteBootstrap>
+  );
+}

@@ -1,0 +1,54 @@
+// A satellite page: boots once per page, then renders its stores around the page's content.
+
+import { useEffect, useState, type ReactNode } from 'react';
+import { NotesStoreProvider } from '../../stores/notes-store';
+import { ReturnToMainProvider } from '../../feature/windows';
+import { createPlatformAdapter, PlatformAdapterProvider, type PlatformAdapter } from '../../platform/adapter';
+import { failureText, showBootFallbackError } from '../boot/bootFallback';
+import { bootSeams, type SatelliteBootResult } from '../main/seams';
+import { runSatelliteBoot, type SatelliteBoot, type SatelliteBootstrapFn } from './satelliteBoot';
+import { installSatelliteHandlers } from './satelliteInstalls';
+
+let satelliteBootStarted = false;
+let satelliteBoot: Promise<SatelliteBoot | null> | null = null;
+
+export interface SatelliteBootstrapProps<R extends SatelliteBootResult> {
+  readonly bootstrap: SatelliteBootstrapFn<R>;
+  readonly children: (result: R, adapter: PlatformAdapter) => ReactNode;
+}
+
+export function SatelliteBootstrap<R extends SatelliteBootResult>({ bootstrap, children }: SatelliteBootstrapProps<R>) {
+  const [boot, setBoot] = useState<SatelliteBoot<R> | null>(null);
+
+  useEffect(() => {
+    if (!satelliteBootStarted || satelliteBoot === null) {
+      satelliteBootStarted = true;
+      satelliteBoot = runSatelliteBoot(createPlatformAdapter, bootSeams(), bootstrap).catch((err: unknown) => {
+        showBootFallbackError(failureText(err));
+        return null;
+      });
+    }
+    let mounted = true;
+    void satelliteBoot.then((result) => {
+      if (mounted && result !== null) setBoot(result as SatelliteBoot<R>);
+    });
+    return () => {
+      mounted = false;
+    };
+    // The boot runs once per page; a changed bootstrap function is not a new boot.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  useEffect(() => (boot === null ? undefined : installSatelliteHandlers(boot.adapter, boot.result, bootSeams())), [boot]);
+
+  if (boot === null) return null;
+  const { adapter, result } = boot;
+  const content = result.stores.reduceRight<ReactNode>((inner, store) => store.wrap(inner), children(result, adapter));
+  return (
+    <PlatformAdapterProvider adapter={adapter}>
+      <NotesStoreProvider store={result.notesStore}>
+        <ReturnToMainProvider value={result.returnToMain}>{content}</ReturnToMainProvider>
+      </NotesStoreProvider>
+    </PlatformAdapterProvider>
+  );
+}

@@ -1,0 +1,178 @@
+import { completionStatus } from '@codemirror/autocomplete';
+import { openSearchPanel, searchPanelOpen } from '@codemirror/search';
+import { Annotation, EditorState, type Extension } from '@codemirror/state';
+import { EditorView } from '@codemirror/view';
+import { forwardRef, useEffect, useImperativeHandle, useLayoutEffect, useRef } from 'react';
+import { useTranslation } from 'react-i18next';
+import { buildEditorExtensions, createEditorCompartments, type EditorExtensionSlots } from './buildEditorExtensions';
+import { editorFindPhrases } from './editorFindPhrases';
+import { placeholderTexts } from './titlePlaceholder';
+
+/** Marks a replacement of the whole document made by the panel itself: it queues no save. */
+const programmatic = Annotation.define<boolean>();
+
+export interface NoteEditorHandle {
+  /** Opens (or focuses) the find panel when the editor is visible and has focus or already shows it. */
+  openFind(): boolean;
+  readonly view: EditorView | null;
+}
+
+export interface NoteEditorHostProps {
+  readonly noteId: string;
+  /** The note's whole text once known; null while the editor waits for it. */
+  readonly content: string | null;
+  readonly readOnly: boolean;
+  readonly visible: boolean;
+  readonly onChange: (noteId: string, content: string) => void;
+  readonly onBlur: (noteId: string) => void;
+  readonly slots?: EditorExtensionSlots;
+}
+
+function readOnlyExtension(readOnly: boolean): Extension {
+  return [EditorState.readOnly.of(readOnly), EditorView.editable.of(!readOnly)];
+}
+
+/**
+ * The CodeMirror view of one note. The view is built once per panel; a note's text is put in once
+ * it is known (a replacement that saves nothing), every change of the user is handed on, and
+ * leaving the editor hands on a blur so the pending save is written.
+ */
+export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(function NoteEditorHost(
+  { noteId, content, readOnly, visible, onChange, onBlur, slots },
+  ref,
+) {
+  const { t, i18n } = useTranslation();
+  const hostRef = useRef<HTMLDivElement | null>(null);
+  const viewRef = useRef<EditorView | null>(null);
+  const compartments = useRef(createEditorCompartments()).current;
+  const extensionsRef = useRef<Extension[] | null>(null);
+  const live = useRef({ noteId, onChange, onBlur, readOnly, visible, t });
+  live.current = { noteId, onChange, onBlur, readOnly, visible, t };
+  const appliedFor = useRef<string | null>(null);
+  const pendingFocus = useRef(false);
+
+  const currentConfig = () => [
+    compartments.readOnly.reconfigure(readOnlyExtension(live.current.readOnly || appliedFor.current !== live.current.noteId)),
+    compartments.placeholderTexts.reconfigure(
+      placeholderTexts.of({ title: live.current.t('editor.titlePlaceholder'), body: live.current.t('editor.bodyPlaceholderHint') }),
+    ),
+    compartments.findPhrases.reconfigure(editorFindPhrases(live.current.t)),
+  ];
+
+  // The view, once per panel.
+  useLayoutEffect(() => {
+    const host = hostRef.current;
+    if (host === null) return;
+    const markScrollable = (view: EditorView) => {
+      const scroller = view.scrollDOM;
+      host.setAttribute('data-note-scrollable', scroller.scrollHeight > scroller.clientHeight + 1 ? 'true' : 'false');
+    };
+    const panel = [
+      EditorView.updateListener.of((update) => {
+        if (update.docChanged && !update.transactions.some((tr) => tr.annotation(programmatic))) {
+          live.current.onChange(live.current.noteId, update.state.doc.toString());
+        }
+        if (update.geometryChanged || update.docChanged) markScrollable(update.view);
+      }),
+      EditorView.domEventHandlers({
+        blur: () => {
+          live.current.onBlur(live.current.noteId);
+          return false;
+        },
+      }),
+    ];
+    extensionsRef.current = buildEditorExtensions({
+      compartments,
+      readOnly: readOnlyExtension(true),
+      placeholderTexts: placeholderTexts.of({ title: '', body: '' }),
+      findPhrases: [],
+      panel,
+      ...(slots === undefined ? {} : { slots }),
+    });
+    // A fresh view holds no note yet (a remount creates the view anew).
+    appliedFor.current = null;
+    const view = new EditorView({ parent: host, state: EditorState.create({ doc: '', extensions: extensionsRef.current }) });
+    viewRef.current = view;
+    view.dispatch({ effects: currentConfig() });
+    markScrollable(view);
+    return () => {
+      view.destroy();
+      viewRef.current = null;
+    };
+    // The view lives as long as the panel; later values reach it through `live` and the compartments.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  // The note's text, once it is known for this note.
+  useLayoutEffect(() => {
+    const view = viewRef.current;
+    const extensions = extensionsRef.current;
+    if (view === null || extensions === null) return;
+    if (appliedFor.current === noteId) return;
+    if (content === null) {
+      if (appliedFor.current !== null) {
+        appliedFor.current = null;
+        view.setState(EditorState.create({ doc: '', extensions }));
+        view.dispatch({ effects: currentConfig() });
+      }
+      return;
+    }
+    appliedFor.current = noteId;
+    if (view.state.doc.toString() !== content) {
+      view.setState(EditorState.create({ doc: content, extensions, selection: content === '\n' ? { anchor: 0 } : undefined }));
+    }
+    view.dispatch({ effects: currentConfig(), annotations: programmatic.of(true) });
+    if (content === '\n') pendingFocus.current = true;
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [noteId, content]);
+
+  // Read-only state and the texts of the current language.
+  useEffect(() => {
+    viewRef.current?.dispatch({ effects: currentConfig() });
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [readOnly, i18n.language]);
+
+  // A new note takes the focus, caret on the empty title line, as soon as its panel is shown.
+  useEffect(() => {
+    const view = viewRef.current;
+    if (!visible || view === null) return;
+    view.requestMeasure();
+    if (!pendingFocus.current || appliedFor.current !== noteId) return;
+    pendingFocus.current = false;
+    view.focus();
+    view.dispatch({ selection: { anchor: 0 } });
+  });
+
+  // Escape in the editor (not in its find fields, not while completing) leaves the editor.
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      const view = viewRef.current;
+      if (event.key !== 'Escape' || view === null || !view.hasFocus) return;
+      const target = event.target;
+      if (target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement) return;
+      if (completionStatus(view.state) !== null) return;
+      view.contentDOM.blur();
+      event.stopPropagation();
+    };
+    window.addEventListener('keydown', onKeyDown, true);
+    return () => window.removeEventListener('keydown', onKeyDown, true);
+  }, []);
+
+  useImperativeHandle(
+    ref,
+    () => ({
+      get view() {
+        return viewRef.current;
+      },
+      openFind() {
+        const view = viewRef.current;
+        if (!live.current.visible || view === null) return false;
+        if (!view.hasFocus && !searchPanelOpen(view.state)) return false;
+        return openSearchPanel(view);
+      },
+    }),
+    [],
+  );
+
+  return <div ref={hostRef} className="noteEditorHost" data-note-scrollable="false" />;
+});

@@ -1,0 +1,41 @@
+// The actions of a note panel's header, grouped as the header lays them out.
+
+export interface HeaderAction {
+  readonly key: string;
+  readonly label: string;
+  readonly glyph: number;
+  readonly onSelect: () => void;
+  readonly active?: boolean;
+  readonly filled?: boolean;
+  readonly danger?: boolean;
+  readonly disabled?: boolean;
+}
+
+export interface HeaderActionGroups {
+  /** Pin, archive and delete (or restore and delete forever in the trash). */
+  readonly left: readonly HeaderAction[];
+  /** Open in window, or return to the main window. */
+  readonly navigation: readonly HeaderAction[];
+  /** Move the panel back or forward (with more than one group). */
+  readonly moves: readonly HeaderAction[];
+  /** New note (Android), new panel, close. */
+  readonly panel: readonly HeaderAction[];
+}
+
+export interface HeaderRow {
+  readonly left: readonly HeaderAction[];
+  readonly overflow: readonly (HeaderAction | 'divider')[];
+  readonly right: readonly HeaderAction[];
+}
+
+/** What the header row shows inline at a layout step and what its overflow menu holds. */
+export function headerRowAt(step: number, groups: HeaderActionGroups): HeaderRow {
+  if (step === 0) return { left: groups.left, overflow: [], right: [...groups.navigation, ...groups.moves, ...groups.panel] };
+  const overflow: (HeaderAction | 'divider')[] = [...groups.navigation, ...groups.moves, ...groups.panel.filter((a) => a.key === 'split')];
+  if (groups.left.length > 0) {
+    if (overflow.length > 0) overflow.push('divider');
+    overflow.push(...groups.left);
+  }
+  const right = [...(step <= 2 ? groups.navigation : []), ...groups.panel];
+  return { left: [], overflow, right };
+}

@@ -1,0 +1,53 @@
+// How much of the panel header fits: step 0 shows every action; from step 1 the left actions fold
+// into an overflow menu, from step 2 the segmented control keeps only two segments, and from step
+// 3 the navigation action goes into the menu too. The thresholds are the reference header's
+// widths corrected by how much wider or narrower this header's content is at each step.
+
+export type HeaderStep = 0 | 1 | 2 | 3 | 4;
+
+export interface HeaderShape {
+  readonly leftActions: number;
+  readonly moves: number;
+  readonly navigation: number;
+  readonly panelActions: number;
+  /** Segment counts of the segmented control (full and truncated), or null without one. */
+  readonly segments: { readonly full: number; readonly truncated: number } | null;
+}
+
+export interface HeaderSizes {
+  readonly button: number;
+  readonly segment: number;
+  readonly gap: number;
+}
+
+export const OWN_SIZES: HeaderSizes = { button: 32, segment: 34, gap: 4 };
+const REFERENCE_SIZES: HeaderSizes = { button: 30, segment: 26, gap: 6 };
+const REFERENCE_SHAPE: HeaderShape = { leftActions: 3, moves: 2, navigation: 1, panelActions: 2, segments: { full: 4, truncated: 2 } };
+/** The reference header's widths at steps 0 to 3. */
+const BASE_THRESHOLDS = [470, 395 - 72, 325 - 72, 232] as const;
+
+/** The header's content width at a step. */
+export function headerContentWidth(shape: HeaderShape, step: HeaderStep, sizes: HeaderSizes): number {
+  const c = step === 0 ? shape.leftActions : 1;
+  const segmentCount = shape.segments === null ? 0 : step <= 1 ? shape.segments.full : shape.segments.truncated;
+  const s = shape.segments === null ? 0 : segmentCount * sizes.segment + 8;
+  const n = (step === 0 ? shape.moves : 0) + (step <= 2 ? shape.navigation : 0) + shape.panelActions;
+  const items = c + 1 + (shape.segments === null ? 0 : 1) + (n > 0 ? 1 : 0) + n;
+  return c * sizes.button + s + n * sizes.button + (items - 1) * sizes.gap;
+}
+
+export function headerThresholds(shape: HeaderShape): number[] {
+  return BASE_THRESHOLDS.map(
+    (base, step) =>
+      base + headerContentWidth(shape, step as HeaderStep, OWN_SIZES) - headerContentWidth(REFERENCE_SHAPE, step as HeaderStep, REFERENCE_SIZES),
+  );
+}
+
+/** The first step whose threshold the width reaches, else 4. */
+export function panelHeaderLayoutStep(width: number, shape: HeaderShape): HeaderStep {
+  const thresholds = headerThresholds(shape);
+  for (let step = 0; step < thresholds.length; step += 1) {
+    if (width >= (thresholds[step] ?? Number.POSITIVE_INFINITY)) return step as HeaderStep;
+  }
+  return 4;
+}

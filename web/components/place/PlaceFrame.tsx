@@ -1,0 +1,72 @@
+import { useRef, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
+import { currentPlatform } from '../../platform/runtime';
+import type { SearchFieldSpec } from './SearchField';
+import { TopBar, type ScopeAllToggle } from './TopBar';
+import { isFindShortcut } from './latinKey';
+import './place.css';
+
+export interface PlaceFrameProps {
+  readonly icon?: ReactNode;
+  readonly title: ReactNode;
+  readonly scopeAll?: ScopeAllToggle | null;
+  readonly search: Omit<SearchFieldSpec, 'inputRef'>;
+  readonly rightActions?: ReactNode;
+  readonly primaryAction?: ReactNode;
+  readonly reserveRightActions?: ReactNode;
+  readonly reservePrimaryAction?: ReactNode;
+  /** Between the top bar and the content. */
+  readonly beforeContent?: ReactNode;
+  readonly children: ReactNode;
+  readonly onContentMouseDown?: (event: MouseEvent<HTMLDivElement>) => void;
+  readonly overlays?: ReactNode;
+  /** Replaces the top bar's content while a selection is active. */
+  readonly selectionBar?: ReactNode;
+}
+
+/**
+ * The island every list place lives in: the top bar with its search field, an optional strip
+ * before the content, the content and its overlays. Ctrl+F anywhere in it focuses the search field.
+ */
+export function PlaceFrame({
+  icon,
+  title,
+  scopeAll,
+  search,
+  rightActions,
+  primaryAction,
+  reserveRightActions,
+  reservePrimaryAction,
+  beforeContent,
+  children,
+  onContentMouseDown,
+  overlays,
+  selectionBar,
+}: PlaceFrameProps) {
+  const inputRef = useRef<HTMLInputElement | null>(null);
+  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
+    if (event.defaultPrevented || !isFindShortcut(event, currentPlatform() === 'macos')) return;
+    event.preventDefault();
+    inputRef.current?.focus();
+    inputRef.current?.select();
+  };
+  return (
+    <main className="island placeFrame" onKeyDown={onKeyDown} data-testid="place-frame">
+      <TopBar
+        leftIcon={icon}
+        leftSlot={title}
+        scopeAll={scopeAll}
+        search={{ ...search, inputRef }}
+        rightActions={rightActions}
+        primaryAction={primaryAction}
+        reserveRightActions={reserveRightActions}
+        reservePrimaryAction={reservePrimaryAction}
+        selectionBar={selectionBar}
+      />
+      {beforeContent}
+      <div className="placeContent" onMouseDown={onContentMouseDown}>
+        {children}
+      </div>
+      {overlays}
+    </main>
+  );
+}

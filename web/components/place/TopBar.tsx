@@ -1,0 +1,143 @@
+import { UnstyledButton } from '@mantine/core';
+import { useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Icon } from '../../platform/theme';
+import { IconButton } from '../common/IconButton';
+import { GLYPHS } from '../icons';
+import { ReserveCell } from './ReserveCell';
+import { SearchField, type SearchFieldSpec } from './SearchField';
+import { SEARCH_EXPAND_BELOW_PX, searchZoneMinimum } from './topbarLadder';
+import { useTopBarLadder } from './useTopBarLadder';
+
+export interface ScopeAllToggle {
+  readonly label: string;
+  readonly count: number;
+  readonly onActivate: () => void;
+}
+
+export interface TopBarProps {
+  readonly leftIcon?: ReactNode;
+  /** The title: plain text hides from step 2 on (mark it `ladderHideFrom2`). */
+  readonly leftSlot: ReactNode;
+  readonly scopeAll?: ScopeAllToggle | null;
+  readonly search: SearchFieldSpec;
+  readonly rightActions?: ReactNode;
+  readonly primaryAction?: ReactNode;
+  readonly reserveRightActions?: ReactNode;
+  readonly reservePrimaryAction?: ReactNode;
+  /** Shown instead of the bar's blocks while a selection is active. */
+  readonly selectionBar?: ReactNode;
+  readonly onKeyDown?: (event: KeyboardEvent<HTMLElement>) => void;
+}
+
+/**
+ * The place's top bar: icon and title on the left, the search field in the middle, the actions on
+ * the right. It gives way step by step as it gets narrow (see the collapse ladder).
+ */
+export function TopBar({
+  leftIcon,
+  leftSlot,
+  scopeAll,
+  search,
+  rightActions,
+  primaryAction,
+  reserveRightActions,
+  reservePrimaryAction,
+  selectionBar,
+  onKeyDown,
+}: TopBarProps) {
+  const { t } = useTranslation();
+  const barRef = useRef<HTMLElement | null>(null);
+  const leftRef = useRef<HTMLDivElement | null>(null);
+  const rightRef = useRef<HTMLDivElement | null>(null);
+  const rightShownRef = useRef<HTMLDivElement | null>(null);
+  const searchZoneRef = useRef<HTMLDivElement | null>(null);
+  const iconButtonRef = useRef<HTMLButtonElement | null>(null);
+  const [expanded, setExpanded] = useState(false);
+  const refs = useMemo(() => ({ bar: barRef, left: leftRef, right: rightRef, rightShown: rightShownRef }), []);
+  const ladder = useTopBarLadder(refs, expanded || selectionBar != null);
+  const step = ladder.step;
+
+  const hasRight = rightActions != null || reserveRightActions != null;
+  const hasPrimary = primaryAction != null || reservePrimaryAction != null;
+  const separator = hasRight && hasPrimary ? (primaryAction != null && rightActions != null ? 'visible' : 'invisible') : null;
+
+  const onSearchFocus = () => {
+    const width = searchZoneRef.current?.getBoundingClientRect().width ?? Number.POSITIVE_INFINITY;
+    if (width < SEARCH_EXPAND_BELOW_PX || step === 5) setExpanded(true);
+  };
+  const onSearchKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'Escape' && expanded) {
+      event.preventDefault();
+      setExpanded(false);
+      if (step === 5) requestAnimationFrame(() => iconButtonRef.current?.focus());
+    }
+  };
+  const focusField = () => {
+    setExpanded(true);
+    const input = searchZoneRef.current?.querySelector('input');
+    requestAnimationFrame(() => input?.focus());
+  };
+
+  return (
+    <header
+      ref={barRef}
+      className="topBar"
+      data-ladder-step={step}
+      data-search-expanded={expanded || undefined}
+      data-testid="top-bar"
+      onKeyDown={onKeyDown}
+    >
+      {selectionBar != null ? (
+        selectionBar
+      ) : (
+        <>
+          <div ref={leftRef} className="topBarLeft" data-island-facet-toolbar={step >= 4 || undefined}>
+            {leftIcon}
+            <div className="topBarTitle">{leftSlot}</div>
+            {scopeAll != null && (
+              <UnstyledButton className="scopeAllToggle" onClick={scopeAll.onActivate}>
+                <span className="ladderHideFrom2">{t('search.scopeAll.name', { label: scopeAll.label, count: scopeAll.count })}</span>
+              </UnstyledButton>
+            )}
+          </div>
+          <div
+            ref={searchZoneRef}
+            className="topBarSearch"
+            data-iconified={step === 5 && !expanded ? '' : undefined}
+            style={{ minWidth: step === 5 && !expanded ? undefined : searchZoneMinimum(step, 0) }}
+          >
+            {step === 5 && !expanded && (
+              <IconButton
+                ref={iconButtonRef}
+                label={search.value !== '' ? t('search.collapsedWithQuery', { query: search.value }) : search.placeholder}
+                glyph={GLYPHS.search}
+                active={search.value !== ''}
+                onClick={focusField}
+              />
+            )}
+            <div className="topBarSearchField">
+              <SearchField search={search} onFocus={onSearchFocus} onBlur={() => setExpanded(false)} onKeyDown={onSearchKeyDown} />
+            </div>
+            {expanded && (
+              <IconButton
+                label={t('search.collapseSearch')}
+                glyph={GLYPHS.close}
+                onClick={() => setExpanded(false)}
+              />
+            )}
+          </div>
+          <div ref={rightRef} className="topBarRight">
+            {hasRight && (
+              <ReserveCell reserve={reserveRightActions} shownRef={rightShownRef}>
+                {rightActions}
+              </ReserveCell>
+            )}
+            {separator !== null && <span className="topBarSeparator" data-invisible={separator === 'invisible' || undefined} />}
+            {hasPrimary && <ReserveCell reserve={reservePrimaryAction}>{primaryAction}</ReserveCell>}
+          </div>
+        </>
+      )}
+    </header>
+  );
+}

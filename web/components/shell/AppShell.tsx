@@ -1,0 +1,253 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { computeZoneLayout, trailingSpacerWidth } from '../../domain/workspace';
+import { useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
+import { usePlatformAdapter } from '../../platform/adapter';
+import { reportFailure } from '../../platform/notifications';
+import { isAndroid, isDesktopRuntime } from '../../platform/runtime';
+import {
+  OPEN_SETTINGS_EVENT,
+  drawingsEnabledSetting,
+  maxMountedEditorsSetting,
+  sidebarCollapsedSetting,
+  sidebarHiddenSetting,
+  tabsEnabledSetting,
+  tasksEnabledSetting,
+  useSetting,
+} from '../../platform/settings';
+import { NotesPlace } from '../notes';
+import { panelDescriptors } from '../zone/panelDescriptors';
+import { usePanelEviction } from '../zone/usePanelEviction';
+import { activeVisibleIdentity, ZoneGrid } from '../zone/ZoneGrid';
+import { NarrowShelf } from './NarrowShelf';
+import { shellRules } from './shellRules';
+import { Sidebar } from './Sidebar';
+import { isNavItemActive, sidebarNavItems, storeViewOf, type SidebarNavItem, type SidebarPage, type WorkspacePage } from './sidebarNavItems';
+import { SplitterHandle } from './SplitterHandle';
+import { zoneWidthBounds } from './splitterMath';
+import { TitleBar } from './TitleBar';
+import { useBringPanelIntoView } from './useBringPanelIntoView';
+import { useElementSize } from './useElementSize';
+import { useNarrowZone } from './useNarrowZone';
+import { useStoredZoneWidth } from './useStoredZoneWidth';
+import { useWindowSize } from './useWindowSize';
+import { useZoneOutset } from './useZoneOutset';
+import { useZoneWheel } from './useZoneWheel';
+import './shell.css';
+
+/** The workspace pages this build has besides the notes places. */
+const AVAILABLE_PAGES: ReadonlySet<'tasks' | 'drawings'> = new Set();
+
+/**
+ * The main window's page body: the title bar, the sidebar, the list pane with the current place,
+ * the splitter and the zone of panels; it decides when the window counts as narrow, when the
+ * sidebar shrinks to icons and how the zone is laid out.
+ */
+export function AppShell() {
+  const { t } = useTranslation();
+  const adapter = usePlatformAdapter();
+  const store = useNotesStoreApi();
+  const workspace = useNotesStore((s) => s.workspace);
+  const storeView = useNotesStore((s) => s.view);
+  const lastOpenSignal = useNotesStore((s) => s.lastOpenSignal);
+  const lastTabActivation = useNotesStore((s) => s.lastTabActivation);
+
+  const tabsEnabled = useSetting(tabsEnabledSetting);
+  const maxMounted = useSetting(maxMountedEditorsSetting);
+  const drawingsEnabled = useSetting(drawingsEnabledSetting);
+  const tasksEnabled = useSetting(tasksEnabledSetting);
+  const sidebarHidden = useSetting(sidebarHiddenSetting);
+  const sidebarCollapsed = useSetting(sidebarCollapsedSetting);
+
+  const [workspacePage, setWorkspacePage] = useState<WorkspacePage>('notes');
+  const [sidebarPage, setSidebarPage] = useState<SidebarPage>('nav');
+  const [placeNonce, setPlaceNonce] = useState(0);
+  const [floatingOpen, setFloatingOpen] = useState(false);
+  const [dragging, setDragging] = useState(false);
+  const zoneWidth = useStoredZoneWidth();
+
+  const areaRef = useRef<HTMLDivElement | null>(null);
+  const zonePaneRef = useRef<HTMLDivElement | null>(null);
+  const gridRef = useRef<HTMLDivElement | null>(null);
+  const area = useElementSize(areaRef);
+  const windowSize = useWindowSize();
+
+  const layout = useMemo(
+    () =>
+      computeZoneLayout({
+        workspace,
+        width: area.width,
+        height: area.height,
+        // The notes place lists its notes as rows.
+        viewMode: 'list',
+        storedZoneWidth: zoneWidth.storedWidth,
+        stripHeight: tabsEnabled ? 48 : 0,
+      }),
+    [workspace, area.width, area.height, zoneWidth.storedWidth, tabsEnabled],
+  );
+  const groupCount = workspace.groups.length;
+  const rules = shellRules({ windowWidth: windowSize.width, sidebarHidden, sidebarCollapsed, layout, groupCount });
+
+  // The floating sidebar is for the icon rail only; it closes once the labels may stay for good.
+  useEffect(() => {
+    if (rules.canPermanentlyExpand) setFloatingOpen(false);
+  }, [rules.canPermanentlyExpand]);
+
+  const activeGroup = workspace.groups.find((g) => g.id === workspace.activeGroupId) ?? null;
+  const narrow = useNarrowZone({
+    narrowZoneMode: rules.narrowZoneMode,
+    zoneVisible: layout.zoneVisible,
+    measured: area.width > 0,
+    activeGroupShowsTab: activeGroup?.activeTabId != null,
+    lastOpenSignal,
+  });
+  const listShown = !rules.narrowZoneMode || !narrow.zoneExpanded;
+  const zoneShown = layout.zoneVisible && (!rules.narrowZoneMode || narrow.zoneExpanded);
+
+  const lastTrack = layout.panels[layout.panels.length - 1]?.track ?? 0;
+  const viewport = layout.orientation === 'row' ? layout.zonePaneWidth : area.height;
+  const trailingSpacer = trailingSpacerWidth(viewport, lastTrack, isAndroid() && layout.zoneInScroll);
+
+  const descriptors = useMemo(() => panelDescriptors(workspace, layout.orientation), [workspace, layout.orientation]);
+  const flushNote = useCallback((noteId: string) => void store.flushContentUpdate(noteId).catch(() => {}), [store]);
+  const evicted = usePanelEviction(descriptors, activeVisibleIdentity(workspace), maxMounted, flushNote);
+
+  useBringPanelIntoView({ gridRef, layout, activeGroupId: workspace.activeGroupId, lastOpenSignal, lastTabActivation, listShown: rules.narrowZoneMode && !narrow.zoneExpanded, trailingSpacer });
+  useZoneWheel(zonePaneRef, gridRef, layout, workspace.activeGroupId, trailingSpacer);
+  useZoneOutset(areaRef, gridRef, layout.zoneInScroll && zoneShown, layout.orientation);
+
+  const setSidebarHidden = useCallback((hidden: boolean) => sidebarHiddenSetting.set(adapter, hidden), [adapter]);
+
+  // The settings page is asked for from elsewhere: the sidebar comes back first.
+  useEffect(() => {
+    const onOpenSettings = () => {
+      if (sidebarHiddenSetting.get(adapter)) setSidebarHidden(false);
+    };
+    window.addEventListener(OPEN_SETTINGS_EVENT, onOpenSettings);
+    return () => window.removeEventListener(OPEN_SETTINGS_EVENT, onOpenSettings);
+  }, [adapter, setSidebarHidden]);
+
+  const navItems = useMemo(() => sidebarNavItems({ tasksEnabled, drawingsEnabled, availablePages: AVAILABLE_PAGES }), [tasksEnabled, drawingsEnabled]);
+  const isActive = useCallback(
+    (item: SidebarNavItem) => isNavItemActive(item, { sidebarPage, workspacePage, storeView, sidebarSelection: false }),
+    [sidebarPage, workspacePage, storeView],
+  );
+  const onActivate = useCallback(
+    (item: SidebarNavItem) => {
+      if (item.kind === 'divider') return;
+      if (item.kind === 'page') {
+        setWorkspacePage(item.page);
+        setSidebarPage(item.page);
+        narrow.showList();
+        return;
+      }
+      // A new place entry: the place starts over (its query text included).
+      setPlaceNonce((n) => n + 1);
+      setWorkspacePage('notes');
+      setSidebarPage('nav');
+      narrow.showList();
+      store.setView(storeViewOf(item.view)).catch((err: unknown) => console.error('[notes] failed to load the place', err));
+    },
+    [store, narrow],
+  );
+  const onToggleCollapse = useCallback(() => {
+    setSidebarPage('nav');
+    if (rules.sidebarIconOnly && !rules.canPermanentlyExpand) setFloatingOpen((open) => !open);
+    else sidebarCollapsedSetting.set(adapter, !sidebarCollapsed);
+  }, [rules.sidebarIconOnly, rules.canPermanentlyExpand, adapter, sidebarCollapsed]);
+
+  const onNewNote = useCallback(() => {
+    store
+      .createNote({ content: '\n', contentType: 'text' })
+      .then((note) => store.openNote(note.id))
+      .catch((err: unknown) => reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err));
+  }, [store, t]);
+
+  const bounds = zoneWidthBounds(area.width, groupCount);
+  const row = layout.orientation === 'row';
+  const showSplitter = layout.zoneVisible && row && area.width > 0;
+  const shellClass = ['shell', sidebarHidden ? 'shellNoSidebar' : rules.sidebarIconOnly ? 'shellNarrow' : '', isDesktopRuntime() ? '' : 'shellNoTitleBar']
+    .filter(Boolean)
+    .join(' ');
+
+  return (
+    <div className={isDesktopRuntime() ? 'appRoot appRootWindowed' : 'appRoot'} data-testid="app-shell" data-dragging={dragging || undefined}>
+      <TitleBar
+        sidebarHidden={sidebarHidden}
+        onToggleSidebarHidden={() => setSidebarHidden(!sidebarHidden)}
+        narrowShelfActions={rules.narrowZoneMode && narrow.zoneExpanded ? { onBackToList: narrow.showList, onNewNote } : undefined}
+      />
+      <div className={shellClass} data-narrow-window={rules.narrowWindow || undefined}>
+        {!sidebarHidden && (
+          <Sidebar
+            iconOnly={rules.sidebarIconOnly}
+            canPermanentlyExpand={rules.canPermanentlyExpand}
+            floatingOpen={floatingOpen}
+            onFloatingChange={setFloatingOpen}
+            onToggleCollapse={onToggleCollapse}
+            page={sidebarPage}
+            onSetPage={setSidebarPage}
+            items={navItems}
+            isActive={isActive}
+            onActivate={onActivate}
+          />
+        )}
+        <div ref={areaRef} className="workspaceArea" data-zone-workspace="" data-layout={layout.orientation} data-zone-visible={layout.zoneVisible || undefined}>
+          <div className="splitterRoot" data-narrow-zone={rules.narrowZoneMode || undefined}>
+            <div
+              className="listPane"
+              data-testid="list-pane"
+              hidden={!listShown}
+              style={layout.zoneVisible && row && area.width > 0 ? { flex: `0 1 ${layout.listWidth}px` } : undefined}
+            >
+              <NotesPlace key={placeNonce} />
+              {rules.narrowZoneMode && !narrow.zoneExpanded && <NarrowShelf count={groupCount} onShowZone={narrow.showZone} />}
+            </div>
+            {showSplitter && (
+              <SplitterHandle
+                zoneWidth={layout.zonePaneWidth}
+                bounds={bounds}
+                onDragStart={() => {
+                  zoneWidth.startDrag(layout.zonePaneWidth);
+                  setDragging(true);
+                }}
+                onDrag={zoneWidth.drag}
+                onDragEnd={(width) => {
+                  zoneWidth.endDrag(width);
+                  setDragging(false);
+                }}
+                onStep={zoneWidth.store}
+                onReset={zoneWidth.reset}
+              />
+            )}
+            {layout.zoneVisible && (
+              <div
+                ref={zonePaneRef}
+                className="zonePane"
+                data-testid="zone-pane"
+                hidden={!zoneShown}
+                style={row && area.width > 0 ? { flex: `0 1 ${layout.zonePaneWidth}px` } : undefined}
+              >
+                <ZoneGrid
+                  ref={gridRef}
+                  workspace={workspace}
+                  layout={layout}
+                  descriptors={descriptors}
+                  evicted={evicted}
+                  tabsEnabled={tabsEnabled}
+                  trailingSpacer={trailingSpacer}
+                  onResizeGroups={store.resizeGroups}
+                  onDraggingChange={setDragging}
+                  onShowList={() => {
+                    narrow.showList();
+                    setWorkspacePage('notes');
+                  }}
+                />
+              </div>
+            )}
+          </div>
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,54 @@
+import { UnstyledButton } from '@mantine/core';
+import type { ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { IconButton } from '../common/IconButton';
+import { GLYPHS } from '../icons';
+import { BrandMark } from './BrandMark';
+
+export interface SidebarHeaderProps {
+  readonly deviceName: string;
+  readonly showLabels: boolean;
+  /** Opens the profile page; absent while the build has no profile page. */
+  readonly onOpenProfile?: () => void;
+  /** The collapse toggle stands here while labels are shown. */
+  readonly collapseToggle: ReactNode;
+}
+
+/** The profile trigger (brand mark and device name) and, with labels, the collapse toggle. */
+export function SidebarHeader({ deviceName, showLabels, onOpenProfile, collapseToggle }: SidebarHeaderProps) {
+  const content = (
+    <>
+      <BrandMark size={showLabels ? 28 : 24} />
+      {showLabels && <span className="sidebarProfileName">{deviceName}</span>}
+    </>
+  );
+  return (
+    <div className="sidebarHeader">
+      {onOpenProfile !== undefined ? (
+        <UnstyledButton className="sidebarProfile" onClick={onOpenProfile} aria-label={deviceName}>
+          {content}
+        </UnstyledButton>
+      ) : (
+        <div className="sidebarProfile" title={deviceName}>
+          {content}
+        </div>
+      )}
+      {showLabels && collapseToggle}
+    </div>
+  );
+}
+
+/** The toggle between the full sidebar and its icon rail. */
+export function CollapseToggle({ expanded, onToggle }: { readonly expanded: boolean; readonly onToggle: () => void }) {
+  const { t } = useTranslation();
+  return (
+    <IconButton
+      label={expanded ? t('actions.collapseSidebar') : t('actions.expandSidebar')}
+      glyph={GLYPHS.collapse}
+      className={expanded ? 'sidebarCollapseToggle' : 'sidebarCollapseToggle sidebarCollapseToggleTurned'}
+      tooltipPosition="right"
+      onClick={onToggle}
+      testId="sidebar-collapse"
+    />
+  );
+}

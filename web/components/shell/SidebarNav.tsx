@@ -1,0 +1,46 @@
+import { Tooltip, UnstyledButton } from '@mantine/core';
+import { useTranslation } from 'react-i18next';
+import { Icon } from '../../platform/theme';
+import type { SidebarNavItem } from './sidebarNavItems';
+
+export interface SidebarNavProps {
+  readonly items: readonly SidebarNavItem[];
+  readonly isActive: (item: SidebarNavItem) => boolean;
+  readonly onActivate: (item: SidebarNavItem) => void;
+  /** Icons only: every item gets its label as a tooltip on the right. */
+  readonly iconOnly: boolean;
+}
+
+export function SidebarNav({ items, isActive, onActivate, iconOnly }: SidebarNavProps) {
+  const { t } = useTranslation();
+  return (
+    <nav className="sidebarNav" aria-label={t('nav.notes')}>
+      {items.map((item) => {
+        if (item.kind === 'divider') return <div key={item.key} className="sidebarDivider" role="separator" />;
+        const label = t(item.labelKey);
+        const active = isActive(item);
+        const button = (
+          <UnstyledButton
+            key={item.key}
+            className="sidebarNavItem"
+            data-active={active || undefined}
+            data-nav-item={item.key}
+            aria-current={active ? 'page' : undefined}
+            aria-label={iconOnly ? label : undefined}
+            onClick={() => onActivate(item)}
+          >
+            <Icon codePoint={item.glyph} size="lg" filled={active} />
+            {!iconOnly && <span className="sidebarNavLabel">{label}</span>}
+          </UnstyledButton>
+        );
+        return iconOnly ? (
+          <Tooltip key={item.key} label={label} position="right" openDelay={300} withinPortal>
+            {button}
+          </Tooltip>
+        ) : (
+          button
+        );
+      })}
+    </nav>
+  );
+}

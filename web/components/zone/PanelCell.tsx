@@ -1,0 +1,51 @@
+import { memo, type CSSProperties } from 'react';
+import { EditorPanel } from '../editor';
+import type { PanelDescriptor } from './panelDescriptors';
+
+export interface PanelCellProps {
+  readonly descriptor: PanelDescriptor;
+  readonly placement: CSSProperties | null;
+  readonly evicted: boolean;
+  readonly isWide: boolean;
+  readonly onBackToList: () => void;
+}
+
+/**
+ * One tab's cell in the zone grid: the editor panel of a note, or the drawing panel's place for a
+ * drawing. Cells of hidden tabs stay mounted but are not displayed; an evicted cell holds only a
+ * light placeholder until it is shown again.
+ */
+export const PanelCell = memo(function PanelCell({ descriptor, placement, evicted, isWide, onBackToList }: PanelCellProps) {
+  if (placement === null) {
+    console.warn('zoneGrid: panel cell for a group missing from the layout, hiding the cell');
+  }
+  const style: CSSProperties = placement === null || !descriptor.visible ? { display: 'none' } : placement;
+  return (
+    <div
+      className="panelCell"
+      style={style}
+      data-group-id={descriptor.groupId}
+      data-panel-cell={descriptor.identity}
+      data-panel-visible={descriptor.visible || undefined}
+    >
+      {evicted || descriptor.kind === 'drawing' ? (
+        // Drawings get their panel with the drawings runtime; until then the cell stays an empty island.
+        <div className="island evictedPanel" aria-hidden={!descriptor.visible}>
+          <span className="evictedPanelMark">—</span>
+        </div>
+      ) : (
+        <EditorPanel
+          noteId={descriptor.entityId}
+          visible={descriptor.visible}
+          tabNoteId={descriptor.tabNoteId}
+          groupId={descriptor.groupId}
+          compact={descriptor.compact}
+          dualActive={descriptor.dualActive}
+          dualOrientation={descriptor.dualOrientation}
+          isWide={isWide}
+          onBackToList={onBackToList}
+        />
+      )}
+    </div>
+  );
+});

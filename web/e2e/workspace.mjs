@@ -1,0 +1,317 @@
+// Browser checks of the workspace in the browser development mode: creating a note lists it, an
+// untouched new note leaves nothing behind, panels side by side, the splitter and the zone
+// handles, and the narrow window's shelf. Each check opens the built main page in a fresh page
+// (its own in-memory database) and fails on any console error or failed request.
+
+const WAIT_MS = 15_000;
+
+/** @param {string} message */
+function fail(message) {
+  throw new Error(message);
+}
+
+/**
+ * @param {unknown} actual
+ * @param {unknown} expected
+ * @param {string} what
+ */
+function expectEqual(actual, expected, what) {
+  if (JSON.stringify(actual) !== JSON.stringify(expected)) {
+    fail(`${what}: got ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+  }
+}
+
+/**
+ * Polls `read` until it answers `expected` (compared as JSON), for at most three seconds.
+ * @param {() => Promise<unknown>} read
+ * @param {unknown} expected
+ * @param {string} what
+ */
+async function eventually(read, expected, what) {
+  const end = Date.now() + 3000;
+  let actual = await read();
+  while (JSON.stringify(actual) !== JSON.stringify(expected) && Date.now() < end) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    actual = await read();
+  }
+  expectEqual(actual, expected, what);
+}
+
+/**
+ * Opens the main window's page at the given size in English and waits for the shell.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ * @param {{ width: number, height: number }} size
+ */
+async function openWorkspace(context, origin, size) {
+  const page = await context.newPage();
+  /** @type {string[]} */
+  const problems = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => {
+    if (r.failure()?.errorText !== 'net::ERR_ABORTED') problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`);
+  });
+  await page.setViewportSize(size);
+  await page.addInitScript(() => {
+    if (sessionStorage.getItem('kelpa-e2e') === null) {
+      localStorage.clear();
+      localStorage.setItem('kelpa:language', 'en');
+      sessionStorage.setItem('kelpa-e2e', '1');
+    }
+  });
+  await page.goto(`${origin}/index.html`, { waitUntil: 'load' });
+  await page
+    .waitForFunction(() => document.documentElement.dataset['kelpaBoot'] === 'ready' && document.querySelector('[data-testid="app-shell"]') !== null, null, {
+      timeout: WAIT_MS,
+    })
+    .catch(() => fail(`the workspace never showed${problems.length ? `; ${problems.join('; ')}` : ''}`));
+  const assertClean = () => {
+    if (problems.length > 0) fail(problems.join('; '));
+  };
+  return { page, assertClean };
+}
+
+/**
+ * Creates a note through "New note" and types its title and body into the editor that opens.
+ * @param {import('playwright-core').Page} page
+ * @param {string} title
+ * @param {string} body
+ */
+async function writeNewNote(page, title, body) {
+  const before = await page.$$eval('[data-editor-panel]', (panels) => panels.map((p) => p.getAttribute('data-editor-panel')));
+  await page.click('[data-testid="new-note"]');
+  // The new note's editor takes the focus, caret on its empty title line.
+  await page
+    .waitForFunction(
+      (known) => {
+        const focused = document.activeElement;
+        const id = focused?.closest('[data-editor-panel]')?.getAttribute('data-editor-panel');
+        return focused?.classList.contains('cm-content') === true && id !== undefined && id !== null && !known.includes(id);
+      },
+      before,
+      { timeout: WAIT_MS },
+    )
+    .catch(() => fail('the new note did not take the focus'));
+  await page.keyboard.type(title);
+  await page.keyboard.press('Enter');
+  await page.keyboard.type(body);
+}
+
+/** @param {import('playwright-core').Page} page */
+async function listedTitles(page) {
+  return page.$$eval('[data-note-row] [data-testid="note-row-title"]', (titles) => titles.map((t) => t.textContent));
+}
+
+/** @param {import('playwright-core').Page} page @param {string[]} titles */
+async function waitForTitles(page, titles) {
+  await page
+    .waitForFunction(
+      (expected) =>
+        JSON.stringify([...document.querySelectorAll('[data-note-row] [data-testid="note-row-title"]')].map((t) => t.textContent)) ===
+        JSON.stringify(expected),
+      titles,
+      { timeout: WAIT_MS },
+    )
+    .catch(async () => fail(`listed ${JSON.stringify(await listedTitles(page))}, expected ${JSON.stringify(titles)}`));
+}
+
+/** @param {import('playwright-core').Page} page */
+async function visiblePanels(page) {
+  return page.$$eval('.zoneGrid > .panelCell[data-panel-visible]', (cells) =>
+    cells.map((cell) => {
+      const r = cell.getBoundingClientRect();
+      return { left: Math.round(r.left), right: Math.round(r.right), top: Math.round(r.top), width: Math.round(r.width), text: cell.querySelector('.cm-line')?.textContent ?? null };
+    }),
+  );
+}
+
+/**
+ * New note, title and body typed: the note is listed with its title, body and date, and stays
+ * listed after the editor lets go of it.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkNewNoteIsListed(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1280, height: 760 });
+  try {
+    await writeNewNote(page, 'Groceries', 'Milk, bread and <b>cheese</b>');
+    await waitForTitles(page, ['Groceries']);
+    const row = await page.$eval('[data-note-row]', (el) => ({
+      body: el.querySelector('.noteListRowBody')?.textContent,
+      bold: el.querySelectorAll('b').length,
+      date: el.querySelector('time')?.textContent ?? '',
+      selected: el.classList.contains('noteCardSelected'),
+    }));
+    expectEqual({ ...row, date: /\d{2}:\d{2}/.test(row.date) }, { body: 'Milk, bread and <b>cheese</b>', bold: 0, date: true, selected: true }, 'the listed note');
+    // Leaving the editor writes at once; the list keeps the note.
+    await page.keyboard.press('Escape');
+    await writeNewNote(page, 'Second', 'another body');
+    await waitForTitles(page, ['Second', 'Groceries']);
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * A new note that is left without typing is discarded: no row appears, and the place still shows
+ * its empty state.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkUntouchedNoteLeavesNoCard(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1280, height: 760 });
+  try {
+    await page.click('[data-testid="new-note"]');
+    await page.waitForSelector('.cm-content', { timeout: WAIT_MS });
+    // A second new note replaces the first in the same panel; then the panel is closed.
+    await page.click('[data-testid="new-note"]');
+    await page.waitForTimeout(300);
+    await page.click('[data-testid="panel-action-close"]');
+    await page.waitForFunction(() => document.querySelector('.cm-content') === null, null, { timeout: WAIT_MS });
+    await page.waitForTimeout(800);
+    expectEqual(await listedTitles(page), [], 'rows after leaving two untouched notes');
+    expectEqual(await page.locator('[data-place-status-page]').count(), 1, 'empty state shown');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * Two notes in two panels side by side; each panel shows its own note.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkTwoPanels(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1400, height: 800 });
+  try {
+    await writeNewNote(page, 'Left note', 'left body');
+    await page.click('[data-testid="panel-action-split"]');
+    await page.waitForSelector('[data-empty-panel]', { timeout: WAIT_MS });
+    await writeNewNote(page, 'Right note', 'right body');
+    await waitForTitles(page, ['Right note', 'Left note']);
+    const panels = await visiblePanels(page);
+    expectEqual(panels.map((p) => p.text), ['Left note', 'Right note'], 'panel titles in order');
+    const [left, right] = panels;
+    if (left === undefined || right === undefined) fail('two panels expected');
+    else if (!(left.top === right.top && right.left >= left.right + 12)) fail(`panels are not side by side: ${JSON.stringify(panels)}`);
+    // Opening the left note from the list keeps both panels.
+    await page.click('[data-note-row]:has-text("Left note")');
+    expectEqual((await visiblePanels(page)).length, 2, 'panels after opening a listed note');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * The splitter between list and zone stores the zone width at the end of a drag and forgets it
+ * on a double click; the handle between two panels moves pixels from one to the other, steps by
+ * 5 % with the arrow keys and resets with Home.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkSplitterAndHandles(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1600, height: 800 });
+  try {
+    await writeNewNote(page, 'One', 'first');
+    const zoneWidth = () => page.$eval('[data-testid="zone-pane"]', (el) => Math.round(el.getBoundingClientRect().width));
+    const stored = () => page.evaluate(() => localStorage.getItem('kelpa:editor-width-px'));
+    const before = await zoneWidth();
+    const splitterCentre = () =>
+      page.$eval('[data-testid="splitter"]', (el) => {
+        const r = el.getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+    const splitter = await splitterCentre();
+    await page.mouse.move(splitter.x, splitter.y);
+    await page.mouse.down();
+    await page.mouse.move(splitter.x - 60, splitter.y, { steps: 4 });
+    await page.mouse.move(splitter.x - 100, splitter.y, { steps: 4 });
+    await eventually(() => stored(), null, 'nothing stored while dragging');
+    await page.mouse.up();
+    await eventually(() => zoneWidth(), before + 100, 'zone width after the drag');
+    await eventually(() => stored(), String(before + 100), 'stored zone width');
+    await page.dblclick('[data-testid="splitter"]');
+    await page.waitForFunction(() => localStorage.getItem('kelpa:editor-width-px') === null, null, { timeout: WAIT_MS });
+    await eventually(() => zoneWidth(), before, 'automatic width after a double click');
+
+    await page.click('[data-testid="panel-action-split"]');
+    await writeNewNote(page, 'Two', 'second');
+    // Two panels at their smallest (320 px each) cannot move; a wider zone gives them room.
+    const wide = await splitterCentre();
+    await page.mouse.move(wide.x, wide.y);
+    await page.mouse.down();
+    await page.mouse.move(wide.x - 250, wide.y, { steps: 6 });
+    await page.mouse.up();
+    const handle = page.locator('[data-zone-handle="0"]');
+    const tracks = async () => (await visiblePanels(page)).map((p) => p.width);
+    const [a0 = 0, b0 = 0] = await tracks();
+    const box = await handle.boundingBox();
+    if (box === null) fail('no zone handle');
+    else {
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width / 2 + 60, box.y + box.height / 2, { steps: 6 });
+      await page.mouse.up();
+    }
+    const [a1 = 0, b1 = 0] = await tracks();
+    if (Math.abs(a1 - (a0 + 60)) > 2 || Math.abs(b1 - (b0 - 60)) > 2) fail(`handle drag: ${a0}/${b0} -> ${a1}/${b1}`);
+    await handle.focus();
+    await handle.press('Home');
+    await eventually(() => handle.getAttribute('aria-valuenow'), '50', 'handle value after Home');
+    await handle.press('ArrowLeft');
+    await eventually(() => handle.getAttribute('aria-valuenow'), '45', 'handle value after ArrowLeft');
+    await handle.press('ArrowRight');
+    await handle.press('ArrowRight');
+    await eventually(() => handle.getAttribute('aria-valuenow'), '55', 'handle value after two ArrowRight');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * In a narrow window the list and the zone take turns: opening a note shows the zone; going back
+ * to the list shows the shelf with the number of open panels; the shelf (click or an upward drag)
+ * shows the zone again.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkNarrowShelf(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 700, height: 640 });
+  try {
+    const shown = () =>
+      page.evaluate(() => ({
+        list: !(/** @type {HTMLElement} */ (document.querySelector('[data-testid="list-pane"]')).hidden),
+        zone: document.querySelector('[data-testid="zone-pane"]') !== null && !(/** @type {HTMLElement} */ (document.querySelector('[data-testid="zone-pane"]')).hidden),
+        shelf: document.querySelector('[data-testid="narrow-shelf"]')?.getAttribute('aria-label') ?? null,
+        iconOnly: document.querySelector('[data-testid="sidebar"]')?.hasAttribute('data-icon-only') ?? null,
+      }));
+    await eventually(() => shown(), { list: true, zone: false, shelf: null, iconOnly: true }, 'before a note is open');
+    await writeNewNote(page, 'Narrow', 'note');
+    await eventually(() => shown(), { list: false, zone: true, shelf: null, iconOnly: true }, 'after opening a note');
+    await page.click('[data-nav-item="notes"]');
+    await eventually(() => shown(), { list: true, zone: false, shelf: 'Open panels — 1', iconOnly: true }, 'back at the list');
+    await waitForTitles(page, ['Narrow']);
+    await page.click('[data-testid="narrow-shelf"]');
+    await eventually(async () => (await shown()).zone, true, 'the shelf shows the zone');
+    await page.click('[data-nav-item="notes"]');
+    const shelf = await page.locator('[data-testid="narrow-shelf"]').boundingBox();
+    if (shelf === null) fail('no shelf');
+    else {
+      await page.mouse.move(shelf.x + shelf.width / 2, shelf.y + shelf.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(shelf.x + shelf.width / 2, shelf.y + shelf.height / 2 - 40, { steps: 5 });
+      await page.mouse.up();
+    }
+    await eventually(async () => (await shown()).zone, true, 'an upward drag on the shelf shows the zone');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}

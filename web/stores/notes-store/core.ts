@@ -1,0 +1,151 @@
+// The inside of one notes store: its state with the listeners, the resolved options and the
+// bookkeeping its parts share (pending saves, the current loader, the titles counter, pickups...).
+// The store's parts are functions over this object; only `createNotesStore` builds it.
+
+import type { TabRef } from '../../domain/workspace/types';
+import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
+import type {
+  DrawingPickup,
+  NotesActions,
+  NotesState,
+  NotesStoreOptions,
+  NotesStoreSnapshot,
+  NotesStoreWindowServices,
+  PendingMembership,
+} from './types';
+
+export type ResolvedOptions = Required<Omit<NotesStoreOptions, 'windows' | 'openNoteWindow'>> & {
+  readonly windows: NotesStoreWindowServices;
+  readonly openNoteWindow: NotesStoreOptions['openNoteWindow'] | null;
+};
+
+export interface PendingSave {
+  readonly content: string;
+  /** Null for a save put back after a failed write: it waits for the next flush. */
+  readonly timer: ReturnType<typeof setTimeout> | null;
+}
+
+export interface TitlesBookkeeping {
+  counter: number;
+  loaded: boolean;
+  stale: boolean;
+  inFlight: Promise<void> | null;
+}
+
+export interface StoreCore {
+  readonly adapter: PlatformAdapter;
+  readonly deviceId: string;
+  readonly options: ResolvedOptions;
+  /** This page's window label, read once at creation. */
+  readonly windowLabel: WindowLabel;
+  /** False in satellite windows (labels "note-…", "drawing-…"). */
+  readonly isMainWindow: boolean;
+  readonly state: NotesState;
+  set(patch: Partial<NotesState>): void;
+  snapshot(): NotesStoreSnapshot;
+  subscribe(listener: () => void): () => void;
+  /** Set once by `createNotesStore`; parts call each other's actions through it. */
+  actions: NotesActions;
+
+  // Saves.
+  readonly pendingSaves: Map<string, PendingSave>;
+  /** Note id to the tail of its chain of writes. */
+  readonly writes: Map<string, Promise<void>>;
+  /** Notes whose last write failed: their text waits in `pendingSaves`, and they are never discarded. */
+  readonly failedSaves: Set<string>;
+  readonly pendingMemberships: Map<string, PendingMembership>;
+  /** Notes this page is deleting as untouched while leaving them (its own close, not a vanishing). */
+  readonly discarding: Set<string>;
+
+  // Loading.
+  loader: () => Promise<void>;
+  loadGeneration: number;
+  latestRefresh: Promise<void> | null;
+  idle: boolean;
+  searchActive: boolean;
+  singleMode: boolean;
+  singleRef: TabRef | null;
+  readonly titles: TitlesBookkeeping;
+
+  // Workspace and windows.
+  /** Drawings whose next removal from the tabs runs no clean-up (moved to a window or handed off). */
+  readonly handedOff: Set<string>;
+  readonly pickups: Map<string, DrawingPickup>;
+  cleanupChain: Promise<void>;
+  lastAnnounced: readonly string[] | null;
+  nextGroupNumber: number;
+}
+
+export interface CoreInit {
+  readonly adapter: PlatformAdapter;
+  readonly deviceId: string;
+  readonly options: ResolvedOptions;
+  readonly windowLabel: WindowLabel;
+  readonly isMainWindow: boolean;
+  readonly initialState: NotesState;
+}
+
+export function createCore(init: CoreInit): StoreCore {
+  const listeners = new Set<() => void>();
+  let state = init.initialState;
+  let snapshot: NotesStoreSnapshot | null = null;
+  const core: StoreCore = {
+    adapter: init.adapter,
+    deviceId: init.deviceId,
+    options: init.options,
+    windowLabel: init.windowLabel,
+    isMainWindow: init.isMainWindow,
+    get state() {
+      return state;
+    },
+    set(patch) {
+      let changed = false;
+      for (const key of Object.keys(patch) as (keyof NotesState)[]) {
+        if (patch[key] !== state[key]) changed = true;
+      }
+      if (!changed) return;
+      state = { ...state, ...patch };
+      snapshot = null;
+      for (const listener of [...listeners]) listener();
+    },
+    snapshot() {
+      snapshot ??= { ...state, ...core.actions };
+      return snapshot;
+    },
+    subscribe(listener) {
+      const entry = () => listener();
+      listeners.add(entry);
+      return () => {
+        listeners.delete(entry);
+      };
+    },
+    actions: undefined as unknown as NotesActions,
+    pendingSaves: new Map(),
+    writes: new Map(),
+    failedSaves: new Set(),
+    pendingMemberships: new Map(),
+    discarding: new Set(),
+    loader: () => Promise.resolve(),
+    loadGeneration: 0,
+    latestRefresh: null,
+    idle: true,
+    searchActive: false,
+    singleMode: false,
+    singleRef: null,
+    titles: { counter: 0, loaded: false, stale: false, inFlight: null },
+    handedOff: new Set(),
+    pickups: new Map(),
+    cleanupChain: Promise.resolve(),
+    lastAnnounced: null,
+    nextGroupNumber: 2,
+  };
+  return core;
+}
+
+/** "g2", "g3", ...: never reused within the page. */
+export function newGroupId(core: StoreCore): string {
+  const taken = new Set(core.state.workspace.groups.map((group) => group.id));
+  let id = `g${core.nextGroupNumber++}`;
+  while (taken.has(id)) id = `g${core.nextGroupNumber++}`;
+  return id;
+}

@@ -1,0 +1,10 @@
+// The notes store of a page: lists, titles, saves, the workspace of tabs and the satellite windows.
+
+export * from './types';
+export { createNotesStore } from './createNotesStore';
+export { NotesStoreProvider } from './NotesStoreProvider';
+export { useNotesStore } from './useNotesStore';
+export { useNotesStoreApi } from './useNotesStoreApi';
+export { cachedNote, isDiscardableNote, isFacetView } from './moduleFunctions';
+export { SAVE_DELAY_MS } from './saves';
+export { PENDING_WINDOW_STALE_MS } from './windowEntries';

@@ -1,0 +1,67 @@
+// What the editor asks about a note's wiki links: who links to it (and under which name), what it
+// links to, and the live targets of its resolved links.
+
+import { listBacklinks, listLinkTargets, listOutgoingLinks } from '../../feature/notes-crud/noteLinks';
+import type { StoreCore } from './core';
+import type { BacklinkEntry, NoteTitle, OutgoingLinkEntry } from './types';
+
+const byLocale = (a: string, b: string) => a.localeCompare(b);
+
+function titlesById(core: StoreCore): Map<string, NoteTitle> {
+  return new Map(core.state.noteTitles.map((entry) => [entry.id, entry] as const));
+}
+
+/**
+ * The live notes linking to the note, by title. `linkedAs` is the note's current title when one
+ * of the source's links uses it, else the source's link text that sorts first.
+ */
+export async function getBacklinks(core: StoreCore, id: string): Promise<BacklinkEntry[]> {
+  const links = await listBacklinks(core.adapter, id);
+  const titles = titlesById(core);
+  const currentTitle = titles.get(id)?.title ?? null;
+  const bySource = new Map<string, string[]>();
+  for (const link of links) {
+    const texts = bySource.get(link.sourceNoteId);
+    if (texts === undefined) bySource.set(link.sourceNoteId, [link.targetTitleRaw]);
+    else texts.push(link.targetTitleRaw);
+  }
+  const entries: BacklinkEntry[] = [];
+  for (const [sourceId, texts] of bySource) {
+    const source = titles.get(sourceId);
+    if (source === undefined) continue;
+    const first = [...texts].sort(byLocale)[0] ?? '';
+    const linkedAs = currentTitle !== null && texts.includes(currentTitle) ? currentTitle : first;
+    entries.push({ ...source, linkedAs });
+  }
+  return entries.sort((a, b) => byLocale(a.title ?? '', b.title ?? ''));
+}
+
+/** The note's links in their order: unresolved titles, and each resolved target once. */
+export async function getOutgoingLinks(core: StoreCore, id: string): Promise<OutgoingLinkEntry[]> {
+  const links = await listOutgoingLinks(core.adapter, id);
+  const titles = titlesById(core);
+  const seen = new Set<string>();
+  const entries: OutgoingLinkEntry[] = [];
+  for (const link of links) {
+    if (link.targetNoteId === null) {
+      entries.push({ kind: 'unresolved', targetTitleRaw: link.targetTitleRaw });
+      continue;
+    }
+    if (seen.has(link.targetNoteId)) continue;
+    seen.add(link.targetNoteId);
+    const target = titles.get(link.targetNoteId);
+    entries.push({
+      kind: 'resolved',
+      noteId: link.targetNoteId,
+      title: target === undefined ? link.targetTitleRaw : target.title,
+      updatedAt: target === undefined ? null : target.updatedAt,
+    });
+  }
+  return entries;
+}
+
+/** Link text to target note id, for the note's resolved links to live notes. */
+export async function getLinkTargets(core: StoreCore, id: string): Promise<Map<string, string>> {
+  const targets = await listLinkTargets(core.adapter, id);
+  return new Map(targets.map((target) => [target.targetTitleRaw, target.targetNoteId] as const));
+}

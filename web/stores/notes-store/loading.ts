@@ -1,0 +1,192 @@
+// Loading the current list: the plain list of a view, a search, or the one note of a satellite
+// window. Each load has a generation; a load overtaken by a newer one changes nothing. Untouched
+// empty notes are left out of every list.
+
+import { openedNoteIds } from '../../domain/workspace/opened';
+import type { TabRef } from '../../domain/workspace/types';
+import { buildSearchRequest, countNotesByPlace, searchNotes, type NoteSearchResult, type PlaceCounts, type SnippetPart } from '../../domain/search';
+import { getNote, getNotesByIds, listArchivedNotes, listLiveNotes, listTrashedNotes, noteIdsWithLiveTags } from '../../feature/notes-crud/notesRepository';
+import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
+import type { StoreCore } from './core';
+import { shareNotes } from './sharing';
+import type { NoteRecord, NotesSearchOptions, NotesView } from './types';
+
+interface LoadResult {
+  readonly notes: readonly NoteRecord[];
+  readonly segmentCounts: PlaceCounts | null;
+  readonly scopeAll: boolean;
+  readonly searchSnippets: Record<string, readonly SnippetPart[]>;
+  readonly searchTitleSnippets: Record<string, readonly SnippetPart[]>;
+}
+
+const hasPlaceCounts = (view: NotesView) => view === 'notes' || view === 'archive';
+
+function messageOf(err: unknown): string {
+  return err instanceof Error ? err.message : String(err);
+}
+
+/** The records without untouched empty notes (empty or "\n", never changed, no live tag). */
+export async function withoutUntouchedEmpty<T extends NoteRecord>(core: StoreCore, records: readonly T[]): Promise<T[]> {
+  const candidates = records.filter(isEmptyAndUnchanged).map((note) => note.id);
+  if (candidates.length === 0) return [...records];
+  const tagged = await noteIdsWithLiveTags(core.adapter, candidates);
+  const dropped = new Set(candidates.filter((id) => !tagged.has(id)));
+  return records.filter((note) => !dropped.has(note.id));
+}
+
+/** The ids the "windows" place lists: the opened notes of the workspace and the windows. */
+export function windowsPlaceIds(core: StoreCore): string[] {
+  const { workspace, windowedNoteIds } = core.state;
+  return openedNoteIds(workspace, core.options.getTabsEnabled(), windowedNoteIds);
+}
+
+/** Installs a load's result: records shared with the previous list, the cache merged. */
+function install(core: StoreCore, result: LoadResult): void {
+  const notes = shareNotes(core.state.notes, result.notes);
+  let noteCache = core.state.noteCache;
+  for (const note of notes) {
+    if (noteCache[note.id] !== note) {
+      if (noteCache === core.state.noteCache) noteCache = { ...noteCache };
+      (noteCache as Record<string, NoteRecord>)[note.id] = note;
+    }
+  }
+  core.set({
+    notes,
+    noteCache,
+    segmentCounts: result.segmentCounts,
+    scopeAll: result.scopeAll,
+    searchSnippets: result.searchSnippets,
+    searchTitleSnippets: result.searchTitleSnippets,
+    isLoading: false,
+  });
+}
+
+/** Runs one load under a new generation; failures of the current load set `error` and reject. */
+async function runLoad(core: StoreCore, read: () => Promise<LoadResult>): Promise<void> {
+  const generation = ++core.loadGeneration;
+  core.set({ isLoading: true, error: null });
+  try {
+    const result = await read();
+    if (generation !== core.loadGeneration) return;
+    install(core, result);
+  } catch (err) {
+    if (generation !== core.loadGeneration) return;
+    core.set({ isLoading: false, error: messageOf(err) });
+    throw err;
+  }
+}
+
+const NO_SNIPPETS: Record<string, readonly SnippetPart[]> = {};
+
+async function readPlainList(core: StoreCore, view: NotesView): Promise<NoteRecord[]> {
+  switch (view) {
+    case 'notes':
+      return (await listLiveNotes(core.adapter)).filter((note) => !note.isArchived);
+    case 'archive':
+      return listArchivedNotes(core.adapter);
+    case 'trash':
+      return listTrashedNotes(core.adapter);
+    case 'windows': {
+      const ids = windowsPlaceIds(core);
+      if (ids.length === 0) return [];
+      const rank = new Map(ids.map((id, index) => [id, index] as const));
+      const records = await getNotesByIds(core.adapter, ids);
+      return records.sort((a, b) => (rank.get(a.id) ?? 0) - (rank.get(b.id) ?? 0));
+    }
+  }
+}
+
+/** The loader of a view's plain list. */
+export function plainLoader(core: StoreCore, view: NotesView): () => Promise<void> {
+  return () =>
+    runLoad(core, async () => {
+      const [records, counts] = await Promise.all([
+        readPlainList(core, view),
+        hasPlaceCounts(view) ? countNotesByPlace(core.adapter, buildSearchRequest(view, '', false)) : Promise.resolve(null),
+      ]);
+      return {
+        notes: await withoutUntouchedEmpty(core, records),
+        segmentCounts: counts,
+        scopeAll: false,
+        searchSnippets: NO_SNIPPETS,
+        searchTitleSnippets: NO_SNIPPETS,
+      };
+    });
+}
+
+/** The loader of a search. */
+export function searchLoader(core: StoreCore, view: NotesView, queryText: string, exactMatch: boolean, options: NotesSearchOptions): () => Promise<void> {
+  return () =>
+    runLoad(core, async () => {
+      const request = buildSearchRequest(view, queryText, exactMatch, options, view === 'windows' ? windowsPlaceIds(core) : undefined);
+      const [results, counts] = await Promise.all([
+        searchNotes(core.adapter, request),
+        hasPlaceCounts(view) ? countNotesByPlace(core.adapter, request) : Promise.resolve(null),
+      ]);
+      const kept: NoteSearchResult[] = await withoutUntouchedEmpty(core, results);
+      const searchSnippets: Record<string, readonly SnippetPart[]> = {};
+      const searchTitleSnippets: Record<string, readonly SnippetPart[]> = {};
+      for (const result of kept) {
+        if (result.snippetParts.length > 0) searchSnippets[result.id] = result.snippetParts;
+        if (result.titleSnippetParts !== undefined && result.titleSnippetParts.length > 0) searchTitleSnippets[result.id] = result.titleSnippetParts;
+      }
+      return {
+        notes: kept.map(({ snippetParts: _s, titleSnippetParts: _t, ...record }) => record),
+        segmentCounts: counts,
+        scopeAll: hasPlaceCounts(view) && options.includeArchive === true,
+        searchSnippets,
+        searchTitleSnippets,
+      };
+    });
+}
+
+/** The loader of a satellite window: its note by id (none for a drawing or a missing note). */
+export function singleEntityLoader(core: StoreCore, ref: TabRef): () => Promise<void> {
+  return () =>
+    runLoad(core, async () => {
+      const note = ref.kind === 'note' ? await getNote(core.adapter, ref.id) : null;
+      return { notes: note === null ? [] : [note], segmentCounts: null, scopeAll: false, searchSnippets: NO_SNIPPETS, searchTitleSnippets: NO_SNIPPETS };
+    });
+}
+
+/** Runs the current loader and records it as the latest refresh. */
+export function refresh(core: StoreCore): Promise<void> {
+  const promise = core.loader();
+  core.latestRefresh = promise;
+  core.idle = false;
+  const settle = () => {
+    if (core.latestRefresh === promise) core.idle = true;
+  };
+  promise.then(settle, settle);
+  return promise;
+}
+
+/** Waits until the latest refresh has settled and no newer one started (failures ignored). */
+export async function waitForQuiet(core: StoreCore): Promise<void> {
+  for (;;) {
+    const latest = core.latestRefresh;
+    if (latest === null) return;
+    await latest.catch(() => undefined);
+    if (core.latestRefresh === latest) return;
+  }
+}
+
+/** Drops cache entries of notes no longer in the list. */
+export function pruneCache(core: StoreCore): void {
+  const listed = new Set(core.state.notes.map((note) => note.id));
+  const cache = core.state.noteCache;
+  const stale = Object.keys(cache).filter((id) => !listed.has(id));
+  if (stale.length === 0) return;
+  const next: Record<string, NoteRecord> = { ...cache };
+  for (const id of stale) delete next[id];
+  core.set({ noteCache: next });
+}
+
+/** Removes ids from the cache at once (purged or discarded notes). */
+export function dropFromCache(core: StoreCore, ids: readonly string[]): void {
+  const cache = core.state.noteCache;
+  if (!ids.some((id) => Object.prototype.hasOwnProperty.call(cache, id))) return;
+  const next: Record<string, NoteRecord> = { ...cache };
+  for (const id of ids) delete next[id];
+  core.set({ noteCache: next });
+}

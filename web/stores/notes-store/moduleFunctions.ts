@@ -1,0 +1,20 @@
+// Helpers other modules use with the store's state.
+
+import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
+import type { NoteRecord, NotesState, NotesView } from './types';
+
+/** The places shown with entity facets, which offer no action to create a note. */
+export function isFacetView(view: NotesView): boolean {
+  return view === 'windows' || view === 'trash';
+}
+
+/** The cached record of the note, or null (the editor reads its note through it). */
+export function cachedNote(state: Pick<NotesState, 'noteCache'>, id: string | null | undefined): NoteRecord | null {
+  if (id == null) return null;
+  return Object.prototype.hasOwnProperty.call(state.noteCache, id) ? (state.noteCache[id] ?? null) : null;
+}
+
+/** Empty (or a single line feed), never changed since creation, and without a live tag. */
+export function isDiscardableNote(note: Pick<NoteRecord, 'content' | 'createdAt' | 'updatedAt'>, hasLiveTag: boolean): boolean {
+  return isEmptyAndUnchanged(note) && !hasLiveTag;
+}

@@ -1,0 +1,168 @@
+// The save pipeline on the real host with fake timers: debounce, flush, chained writes, and a
+// failed write that never loses the text.
+
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { bodyOf, bodyWrites, DEVICE, recording, switchable, testStore } from './testKit';
+
+let host: SqlHost;
+
+beforeAll(async () => {
+  host = await startSqlHost();
+});
+afterAll(async () => {
+  await host.stop();
+});
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+/**
+ * A store on an adapter of its own, recording statements. Every store here is a "main" page: a
+ * store hears only its own adapter's commits and ignores the events of its own label, so the
+ * stores of earlier tests stay out of the way.
+ */
+function setup() {
+  const base = host.adapter('main');
+  const switches = switchable(base);
+  const recorder = recording(switches.adapter);
+  const { store, saveFailures } = testStore(recorder.adapter);
+  return { store, saveFailures, switches, statements: recorder.statements, db: base };
+}
+
+async function newNote(store: ReturnType<typeof setup>['store']) {
+  return store.createNote({ content: 'Start\n', contentType: 'text' });
+}
+
+describe('queueContentUpdate', () => {
+  it('writes once, 500 ms after the last of three quick changes, with the last text', async () => {
+    const { store, statements, db } = setup();
+    const note = await newNote(store);
+    const before = bodyWrites(statements).length;
+    store.queueContentUpdate(note.id, 'One');
+    await vi.advanceTimersByTimeAsync(200);
+    store.queueContentUpdate(note.id, 'One two');
+    await vi.advanceTimersByTimeAsync(200);
+    store.queueContentUpdate(note.id, 'One two three');
+    await vi.advanceTimersByTimeAsync(499);
+    expect(bodyWrites(statements).length).toBe(before);
+    await vi.advanceTimersByTimeAsync(1);
+    await store.flushContentUpdate(note.id);
+    expect(bodyWrites(statements).length).toBe(before + 1);
+    expect(await bodyOf(db, note.id)).toBe('One two three');
+  });
+
+  it('flush writes at once and cancels the timer', async () => {
+    const { store, statements, db } = setup();
+    const note = await newNote(store);
+    const before = bodyWrites(statements).length;
+    store.queueContentUpdate(note.id, 'Flushed');
+    await store.flushContentUpdate(note.id);
+    expect(await bodyOf(db, note.id)).toBe('Flushed');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(bodyWrites(statements).length).toBe(before + 1);
+  });
+
+  it('chains the writes of one note: the later text lands last', async () => {
+    const { store, db } = setup();
+    const note = await newNote(store);
+    store.queueContentUpdate(note.id, 'First');
+    const first = store.flushContentUpdate(note.id);
+    store.queueContentUpdate(note.id, 'Second');
+    const second = store.flushContentUpdate(note.id);
+    await Promise.all([first, second]);
+    expect(await bodyOf(db, note.id)).toBe('Second');
+  });
+
+  it('refreshes the list and cache after a save', async () => {
+    const { store } = setup();
+    await store.setView('notes');
+    const note = await newNote(store);
+    store.queueContentUpdate(note.id, 'Renamed title\nbody');
+    await store.flushContentUpdate(note.id);
+    expect(store.getState().noteCache[note.id]?.title).toBe('Renamed title');
+  });
+});
+
+describe('a timer-started save that fails', () => {
+  it('keeps the text pending, reports it, and the next flush writes it', async () => {
+    const { store, saveFailures, switches, db } = setup();
+    const note = await newNote(store);
+    switches.failWrites = true;
+    store.queueContentUpdate(note.id, 'Precious text');
+    await vi.advanceTimersByTimeAsync(500);
+    await vi.waitFor(() => expect(saveFailures).toHaveLength(1));
+    expect(saveFailures[0]).toEqual({ noteId: note.id, message: 'disk I/O error (test)' });
+    expect(await bodyOf(db, note.id)).toBe('Start\n');
+
+    switches.failWrites = false;
+    await store.flushContentUpdate(note.id);
+    expect(await bodyOf(db, note.id)).toBe('Precious text');
+  });
+
+  it('a flush that fails again rejects to its caller and still keeps the text', async () => {
+    const { store, switches, db } = setup();
+    const note = await newNote(store);
+    switches.failWrites = true;
+    store.queueContentUpdate(note.id, 'Keep me');
+    await vi.advanceTimersByTimeAsync(500);
+    await expect(store.flushContentUpdate(note.id)).rejects.toThrow('disk I/O error (test)');
+    switches.failWrites = false;
+    await store.flushAllContentUpdates();
+    expect(await bodyOf(db, note.id)).toBe('Keep me');
+  });
+
+  it('does not bring the failed text back over newer text', async () => {
+    const { store, saveFailures, switches, db } = setup();
+    const note = await newNote(store);
+    switches.failWrites = true;
+    store.queueContentUpdate(note.id, 'Old');
+    await vi.advanceTimersByTimeAsync(500);
+    store.queueContentUpdate(note.id, 'Newer');
+    await vi.waitFor(() => expect(saveFailures).toHaveLength(1));
+    switches.failWrites = false;
+    await vi.advanceTimersByTimeAsync(500);
+    await store.flushContentUpdate(note.id);
+    expect(await bodyOf(db, note.id)).toBe('Newer');
+  });
+
+  it('is written by the window close path', async () => {
+    const { store, switches, db } = setup();
+    const note = await newNote(store);
+    await store.openNote(note.id);
+    switches.failWrites = true;
+    store.queueContentUpdate(note.id, 'Closing text');
+    await vi.advanceTimersByTimeAsync(500);
+    switches.failWrites = false;
+    await store.flushOpenNote();
+    expect(await bodyOf(db, note.id)).toBe('Closing text');
+  });
+});
+
+describe('a flush without pending text', () => {
+  it('waits for the write in flight', async () => {
+    const { store, db } = setup();
+    const note = await newNote(store);
+    store.queueContentUpdate(note.id, 'In flight');
+    await vi.advanceTimersByTimeAsync(500);
+    await store.flushContentUpdate(note.id);
+    expect(await bodyOf(db, note.id)).toBe('In flight');
+  });
+
+  it('does nothing for a note with nothing to write', async () => {
+    const { store } = setup();
+    await expect(store.flushContentUpdate('no-such-note')).resolves.toBeUndefined();
+  });
+
+  it('writes with the page device id', async () => {
+    const { store, db } = setup();
+    const note = await newNote(store);
+    store.queueContentUpdate(note.id, 'Device');
+    await store.flushContentUpdate(note.id);
+    const rows = await db.select('SELECT device_id FROM entities WHERE id = ?', [note.id]);
+    expect(rows[0]?.['device_id']).toBe(DEVICE);
+  });
+});

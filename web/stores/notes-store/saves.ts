@@ -1,0 +1,140 @@
+// Saving the editor's text: 500 ms after the last change of a note, or at once on a flush. Writes
+// of one note run one after another. A write that fails never loses the text: it goes back as the
+// note's pending save (unless newer text arrived meanwhile), the note is marked as failed (so it
+// is never discarded as untouched), and the next flush, leave or window close writes it again. A
+// failure of a timer-started write is reported through `onSaveFailed`.
+
+import { clearPreview } from '../../domain/workspace/tabOps';
+import { updateNoteContent } from '../../feature/notes-crud/notesRepository';
+import { refreshAfterWrite } from './afterWrite';
+import type { PendingSave, StoreCore } from './core';
+import { installWorkspace } from './workspaceInstall';
+import type { PendingMembership } from './types';
+
+export const SAVE_DELAY_MS = 500;
+
+/** A failed database write of a note's text (as opposed to a failed refresh after it). */
+class SaveFailure {
+  constructor(readonly cause: unknown) {}
+}
+
+function takePending(core: StoreCore, id: string): PendingSave | null {
+  const pending = core.pendingSaves.get(id);
+  if (pending === undefined) return null;
+  if (pending.timer !== null) clearTimeout(pending.timer);
+  core.pendingSaves.delete(id);
+  return pending;
+}
+
+/** After a failed write: the text waits again, unless newer text already does. */
+function putBack(core: StoreCore, id: string, content: string): void {
+  core.failedSaves.add(id);
+  if (!core.pendingSaves.has(id)) core.pendingSaves.set(id, { content, timer: null });
+}
+
+/** Applies a note's pending membership (archive or pin) once; it stays registered when that fails. */
+export async function applyPendingMembership(core: StoreCore, id: string): Promise<boolean> {
+  const membership = core.pendingMemberships.get(id);
+  if (membership === undefined) return false;
+  core.pendingMemberships.delete(id);
+  try {
+    if (membership === 'archive') await core.actions.setArchived(id, true);
+    else await core.actions.setPinned(id, true);
+  } catch (err) {
+    if (!core.pendingMemberships.has(id)) core.pendingMemberships.set(id, membership);
+    throw err;
+  }
+  return true;
+}
+
+async function writeOnce(core: StoreCore, id: string, content: string): Promise<void> {
+  try {
+    await updateNoteContent(core.adapter, core.deviceId, id, content);
+  } catch (err) {
+    putBack(core, id, content);
+    throw new SaveFailure(err);
+  }
+  core.failedSaves.delete(id);
+  if (!(await applyPendingMembership(core, id))) await refreshAfterWrite(core, [id]);
+}
+
+/** Chains the write after the note's previous write, whatever its outcome. */
+function chainWrite(core: StoreCore, id: string, content: string): Promise<void> {
+  const previous = core.writes.get(id) ?? Promise.resolve();
+  const run = previous.catch(() => undefined).then(() => writeOnce(core, id, content));
+  core.writes.set(id, run);
+  const clear = () => {
+    if (core.writes.get(id) === run) core.writes.delete(id);
+  };
+  run.then(clear, clear);
+  return run;
+}
+
+async function unwrapped(write: Promise<void>): Promise<void> {
+  try {
+    await write;
+  } catch (err) {
+    throw err instanceof SaveFailure ? err.cause : err;
+  }
+}
+
+function onTimer(core: StoreCore, id: string): void {
+  const pending = takePending(core, id);
+  if (pending === null) return;
+  chainWrite(core, id, pending.content).catch((err: unknown) => {
+    if (err instanceof SaveFailure) core.options.onSaveFailed(id, err.cause);
+    else console.error('[notesStore] refresh after saving a note failed', err);
+  });
+}
+
+export function queueContentUpdate(core: StoreCore, id: string, content: string): void {
+  if (core.options.getTabsEnabled()) {
+    let workspace = core.state.workspace;
+    for (const group of workspace.groups) {
+      if (group.previewTabId?.kind === 'note' && group.previewTabId.id === id) workspace = clearPreview(workspace, group.id);
+    }
+    installWorkspace(core, workspace);
+  }
+  const previous = core.pendingSaves.get(id);
+  if (previous?.timer != null) clearTimeout(previous.timer);
+  const timer = setTimeout(() => onTimer(core, id), SAVE_DELAY_MS);
+  core.pendingSaves.set(id, { content, timer });
+}
+
+/**
+ * Writes the note's pending text at once; without one, waits for its write in flight and writes
+ * again whatever that write put back. Rejects with the write's failure.
+ */
+export async function flushContentUpdate(core: StoreCore, id: string): Promise<void> {
+  const pending = takePending(core, id);
+  if (pending !== null) {
+    await unwrapped(chainWrite(core, id, pending.content));
+    return;
+  }
+  const inFlight = core.writes.get(id);
+  if (inFlight === undefined) return;
+  await inFlight.catch(() => undefined);
+  const putBackText = takePending(core, id);
+  if (putBackText !== null) await unwrapped(chainWrite(core, id, putBackText.content));
+}
+
+/** Flushes every note with pending text or a write in flight; rejects with the first failure after trying all. */
+export async function flushAllContentUpdates(core: StoreCore): Promise<void> {
+  const ids = [...new Set([...core.pendingSaves.keys(), ...core.writes.keys()])];
+  const results = await Promise.allSettled(ids.map((id) => flushContentUpdate(core, id)));
+  const failed = results.find((result): result is PromiseRejectedResult => result.status === 'rejected');
+  if (failed !== undefined) throw failed.reason;
+}
+
+export function registerPendingMembership(core: StoreCore, id: string, kind: PendingMembership): void {
+  core.pendingMemberships.set(id, kind);
+}
+
+/** Forgets everything pending for notes that are gone for good. */
+export function dropSavesOf(core: StoreCore, ids: Iterable<string>): void {
+  for (const id of ids) {
+    takePending(core, id);
+    core.failedSaves.delete(id);
+    core.pendingMemberships.delete(id);
+  }
+}

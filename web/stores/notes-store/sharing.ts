@@ -1,0 +1,62 @@
+// Structural sharing: a value equal to the previous one keeps the previous object, so readers that
+// compare by identity skip their work.
+
+import { sameTab } from '../../domain/workspace/tabRef';
+import type { TabRef } from '../../domain/workspace/types';
+import type { NoteRecord, NoteTitle } from './types';
+
+export function sameIds(a: readonly string[], b: readonly string[]): boolean {
+  return a.length === b.length && a.every((id, index) => id === b[index]);
+}
+
+export function sameSet(a: ReadonlySet<string>, b: ReadonlySet<string>): boolean {
+  if (a.size !== b.size) return false;
+  for (const id of a) if (!b.has(id)) return false;
+  return true;
+}
+
+export function sameRefs(a: readonly TabRef[], b: readonly TabRef[]): boolean {
+  return a.length === b.length && a.every((ref, index) => sameTab(ref, b[index]));
+}
+
+export function keepIds(previous: readonly string[], next: readonly string[]): readonly string[] {
+  return sameIds(previous, next) ? previous : next;
+}
+
+export function keepSet(previous: ReadonlySet<string>, next: ReadonlySet<string>): ReadonlySet<string> {
+  return sameSet(previous, next) ? previous : next;
+}
+
+export function keepRefs(previous: readonly TabRef[], next: readonly TabRef[]): readonly TabRef[] {
+  return sameRefs(previous, next) ? previous : next;
+}
+
+/** The fields a list shows: id, title, content, content type, colour, flags, position, change time. */
+export function sameNoteRecord(a: NoteRecord, b: NoteRecord): boolean {
+  return (
+    a.id === b.id &&
+    a.title === b.title &&
+    a.content === b.content &&
+    a.contentType === b.contentType &&
+    a.color === b.color &&
+    a.isPinned === b.isPinned &&
+    a.isArchived === b.isArchived &&
+    a.isDeleted === b.isDeleted &&
+    a.position === b.position &&
+    a.updatedAt === b.updatedAt
+  );
+}
+
+/** The new list with every unchanged record replaced by the previous object (and the previous array when nothing changed). */
+export function shareNotes(previous: readonly NoteRecord[], next: readonly NoteRecord[]): readonly NoteRecord[] {
+  const byId = new Map(previous.map((note) => [note.id, note] as const));
+  const shared = next.map((note) => {
+    const old = byId.get(note.id);
+    return old !== undefined && sameNoteRecord(old, note) ? old : note;
+  });
+  return shared.length === previous.length && shared.every((note, index) => note === previous[index]) ? previous : shared;
+}
+
+export function sameNoteTitle(a: NoteTitle, b: NoteTitle): boolean {
+  return a.id === b.id && a.title === b.title && a.color === b.color && a.createdAt === b.createdAt && a.updatedAt === b.updatedAt;
+}

@@ -1,0 +1,159 @@
+// Helpers for the notes store's tests on the real host: adapters that fail on demand or record
+// their statements, a store with quiet defaults, and direct reads of rows.
+
+import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
+import { createNotesStore } from './createNotesStore';
+import type { NotesStore, NotesStoreOptions } from './types';
+
+export const DEVICE = 'device-store-test';
+
+export interface Switchable {
+  readonly adapter: PlatformAdapter;
+  /** While true, every transaction and every write fails with "disk I/O error (test)". */
+  failWrites: boolean;
+  /** While true, every read fails with "read failed (test)". */
+  failReads: boolean;
+}
+
+/** The adapter, with writes and reads that fail while the switches are on. */
+export function switchable(base: PlatformAdapter): Switchable {
+  const state: Switchable = { adapter: base, failWrites: false, failReads: false };
+  const writeCalls = new Set<PropertyKey>(['beginTransaction', 'execute']);
+  const readCalls = new Set<PropertyKey>(['select']);
+  const adapter = new Proxy(base, {
+    get(target, key, receiver) {
+      const value = Reflect.get(target, key, receiver) as unknown;
+      if (typeof value !== 'function') return value;
+      const call = (value as (...args: unknown[]) => unknown).bind(target);
+      if (writeCalls.has(key)) return (...args: unknown[]) => (state.failWrites ? Promise.reject(new Error('disk I/O error (test)')) : call(...args));
+      if (readCalls.has(key)) return (...args: unknown[]) => (state.failReads ? Promise.reject(new Error('read failed (test)')) : call(...args));
+      return call;
+    },
+  });
+  return Object.assign(state, { adapter });
+}
+
+export interface Statement {
+  readonly sql: string;
+  readonly params: readonly SqlValue[];
+}
+
+/** The adapter, recording every statement it runs (inside transactions too). */
+export function recording(base: PlatformAdapter): { adapter: PlatformAdapter; statements: Statement[] } {
+  const statements: Statement[] = [];
+  const adapter = new Proxy(base, {
+    get(target, key, receiver) {
+      const value = Reflect.get(target, key, receiver) as unknown;
+      if (typeof value !== 'function') return value;
+      const call = (value as (...args: unknown[]) => unknown).bind(target);
+      if (key === 'select' || key === 'execute') {
+        return (sql: string, params: readonly SqlValue[] = []) => {
+          statements.push({ sql, params });
+          return call(sql, params);
+        };
+      }
+      if (key === 'selectInTransaction' || key === 'executeInTransaction') {
+        return (handle: number, sql: string, params: readonly SqlValue[] = []) => {
+          statements.push({ sql, params });
+          return call(handle, sql, params);
+        };
+      }
+      return call;
+    },
+  });
+  return { adapter, statements };
+}
+
+/** A store whose failed saves are collected instead of shown. */
+export function testStore(adapter: PlatformAdapter, options: NotesStoreOptions = {}): { store: NotesStore; saveFailures: { noteId: string; message: string }[] } {
+  const saveFailures: { noteId: string; message: string }[] = [];
+  const store = createNotesStore(adapter, DEVICE, {
+    assertInvariants: true,
+    onSaveFailed: (noteId, error) => saveFailures.push({ noteId, message: error instanceof Error ? error.message : String(error) }),
+    ...options,
+  });
+  return { store, saveFailures };
+}
+
+export async function bodyOf(adapter: PlatformAdapter, id: string): Promise<string | null> {
+  const rows = await adapter.select('SELECT body FROM entities WHERE id = ?', [id]);
+  const body = rows[0]?.['body'];
+  return typeof body === 'string' ? body : null;
+}
+
+export async function exists(adapter: PlatformAdapter, id: string): Promise<boolean> {
+  return (await adapter.select('SELECT 1 FROM entities WHERE id = ?', [id])).length > 0;
+}
+
+/** How many note-content writes (UPDATE of a note body) the statements hold. */
+export function bodyWrites(statements: readonly Statement[]): Statement[] {
+  return statements.filter((s) => /^UPDATE entities SET body = \?/.test(s.sql));
+}
+
+export interface Holdable {
+  readonly adapter: PlatformAdapter;
+  /** The next read waits until `release` (or fails with `fail`). */
+  holdNextRead(): { release(): void; fail(error: Error): void };
+}
+
+/** The adapter, whose next read can be held back to finish after later ones. */
+export function holdable(base: PlatformAdapter): Holdable {
+  let held: Promise<void> | null = null;
+  const adapter = new Proxy(base, {
+    get(target, key, receiver) {
+      const value = Reflect.get(target, key, receiver) as unknown;
+      if (typeof value !== 'function') return value;
+      const call = (value as (...args: unknown[]) => unknown).bind(target);
+      if (key !== 'select') return call;
+      return async (...args: unknown[]) => {
+        const gate = held;
+        held = null;
+        const result = call(...args);
+        if (gate !== null) await gate;
+        return result;
+      };
+    },
+  });
+  return {
+    adapter,
+    holdNextRead() {
+      let release!: () => void;
+      let fail!: (error: Error) => void;
+      held = new Promise<void>((resolve, reject) => {
+        release = resolve;
+        fail = reject;
+      });
+      return { release, fail };
+    },
+  };
+}
+
+/** The adapter, whose `focusWindowIfExists` answers true for the given labels and records every ask. */
+export function withWindows(base: PlatformAdapter, existing: Set<string>): { adapter: PlatformAdapter; focused: string[] } {
+  const focused: string[] = [];
+  const adapter = new Proxy(base, {
+    get(target, key, receiver) {
+      const value = Reflect.get(target, key, receiver) as unknown;
+      if (key === 'focusWindowIfExists') {
+        return async (label: string) => {
+          focused.push(label);
+          return existing.has(label);
+        };
+      }
+      return typeof value === 'function' ? (value as (...args: unknown[]) => unknown).bind(target) : value;
+    },
+  });
+  return { adapter, focused };
+}
+
+/** A compact picture of the store's workspace: "g1[A *B P:B] g2[...]", active group first. */
+export function layout(store: NotesStore, names: Record<string, string> = {}): string {
+  const { workspace } = store.getState();
+  const name = (ref: { kind: string; id: string }) => (ref.kind === 'drawing' ? 'd:' : '') + (names[ref.id] ?? ref.id);
+  const groups = workspace.groups.map((g) => {
+    const tabs = g.tabs.map((t) => (g.activeTabId && t.kind === g.activeTabId.kind && t.id === g.activeTabId.id ? `*${name(t)}` : name(t)));
+    const preview = g.previewTabId === null ? '' : ` P:${name(g.previewTabId)}`;
+    return `${g.id}[${tabs.join(' ')}${preview}]`;
+  });
+  return `${workspace.activeGroupId ?? '-'}: ${groups.join(' ')}`;
+}

@@ -1,0 +1,98 @@
+// The titles of all live notes: loaded only while some view holds them, re-read by id after
+// changes, and installed so that an unchanged list keeps its array. `linkGraphVersion` rises when
+// the set of notes or a title changed.
+
+import type { StoreCore } from './core';
+import { liveNoteTitlesByIds, listLiveNoteTitles } from './noteTitlesRepository';
+import { sameNoteTitle } from './sharing';
+import type { NoteTitle } from './types';
+
+export function installTitles(core: StoreCore, next: readonly NoteTitle[]): void {
+  const previous = core.state.noteTitles;
+  const before = new Map(previous.map((entry) => [entry.id, entry] as const));
+  const unchanged = next.length === previous.length && next.every((entry) => {
+    const old = before.get(entry.id);
+    return old !== undefined && sameNoteTitle(old, entry);
+  });
+  if (unchanged) return;
+  const shared = next.map((entry) => {
+    const old = before.get(entry.id);
+    return old !== undefined && sameNoteTitle(old, entry) ? old : entry;
+  });
+  const graphChanged = next.length !== previous.length || next.some((entry) => {
+    const old = before.get(entry.id);
+    return old === undefined || old.title !== entry.title;
+  });
+  core.set({
+    noteTitles: shared,
+    ...(graphChanged ? { linkGraphVersion: core.state.linkGraphVersion + 1 } : {}),
+  });
+}
+
+function loadAllTitles(core: StoreCore): Promise<void> {
+  if (core.titles.inFlight !== null) return core.titles.inFlight;
+  core.titles.stale = false;
+  const load = listLiveNoteTitles(core.adapter)
+    .then((titles) => {
+      core.titles.loaded = true;
+      installTitles(core, titles);
+    })
+    .catch((err: unknown) => {
+      core.titles.stale = true;
+      throw err;
+    })
+    .finally(() => {
+      core.titles.inFlight = null;
+    });
+  core.titles.inFlight = load;
+  return load;
+}
+
+/** A view starts needing the titles; the first one loads them (when never loaded or stale). */
+export function acquireNoteTitles(core: StoreCore): void {
+  core.titles.counter += 1;
+  if (core.titles.counter !== 1) return;
+  if (core.titles.loaded && !core.titles.stale) return;
+  loadAllTitles(core).catch((err: unknown) => console.error('[notesStore] loading the note titles failed', err));
+}
+
+export function releaseNoteTitles(core: StoreCore): void {
+  if (core.titles.counter === 0) {
+    console.warn('releaseNoteTitles: counter already at 0 — unmatched acquire/release');
+    return;
+  }
+  core.titles.counter -= 1;
+}
+
+/**
+ * Re-reads the titles of some ids: fresh rows replace their entries, ids no longer live leave,
+ * new live ids are appended. While no view holds the titles they are only marked stale.
+ */
+export async function refreshTitlesOf(core: StoreCore, ids: readonly string[]): Promise<void> {
+  if (ids.length === 0) return;
+  if (core.titles.counter === 0) {
+    core.titles.stale = true;
+    return;
+  }
+  if (core.titles.inFlight !== null) await core.titles.inFlight.catch(() => undefined);
+  if (!core.titles.loaded || core.titles.stale) {
+    await loadAllTitles(core);
+    return;
+  }
+  const fresh = await liveNoteTitlesByIds(core.adapter, ids);
+  const asked = new Set(ids);
+  const freshById = new Map(fresh.map((entry) => [entry.id, entry] as const));
+  const next: NoteTitle[] = [];
+  for (const entry of core.state.noteTitles) {
+    if (!asked.has(entry.id)) next.push(entry);
+    else {
+      const row = freshById.get(entry.id);
+      if (row !== undefined) {
+        next.push(row);
+        freshById.delete(entry.id);
+      }
+    }
+  }
+  next.push(...freshById.values());
+  installTitles(core, next);
+}

@@ -1,0 +1,120 @@
+// Note titles for wiki links, and the editor's questions about a note's links.
+
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { testStore } from './testKit';
+
+let host: SqlHost;
+
+beforeAll(async () => {
+  host = await startSqlHost();
+});
+afterAll(async () => {
+  await host.stop();
+});
+
+const unique = (name: string) => `${name} ${Math.random().toString(36).slice(2, 8)}`;
+
+async function titlesLoaded(store: ReturnType<typeof testStore>['store']) {
+  store.acquireNoteTitles();
+  await expect.poll(() => store.getState().noteTitles.length).toBeGreaterThan(0);
+}
+
+describe('note titles', () => {
+  it('an unmatched release warns and keeps the counter at 0', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const { store } = testStore(host.adapter('main'));
+    await store.createNote({ content: 'Counted\n', contentType: 'text' });
+    store.releaseNoteTitles();
+    expect(warn).toHaveBeenCalledWith('releaseNoteTitles: counter already at 0 — unmatched acquire/release');
+    warn.mockRestore();
+    await titlesLoaded(store);
+    store.releaseNoteTitles();
+  });
+
+  it('moving a note to the trash raises the link graph version; an unchanged re-read does not', async () => {
+    const { store } = testStore(host.adapter('main'));
+    const note = await store.createNote({ content: `${unique('Trashed')}\n`, contentType: 'text' });
+    await titlesLoaded(store);
+    const titles = store.getState().noteTitles;
+    const version = store.getState().linkGraphVersion;
+
+    // Another window reports the note changed although nothing did: its title is re-read.
+    const other = host.adapter('note-other');
+    await other.emitEvent('notes-changed', { sourceWindowLabel: 'note-other', modified: [note.id] });
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    expect(store.getState().noteTitles).toBe(titles);
+    expect(store.getState().linkGraphVersion).toBe(version);
+
+    await store.softDelete(note.id);
+    expect(store.getState().noteTitles.map((t) => t.id)).not.toContain(note.id);
+    expect(store.getState().linkGraphVersion).toBe(version + 1);
+  });
+
+  it('a renamed note raises the version and replaces only its entry', async () => {
+    const { store } = testStore(host.adapter('main'));
+    const note = await store.createNote({ content: `${unique('Before')}\n`, contentType: 'text' });
+    await titlesLoaded(store);
+    const version = store.getState().linkGraphVersion;
+    const renamed = unique('After');
+    store.queueContentUpdate(note.id, `${renamed}\n`);
+    await store.flushContentUpdate(note.id);
+    expect(store.getState().noteTitles.find((t) => t.id === note.id)?.title).toBe(renamed);
+    expect(store.getState().linkGraphVersion).toBe(version + 1);
+  });
+
+  it('changes while no view holds the titles are picked up by the next acquire', async () => {
+    const { store } = testStore(host.adapter('main'));
+    await titlesLoaded(store);
+    store.releaseNoteTitles();
+    const note = await store.createNote({ content: `${unique('Later')}\n`, contentType: 'text' });
+    expect(store.getState().noteTitles.map((t) => t.id)).not.toContain(note.id);
+    store.acquireNoteTitles();
+    await expect.poll(() => store.getState().noteTitles.map((t) => t.id)).toContain(note.id);
+  });
+});
+
+describe('links for the editor', () => {
+  it('a note titled Plan linked by [[Plan]] and [[Old plan]] is linked as Plan', async () => {
+    const { store } = testStore(host.adapter('main'));
+    const title = unique('Plan');
+    const plan = await store.createNote({ content: `${title}\n`, contentType: 'text' });
+    const source = await store.createNote({ content: `${unique('Source')}\n[[${title}]] and [[Old plan]]\n`, contentType: 'text' });
+    await store.pinWikiLinkTarget(source.id, 'Old plan', plan.id);
+    await titlesLoaded(store);
+    const backlinks = await store.getBacklinks(plan.id);
+    expect(backlinks).toHaveLength(1);
+    expect(backlinks[0]).toMatchObject({ id: source.id, linkedAs: title });
+  });
+
+  it('a source that uses only an old name is linked under it; trashed sources are skipped', async () => {
+    const { store } = testStore(host.adapter('main'));
+    const target = await store.createNote({ content: `${unique('Target')}\n`, contentType: 'text' });
+    const olds = await store.createNote({ content: `${unique('Old user')}\n[[Zeta old]] [[Alpha old]]\n`, contentType: 'text' });
+    const trashed = await store.createNote({ content: `${unique('Trashed user')}\n[[Gone old]]\n`, contentType: 'text' });
+    for (const [source, text] of [
+      [olds.id, 'Zeta old'],
+      [olds.id, 'Alpha old'],
+      [trashed.id, 'Gone old'],
+    ] as const) {
+      await store.pinWikiLinkTarget(source, text, target.id);
+    }
+    await store.softDelete(trashed.id);
+    await titlesLoaded(store);
+    expect((await store.getBacklinks(target.id)).map((b) => [b.id, b.linkedAs])).toEqual([[olds.id, 'Alpha old']]);
+  });
+
+  it('outgoing links list unresolved titles and each resolved target once; link targets map live targets', async () => {
+    const { store } = testStore(host.adapter('main'));
+    const title = unique('Known');
+    const known = await store.createNote({ content: `${title}\n`, contentType: 'text' });
+    const missing = unique('Missing');
+    const source = await store.createNote({ content: `${unique('Out')}\n[[${title}]] [[${missing}]]\n`, contentType: 'text' });
+    await titlesLoaded(store);
+    const outgoing = await store.getOutgoingLinks(source.id);
+    expect(outgoing).toContainEqual({ kind: 'unresolved', targetTitleRaw: missing });
+    expect(outgoing).toContainEqual(expect.objectContaining({ kind: 'resolved', noteId: known.id, title }));
+    expect(outgoing).toHaveLength(2);
+    expect(await store.getLinkTargets(source.id)).toEqual(new Map([[title, known.id]]));
+  });
+});

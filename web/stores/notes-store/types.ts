@@ -1,0 +1,278 @@
+// The public face of the notes store: its state, its actions, the options a page creates it with
+// and the window services it is given. Every page (the main window and each satellite window)
+// creates one store at boot with `createNotesStore` and hands it down with `NotesStoreProvider`;
+// components read it with `useNotesStore(selector)` and reach the store object with
+// `useNotesStoreApi()`.
+
+import type {
+  CloseTabsVerdict,
+  LinkClick,
+  OpenMode,
+  PreviewDisplacement,
+  ReplaceTabAnswer,
+  TabRef,
+  Workspace,
+} from '../../domain/workspace/types';
+import type { PlaceCounts, SearchSortOverride, SnippetPart } from '../../domain/search';
+import type { Chips } from '../../domain/db/listPredicates';
+import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
+import type { ColorKey } from '../../platform/theme/tokens';
+import type { NoteRecord } from '../../feature/notes-crud/noteRecord';
+
+export type { NoteRecord };
+
+/** The list the store shows: a place, or the notes open in windows. */
+export type NotesView = 'notes' | 'archive' | 'trash' | 'windows';
+
+/** One live note as wiki links and tab pills need it. */
+export interface NoteTitle {
+  readonly id: string;
+  readonly title: string | null;
+  readonly color: ColorKey;
+  readonly createdAt: number;
+  readonly updatedAt: number;
+}
+
+/** A counter the shell watches: `seq` rises by 1 at every signal. */
+export interface GroupSignal {
+  readonly groupId: string;
+  readonly seq: number;
+}
+
+export type WindowPresenceStage = 'pending' | 'open' | 'closed';
+
+/** One satellite window this page knows of. */
+export interface WindowedEntry {
+  readonly ref: TabRef;
+  readonly stage: 'pending' | 'open';
+  /** When the window was asked for (ms), or null once open. */
+  readonly pendingSince: number | null;
+}
+
+/** A change to apply to a new note once it has been saved or left. */
+export type PendingMembership = 'archive' | 'pin';
+
+/** The hand-over value of a drawing moving between windows; its form belongs to the drawings side. */
+export type DrawingPickup = unknown;
+
+export interface NotesState {
+  readonly view: NotesView;
+  /** The records of the current list (bodies cut to 600 characters). */
+  readonly notes: readonly NoteRecord[];
+  /** Note id to the last record seen for it; kept for notes still in `notes`. */
+  readonly noteCache: Readonly<Record<string, NoteRecord>>;
+  /** Every live note, loaded only while some view holds them (`acquireNoteTitles`). */
+  readonly noteTitles: readonly NoteTitle[];
+  /** Rises when the wiki links of some note or the set of note titles changed. */
+  readonly linkGraphVersion: number;
+  readonly workspace: Workspace;
+  // Derived from the workspace.
+  /** Ids of note tabs that are not their group's preview tab. */
+  readonly openTabIds: readonly string[];
+  /** Ids of notes that are the active tab of a group. */
+  readonly visibleNoteIdsSet: ReadonlySet<string>;
+  /** Ids of drawings in any tab. */
+  readonly openDrawingIdsSet: ReadonlySet<string>;
+  /** Ids of all tabs. */
+  readonly cardRingIds: readonly string[];
+  // Satellite windows.
+  readonly windowedEntries: readonly WindowedEntry[];
+  readonly windowedRefs: readonly TabRef[];
+  readonly windowedNoteIds: readonly string[];
+  readonly windowedNoteIdsSet: ReadonlySet<string>;
+  readonly windowedDrawingIdsSet: ReadonlySet<string>;
+  /** Refs of satellite windows, most recently used first. */
+  readonly satelliteMruOrder: readonly TabRef[];
+  /** The note ids open in the main window, as it last announced them. */
+  readonly mainWindowOpenNoteIds: readonly string[];
+  /** Raised when an action opens or shows an entity in a group. */
+  readonly lastOpenSignal: GroupSignal | null;
+  /** Raised when a tab is activated by id. */
+  readonly lastTabActivation: GroupSignal | null;
+  /** Note id to the body and title snippet parts of the last search (non-empty lists only). */
+  readonly searchSnippets: Readonly<Record<string, readonly SnippetPart[]>>;
+  readonly searchTitleSnippets: Readonly<Record<string, readonly SnippetPart[]>>;
+  /** Counts of the notes and archive places for those views, else null. */
+  readonly segmentCounts: PlaceCounts | null;
+  /** The last search covered live and archived notes together. */
+  readonly scopeAll: boolean;
+  readonly isLoading: boolean;
+  /** The message of the last failed list load. */
+  readonly error: string | null;
+}
+
+/** What `setSearchQuery` takes besides view, text and exact match. */
+export interface NotesSearchOptions extends Chips {
+  readonly titleOnly?: boolean;
+  readonly sortOverride?: SearchSortOverride | null;
+  readonly includeArchive?: boolean;
+}
+
+export interface CreateNoteInput {
+  readonly content: string;
+  readonly contentType: 'text';
+  readonly color?: ColorKey;
+}
+
+export interface OpenTabRefOptions {
+  /** "handoff": a window hands its entity back; its window entry is dropped instead of focused. */
+  readonly intent?: 'handoff';
+  /** "backgroundTab": keep the group's current preview as a regular tab (default true). */
+  readonly promoteCurrent?: boolean;
+}
+
+/** A note that links to the given note (`getBacklinks`). */
+export interface BacklinkEntry extends NoteTitle {
+  /** The text the source links with: the note's current title when one of its links uses it. */
+  readonly linkedAs: string;
+}
+
+export type OutgoingLinkEntry =
+  | { readonly kind: 'unresolved'; readonly targetTitleRaw: string }
+  | { readonly kind: 'resolved'; readonly noteId: string; readonly title: string | null; readonly updatedAt: number | null };
+
+export interface NotesActions {
+  // Loading.
+  setView(view: NotesView): Promise<void>;
+  setSearchQuery(view: NotesView, queryText: string, exactMatch: boolean, options?: NotesSearchOptions): Promise<void>;
+  refresh(): Promise<void>;
+  openSingleNote(id: string): Promise<void>;
+  openSingleEntity(ref: TabRef): Promise<void>;
+
+  // Titles.
+  acquireNoteTitles(): void;
+  releaseNoteTitles(): void;
+
+  // Content.
+  /** Saves 500 ms after the last call for the note; the newest content wins. */
+  queueContentUpdate(id: string, content: string): void;
+  /** Writes the note's pending content at once (or waits for its write in flight); rejects on failure. */
+  flushContentUpdate(id: string): Promise<void>;
+  /** Writes every pending content at once; rejects with the first failure after trying them all. */
+  flushAllContentUpdates(): Promise<void>;
+  /** The close path of a window: flushes every pending save, then leaves the notes shown in groups. */
+  flushOpenNote(): Promise<void>;
+  registerPendingMembership(id: string, kind: PendingMembership): void;
+
+  // Data.
+  createNote(input: CreateNoteInput): Promise<NoteRecord>;
+  createNoteInGroup(groupId: string): Promise<NoteRecord>;
+  setPinned(id: string, pinned: boolean): Promise<void>;
+  setArchived(id: string, archived: boolean): Promise<void>;
+  setColor(id: string, color: ColorKey): Promise<void>;
+  softDelete(id: string): Promise<void>;
+  restore(id: string): Promise<void>;
+  reorderNote(id: string, beforeId: string | null, afterId: string | null): Promise<void>;
+  setNotesPinned(ids: readonly string[], pinned: boolean): Promise<void>;
+  setNotesArchived(ids: readonly string[], archived: boolean): Promise<void>;
+  restoreNotes(ids: readonly string[]): Promise<void>;
+  softDeleteNotes(ids: readonly string[]): Promise<void>;
+  permanentlyDelete(id: string): Promise<void>;
+  permanentlyDeleteNotes(ids: readonly string[]): Promise<void>;
+  /** Purges every trashed note, or only the given (shown) ones; answers how many were purged. */
+  emptyTrash(ids?: readonly string[]): Promise<number>;
+  countTrashedNotes(): Promise<number>;
+  pinWikiLinkTarget(sourceId: string, rawTitle: string, targetId: string): Promise<void>;
+
+  // Links for the editor.
+  getBacklinks(id: string): Promise<BacklinkEntry[]>;
+  getOutgoingLinks(id: string): Promise<OutgoingLinkEntry[]>;
+  /** Raw link text to target note id, for resolved links to live notes. */
+  getLinkTargets(id: string): Promise<Map<string, string>>;
+
+  // Workspace.
+  openNote(id: string | null, groupId?: string): Promise<void>;
+  openTabRef(ref: TabRef, mode: OpenMode, groupId?: string, options?: OpenTabRefOptions): Promise<void>;
+  openLinkTarget(ref: TabRef, click: LinkClick, groupId?: string): Promise<void>;
+  openNoteInTab(id: string, options?: { readonly groupId?: string; readonly promoteCurrent?: boolean }): Promise<void>;
+  openDrawingInTab(id: string, groupId?: string): Promise<void>;
+  openNoteInNewGroup(id: string): Promise<void>;
+  openDrawingTab(id: string, groupId?: string): Promise<void>;
+  activateTab(id: string): Promise<void>;
+  activateDrawingTab(id: string): Promise<void>;
+  closeTab(id: string, groupId?: string): Promise<void>;
+  closeDrawingTab(id: string, groupId?: string): Promise<void>;
+  /** Answers false when the gate cancelled. */
+  closeAllTabs(): Promise<boolean>;
+  closeGroup(groupId: string): Promise<boolean>;
+  /** "cancel" only when the gate cancelled and refused nothing. */
+  closeTabsByRefs(refs: readonly TabRef[]): Promise<'proceed' | 'cancel'>;
+  /** Answers whether no hidden tab remains. */
+  collapseTabsToActive(): Promise<boolean>;
+  pinPreview(groupId?: string): void;
+  pinActiveNotesInAllGroups(): void;
+  pinDrawingPreview(id: string): void;
+  goBack(): Promise<void>;
+  goForward(): Promise<void>;
+  splitGroup(groupId?: string): Promise<void>;
+  closeActiveNoteInGroup(groupId: string): Promise<void>;
+  setActiveGroup(groupId: string): Promise<void>;
+  resizeGroups(fractions: readonly number[]): void;
+  moveGroup(groupId: string, delta: -1 | 1): void;
+  reorderTabRefInGroup(groupId: string, ref: TabRef, delta: number): void;
+  moveTabRef(ref: TabRef, targetGroupId: string, index: number): Promise<void>;
+  moveTabRefToNewGroup(ref: TabRef, afterGroupId?: string): Promise<void>;
+
+  // Satellite windows.
+  commitWindowedEntries(entries: readonly WindowedEntry[]): void;
+  markWindowPending(ref: TabRef): void;
+  dropWindowEntry(ref: TabRef): void;
+  popOutNote(id: string, options: { readonly toWindow: boolean }): Promise<void>;
+  /** False when no group holds the drawing. */
+  popOutDrawing(id: string): boolean;
+  markDrawingHandoff(id: string): void;
+  receiveEntityHandoff(ref: TabRef, pickup?: DrawingPickup): Promise<void>;
+  stageDrawingPickup(id: string, pickup: DrawingPickup): void;
+  takeDrawingPickup(id: string): DrawingPickup | null;
+}
+
+/** What a selector of `useNotesStore` sees: the state with the (stable) actions. */
+export type NotesStoreSnapshot = NotesState & NotesActions;
+
+export interface NotesStore extends NotesActions {
+  getState(): NotesStoreSnapshot;
+  /** Called after every state change; answers the remover. */
+  subscribe(listener: () => void): () => void;
+  /** Waits until no list refresh is running (used by tests and the close path). */
+  whenIdle(): Promise<void>;
+}
+
+/** What the store needs of the satellite-window module; the page boot passes the real ones. */
+export interface NotesStoreWindowServices {
+  /** "note-{id}" or "drawing-{id}". */
+  windowLabelOf(ref: TabRef): WindowLabel;
+  /** Sends "window-presence" {ref, stage}. */
+  emitWindowPresence(adapter: PlatformAdapter, ref: TabRef, stage: WindowPresenceStage): Promise<void>;
+}
+
+export interface NotesStoreOptions {
+  /** Whether the tab strips are shown (`kelpa:tabs-enabled`); default false. */
+  readonly getTabsEnabled?: () => boolean;
+  /** Check the workspace invariants after every change (the pages pass false). */
+  readonly assertInvariants?: boolean;
+  /** The drawing close gate before tabs close; default proceed with nothing parked or refused. */
+  readonly confirmClosingTabs?: (refs: readonly TabRef[]) => Promise<CloseTabsVerdict>;
+  /** The drawing close gate before a tab is replaced; default "proceed". */
+  readonly confirmReplacingTab?: (replace: PreviewDisplacement | null) => Promise<ReplaceTabAnswer>;
+  /** Clean-up when a drawing's last tab is gone (not for popped-out or handed-off drawings). */
+  readonly onDrawingClosed?: (drawingId: string) => Promise<void> | void;
+  /** The single entity of a satellite page vanished. */
+  readonly onSingleNoteGone?: () => void;
+  /** Default: console error "[notesStore] activate-main-tab: activation tail failed". */
+  readonly onActivateMainTabFailed?: (error: unknown) => void;
+  /** Default: always true. */
+  readonly drawingsEnabled?: () => boolean;
+  /** Called instead of opening a drawing while the drawings section is off. */
+  readonly onDrawingsSectionOff?: () => void;
+  /** The clock (ms); default `Date.now`. */
+  readonly now?: () => number;
+  /** Opens a note in its own window (the title from the note titles, or null). */
+  readonly openNoteWindow?: (noteId: string, title: string | null) => Promise<unknown>;
+  /**
+   * A timer-started save failed (the content stays pending). Default: the red failure
+   * notification titled `editor.saveFailedTitle`.
+   */
+  readonly onSaveFailed?: (noteId: string, error: unknown) => void;
+  /** The satellite-window module's services; defaults send the events directly. */
+  readonly windows?: Partial<NotesStoreWindowServices>;
+}

@@ -1,0 +1,57 @@
+// Choosing what the list shows: a view's plain list, a search, or a satellite window's one entity.
+
+import { satelliteWorkspace } from '../../domain/workspace/create';
+import { noteRef } from '../../domain/workspace/tabRef';
+import type { TabRef } from '../../domain/workspace/types';
+import { MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT } from '../../feature/windows/events';
+import type { StoreCore } from './core';
+import { plainLoader, refresh, searchLoader, singleEntityLoader } from './loading';
+import type { NotesSearchOptions, NotesView } from './types';
+import { installWorkspace } from './workspaceInstall';
+
+function leaveSingleMode(core: StoreCore): void {
+  core.singleMode = false;
+  core.singleRef = null;
+}
+
+export function setView(core: StoreCore, view: NotesView): Promise<void> {
+  leaveSingleMode(core);
+  core.searchActive = false;
+  core.loader = plainLoader(core, view);
+  if (view !== core.state.view) core.set({ view, notes: [], scopeAll: false });
+  return refresh(core);
+}
+
+/** A chip or a date range with both ends narrows the list. */
+function narrows(options: NotesSearchOptions): { chips: boolean; dates: boolean } {
+  const chips = (options.tagIds?.length ?? 0) > 0 || (options.colorKeys?.length ?? 0) > 0;
+  const dates = options.dateField != null && options.dateRangeFrom != null && options.dateRangeTo != null;
+  return { chips, dates };
+}
+
+export function setSearchQuery(core: StoreCore, view: NotesView, queryText: string, exactMatch: boolean, options: NotesSearchOptions = {}): Promise<void> {
+  leaveSingleMode(core);
+  const text = queryText.trim() !== '';
+  const { chips, dates } = narrows(options);
+  const archiveScope = options.includeArchive === true;
+  const plain = !text && !chips && !dates && options.sortOverride == null && !archiveScope;
+  core.searchActive = !plain && (text || chips || dates || archiveScope);
+  core.loader = plain ? plainLoader(core, view) : searchLoader(core, view, queryText, exactMatch, options);
+  return refresh(core);
+}
+
+/** A satellite page's store: one group "g-sat" holding the entity, the list reading it by id. */
+export function openSingleEntity(core: StoreCore, ref: TabRef): Promise<void> {
+  core.singleMode = true;
+  core.singleRef = ref;
+  core.adapter
+    .emitEvent(MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT, {})
+    .catch((err: unknown) => console.error(`[notesStore] ${MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT} failed`, err));
+  core.loader = singleEntityLoader(core, ref);
+  installWorkspace(core, satelliteWorkspace(ref));
+  return refresh(core);
+}
+
+export function openSingleNote(core: StoreCore, id: string): Promise<void> {
+  return openSingleEntity(core, noteRef(id));
+}

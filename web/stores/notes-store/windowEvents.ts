@@ -1,0 +1,64 @@
+// The events between windows about satellite windows, as every notes store follows them. Payloads
+// are read by the windows module's readers, which refuse malformed refs and unsafe ids.
+
+import { groupHolding } from '../../domain/workspace/access';
+import { noteRef } from '../../domain/workspace/tabRef';
+import {
+  ACTIVATE_MAIN_TAB_EVENT,
+  MAIN_WINDOW_OPEN_NOTES_EVENT,
+  MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT,
+  WINDOW_FOCUS_EVENT,
+  WINDOW_PRESENCE_EVENT,
+  readActivateMainTab,
+  readMainWindowOpenNotes,
+  readWindowFocus,
+  readWindowPresence,
+} from '../../feature/windows/events';
+import type { StoreCore } from './core';
+import { refresh } from './loading';
+import { keepIds } from './sharing';
+import { applyPresence, touchMru } from './windowEntries';
+import { announceOpenNotes } from './workspaceInstall';
+
+function onPresence(core: StoreCore, payload: unknown): void {
+  const presence = readWindowPresence(payload);
+  if (presence === null) return;
+  applyPresence(core, presence.ref, presence.stage);
+  touchMru(core, presence.ref, presence.stage === 'closed');
+  if (presence.ref.kind === 'note' && core.state.view === 'windows' && !core.singleMode) {
+    refresh(core).catch((err: unknown) => console.error('[notesStore] refresh of the windows place failed', err));
+  }
+}
+
+function onFocus(core: StoreCore, payload: unknown): void {
+  const focus = readWindowFocus(payload);
+  if (focus === null) return;
+  touchMru(core, focus.ref);
+  announceOpenNotes(core, true);
+}
+
+function onMainWindowOpenNotes(core: StoreCore, payload: unknown): void {
+  const notes = readMainWindowOpenNotes(payload);
+  if (notes === null) return;
+  core.set({ mainWindowOpenNoteIds: keepIds(core.state.mainWindowOpenNoteIds, notes.openNoteIds) });
+}
+
+function onActivateMainTab(core: StoreCore, payload: unknown): void {
+  if (!core.isMainWindow) return;
+  const request = readActivateMainTab(payload);
+  if (request === null) return;
+  const ref = noteRef(request.noteId);
+  const holder = groupHolding(core.state.workspace, ref);
+  if (holder === null) return;
+  core.actions.openTabRef(ref, 'preview', holder.id).catch((err: unknown) => core.options.onActivateMainTabFailed(err));
+}
+
+/** Subscribes for the page's lifetime. */
+export function followWindowEvents(core: StoreCore): void {
+  const { adapter } = core;
+  adapter.onEvent(WINDOW_PRESENCE_EVENT, (payload) => onPresence(core, payload));
+  adapter.onEvent(WINDOW_FOCUS_EVENT, (payload) => onFocus(core, payload));
+  adapter.onEvent(MAIN_WINDOW_OPEN_NOTES_EVENT, (payload) => onMainWindowOpenNotes(core, payload));
+  adapter.onEvent(MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT, () => announceOpenNotes(core, true));
+  adapter.onEvent(ACTIVATE_MAIN_TAB_EVENT, (payload) => onActivateMainTab(core, payload));
+}
