@@ -9,11 +9,17 @@ const pkg = (from: string, to: string): ImportEdge => ({ from, to, isPackage: tr
 describe('the import-layer rule', () => {
   it.each([
     ['domain -> feature', file('domain/purge/purge.ts', 'feature/notes-crud/linkTables'), 'domain -> feature'],
-    ['feature -> feature', file('feature/tags/tagsRepository.ts', 'feature/notes-crud/linkTables'), 'feature -> feature: tags imports notes-crud'],
+    [
+      'feature -> feature',
+      file('feature/tags/tagsRepository.ts', 'feature/notes-crud/linkTables'),
+      'feature -> feature: tags imports notes-crud',
+    ],
     ['domain -> platform/host', file('domain/backup/backup.ts', 'platform/host/path'), 'domain -> platform/host'],
     ['domain -> the host client index', file('domain/backup/backup.ts', 'platform/host'), 'domain -> platform/host'],
     ['platform -> domain', file('platform/settings/keys.ts', 'domain/db'), 'platform -> domain'],
     ['feature -> screens', file('feature/tags/index.ts', 'components/tags/TagList'), 'feature -> screens'],
+    ['feature -> stores', file('feature/windows/openEntityWindow.ts', 'stores/notes-store'), 'feature -> stores'],
+    ['stores -> screens', file('stores/notes-store/createNotesStore.ts', 'components/shell'), 'stores -> screens'],
     ['domain -> React', pkg('domain/counts/store.ts', 'react'), 'domain never imports React'],
     ['domain -> the component library', pkg('domain/counts/store.ts', '@mantine/core'), 'domain never imports React'],
   ])('refuses %s', (_case, edge, reason) => {
@@ -27,6 +33,8 @@ describe('the import-layer rule', () => {
     ['feature -> its own module', file('feature/notes-crud/notesRepository.ts', 'feature/notes-crud/noteLinks')],
     ['feature -> platform/host', file('feature/windows/hostWindows.ts', 'platform/host')],
     ['screens -> feature', file('components/notes/NoteList.tsx', 'feature/notes-crud')],
+    ['stores -> several features', file('stores/notes-store/createNotesStore.ts', 'feature/windows')],
+    ['screens -> stores', file('components/shell/AppShell.tsx', 'stores/notes-store')],
     ['platform -> platform/host', file('platform/adapter/desktop.ts', 'platform/host/transport')],
     ['a test helper -> anything', file('test/sqlhost.ts', 'platform/adapter/desktop')],
     ['screens -> React', pkg('components/notes/NoteList.tsx', 'react')],

@@ -1,16 +1,17 @@
 // The layers of the pages and the check that their imports point one way:
-//   platform  <-  domain  <-  feature  <-  screens (components, app)
+//   platform  <-  domain  <-  feature  <-  stores  <-  screens (components, app)
 // A module imports only from its own layer or the ones below it; a feature module imports no other
-// feature module (what two features share lives in domain); domain reaches the host only through
+// feature module (what two features share lives in domain; a store that brings several features
+// together lives in stores); domain reaches the host only through
 // the platform adapter, never through platform/host, and never imports React. Folders outside the
 // layers (test, bench, e2e, locales, the configuration) are not checked.
 
 import { readdirSync, readFileSync } from 'node:fs';
 import * as path from 'node:path';
 
-export type Layer = 'platform' | 'domain' | 'feature' | 'screens';
+export type Layer = 'platform' | 'domain' | 'feature' | 'stores' | 'screens';
 
-const RANK: Readonly<Record<Layer, number>> = { platform: 0, domain: 1, feature: 2, screens: 3 };
+const RANK: Readonly<Record<Layer, number>> = { platform: 0, domain: 1, feature: 2, stores: 3, screens: 4 };
 
 export interface Place {
   readonly layer: Layer;
@@ -32,6 +33,7 @@ export function placeOf(file: string): Place | null {
     case 'platform':
     case 'domain':
     case 'feature':
+    case 'stores':
       return { layer: top, part };
     case 'components':
     case 'app':

@@ -1,6 +1,6 @@
 // Line 1 of a note is its title: it carries its own line class and its own Enter key.
 
-import { EditorState, Facet, type StateCommand } from '@codemirror/state';
+import { type EditorState, Facet, type StateCommand } from '@codemirror/state';
 import { Decoration, EditorView } from '@codemirror/view';
 
 /** Whether the document's first line is a title line (on for notes). */
@@ -29,14 +29,23 @@ export const titleLineEnter: StateCommand = ({ state, dispatch }) => {
   const title = state.doc.line(1);
   if (head > title.to) return false;
   if (head < title.to) {
-    dispatch(state.update({ changes: { from: head, insert: '\n' }, selection: { anchor: head + 1 }, scrollIntoView: true, userEvent: 'input' }));
+    dispatch(
+      state.update({ changes: { from: head, insert: '\n' }, selection: { anchor: head + 1 }, scrollIntoView: true, userEvent: 'input' }),
+    );
     return true;
   }
   if (state.doc.lines >= 2 && state.doc.line(2).length === 0) {
     dispatch(state.update({ selection: { anchor: state.doc.line(2).from }, scrollIntoView: true, userEvent: 'select' }));
     return true;
   }
-  dispatch(state.update({ changes: { from: title.to, insert: '\n' }, selection: { anchor: title.to + 1 }, scrollIntoView: true, userEvent: 'input' }));
+  dispatch(
+    state.update({
+      changes: { from: title.to, insert: '\n' },
+      selection: { anchor: title.to + 1 },
+      scrollIntoView: true,
+      userEvent: 'input',
+    }),
+  );
   return true;
 };
 

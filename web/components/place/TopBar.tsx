@@ -1,7 +1,6 @@
 import { UnstyledButton } from '@mantine/core';
 import { useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Icon } from '../../platform/theme';
 import { IconButton } from '../common/IconButton';
 import { GLYPHS } from '../icons';
 import { ReserveCell } from './ReserveCell';
@@ -119,13 +118,7 @@ export function TopBar({
             <div className="topBarSearchField">
               <SearchField search={search} onFocus={onSearchFocus} onBlur={() => setExpanded(false)} onKeyDown={onSearchKeyDown} />
             </div>
-            {expanded && (
-              <IconButton
-                label={t('search.collapseSearch')}
-                glyph={GLYPHS.close}
-                onClick={() => setExpanded(false)}
-              />
-            )}
+            {expanded && <IconButton label={t('search.collapseSearch')} glyph={GLYPHS.close} onClick={() => setExpanded(false)} />}
           </div>
           <div ref={rightRef} className="topBarRight">
             {hasRight && (

@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { pageTransport } from '../../platform/host/transport';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { initTextResource } from '../../locales';
 import { DesktopPlatformAdapter } from '../../platform/adapter';
@@ -13,7 +14,7 @@ let captures: string[];
 
 function context(openQuickNote = vi.fn(async () => {})): DesktopIntegrationContext {
   return {
-    adapter: new DesktopPlatformAdapter(),
+    adapter: new DesktopPlatformAdapter(pageTransport),
     openQuickNote,
     openDrawing: async () => {},
     backgroundStatus: () => 'status',
@@ -58,7 +59,9 @@ describe('installDesktopIntegration', () => {
     const stop = installDesktopIntegration(context());
     await settle();
     expect(sent('set_tray_enabled')).toEqual([{ enabled: true }]);
-    expect(sent('set_tray_menu_labels')).toEqual([{ quickNote: 'Быстрая заметка', captureScreen: 'Сделать скриншот', open: 'Открыть Kelpa', quit: 'Выход' }]);
+    expect(sent('set_tray_menu_labels')).toEqual([
+      { quickNote: 'Быстрая заметка', captureScreen: 'Сделать скриншот', open: 'Открыть Kelpa', quit: 'Выход' },
+    ]);
     expect(sent('enable_background_presence')).toEqual([{ status: 'status', reason: 'reason' }]);
     stop();
   });
@@ -120,7 +123,7 @@ describe('installDesktopIntegration', () => {
 
   it('"app-exit" marks the exit and asks the main window to close', async () => {
     localStorage.setItem('kelpa:tray-enabled', 'true');
-    const adapter = new DesktopPlatformAdapter();
+    const adapter = new DesktopPlatformAdapter(pageTransport);
     const stop = installDesktopIntegration({ ...context(), adapter });
     await settle();
     host.deliver('app-exit', null);
@@ -142,7 +145,7 @@ describe('installDesktopIntegration', () => {
 
 describe('close mode and the tray switch', () => {
   it('hides with the tray on, exits with it off, and exits once after Quit', () => {
-    const adapter = new DesktopPlatformAdapter();
+    const adapter = new DesktopPlatformAdapter(pageTransport);
     expect(resolveMainCloseMode(adapter)).toBe('exit');
     localStorage.setItem('kelpa:tray-enabled', 'true');
     expect(resolveMainCloseMode(adapter)).toBe('hide');
@@ -152,10 +155,20 @@ describe('close mode and the tray switch', () => {
   });
 
   it('stores the switch first, then shows the icon and asks for or clears background presence', async () => {
-    const adapter = new DesktopPlatformAdapter();
-    await applyTrayPreference(adapter, true, () => 's', () => 'r');
+    const adapter = new DesktopPlatformAdapter(pageTransport);
+    await applyTrayPreference(
+      adapter,
+      true,
+      () => 's',
+      () => 'r',
+    );
     expect(localStorage.getItem('kelpa:tray-enabled')).toBe('true');
-    await applyTrayPreference(adapter, false, () => 's', () => 'r');
+    await applyTrayPreference(
+      adapter,
+      false,
+      () => 's',
+      () => 'r',
+    );
     expect(localStorage.getItem('kelpa:tray-enabled')).toBe('false');
     expect(host.log().filter((c) => c !== 'event.listen')).toEqual([
       'set_tray_enabled',
@@ -169,8 +182,15 @@ describe('close mode and the tray switch', () => {
     host.on('set_tray_enabled', () => {
       throw new HostFailure('no tray');
     });
-    const adapter = new DesktopPlatformAdapter();
-    await expect(applyTrayPreference(adapter, true, () => 's', () => 'r')).rejects.toThrow('no tray');
+    const adapter = new DesktopPlatformAdapter(pageTransport);
+    await expect(
+      applyTrayPreference(
+        adapter,
+        true,
+        () => 's',
+        () => 'r',
+      ),
+    ).rejects.toThrow('no tray');
     expect(localStorage.getItem('kelpa:tray-enabled')).toBe('true');
     expect(sent('enable_background_presence')).toEqual([]);
   });

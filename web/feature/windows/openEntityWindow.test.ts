@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { pageTransport } from '../../platform/host/transport';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DesktopPlatformAdapter } from '../../platform/adapter';
 import { HostFailure, settle } from '../../platform/host/testing/fakeHost';
@@ -13,7 +14,7 @@ let adapter: DesktopPlatformAdapter;
 
 function start(others: string[] = []) {
   desktop = installTestDesktop('main', others);
-  adapter = new DesktopPlatformAdapter();
+  adapter = new DesktopPlatformAdapter(pageTransport);
 }
 
 beforeEach(() => {

@@ -123,7 +123,7 @@ export async function openEntityWindow(
     },
     async (err: unknown) => {
       if (settled) return;
-      let exists = false;
+      let exists: boolean;
       try {
         exists = (await listOpenRefs()).some((open) => sameTab(open, ref));
       } catch {

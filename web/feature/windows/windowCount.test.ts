@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { pageTransport } from '../../platform/host/transport';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DesktopPlatformAdapter } from '../../platform/adapter';
 import { settle } from '../../platform/host/testing/fakeHost';
@@ -68,7 +69,7 @@ describe('with the host', () => {
     desktop = installTestDesktop('main');
     desktop.host.on('has_warned_window_count', () => false);
     const createNote = vi.fn(async () => ({ id: 'q1' }));
-    await openQuickNoteWindow({ adapter: new DesktopPlatformAdapter(), createNote, title: 'Заметка' });
+    await openQuickNoteWindow({ adapter: new DesktopPlatformAdapter(pageTransport), createNote, title: 'Заметка' });
     await settle();
     expect(createNote).toHaveBeenCalledTimes(1);
     expect(desktop.created.map((o) => [o['label'], o['title']])).toEqual([['note-q1', 'Kelpa — Заметка']]);
@@ -81,7 +82,7 @@ describe('with the host', () => {
     desktop.host.on('has_warned_window_count', () => false).on('mark_warned_window_count', () => null);
     user.answer = false;
     const createNote = vi.fn(async () => ({ id: 'q1' }));
-    await openQuickNoteWindow({ adapter: new DesktopPlatformAdapter(), createNote, title: 'Note' });
+    await openQuickNoteWindow({ adapter: new DesktopPlatformAdapter(pageTransport), createNote, title: 'Note' });
     expect(user.asked).toBe(1);
     expect(createNote).not.toHaveBeenCalled();
     expect(desktop.host.log()).toContain('mark_warned_window_count');

@@ -18,8 +18,18 @@ function fakeStore(snapshot: Partial<NotesStoreSnapshot>): NotesStore {
 
 describe('outside the provider', () => {
   it.each([
-    { hook: 'useNotesStore', read: () => useNotesStore((s) => s.view) },
-    { hook: 'useNotesStoreApi', read: () => useNotesStoreApi() },
+    {
+      hook: 'useNotesStore',
+      read: function useRead() {
+        return useNotesStore((s) => s.view);
+      },
+    },
+    {
+      hook: 'useNotesStoreApi',
+      read: function useRead() {
+        return useNotesStoreApi();
+      },
+    },
   ])('$hook throws an error naming the hook and the provider', ({ hook, read }) => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     expect(() => renderToString(createElement(Probe, { read }))).toThrow(`${hook} must be used within NotesStoreProvider`);
@@ -36,7 +46,7 @@ describe('inside the provider', () => {
         NotesStoreProvider,
         { store },
         createElement(Probe, {
-          read: () => {
+          read: function useRead() {
             api = useNotesStoreApi();
             return useNotesStore((s) => s.view);
           },
