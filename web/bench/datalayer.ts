@@ -60,7 +60,9 @@ async function measure(
   }
   times.sort((a, b) => a - b);
   const figure = { name, notes, runs, medianMs: quantile(times, 0.5), p90Ms: quantile(times, 0.9) };
-  console.log(`${name.padEnd(44)} ${String(notes).padStart(7)} notes  median ${figure.medianMs.toFixed(2).padStart(9)} ms  p90 ${figure.p90Ms.toFixed(2).padStart(9)} ms  (${runs} runs)`);
+  console.log(
+    `${name.padEnd(44)} ${String(notes).padStart(7)} notes  median ${figure.medianMs.toFixed(2).padStart(9)} ms  p90 ${figure.p90Ms.toFixed(2).padStart(9)} ms  (${runs} runs)`,
+  );
   return figure;
 }
 
@@ -188,7 +190,7 @@ async function main(): Promise<void> {
       '# Data-layer benchmark',
       '',
       `Measured ${new Date().toISOString().slice(0, 10)} on ${os.cpus().length} × ${cpu}, through kelpa_sqlhost`,
-      '(the program\'s SQL service and transaction bridge) with the pages\' repositories, as a page calls them.',
+      "(the program's SQL service and transaction bridge) with the pages' repositories, as a page calls them.",
       'Notes are mixed Russian and English text from a seeded generator (bench/corpus.ts). `bench/datalayer.sh` reruns it.',
       '',
       table(figures),

@@ -51,12 +51,7 @@ export function writePosition(
 }
 
 /** `candidate`, moved by `step` (which may be negative) until no row of the scope holds it. */
-export async function firstFreePosition(
-  tx: TransactionContext,
-  scope: OrderingScope,
-  candidate: number,
-  step: number,
-): Promise<number> {
+export async function firstFreePosition(tx: TransactionContext, scope: OrderingScope, candidate: number, step: number): Promise<number> {
   const rows = await tx.select(`SELECT position FROM ${scope.table} WHERE ${scope.scopeSql}`);
   const taken = new Set(rows.map((row) => row['position']));
   let position = candidate;

@@ -11,7 +11,13 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { chromium } from 'playwright-core';
 import { checkDevDatabase, checkSettingReachesOtherPage, checkSettingsPersist, checkThemeAndFonts } from './devMode.mjs';
-import { checkNarrowShelf, checkNewNoteIsListed, checkSplitterAndHandles, checkTwoPanels, checkUntouchedNoteLeavesNoCard } from './workspace.mjs';
+import {
+  checkNarrowShelf,
+  checkNewNoteIsListed,
+  checkSplitterAndHandles,
+  checkTwoPanels,
+  checkUntouchedNoteLeavesNoCard,
+} from './workspace.mjs';
 import { DEV_MODE_CONTENT_SECURITY_POLICY, serveStatic } from './server.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
@@ -98,20 +104,27 @@ async function checkPage(context, origin, pageCase) {
     await page.goto(origin + pageCase.url, { waitUntil: 'load' });
     if (pageCase.shows === 'app-shell') {
       await page
-        .waitForFunction(() => document.documentElement.dataset['kelpaBoot'] === 'ready' && document.querySelector('[data-testid="app-shell"]') !== null, null, {
-          timeout: WAIT_MS,
-        })
+        .waitForFunction(
+          () => document.documentElement.dataset['kelpaBoot'] === 'ready' && document.querySelector('[data-testid="app-shell"]') !== null,
+          null,
+          {
+            timeout: WAIT_MS,
+          },
+        )
         .catch(() => fail(`the workspace never showed${problems.length ? `; ${problems.join('; ')}` : ''}`));
       const shown = await page.evaluate(() => ({
         fallbackHidden: document.getElementById('boot-fallback')?.hidden ?? null,
         place: document.querySelector('[data-testid="place-frame"]') !== null,
         emptyState: document.querySelector('[data-place-status-page]') !== null,
       }));
-      if (JSON.stringify(shown) !== JSON.stringify({ fallbackHidden: true, place: true, emptyState: true })) fail(`shows ${JSON.stringify(shown)}`);
+      if (JSON.stringify(shown) !== JSON.stringify({ fallbackHidden: true, place: true, emptyState: true }))
+        fail(`shows ${JSON.stringify(shown)}`);
     } else {
       const label = pageCase.hostLabel ?? 'browser';
       await page
-        .waitForFunction((expected) => document.querySelector('[data-testid="window-label"]')?.textContent === expected, label, { timeout: WAIT_MS })
+        .waitForFunction((expected) => document.querySelector('[data-testid="window-label"]')?.textContent === expected, label, {
+          timeout: WAIT_MS,
+        })
         .catch(() => fail(`the capture page never showed its label${problems.length ? `; ${problems.join('; ')}` : ''}`));
     }
     if (problems.length > 0) fail(problems.join('; '));

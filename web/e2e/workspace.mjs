@@ -64,9 +64,13 @@ async function openWorkspace(context, origin, size) {
   });
   await page.goto(`${origin}/index.html`, { waitUntil: 'load' });
   await page
-    .waitForFunction(() => document.documentElement.dataset['kelpaBoot'] === 'ready' && document.querySelector('[data-testid="app-shell"]') !== null, null, {
-      timeout: WAIT_MS,
-    })
+    .waitForFunction(
+      () => document.documentElement.dataset['kelpaBoot'] === 'ready' && document.querySelector('[data-testid="app-shell"]') !== null,
+      null,
+      {
+        timeout: WAIT_MS,
+      },
+    )
     .catch(() => fail(`the workspace never showed${problems.length ? `; ${problems.join('; ')}` : ''}`));
   const assertClean = () => {
     if (problems.length > 0) fail(problems.join('; '));
@@ -123,7 +127,13 @@ async function visiblePanels(page) {
   return page.$$eval('.zoneGrid > .panelCell[data-panel-visible]', (cells) =>
     cells.map((cell) => {
       const r = cell.getBoundingClientRect();
-      return { left: Math.round(r.left), right: Math.round(r.right), top: Math.round(r.top), width: Math.round(r.width), text: cell.querySelector('.cm-line')?.textContent ?? null };
+      return {
+        left: Math.round(r.left),
+        right: Math.round(r.right),
+        top: Math.round(r.top),
+        width: Math.round(r.width),
+        text: cell.querySelector('.cm-line')?.textContent ?? null,
+      };
     }),
   );
 }
@@ -145,7 +155,11 @@ export async function checkNewNoteIsListed(context, origin) {
       date: el.querySelector('time')?.textContent ?? '',
       selected: el.classList.contains('noteCardSelected'),
     }));
-    expectEqual({ ...row, date: /\d{2}:\d{2}/.test(row.date) }, { body: 'Milk, bread and <b>cheese</b>', bold: 0, date: true, selected: true }, 'the listed note');
+    expectEqual(
+      { ...row, date: /\d{2}:\d{2}/.test(row.date) },
+      { body: 'Milk, bread and <b>cheese</b>', bold: 0, date: true, selected: true },
+      'the listed note',
+    );
     // Leaving the editor writes at once; the list keeps the note.
     await page.keyboard.press('Escape');
     await writeNewNote(page, 'Second', 'another body');
@@ -195,7 +209,11 @@ export async function checkTwoPanels(context, origin) {
     await writeNewNote(page, 'Right note', 'right body');
     await waitForTitles(page, ['Right note', 'Left note']);
     const panels = await visiblePanels(page);
-    expectEqual(panels.map((p) => p.text), ['Left note', 'Right note'], 'panel titles in order');
+    expectEqual(
+      panels.map((p) => p.text),
+      ['Left note', 'Right note'],
+      'panel titles in order',
+    );
     const [left, right] = panels;
     if (left === undefined || right === undefined) fail('two panels expected');
     else if (!(left.top === right.top && right.left >= left.right + 12)) fail(`panels are not side by side: ${JSON.stringify(panels)}`);
@@ -288,7 +306,9 @@ export async function checkNarrowShelf(context, origin) {
     const shown = () =>
       page.evaluate(() => ({
         list: !(/** @type {HTMLElement} */ (document.querySelector('[data-testid="list-pane"]')).hidden),
-        zone: document.querySelector('[data-testid="zone-pane"]') !== null && !(/** @type {HTMLElement} */ (document.querySelector('[data-testid="zone-pane"]')).hidden),
+        zone:
+          document.querySelector('[data-testid="zone-pane"]') !== null &&
+          !(/** @type {HTMLElement} */ (document.querySelector('[data-testid="zone-pane"]')).hidden),
         shelf: document.querySelector('[data-testid="narrow-shelf"]')?.getAttribute('aria-label') ?? null,
         iconOnly: document.querySelector('[data-testid="sidebar"]')?.hasAttribute('data-icon-only') ?? null,
       }));

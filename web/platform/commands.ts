@@ -41,8 +41,7 @@ export const setWindowBackdrop = (effect: BackdropEffect | null, dark: boolean):
   invoke<void>('set_window_backdrop', { effect, dark });
 export const revealWindow = (background: RgbColour | null): Promise<void> => invoke<void>('reveal_window', { background });
 export const skipWindowReveal = (): Promise<void> => invoke<void>('skip_window_reveal');
-export const setWindowBackground = (background: RgbColour | null): Promise<void> =>
-  invoke<void>('set_window_background', { background });
+export const setWindowBackground = (background: RgbColour | null): Promise<void> => invoke<void>('set_window_background', { background });
 
 // Tray, background presence and system-wide shortcuts.
 export const setTrayEnabled = (enabled: boolean): Promise<void> => invoke<void>('set_tray_enabled', { enabled });

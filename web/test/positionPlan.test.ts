@@ -19,5 +19,7 @@ it.each([
   ['tasks', ALL_TASKS_SCOPE],
 ] as [string, OrderingScope][])('the largest position of the live %s is read through the position index', async (_name, scope) => {
   const plan = await db.select(`EXPLAIN QUERY PLAN SELECT MAX(position) AS max_position FROM ${scope.table} WHERE ${scope.scopeSql}`);
-  expect(plan.map((row) => row['detail'])).toEqual([expect.stringMatching(/^SEARCH entities USING (COVERING )?INDEX idx_entities_live_position/)]);
+  expect(plan.map((row) => row['detail'])).toEqual([
+    expect.stringMatching(/^SEARCH entities USING (COVERING )?INDEX idx_entities_live_position/),
+  ]);
 });

@@ -6,7 +6,7 @@ describe('the test host', () => {
 
   it('serves the migrated database through the desktop wire calls', async () => {
     const db = host.adapter();
-    const rows = await db.select("SELECT version FROM _migrations WHERE success = 1 ORDER BY version");
+    const rows = await db.select('SELECT version FROM _migrations WHERE success = 1 ORDER BY version');
     expect(rows.map((r) => r['version'])).toEqual([1, 2, 3, 4, 5, 6]);
   });
 

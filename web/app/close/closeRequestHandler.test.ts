@@ -39,9 +39,21 @@ describe('closeRequestHandler', () => {
   it.each([
     { name: 'no mode: every close is an exit', options: {}, calls: ['flush', 'tasks', 'others(none)', 'beforeDestroy', 'destroy'] },
     { name: 'tray on: the window hides, other windows stay', options: { mode: 'hide' as const }, calls: ['flush', 'tasks', 'hide'] },
-    { name: 'hide without a hide function destroys', options: { mode: 'hide' as const, hide: false }, calls: ['flush', 'tasks', 'destroy'] },
-    { name: 'tray off: the others close first', options: { mode: 'exit' as const }, calls: ['flush', 'tasks', 'others(none)', 'beforeDestroy', 'destroy'] },
-    { name: 'unsaved drawings, cancel: nothing else happens', options: { mode: 'exit' as const, decision: 'cancel' as const }, calls: ['confirm'] },
+    {
+      name: 'hide without a hide function destroys',
+      options: { mode: 'hide' as const, hide: false },
+      calls: ['flush', 'tasks', 'destroy'],
+    },
+    {
+      name: 'tray off: the others close first',
+      options: { mode: 'exit' as const },
+      calls: ['flush', 'tasks', 'others(none)', 'beforeDestroy', 'destroy'],
+    },
+    {
+      name: 'unsaved drawings, cancel: nothing else happens',
+      options: { mode: 'exit' as const, decision: 'cancel' as const },
+      calls: ['confirm'],
+    },
     {
       name: 'unsaved drawings, save all',
       options: { mode: 'exit' as const, decision: 'save-all' as const },
@@ -57,7 +69,11 @@ describe('closeRequestHandler', () => {
       options: { mode: 'exit' as const, decision: 'discard-all' as const, fail: ['discardAll'] },
       calls: ['confirm', 'discardAll', 'flush', 'tasks', 'others(discard-all)', 'beforeDestroy', 'destroy'],
     },
-    { name: 'a hide asks nothing about drawings', options: { mode: 'hide' as const, decision: 'cancel' as const }, calls: ['flush', 'tasks', 'hide'] },
+    {
+      name: 'a hide asks nothing about drawings',
+      options: { mode: 'hide' as const, decision: 'cancel' as const },
+      calls: ['flush', 'tasks', 'hide'],
+    },
     {
       name: 'failing task commits and other windows do not keep the window',
       options: { fail: ['tasks', 'others'] },

@@ -95,7 +95,10 @@ describe('writeCrashLog', () => {
     for (let i = 0; i < 8; i++) files.files.set(`/data/crash-logs/crash-2020-01-0${i + 1}T00-00-00-000Z.log`, 'old');
     files.failDeletes.add('/data/crash-logs/crash-2020-01-01T00-00-00-000Z.log');
     await writeCrashLog('error', 'new');
-    expect(error).toHaveBeenCalledWith('[crash-log] rotation — failed to delete /data/crash-logs/crash-2020-01-01T00-00-00-000Z.log', expect.any(Error));
+    expect(error).toHaveBeenCalledWith(
+      '[crash-log] rotation — failed to delete /data/crash-logs/crash-2020-01-01T00-00-00-000Z.log',
+      expect.any(Error),
+    );
     expect(files.names()).toEqual([
       'crash-2020-01-01T00-00-00-000Z.log',
       'crash-2020-01-03T00-00-00-000Z.log',
@@ -154,7 +157,11 @@ describe('the page handlers', () => {
 describe('describeError', () => {
   it.each([
     ['an error without a stack', Object.assign(new RangeError('bad'), { stack: undefined }), 'RangeError: bad'],
-    ['an error whose stack begins with its header', Object.assign(new Error('x'), { stack: 'Error: x\n    at f (a.js:1:2)' }), 'Error: x\n    at f (a.js:1:2)'],
+    [
+      'an error whose stack begins with its header',
+      Object.assign(new Error('x'), { stack: 'Error: x\n    at f (a.js:1:2)' }),
+      'Error: x\n    at f (a.js:1:2)',
+    ],
     ['an error with a bare stack', Object.assign(new Error('x'), { stack: 'f@a.js:1:2' }), 'Error: x\nf@a.js:1:2'],
     ['a text', 'nope', 'string: nope'],
     ['null', null, 'null: null'],

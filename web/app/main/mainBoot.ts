@@ -82,7 +82,12 @@ export async function runMainBoot({ createPlatformAdapter, seams, desktop }: Mai
     confirmReplacingTab: drawings.confirmReplacingTab,
     onDrawingClosed: async (drawingId) => purgeRemovedBackdrop(adapter, await seams.drawingsDir(), drawingId),
     onActivateMainTabFailed: (error) =>
-      reportFailure((key) => i18n.t(key), '[tabs] failed to save and close the previous note', 'editor.leavePreviousNoteFailedTitle', error),
+      reportFailure(
+        (key) => i18n.t(key),
+        '[tabs] failed to save and close the previous note',
+        'editor.leavePreviousNoteFailedTitle',
+        error,
+      ),
     drawingsEnabled,
     onDrawingsSectionOff: drawings.notifySectionOff,
     openNoteWindow: (noteId, title) => {

@@ -91,7 +91,12 @@ export interface BootSeams {
   /** Flushes pending task commits (at most 3000 ms); nothing while there is no tasks store. */
   applyPendingTaskActions(): Promise<void>;
   /** The bootstrap of a drawing window (its runtime, store, protocol and content). */
-  drawingWindowBootstrap(adapter: PlatformAdapter, deviceId: string, drawingId: string, handoff: DrawingHandoff | null): Promise<DrawingWindowBoot>;
+  drawingWindowBootstrap(
+    adapter: PlatformAdapter,
+    deviceId: string,
+    drawingId: string,
+    handoff: DrawingHandoff | null,
+  ): Promise<DrawingWindowBoot>;
 }
 
 /** A drawing window's boot result with the content it renders. */

@@ -7,9 +7,7 @@ import { SatelliteRoot } from './SatelliteRoot';
 
 export function DrawingWindowApp({ drawingId, drawingHandoff }: { drawingId: string; drawingHandoff: DrawingHandoff | null }) {
   return (
-    <SatelliteBootstrap
-      bootstrap={(adapter, deviceId) => bootSeams().drawingWindowBootstrap(adapter, deviceId, drawingId, drawingHandoff)}
-    >
+    <SatelliteBootstrap bootstrap={(adapter, deviceId) => bootSeams().drawingWindowBootstrap(adapter, deviceId, drawingId, drawingHandoff)}>
       {(boot) => <SatelliteRoot>{boot.content}</SatelliteRoot>}
     </SatelliteBootstrap>
   );

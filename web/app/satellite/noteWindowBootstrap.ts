@@ -2,12 +2,7 @@
 // main window.
 
 import { createNotesStore, type NotesStore } from '../../stores/notes-store';
-import {
-  emitWindowPresence,
-  ENTITY_RETURN_EVENT,
-  openNoteWindow,
-  windowLabelOf,
-} from '../../feature/windows';
+import { emitWindowPresence, ENTITY_RETURN_EVENT, openNoteWindow, windowLabelOf } from '../../feature/windows';
 import type { TabRef } from '../../domain/workspace';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { hostWindow } from '../../platform/host';
@@ -21,7 +16,12 @@ export interface NoteWindowBoot extends SatelliteBootResult {
   readonly onNoteGone: () => void;
 }
 
-export async function bootstrapNoteWindow(adapter: PlatformAdapter, deviceId: string, noteId: string, seams: BootSeams): Promise<NoteWindowBoot> {
+export async function bootstrapNoteWindow(
+  adapter: PlatformAdapter,
+  deviceId: string,
+  noteId: string,
+  seams: BootSeams,
+): Promise<NoteWindowBoot> {
   const ref: TabRef = { kind: 'note', id: noteId };
   const onNoteGone = closeWindowOnce(() => hostWindow.close());
   let store: NotesStore | null = null;

@@ -7,7 +7,10 @@ import { hideBootFallback } from '../boot/bootFallback';
 import { installCrashLogHandlers } from '../crash/crashLog';
 import type { BootSeams, SatelliteBootResult } from '../main/seams';
 
-export type SatelliteBootstrapFn<R extends SatelliteBootResult = SatelliteBootResult> = (adapter: PlatformAdapter, deviceId: string) => Promise<R>;
+export type SatelliteBootstrapFn<R extends SatelliteBootResult = SatelliteBootResult> = (
+  adapter: PlatformAdapter,
+  deviceId: string,
+) => Promise<R>;
 
 export interface SatelliteBoot<R extends SatelliteBootResult = SatelliteBootResult> {
   readonly adapter: PlatformAdapter;

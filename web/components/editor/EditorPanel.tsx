@@ -83,7 +83,9 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
       if (event.button !== 3 && event.button !== 4) return;
       event.preventDefault();
       const step = event.button === 3 ? store.goBack() : store.goForward();
-      step.catch((err: unknown) => reportFailure(t, '[tabs] failed to save and close the previous note', 'editor.leavePreviousNoteFailedTitle', err));
+      step.catch((err: unknown) =>
+        reportFailure(t, '[tabs] failed to save and close the previous note', 'editor.leavePreviousNoteFailedTitle', err),
+      );
     };
     root.addEventListener('mouseup', onMouseUp, true);
     return () => root.removeEventListener('mouseup', onMouseUp, true);
@@ -92,7 +94,9 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
   const onChange = useCallback((id: string, content: string) => store.queueContentUpdate(id, content), [store]);
   const onBlur = useCallback(
     (id: string) => {
-      store.flushContentUpdate(id).catch((err: unknown) => reportFailure(t, '[notes] failed to save the note', 'editor.saveFailedTitle', err));
+      store
+        .flushContentUpdate(id)
+        .catch((err: unknown) => reportFailure(t, '[notes] failed to save the note', 'editor.saveFailedTitle', err));
     },
     [store, t],
   );
@@ -138,10 +142,29 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
         active={groupActive && workspace.groups.length > 1}
         backToList={isAndroid() && !isWindow && groupActive ? (onBackToList ?? null) : null}
       />
-      {!compact && trashed && <TrashBanner onRestore={() => void store.restore(note.id).then(() => reReadReporting()).catch((err: unknown) => reportFailure(t, '[notes] failed to restore the note (own-panel action or its refresh)', 'editor.restoreFailedTitle', err))} />}
+      {!compact && trashed && (
+        <TrashBanner
+          onRestore={() =>
+            void store
+              .restore(note.id)
+              .then(() => reReadReporting())
+              .catch((err: unknown) =>
+                reportFailure(t, '[notes] failed to restore the note (own-panel action or its refresh)', 'editor.restoreFailedTitle', err),
+              )
+          }
+        />
+      )}
       {!compact && (
         <div className="editorBody">
-          <NoteEditorHost ref={handleRef} noteId={note.id} content={editorContent} readOnly={readOnly} visible={visible} onChange={onChange} onBlur={onBlur} />
+          <NoteEditorHost
+            ref={handleRef}
+            noteId={note.id}
+            content={editorContent}
+            readOnly={readOnly}
+            visible={visible}
+            onChange={onChange}
+            onBlur={onBlur}
+          />
         </div>
       )}
     </section>

@@ -93,7 +93,9 @@ export function EditorPanelHeader({ actions, segmented = null, active, backToLis
             </Menu.Dropdown>
           </Menu>
         )}
-        {step >= 1 && backToList !== null && <IconButton label={t('narrowShelf.backToList')} glyph={GLYPHS.arrowBack} onClick={backToList} />}
+        {step >= 1 && backToList !== null && (
+          <IconButton label={t('narrowShelf.backToList')} glyph={GLYPHS.arrowBack} onClick={backToList} />
+        )}
         {row.left.map((action) => (
           <ActionButton key={action.key} action={action} />
         ))}

@@ -43,11 +43,27 @@ describe('NoteEditorHost', () => {
     const onChange = vi.fn();
     const handle = render({ content: null, onChange, onBlur: vi.fn() });
     expect(handle.current?.view?.state.readOnly).toBe(true);
-    act(() => root.render(<NoteEditorHost ref={handle} noteId="n1" content={'A long note\n' + 'x'.repeat(700)} readOnly={false} visible onChange={onChange} onBlur={vi.fn()} />));
+    act(() =>
+      root.render(
+        <NoteEditorHost
+          ref={handle}
+          noteId="n1"
+          content={'A long note\n' + 'x'.repeat(700)}
+          readOnly={false}
+          visible
+          onChange={onChange}
+          onBlur={vi.fn()}
+        />,
+      ),
+    );
     expect(handle.current?.view?.state.doc.length).toBe(712);
     expect(handle.current?.view?.state.readOnly).toBe(false);
     // A later copy of the same note (say, from the list) does not replace what is there.
-    act(() => root.render(<NoteEditorHost ref={handle} noteId="n1" content="A long note" readOnly={false} visible onChange={onChange} onBlur={vi.fn()} />));
+    act(() =>
+      root.render(
+        <NoteEditorHost ref={handle} noteId="n1" content="A long note" readOnly={false} visible onChange={onChange} onBlur={vi.fn()} />,
+      ),
+    );
     expect(handle.current?.view?.state.doc.length).toBe(712);
     expect(onChange).not.toHaveBeenCalled();
   });
@@ -55,7 +71,11 @@ describe('NoteEditorHost', () => {
   it('a switch to another note replaces the text and saves nothing', () => {
     const onChange = vi.fn();
     const handle = render({ content: 'First\nbody', onChange, onBlur: vi.fn() });
-    act(() => root.render(<NoteEditorHost ref={handle} noteId="n2" content={'Second\nother'} readOnly={false} visible onChange={onChange} onBlur={vi.fn()} />));
+    act(() =>
+      root.render(
+        <NoteEditorHost ref={handle} noteId="n2" content={'Second\nother'} readOnly={false} visible onChange={onChange} onBlur={vi.fn()} />,
+      ),
+    );
     expect(handle.current?.view?.state.doc.toString()).toBe('Second\nother');
     expect(onChange).not.toHaveBeenCalled();
   });

@@ -48,7 +48,14 @@ export interface BuildEditorOptions {
   readonly slots?: EditorExtensionSlots;
 }
 
-export function buildEditorExtensions({ compartments, readOnly, placeholderTexts, findPhrases, panel, slots = {} }: BuildEditorOptions): Extension[] {
+export function buildEditorExtensions({
+  compartments,
+  readOnly,
+  placeholderTexts,
+  findPhrases,
+  panel,
+  slots = {},
+}: BuildEditorOptions): Extension[] {
   const slot = (extension: Extension | undefined): Extension => extension ?? [];
   return [
     EditorView.editorAttributes.of({ class: 'kelpaEditor' }),

@@ -39,7 +39,9 @@ export function headerContentWidth(shape: HeaderShape, step: HeaderStep, sizes: 
 export function headerThresholds(shape: HeaderShape): number[] {
   return BASE_THRESHOLDS.map(
     (base, step) =>
-      base + headerContentWidth(shape, step as HeaderStep, OWN_SIZES) - headerContentWidth(REFERENCE_SHAPE, step as HeaderStep, REFERENCE_SIZES),
+      base +
+      headerContentWidth(shape, step as HeaderStep, OWN_SIZES) -
+      headerContentWidth(REFERENCE_SHAPE, step as HeaderStep, REFERENCE_SIZES),
   );
 }
 

@@ -4,7 +4,10 @@ import { describe, expect, it } from 'vitest';
 import { placeholderTexts, titlePlaceholderExtension } from './titlePlaceholder';
 
 function widgetClasses(doc: string): string[] {
-  const state = EditorState.create({ doc, extensions: [placeholderTexts.of({ title: 'Title', body: 'Start typing' }), titlePlaceholderExtension()] });
+  const state = EditorState.create({
+    doc,
+    extensions: [placeholderTexts.of({ title: 'Title', body: 'Start typing' }), titlePlaceholderExtension()],
+  });
   const out: string[] = [];
   for (const source of state.facet(EditorView.decorations)) {
     const set = typeof source === 'function' ? null : source;
@@ -18,7 +21,11 @@ function widgetClasses(doc: string): string[] {
 
 describe('title and body placeholders', () => {
   it.each([
-    ['a new note (one line break)', '\n', ['0:kelpa-editor-placeholder-title', '1:kelpa-editor-placeholder-body kelpa-editor-placeholder-body-inline']],
+    [
+      'a new note (one line break)',
+      '\n',
+      ['0:kelpa-editor-placeholder-title', '1:kelpa-editor-placeholder-body kelpa-editor-placeholder-body-inline'],
+    ],
     ['an empty document', '', ['0:kelpa-editor-placeholder-title', '0:kelpa-editor-placeholder-body kelpa-editor-placeholder-body-block']],
     ['a title only', 'Plan', ['4:kelpa-editor-placeholder-body kelpa-editor-placeholder-body-block']],
     ['a title and empty lines', 'Plan\n\n', ['5:kelpa-editor-placeholder-body kelpa-editor-placeholder-body-inline']],

@@ -64,7 +64,8 @@ function placeholders(state: EditorState): DecorationSet {
 
 const placeholderField = StateField.define<DecorationSet>({
   create: placeholders,
-  update: (value, tr) => (tr.docChanged || tr.startState.facet(placeholderTexts) !== tr.state.facet(placeholderTexts) ? placeholders(tr.state) : value),
+  update: (value, tr) =>
+    tr.docChanged || tr.startState.facet(placeholderTexts) !== tr.state.facet(placeholderTexts) ? placeholders(tr.state) : value,
   provide: (field) => EditorView.decorations.from(field),
 });
 

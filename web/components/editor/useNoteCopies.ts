@@ -61,6 +61,7 @@ export function useNoteCopies(noteId: string | null, storeCopy: NoteRecord | nul
   }, [adapter, noteId]);
 
   const note = storeCopy ?? fullForNote ?? lastStore.current;
-  const editorContent = storeCopy !== null && storeCopy.content.length < FULL_NOTE_THRESHOLD ? storeCopy.content : (fullForNote?.content ?? null);
+  const editorContent =
+    storeCopy !== null && storeCopy.content.length < FULL_NOTE_THRESHOLD ? storeCopy.content : (fullForNote?.content ?? null);
   return { note, editorContent, reRead };
 }

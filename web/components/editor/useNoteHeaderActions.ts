@@ -58,7 +58,12 @@ export function useNoteHeaderActions({
     const trashed = note.isDeleted;
     const left: HeaderAction[] = trashed
       ? [
-          { key: 'restore', label: t('actions.restore'), glyph: GLYPHS.restore, onSelect: own('restore', 'editor.restoreFailedTitle', () => store.restore(id)) },
+          {
+            key: 'restore',
+            label: t('actions.restore'),
+            glyph: GLYPHS.restore,
+            onSelect: own('restore', 'editor.restoreFailedTitle', () => store.restore(id)),
+          },
           {
             key: 'deleteForever',
             label: t('actions.deleteForever'),
@@ -141,7 +146,10 @@ export function useNoteHeaderActions({
               openNoteWindow(adapter, id, title, [...store.getState().satelliteMruOrder], {
                 markPending: store.markWindowPending,
                 dropEntry: store.dropWindowEntry,
-                onRollback: () => void store.receiveEntityHandoff(noteRef(id)).catch((err: unknown) => console.error('[windows] taking the note back failed', err)),
+                onRollback: () =>
+                  void store
+                    .receiveEntityHandoff(noteRef(id))
+                    .catch((err: unknown) => console.error('[windows] taking the note back failed', err)),
               }),
             )
             .catch((err: unknown) => console.error('[windows] failed to open the note in a window', err));
@@ -177,7 +185,11 @@ export function useNoteHeaderActions({
           label: t('actions.newNote'),
           glyph: GLYPHS.newNote,
           onSelect: () =>
-            void store.createNoteInGroup(groupId).catch((err: unknown) => reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err)),
+            void store
+              .createNoteInGroup(groupId)
+              .catch((err: unknown) =>
+                reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err),
+              ),
         });
       }
       panel.push(
@@ -185,13 +197,19 @@ export function useNoteHeaderActions({
           key: 'split',
           label: isWide ? t('actions.openPanelRight') : t('actions.openPanelDown'),
           glyph: isWide ? GLYPHS.splitRight : GLYPHS.splitDown,
-          onSelect: () => void store.splitGroup(groupId).catch((err: unknown) => reportFailure(t, '[tabs] failed to split the panel', 'editor.splitPanelFailedTitle', err)),
+          onSelect: () =>
+            void store
+              .splitGroup(groupId)
+              .catch((err: unknown) => reportFailure(t, '[tabs] failed to split the panel', 'editor.splitPanelFailedTitle', err)),
         },
         {
           key: 'close',
           label: t('actions.close'),
           glyph: GLYPHS.close,
-          onSelect: () => void closeThisPanel().catch((err: unknown) => reportFailure(t, '[tabs] failed to close tabs', 'editor.closeTabsFailedTitle', err)),
+          onSelect: () =>
+            void closeThisPanel().catch((err: unknown) =>
+              reportFailure(t, '[tabs] failed to close tabs', 'editor.closeTabsFailedTitle', err),
+            ),
         },
       );
     }

@@ -13,7 +13,14 @@ it('a touch that starts inside a text input of a row does not open the menu; one
   const controller = longPressController(() => ({ ignoreFrom: ROW_LONG_PRESS_IGNORE, onLongPress: () => fired.push(current) }));
   for (const id of ['text', 'check', 'area', 'row']) {
     current = id;
-    controller.onPointerDown({ pointerId: 1, pointerType: 'touch', button: 0, clientX: 0, clientY: 0, target: document.getElementById(id) });
+    controller.onPointerDown({
+      pointerId: 1,
+      pointerType: 'touch',
+      button: 0,
+      clientX: 0,
+      clientY: 0,
+      target: document.getElementById(id),
+    });
     vi.advanceTimersByTime(300);
   }
   expect(fired).toEqual(['check', 'row']);

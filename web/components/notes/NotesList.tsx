@@ -119,7 +119,9 @@ export function NotesList({
   rowsRef.current = rows;
   useEffect(() => {
     if (activeNoteId === null) return;
-    const index = rowsRef.current.findIndex((r) => (r.kind === 'pinned' ? r.notes.some((n) => n.id === activeNoteId) : r.note.id === activeNoteId));
+    const index = rowsRef.current.findIndex((r) =>
+      r.kind === 'pinned' ? r.notes.some((n) => n.id === activeNoteId) : r.note.id === activeNoteId,
+    );
     if (index >= 0) listRef.current?.scrollToRow({ index, align: 'auto' });
   }, [scrollKey, activeNoteId, listRef]);
 

@@ -97,7 +97,11 @@ export function NotesPlace() {
 
   const onOpen = useCallback(
     (id: string, _event: MouseEvent | KeyboardEvent) => {
-      store.openNote(id).catch((err: unknown) => reportFailure(t, '[tabs] failed to save and close the previous note', 'editor.leavePreviousNoteFailedTitle', err));
+      store
+        .openNote(id)
+        .catch((err: unknown) =>
+          reportFailure(t, '[tabs] failed to save and close the previous note', 'editor.leavePreviousNoteFailedTitle', err),
+        );
     },
     [store, t],
   );
@@ -145,7 +149,13 @@ export function NotesPlace() {
         onChange={(next) => void store.setView(next).catch((err: unknown) => console.error('[notes] failed to load the place', err))}
         segments={[
           { value: 'notes', glyph: GLYPHS.notes, label: t('nav.notes'), count: counts?.notes ?? 0, disabled: (counts?.notes ?? 0) === 0 },
-          { value: 'archive', glyph: GLYPHS.archive, label: t('nav.archive'), count: counts?.archive ?? 0, disabled: (counts?.archive ?? 0) === 0 },
+          {
+            value: 'archive',
+            glyph: GLYPHS.archive,
+            label: t('nav.archive'),
+            count: counts?.archive ?? 0,
+            disabled: (counts?.archive ?? 0) === 0,
+          },
         ]}
       />
     ) : (
@@ -189,4 +199,3 @@ export function NotesPlace() {
     </PlaceFrame>
   );
 }
-

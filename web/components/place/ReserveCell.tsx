@@ -9,7 +9,10 @@ export interface ReserveCellProps {
   readonly shownRef?: Ref<HTMLDivElement>;
 }
 
-export const ReserveCell = forwardRef<HTMLDivElement, ReserveCellProps>(function ReserveCell({ children, reserve, className, shownRef }, ref) {
+export const ReserveCell = forwardRef<HTMLDivElement, ReserveCellProps>(function ReserveCell(
+  { children, reserve, className, shownRef },
+  ref,
+) {
   return (
     <div ref={ref} className={className === undefined ? 'reserveCell' : `reserveCell ${className}`}>
       {reserve !== undefined && reserve !== null && (

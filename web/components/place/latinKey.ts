@@ -9,7 +9,10 @@ export function latinKey(event: { key: string; code: string }): string {
 }
 
 /** Ctrl+F (Cmd+F on macOS), without Alt or Shift, in any layout. */
-export function isFindShortcut(event: { key: string; code: string; ctrlKey: boolean; metaKey: boolean; altKey: boolean; shiftKey: boolean }, mac: boolean): boolean {
+export function isFindShortcut(
+  event: { key: string; code: string; ctrlKey: boolean; metaKey: boolean; altKey: boolean; shiftKey: boolean },
+  mac: boolean,
+): boolean {
   if (event.altKey || event.shiftKey) return false;
   if (!(mac ? event.metaKey : event.ctrlKey)) return false;
   return latinKey(event) === 'f';

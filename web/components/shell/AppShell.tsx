@@ -22,7 +22,14 @@ import { activeVisibleIdentity, ZoneGrid } from '../zone/ZoneGrid';
 import { NarrowShelf } from './NarrowShelf';
 import { shellRules } from './shellRules';
 import { Sidebar } from './Sidebar';
-import { isNavItemActive, sidebarNavItems, storeViewOf, type SidebarNavItem, type SidebarPage, type WorkspacePage } from './sidebarNavItems';
+import {
+  isNavItemActive,
+  sidebarNavItems,
+  storeViewOf,
+  type SidebarNavItem,
+  type SidebarPage,
+  type WorkspacePage,
+} from './sidebarNavItems';
 import { SplitterHandle } from './SplitterHandle';
 import { zoneWidthBounds } from './splitterMath';
 import { TitleBar } from './TitleBar';
@@ -112,7 +119,15 @@ export function AppShell() {
   const flushNote = useCallback((noteId: string) => void store.flushContentUpdate(noteId).catch(() => {}), [store]);
   const evicted = usePanelEviction(descriptors, activeVisibleIdentity(workspace), maxMounted, flushNote);
 
-  useBringPanelIntoView({ gridRef, layout, activeGroupId: workspace.activeGroupId, lastOpenSignal, lastTabActivation, listShown: rules.narrowZoneMode && !narrow.zoneExpanded, trailingSpacer });
+  useBringPanelIntoView({
+    gridRef,
+    layout,
+    activeGroupId: workspace.activeGroupId,
+    lastOpenSignal,
+    lastTabActivation,
+    listShown: rules.narrowZoneMode && !narrow.zoneExpanded,
+    trailingSpacer,
+  });
   useZoneWheel(zonePaneRef, gridRef, layout, workspace.activeGroupId, trailingSpacer);
   useZoneOutset(areaRef, gridRef, layout.zoneInScroll && zoneShown, layout.orientation);
 
@@ -127,7 +142,10 @@ export function AppShell() {
     return () => window.removeEventListener(OPEN_SETTINGS_EVENT, onOpenSettings);
   }, [adapter, setSidebarHidden]);
 
-  const navItems = useMemo(() => sidebarNavItems({ tasksEnabled, drawingsEnabled, availablePages: AVAILABLE_PAGES }), [tasksEnabled, drawingsEnabled]);
+  const navItems = useMemo(
+    () => sidebarNavItems({ tasksEnabled, drawingsEnabled, availablePages: AVAILABLE_PAGES }),
+    [tasksEnabled, drawingsEnabled],
+  );
   const isActive = useCallback(
     (item: SidebarNavItem) => isNavItemActive(item, { sidebarPage, workspacePage, storeView, sidebarSelection: false }),
     [sidebarPage, workspacePage, storeView],
@@ -166,12 +184,20 @@ export function AppShell() {
   const bounds = zoneWidthBounds(area.width, groupCount);
   const row = layout.orientation === 'row';
   const showSplitter = layout.zoneVisible && row && area.width > 0;
-  const shellClass = ['shell', sidebarHidden ? 'shellNoSidebar' : rules.sidebarIconOnly ? 'shellNarrow' : '', isDesktopRuntime() ? '' : 'shellNoTitleBar']
+  const shellClass = [
+    'shell',
+    sidebarHidden ? 'shellNoSidebar' : rules.sidebarIconOnly ? 'shellNarrow' : '',
+    isDesktopRuntime() ? '' : 'shellNoTitleBar',
+  ]
     .filter(Boolean)
     .join(' ');
 
   return (
-    <div className={isDesktopRuntime() ? 'appRoot appRootWindowed' : 'appRoot'} data-testid="app-shell" data-dragging={dragging || undefined}>
+    <div
+      className={isDesktopRuntime() ? 'appRoot appRootWindowed' : 'appRoot'}
+      data-testid="app-shell"
+      data-dragging={dragging || undefined}
+    >
       <TitleBar
         sidebarHidden={sidebarHidden}
         onToggleSidebarHidden={() => setSidebarHidden(!sidebarHidden)}
@@ -192,7 +218,13 @@ export function AppShell() {
             onActivate={onActivate}
           />
         )}
-        <div ref={areaRef} className="workspaceArea" data-zone-workspace="" data-layout={layout.orientation} data-zone-visible={layout.zoneVisible || undefined}>
+        <div
+          ref={areaRef}
+          className="workspaceArea"
+          data-zone-workspace=""
+          data-layout={layout.orientation}
+          data-zone-visible={layout.zoneVisible || undefined}
+        >
           <div className="splitterRoot" data-narrow-zone={rules.narrowZoneMode || undefined}>
             <div
               className="listPane"

@@ -65,10 +65,19 @@ export function Sidebar({
   return (
     <>
       {phase !== 'docked' && (
-        <div className={phase === 'closing' ? 'sidebarScrim sidebarScrimClosing' : 'sidebarScrim'} onClick={() => onFloatingChange(false)} />
+        <div
+          className={phase === 'closing' ? 'sidebarScrim sidebarScrimClosing' : 'sidebarScrim'}
+          onClick={() => onFloatingChange(false)}
+        />
       )}
       {phase !== 'docked' && <div className="sidebarRailSpacer" aria-hidden="true" />}
-      <aside ref={ref} className={className} data-testid="sidebar" data-icon-only={iconOnly || undefined} data-can-expand={canPermanentlyExpand || undefined}>
+      <aside
+        ref={ref}
+        className={className}
+        data-testid="sidebar"
+        data-icon-only={iconOnly || undefined}
+        data-can-expand={canPermanentlyExpand || undefined}
+      >
         <SidebarHeader deviceName={deviceName} showLabels={showLabels} collapseToggle={toggle} />
         <SidebarNav
           items={items}

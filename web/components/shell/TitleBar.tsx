@@ -60,14 +60,24 @@ export function TitleBar({ sidebarHidden = false, onToggleSidebarHidden, narrowS
             />
             {narrowShelfActions !== undefined && (
               <>
-                <IconButton label={t('narrowShelf.backToList')} glyph={GLYPHS.arrowBack} onClick={narrowShelfActions.onBackToList} testId="back-to-list" />
+                <IconButton
+                  label={t('narrowShelf.backToList')}
+                  glyph={GLYPHS.arrowBack}
+                  onClick={narrowShelfActions.onBackToList}
+                  testId="back-to-list"
+                />
                 <IconButton label={t('narrowShelf.newNote')} glyph={GLYPHS.newNote} onClick={narrowShelfActions.onNewNote} />
               </>
             )}
           </>
         )}
       </div>
-      <div className="titleBarDragArea" onPointerDown={pointer.onPointerDown} onMouseDown={onDragAreaMouseDown} data-testid="title-bar-drag" />
+      <div
+        className="titleBarDragArea"
+        onPointerDown={pointer.onPointerDown}
+        onMouseDown={onDragAreaMouseDown}
+        data-testid="title-bar-drag"
+      />
       <div className="titleBarRight">
         {satellite && <SatelliteTitleRight />}
         <WindowButtons maximized={maximized} />

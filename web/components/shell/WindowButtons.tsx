@@ -12,7 +12,11 @@ export function WindowButtons({ maximized }: { readonly maximized: boolean }) {
   const { t } = useTranslation();
   return (
     <div className="titleBarWindowButtons">
-      <IconButton label={t('actions.minimizeWindow')} glyph={GLYPHS.minimize} onClick={() => run(() => hostWindow.minimize(), 'minimize')} />
+      <IconButton
+        label={t('actions.minimizeWindow')}
+        glyph={GLYPHS.minimize}
+        onClick={() => run(() => hostWindow.minimize(), 'minimize')}
+      />
       <IconButton
         label={maximized ? t('actions.restoreWindow') : t('actions.maximizeWindow')}
         glyph={maximized ? GLYPHS.restoreWindow : GLYPHS.maximize}

@@ -13,14 +13,30 @@ describe('shellRules', () => {
   it.each<[string, Partial<ShellRuleInput>, { iconOnly: boolean; expandable: boolean; narrowZone?: boolean }]>([
     ['839 px is a narrow window: icon-only, only floating', { windowWidth: 839 }, { iconOnly: true, expandable: false }],
     ['840 px without a panel follows the collapsed setting (off)', { windowWidth: 840 }, { iconOnly: false, expandable: true }],
-    ['840 px without a panel follows the collapsed setting (on)', { windowWidth: 840, sidebarCollapsed: true }, { iconOnly: true, expandable: true }],
+    [
+      '840 px without a panel follows the collapsed setting (on)',
+      { windowWidth: 840, sidebarCollapsed: true },
+      { iconOnly: true, expandable: true },
+    ],
     ['840 px with one panel is crowded (549 < 730)', { windowWidth: 840, layout: row }, { iconOnly: true, expandable: false }],
     ['1100 px with one group keeps the labels (809 >= 730)', { layout: row }, { iconOnly: false, expandable: true }],
     ['1100 px with three groups needs 1394', { layout: row, groupCount: 3 }, { iconOnly: true, expandable: false }],
-    ['1685 px with three groups fits exactly (1394 + 291)', { windowWidth: 1685, layout: row, groupCount: 3 }, { iconOnly: false, expandable: true }],
-    ['a hidden sidebar never crowds the row', { windowWidth: 900, layout: row, sidebarHidden: true }, { iconOnly: false, expandable: true }],
+    [
+      '1685 px with three groups fits exactly (1394 + 291)',
+      { windowWidth: 1685, layout: row, groupCount: 3 },
+      { iconOnly: false, expandable: true },
+    ],
+    [
+      'a hidden sidebar never crowds the row',
+      { windowWidth: 900, layout: row, sidebarHidden: true },
+      { iconOnly: false, expandable: true },
+    ],
     ['an unmeasured window (0) is not narrow', { windowWidth: 0, layout: row }, { iconOnly: false, expandable: true }],
-    ['the column layout is the narrow zone mode', { windowWidth: 1000, layout: column }, { iconOnly: true, expandable: false, narrowZone: true }],
+    [
+      'the column layout is the narrow zone mode',
+      { windowWidth: 1000, layout: column },
+      { iconOnly: true, expandable: false, narrowZone: true },
+    ],
   ])('%s', (_name, over, expected) => {
     const rules = shellRules(input(over));
     expect(rules.sidebarIconOnly).toBe(expected.iconOnly);

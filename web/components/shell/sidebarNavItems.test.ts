@@ -14,8 +14,19 @@ describe('sidebarNavItems', () => {
       'opened',
       'trash',
     ]);
-    expect(keys({ tasksEnabled: false, drawingsEnabled: true, availablePages: all })).toEqual(['notes', 'drawings', 'divider-places', 'opened', 'trash']);
-    expect(keys({ tasksEnabled: true, drawingsEnabled: true, availablePages: new Set() })).toEqual(['notes', 'divider-places', 'opened', 'trash']);
+    expect(keys({ tasksEnabled: false, drawingsEnabled: true, availablePages: all })).toEqual([
+      'notes',
+      'drawings',
+      'divider-places',
+      'opened',
+      'trash',
+    ]);
+    expect(keys({ tasksEnabled: true, drawingsEnabled: true, availablePages: new Set() })).toEqual([
+      'notes',
+      'divider-places',
+      'opened',
+      'trash',
+    ]);
   });
 
   const items = Object.fromEntries(

@@ -15,7 +15,9 @@ export interface BringIntoViewInput {
 
 /** The part of the panel's rectangle along the axis, relative to the grid's viewport start. */
 function panelSpan(grid: HTMLElement, groupId: string, row: boolean): { start: number; end: number } | null {
-  const cells = grid.querySelectorAll<HTMLElement>(`[data-group-id="${CSS.escape(groupId)}"][data-panel-visible], [data-strip-group="${CSS.escape(groupId)}"]`);
+  const cells = grid.querySelectorAll<HTMLElement>(
+    `[data-group-id="${CSS.escape(groupId)}"][data-panel-visible], [data-strip-group="${CSS.escape(groupId)}"]`,
+  );
   if (cells.length === 0) return null;
   const viewport = grid.getBoundingClientRect();
   let start = Number.POSITIVE_INFINITY;
@@ -32,7 +34,15 @@ function panelSpan(grid: HTMLElement, groupId: string, row: boolean): { start: n
  * In scroll mode: a panel something was just opened in scrolls to the viewport's start; after
  * other layout changes the active panel is brought in by one snap step toward it.
  */
-export function useBringPanelIntoView({ gridRef, layout, activeGroupId, lastOpenSignal, lastTabActivation, listShown, trailingSpacer }: BringIntoViewInput) {
+export function useBringPanelIntoView({
+  gridRef,
+  layout,
+  activeGroupId,
+  lastOpenSignal,
+  lastTabActivation,
+  listShown,
+  trailingSpacer,
+}: BringIntoViewInput) {
   const seen = useRef({ open: lastOpenSignal?.seq ?? null, activation: lastTabActivation?.seq ?? null });
   useEffect(() => {
     const openSeq = lastOpenSignal?.seq ?? null;

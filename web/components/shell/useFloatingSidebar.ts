@@ -26,7 +26,10 @@ function isEditableTarget(target: EventTarget | null): boolean {
 }
 
 function insidePopup(target: EventTarget | null): boolean {
-  return target instanceof Element && target.closest('.mantine-Popover-dropdown, .mantine-Menu-dropdown, [role="dialog"], [role="listbox"]') !== null;
+  return (
+    target instanceof Element &&
+    target.closest('.mantine-Popover-dropdown, .mantine-Menu-dropdown, [role="dialog"], [role="listbox"]') !== null
+  );
 }
 
 /**

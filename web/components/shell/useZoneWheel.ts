@@ -56,9 +56,19 @@ interface Latch {
  * Wheel events of a touch screen scroll natively while the finger is down; after it lifts, a fast
  * fling steps one panel and a slow one settles on the nearest.
  */
-export function useZoneWheel(paneRef: RefObject<HTMLElement | null>, gridRef: RefObject<HTMLElement | null>, layout: ZoneLayout, activeGroupId: string | null, trailingSpacer: number): void {
+export function useZoneWheel(
+  paneRef: RefObject<HTMLElement | null>,
+  gridRef: RefObject<HTMLElement | null>,
+  layout: ZoneLayout,
+  activeGroupId: string | null,
+  trailingSpacer: number,
+): void {
   const state = useRef({ route: 'zone' as WheelRoute, lastAt: 0, blockedUntil: 0 });
-  const touch = useRef<{ track: TouchTrack | null; latch: Latch | null; lastWheelAt: number }>({ track: null, latch: null, lastWheelAt: 0 });
+  const touch = useRef<{ track: TouchTrack | null; latch: Latch | null; lastWheelAt: number }>({
+    track: null,
+    latch: null,
+    lastWheelAt: 0,
+  });
   const live = useRef({ layout, activeGroupId, trailingSpacer });
   live.current = { layout, activeGroupId, trailingSpacer };
 

@@ -20,10 +20,16 @@ export function EmptyPanel({ groupId, onShowList }: EmptyPanelProps) {
       .catch((err: unknown) => reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err));
   };
   const closeGroup = () => {
-    store.closeGroup(groupId).catch((err: unknown) => reportFailure(t, '[tabs] failed to close the panel', 'editor.closePanelFailedTitle', err));
+    store
+      .closeGroup(groupId)
+      .catch((err: unknown) => reportFailure(t, '[tabs] failed to close the panel', 'editor.closePanelFailedTitle', err));
   };
   return (
-    <section className="island emptyPanel" data-empty-panel={groupId} onMouseDown={() => void store.setActiveGroup(groupId).catch(() => {})}>
+    <section
+      className="island emptyPanel"
+      data-empty-panel={groupId}
+      onMouseDown={() => void store.setActiveGroup(groupId).catch(() => {})}
+    >
       <header className="panelHeader">
         <div className="panelHeaderSpacer" />
         <IconButton label={t('actions.newNote')} glyph={GLYPHS.newNote} onClick={createNote} />

@@ -17,9 +17,39 @@ describe('panelDescriptors', () => {
       activeGroupId: 'g1',
     };
     expect(panelDescriptors(workspace, 'column')).toEqual([
-      { identity: 'note:a', kind: 'note', entityId: 'a', groupId: 'g1', tabNoteId: 'a', visible: false, compact: false, dualActive: true, dualOrientation: 'vertical' },
-      { identity: 'note:b', kind: 'note', entityId: 'b', groupId: 'g1', tabNoteId: null, visible: true, compact: false, dualActive: true, dualOrientation: 'vertical' },
-      { identity: 'drawing:d', kind: 'drawing', entityId: 'd', groupId: 'g2', tabNoteId: null, visible: true, compact: false, dualActive: true, dualOrientation: 'vertical' },
+      {
+        identity: 'note:a',
+        kind: 'note',
+        entityId: 'a',
+        groupId: 'g1',
+        tabNoteId: 'a',
+        visible: false,
+        compact: false,
+        dualActive: true,
+        dualOrientation: 'vertical',
+      },
+      {
+        identity: 'note:b',
+        kind: 'note',
+        entityId: 'b',
+        groupId: 'g1',
+        tabNoteId: null,
+        visible: true,
+        compact: false,
+        dualActive: true,
+        dualOrientation: 'vertical',
+      },
+      {
+        identity: 'drawing:d',
+        kind: 'drawing',
+        entityId: 'd',
+        groupId: 'g2',
+        tabNoteId: null,
+        visible: true,
+        compact: false,
+        dualActive: true,
+        dualOrientation: 'vertical',
+      },
     ]);
   });
 

@@ -59,6 +59,7 @@ export function nextLruOrder(previous: readonly string[], descriptors: readonly 
   const known = new Set(kept);
   const added = descriptors.map((d) => d.identity).filter((identity) => !known.has(identity));
   let order = [...added, ...kept];
-  if (activeVisible !== null && present.has(activeVisible)) order = [activeVisible, ...order.filter((identity) => identity !== activeVisible)];
+  if (activeVisible !== null && present.has(activeVisible))
+    order = [activeVisible, ...order.filter((identity) => identity !== activeVisible)];
   return order;
 }

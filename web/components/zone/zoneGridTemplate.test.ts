@@ -14,7 +14,10 @@ const layout = (orientation: 'row' | 'column', tracks: number[]): ZoneLayout => 
 
 describe('zone grid', () => {
   it('lays tracks out with 12 px gaps in a row, and strip, track and gap rows in a column', () => {
-    expect(zoneGridTemplate(layout('row', [400, 380]), false, 0)).toEqual({ gridTemplateColumns: '400px 12px 380px', gridTemplateRows: 'auto 1fr' });
+    expect(zoneGridTemplate(layout('row', [400, 380]), false, 0)).toEqual({
+      gridTemplateColumns: '400px 12px 380px',
+      gridTemplateRows: 'auto 1fr',
+    });
     expect(zoneGridTemplate(layout('row', [400]), false, 150).gridTemplateColumns).toBe('400px 150px');
     expect(zoneGridTemplate(layout('column', [350, 350]), true, 0)).toEqual({
       gridTemplateColumns: '1fr',

@@ -22,7 +22,9 @@ export function zoneGridTemplate(layout: ZoneLayout, tabsEnabled: boolean, trail
   const strip = tabsEnabled ? '48px' : 'auto';
   return {
     gridTemplateColumns: '1fr',
-    gridTemplateRows: [...tracks.flatMap((track, i) => (i === 0 ? [strip, track] : [`${ZONE_GAP_PX}px`, strip, track])), ...spacer].join(' '),
+    gridTemplateRows: [...tracks.flatMap((track, i) => (i === 0 ? [strip, track] : [`${ZONE_GAP_PX}px`, strip, track])), ...spacer].join(
+      ' ',
+    ),
   };
 }
 

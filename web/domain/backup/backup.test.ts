@@ -181,7 +181,7 @@ describe('backupDatabaseDaily', () => {
     await expect(fs.access(backups)).rejects.toThrow();
   });
 
-  it('by default writes into the backups folder of the program\'s data folder, as the adapter resolves it', async () => {
+  it("by default writes into the backups folder of the program's data folder, as the adapter resolves it", async () => {
     await backupDatabaseDaily(host.adapter(), { now: () => TODAY });
 
     expect(await listing(path.join(host.dataDir, 'backups'))).toEqual(['backup-2026-03-07.db']);

@@ -69,9 +69,7 @@ export async function backupDatabaseDaily(adapter: PlatformAdapter, options: Bac
   const names = await adapter.listDirectory(dir);
 
   await Promise.all(
-    names
-      .filter((name) => BACKUP_TEMP_PATTERN.test(name))
-      .map((name) => adapter.deleteFile(joinPath(dir, name)).catch(() => undefined)),
+    names.filter((name) => BACKUP_TEMP_PATTERN.test(name)).map((name) => adapter.deleteFile(joinPath(dir, name)).catch(() => undefined)),
   );
 
   const today = backupFileName((options.now ?? (() => new Date()))());
@@ -102,7 +100,10 @@ export async function runDailyBackup(adapter: PlatformAdapter, options: BackupOp
 }
 
 /** Creates the backups folder when missing and shows it in the file manager (desktop only). */
-export async function openBackupFolder(adapter: PlatformAdapter, options: Pick<BackupOptions, 'backupsDir' | 'desktop'> = {}): Promise<void> {
+export async function openBackupFolder(
+  adapter: PlatformAdapter,
+  options: Pick<BackupOptions, 'backupsDir' | 'desktop'> = {},
+): Promise<void> {
   if (!isDesktop(adapter, options)) return;
   const dir = await backupsDirOf(adapter, options);
   await adapter.createDirectory(dir, { recursive: true });

@@ -77,7 +77,13 @@ describe('pinned colours', () => {
 
     await pinColorAtEnd(main, 'device-2', 'sky');
     const revived = await rowOf('pinned_colors', 'sky');
-    expect(revived).toMatchObject({ is_deleted: 0, deleted_at: null, position: 3000, created_at: first?.['created_at'], device_id: 'device-2' });
+    expect(revived).toMatchObject({
+      is_deleted: 0,
+      deleted_at: null,
+      position: 3000,
+      created_at: first?.['created_at'],
+      device_id: 'device-2',
+    });
     expect(revived?.['local_seq']).toBeGreaterThan(tombstone?.['local_seq'] as number);
   });
 
@@ -204,7 +210,7 @@ describe('colour names', () => {
     ]);
   });
 
-  it("a name is a bound value: quotes and SQL text are stored as written", async () => {
+  it('a name is a bound value: quotes and SQL text are stored as written', async () => {
     const name = "Sky'); DROP TABLE color_names; --";
     await writeColorName(main, DEVICE, 'sky', name);
     expect((await listColorNames(main)).map((n) => n.displayName)).toEqual([name]);

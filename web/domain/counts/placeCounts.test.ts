@@ -37,7 +37,15 @@ async function seedNotes(main: HostAdapter) {
   await note('n6', 'default', { trashedAt: 1 });
   await note('n7', 'mint', { body: '' });
   await note('n8', 'mint', { conflictCopy: true });
-  for (const [entity, tag] of [['n1', A], ['n1', B], ['n2', A], ['n3', B], ['n5', A], ['n6', A], ['n8', A]] as const) {
+  for (const [entity, tag] of [
+    ['n1', A],
+    ['n1', B],
+    ['n2', A],
+    ['n3', B],
+    ['n5', A],
+    ['n6', A],
+    ['n8', A],
+  ] as const) {
     await insertEntityTag(main, entity, tag);
   }
   await insertEntityTag(main, 'n4', A, { deletedAt: 5 });
@@ -205,7 +213,9 @@ describe('createDictionaryCountsStore', () => {
     const before = store.counts;
 
     store.setSet(notes({ view: 'nowhere' as 'notes' }));
-    await vi.waitFor(() => expect(errors).toHaveBeenCalledWith('[dictionaryCounts] counting the place dictionary failed', expect.any(Error)));
+    await vi.waitFor(() =>
+      expect(errors).toHaveBeenCalledWith('[dictionaryCounts] counting the place dictionary failed', expect.any(Error)),
+    );
     expect(store.counts).toBe(before);
   });
 });

@@ -14,8 +14,7 @@ import type { SearchRequest } from '../search/request';
  * dates, the windowed ids), for drawings the drawing query.
  */
 export type DictionarySet =
-  | { readonly kind: 'note'; readonly query: SearchRequest }
-  | { readonly kind: 'drawing'; readonly query: DrawingQuery };
+  { readonly kind: 'note'; readonly query: SearchRequest } | { readonly kind: 'drawing'; readonly query: DrawingQuery };
 
 export interface DictionaryCounts {
   /** Tag id → number of rows carrying it. */

@@ -34,10 +34,7 @@ function sourceLabelOf(payload: unknown): unknown {
 }
 
 /** One store per place; `scopeOf` turns the place's set into its FROM/WHERE (default: the place's own). */
-export function createDictionaryCountsStore(
-  adapter: DataAccess,
-  scopeOf: PlaceScopeResolver = placeScopeOf,
-): DictionaryCountsStore {
+export function createDictionaryCountsStore(adapter: DataAccess, scopeOf: PlaceScopeResolver = placeScopeOf): DictionaryCountsStore {
   const ownLabel = adapter.currentWindowLabel();
   const listeners = new Set<() => void>();
   let counts: DictionaryCounts | null = null;

@@ -5,9 +5,6 @@ export async function runPostCommitStep(label: string, step: () => unknown): Pro
   try {
     await step();
   } catch (err) {
-    console.error(
-      `runInTransaction: post-commit step "${label}" failed; the transaction is already committed and is NOT rolled back`,
-      err,
-    );
+    console.error(`runInTransaction: post-commit step "${label}" failed; the transaction is already committed and is NOT rolled back`, err);
   }
 }

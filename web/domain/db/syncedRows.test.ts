@@ -21,7 +21,13 @@ async function readNote(id: string) {
   return rows[0];
 }
 
-function write(id: string, set: SyncPayload | undefined, form: 'where' | 'revive-unguarded', trash: 'delete' | 'restore' | 'none', now: number) {
+function write(
+  id: string,
+  set: SyncPayload | undefined,
+  form: 'where' | 'revive-unguarded',
+  trash: 'delete' | 'restore' | 'none',
+  now: number,
+) {
   return runInTransaction(db, (tx) =>
     writeSyncedRow(tx, 'this-device', { table: 'entities', where: 'id = ?', params: [id] }, { form, trash, now, set }),
   );
@@ -33,7 +39,13 @@ describe('writeSyncedRow', () => {
     const archived = await insertNoteRow(db, { archived: true, now: 20 });
     await write(live, archivePayload(true), 'where', 'none', 500);
     await write(archived, archivePayload(true), 'where', 'none', 600);
-    expect(await readNote(live)).toMatchObject({ is_pinned: 0, is_archived: 1, archived_at: 500, updated_at: 500, device_id: 'this-device' });
+    expect(await readNote(live)).toMatchObject({
+      is_pinned: 0,
+      is_archived: 1,
+      archived_at: 500,
+      updated_at: 500,
+      device_id: 'this-device',
+    });
     expect(await readNote(archived)).toMatchObject({ is_archived: 1, archived_at: 20, updated_at: 600 });
     await write(archived, archivePayload(false), 'where', 'none', 700);
     expect(await readNote(archived)).toMatchObject({ is_archived: 0, archived_at: null });
@@ -85,11 +97,16 @@ describe('writeSyncedRow', () => {
     const id = await insertNoteRow(db, { body: 'hello' });
     const run = (target: string, decide: (body: unknown) => SyncPayload | null) =>
       runInTransaction(db, (tx) =>
-        writeSyncedRow(tx, 'dev', { table: 'entities', where: 'id = ?', params: [target] }, {
-          form: 'read-first',
-          columns: ['body'],
-          set: (row) => decide(row['body']),
-        }),
+        writeSyncedRow(
+          tx,
+          'dev',
+          { table: 'entities', where: 'id = ?', params: [target] },
+          {
+            form: 'read-first',
+            columns: ['body'],
+            set: (row) => decide(row['body']),
+          },
+        ),
       );
     const written = await run(id, (body) => ({ sql: 'body = ?', params: [`${String(body)}!`] }));
     expect(written.result?.row).toEqual({ body: 'hello' });
@@ -154,7 +171,10 @@ describe('list predicates', () => {
       'e.color IN (?, ?)',
     ]);
     expect(any.params).toEqual(['t1', 't2', 'red', 'blue']);
-    expect(chipConditions('e', { colorKeys: ['red', 'blue'], colorMatch: 'single' })).toEqual({ conditions: ['e.color = ?'], params: ['red'] });
+    expect(chipConditions('e', { colorKeys: ['red', 'blue'], colorMatch: 'single' })).toEqual({
+      conditions: ['e.color = ?'],
+      params: ['red'],
+    });
   });
 
   it.each([
@@ -170,7 +190,10 @@ describe('list predicates', () => {
     await db.execute("UPDATE entities SET color = 'red' WHERE id = ?", [red]);
     const tag = freshId('tag');
     await db.execute("INSERT INTO tags (id, name, created_at, updated_at, device_id, local_seq) VALUES (?, ?, 1, 1, 'd', 1)", [tag, tag]);
-    await db.execute("INSERT INTO entity_tags (entity_id, tag_id, created_at, updated_at, device_id, local_seq) VALUES (?, ?, 1, 1, 'd', 1)", [red, tag]);
+    await db.execute(
+      "INSERT INTO entity_tags (entity_id, tag_id, created_at, updated_at, device_id, local_seq) VALUES (?, ?, 1, 1, 'd', 1)",
+      [red, tag],
+    );
     const { conditions, params } = chipConditions('e', { tagIds: [tag], tagMatch: 'all', colorKeys: ['red'], colorMatch: 'single' });
     const rows = await db.select(`SELECT e.id FROM entities e WHERE ${conditions.join(' AND ')}`, params);
     expect(rows).toEqual([{ id: red }]);

@@ -92,7 +92,9 @@ export function pinPayload(pinned: boolean): SyncPayload {
 
 /** Archiving unpins. */
 export function archivePayload(archived: boolean): SyncPayload {
-  return archived ? { sql: 'is_pinned = 0', params: [], lifecycle: { archived: true } } : { sql: '', params: [], lifecycle: { archived: false } };
+  return archived
+    ? { sql: 'is_pinned = 0', params: [], lifecycle: { archived: true } }
+    : { sql: '', params: [], lifecycle: { archived: false } };
 }
 
 function trashFragment(mode: TrashMode, now: number): { set: Fragment; guard: string } {

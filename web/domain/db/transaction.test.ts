@@ -29,10 +29,12 @@ async function setCounter(value: string | null): Promise<void> {
 async function insertTag(tx: TransactionContext, name: string): Promise<string> {
   const id = freshId('tag');
   const seq = await tx.nextLocalSeq();
-  await tx.execute(
-    'INSERT INTO tags (id, name, created_at, updated_at, device_id, local_seq) VALUES (?, ?, 1, 1, ?, ?)',
-    [id, name, 'dev', seq],
-  );
+  await tx.execute('INSERT INTO tags (id, name, created_at, updated_at, device_id, local_seq) VALUES (?, ?, 1, 1, ?, ?)', [
+    id,
+    name,
+    'dev',
+    seq,
+  ]);
   return id;
 }
 
@@ -164,9 +166,7 @@ describe('after the commit', () => {
 
     expect(changes).toEqual({ modified: ['n2', 'n1'], membership: ['n1'], linksChanged: true, purged: ['d1'] });
     expect(Object.keys(changes)).toEqual(['modified', 'membership', 'linksChanged', 'purged']);
-    expect(order[0]).toBe(
-      'listener {"modified":["n2","n1"],"membership":["n1"],"linksChanged":true,"purged":["d1"],"tagsChanged":true}',
-    );
+    expect(order[0]).toBe('listener {"modified":["n2","n1"],"membership":["n1"],"linksChanged":true,"purged":["d1"],"tagsChanged":true}');
     expect(order.slice(1)).toEqual(EVENTS.map((name) => `event ${name}`));
     expect(received).toEqual([
       {

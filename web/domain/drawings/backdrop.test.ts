@@ -33,8 +33,12 @@ describe('checking a saved capture region', () => {
   it('accepts a sized file named after the drawing, with either separator', async () => {
     const id = newId();
     const file = await backdropFile(id);
-    await expect(checkCaptureBackdrop(main, { path: file, width: 10, height: 20 }, id, '[capture]', '[capture file]')).resolves.toBeUndefined();
-    await expect(checkCaptureBackdrop(main, { path: `C:\\data\\drawings\\${id}.png`, width: 1, height: 1 }, id, 'x', 'y')).resolves.toBeUndefined();
+    await expect(
+      checkCaptureBackdrop(main, { path: file, width: 10, height: 20 }, id, '[capture]', '[capture file]'),
+    ).resolves.toBeUndefined();
+    await expect(
+      checkCaptureBackdrop(main, { path: `C:\\data\\drawings\\${id}.png`, width: 1, height: 1 }, id, 'x', 'y'),
+    ).resolves.toBeUndefined();
     expect(existsSync(file)).toBe(true);
   });
 
@@ -54,7 +58,9 @@ describe('checking a saved capture region', () => {
   it('throws without touching any file when there is no path', async () => {
     const deleted = vi.spyOn(main, 'deleteFile');
     for (const capture of [null, { path: '', width: 5, height: 5 }]) {
-      await expect(checkCaptureBackdrop(main, capture, newId(), 'L', 'F')).rejects.toThrow('L: save_capture_region returned no usable backdrop file');
+      await expect(checkCaptureBackdrop(main, capture, newId(), 'L', 'F')).rejects.toThrow(
+        'L: save_capture_region returned no usable backdrop file',
+      );
     }
     expect(deleted).not.toHaveBeenCalled();
   });

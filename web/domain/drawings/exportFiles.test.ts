@@ -81,7 +81,13 @@ async function records(drawingId?: string) {
 }
 
 async function exportInto(drawing: { id: string }, folder: Awaited<ReturnType<typeof exportFolder>>, key: string, pattern = 'shot') {
-  return exportUnderOwnedName(main, drawing, { pattern, folderKey: key, isSameFolder: sameFolderAs(key), write: folder.write, nameCandidates });
+  return exportUnderOwnedName(main, drawing, {
+    pattern,
+    folderKey: key,
+    isSameFolder: sameFolderAs(key),
+    write: folder.write,
+    nameCandidates,
+  });
 }
 
 describe('exporting under an owned name', () => {
@@ -128,7 +134,9 @@ describe('exporting under an owned name', () => {
     const folder = await exportFolder('full');
     for (const name of nameCandidates({ id: '' }, 'shot')) await fs.writeFile(path.join(folder.dir, name), 'foreign');
     const a = await createCapture(main);
-    await expect(exportInto(a, folder, folder.dir)).rejects.toThrow(`every export name candidate for ${a.id} is taken by a foreign file (10 tried)`);
+    await expect(exportInto(a, folder, folder.dir)).rejects.toThrow(
+      `every export name candidate for ${a.id} is taken by a foreign file (10 tried)`,
+    );
     expect(await records(a.id)).toEqual([]);
     expect(folder.calls.every((call) => !call.overwrite)).toBe(true);
     expect(await fs.readFile(path.join(folder.dir, 'shot.png'), 'utf8')).toBe('foreign');
@@ -153,16 +161,22 @@ describe('exporting under an owned name', () => {
     const folder = await exportFolder('doubtful');
     const a = await createCapture(main);
     const b = await createCapture(main);
-    await main.execute("INSERT INTO drawing_export_files (drawing_id, folder, file_name) VALUES (?, 'K1', 'mine.png'), (?, 'K1', 'shot.png')", [
-      a.id,
-      b.id,
-    ]);
+    await main.execute(
+      "INSERT INTO drawing_export_files (drawing_id, folder, file_name) VALUES (?, 'K1', 'mine.png'), (?, 'K1', 'shot.png')",
+      [a.id, b.id],
+    );
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     const isSameFolder: IsSameFolder = async (key) => {
       if (key === 'K1') throw new Error('unreachable volume');
       return false;
     };
-    const outcome = await exportUnderOwnedName(main, a, { pattern: 'shot', folderKey: 'K2', isSameFolder, write: folder.write, nameCandidates });
+    const outcome = await exportUnderOwnedName(main, a, {
+      pattern: 'shot',
+      folderKey: 'K2',
+      isSameFolder,
+      write: folder.write,
+      nameCandidates,
+    });
     expect(outcome.fileName).toBe('shot.png');
     expect(await records(a.id)).toEqual([
       { drawing_id: a.id, folder: 'K1', file_name: 'mine.png' },

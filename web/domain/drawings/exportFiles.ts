@@ -103,7 +103,11 @@ export async function deleteExportRecordsInFolder(
   drawingId: string,
   fileName: string,
 ): Promise<void> {
-  await tx.execute('DELETE FROM drawing_export_files WHERE folder = ? AND (drawing_id = ? OR file_name = ?)', [folderKey, drawingId, fileName]);
+  await tx.execute('DELETE FROM drawing_export_files WHERE folder = ? AND (drawing_id = ? OR file_name = ?)', [
+    folderKey,
+    drawingId,
+    fileName,
+  ]);
 }
 
 /** Deletes the records under `folderKey` of `fileName` that belong to other drawings. */
@@ -113,7 +117,11 @@ export async function releaseForeignExportRecordsInFolder(
   fileName: string,
   drawingId: string,
 ): Promise<void> {
-  await tx.execute('DELETE FROM drawing_export_files WHERE folder = ? AND file_name = ? AND drawing_id <> ?', [folderKey, fileName, drawingId]);
+  await tx.execute('DELETE FROM drawing_export_files WHERE folder = ? AND file_name = ? AND drawing_id <> ?', [
+    folderKey,
+    fileName,
+    drawingId,
+  ]);
 }
 
 /**

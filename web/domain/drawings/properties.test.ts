@@ -24,7 +24,13 @@ async function flags(id: string) {
 describe('pin and archive', () => {
   it.each([
     ['pinning a live drawing', { pinned: false, archived: false }, 'pin', true, { is_pinned: 1, is_archived: 0 }],
-    ['pinning an archived drawing unarchives it', { pinned: false, archived: true }, 'pin', true, { is_pinned: 1, is_archived: 0, archived_at: null }],
+    [
+      'pinning an archived drawing unarchives it',
+      { pinned: false, archived: true },
+      'pin',
+      true,
+      { is_pinned: 1, is_archived: 0, archived_at: null },
+    ],
     ['unpinning', { pinned: true, archived: false }, 'pin', false, { is_pinned: 0, is_archived: 0 }],
     ['archiving a pinned drawing unpins it', { pinned: true, archived: false }, 'archive', true, { is_pinned: 0, is_archived: 1 }],
     ['unarchiving', { pinned: false, archived: true }, 'archive', false, { is_pinned: 0, is_archived: 0, archived_at: null }],
@@ -32,7 +38,8 @@ describe('pin and archive', () => {
     const { id } = await createCapture(main);
     if (start.pinned) await setDrawingsPinned(main, DEVICE, [id], true);
     if (start.archived) await setDrawingsArchived(main, DEVICE, [id], true);
-    const changed = action === 'pin' ? await setDrawingsPinned(main, DEVICE, [id, id], on) : await setDrawingsArchived(main, DEVICE, [id], on);
+    const changed =
+      action === 'pin' ? await setDrawingsPinned(main, DEVICE, [id, id], on) : await setDrawingsArchived(main, DEVICE, [id], on);
     expect(changed).toEqual([id]);
     expect(await flags(id)).toMatchObject(expected);
   });

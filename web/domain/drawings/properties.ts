@@ -14,7 +14,12 @@ export const DRAWING_PROPERTIES_TAG = 'domain/drawingProperties';
 
 const DRAWING_KEY = "kind = 'drawing' AND id = ?";
 
-async function setDrawingsFlags(adapter: TransactionAccess, deviceId: string, ids: readonly string[], payload: SyncPayload): Promise<string[]> {
+async function setDrawingsFlags(
+  adapter: TransactionAccess,
+  deviceId: string,
+  ids: readonly string[],
+  payload: SyncPayload,
+): Promise<string[]> {
   const distinct = distinctIds(ids);
   if (distinct.length === 0) return [];
   const { result } = await runInTransaction(adapter, async (tx) => {
@@ -37,12 +42,22 @@ async function setDrawingsFlags(adapter: TransactionAccess, deviceId: string, id
 }
 
 /** Pinning takes a drawing out of the archive. Answers the ids changed. */
-export function setDrawingsPinned(adapter: TransactionAccess, deviceId: string, ids: readonly string[], pinned: boolean): Promise<string[]> {
+export function setDrawingsPinned(
+  adapter: TransactionAccess,
+  deviceId: string,
+  ids: readonly string[],
+  pinned: boolean,
+): Promise<string[]> {
   return setDrawingsFlags(adapter, deviceId, ids, pinPayload(pinned === true));
 }
 
 /** Archiving unpins. Answers the ids changed. */
-export function setDrawingsArchived(adapter: TransactionAccess, deviceId: string, ids: readonly string[], archived: boolean): Promise<string[]> {
+export function setDrawingsArchived(
+  adapter: TransactionAccess,
+  deviceId: string,
+  ids: readonly string[],
+  archived: boolean,
+): Promise<string[]> {
   return setDrawingsFlags(adapter, deviceId, ids, archivePayload(archived === true));
 }
 
@@ -51,7 +66,12 @@ function checkColor(color: unknown): asserts color is ColorKey {
 }
 
 /** Colours live drawings. Answers the ids changed. */
-export async function setDrawingsColor(adapter: TransactionAccess, deviceId: string, ids: readonly string[], color: ColorKey): Promise<string[]> {
+export async function setDrawingsColor(
+  adapter: TransactionAccess,
+  deviceId: string,
+  ids: readonly string[],
+  color: ColorKey,
+): Promise<string[]> {
   checkColor(color);
   const distinct = distinctIds(ids);
   if (distinct.length === 0) return [];

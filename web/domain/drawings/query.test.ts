@@ -121,7 +121,12 @@ describe('lists of the places', () => {
 });
 
 describe('search', () => {
-  const drawingsView = (extra: Partial<DrawingQuery>): DrawingQuery => ({ view: 'drawings', sortBy: 'created_at', sortDirection: 'asc', ...extra });
+  const drawingsView = (extra: Partial<DrawingQuery>): DrawingQuery => ({
+    view: 'drawings',
+    sortBy: 'created_at',
+    sortDirection: 'asc',
+    ...extra,
+  });
 
   it.each<[string, Partial<DrawingQuery>, string[]]>([
     ['two letters in any case, title or live annotation', { queryText: 'ab' }, ['abTitle', 'abNote']],
@@ -148,7 +153,11 @@ describe('search', () => {
       { dateField: 'created_at', dateRangeFrom: T0 + 2 * HOUR, dateRangeTo: T0 + 4 * HOUR },
       ['abTitle', 'split', 'together'],
     ],
-    ['a date range with one end', { dateField: 'created_at', dateRangeFrom: T0 + 2 * HOUR }, ['sky', 'abTitle', 'split', 'together', 'abNote', 'gone', 'yo', 'percent', 'pinnedOld', 'pinnedNew']],
+    [
+      'a date range with one end',
+      { dateField: 'created_at', dateRangeFrom: T0 + 2 * HOUR },
+      ['sky', 'abTitle', 'split', 'together', 'abNote', 'gone', 'yo', 'percent', 'pinnedOld', 'pinnedNew'],
+    ],
   ])('%s', async (_name, extra, expected) => {
     expect(ids(await searchDrawings(db, drawingsView(extra)))).toEqual(expected);
   });
@@ -168,7 +177,11 @@ describe('opened drawings', () => {
   it('answers the opened ids in their order, in any state, and nothing without ids', async () => {
     const opened = ['dq-trashedNew', 'dq-copy', 'dq-sky', 'dq-missing', 'dq-sky'];
     expect(ids(await searchDrawings(db, { openedIds: opened, pinnedSection: true }))).toEqual(['trashedNew', 'copy', 'sky']);
-    expect(ids(await searchDrawings(db, { openedIds: opened, sortBy: 'title', sortDirection: 'asc' }))).toEqual(['sky', 'trashedNew', 'copy']);
+    expect(ids(await searchDrawings(db, { openedIds: opened, sortBy: 'title', sortDirection: 'asc' }))).toEqual([
+      'sky',
+      'trashedNew',
+      'copy',
+    ]);
     expect(ids(await searchDrawings(db, { openedIds: opened, queryText: 'ab' }))).toEqual(['copy']);
     expect(await searchDrawings(db, { openedIds: [] })).toEqual([]);
     expect(drawingsWhere({ openedIds: [] })).toBeNull();
@@ -190,7 +203,10 @@ describe('counts and the shared scope', () => {
     const scope = drawingsWhere({ view: 'drawings', queryText: "sky'; DROP TABLE entities; --", colorKeys: ['teal'] });
     expect(scope).toMatchObject({ from: 'entities drawings', alias: 'drawings' });
     expect(scope?.where).not.toContain('DROP');
-    const rows = await db.select(`SELECT ${scope?.alias}.color AS value, COUNT(*) AS count FROM ${scope?.from} WHERE ${scope?.where} GROUP BY ${scope?.alias}.color`, scope?.params);
+    const rows = await db.select(
+      `SELECT ${scope?.alias}.color AS value, COUNT(*) AS count FROM ${scope?.from} WHERE ${scope?.where} GROUP BY ${scope?.alias}.color`,
+      scope?.params,
+    );
     expect(rows).toEqual([]);
     const colours = drawingsWhere({ view: 'drawings' });
     const counted = await db.select(

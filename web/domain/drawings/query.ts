@@ -76,7 +76,9 @@ function checkQuery(query: DrawingQuery): void {
     return;
   }
   if (!isView(query.view)) {
-    throw new Error(`${DRAWINGS_TAG}: a drawing query needs a view (drawings, archive or trash) or openedIds, got ${JSON.stringify(query.view)}`);
+    throw new Error(
+      `${DRAWINGS_TAG}: a drawing query needs a view (drawings, archive or trash) or openedIds, got ${JSON.stringify(query.view)}`,
+    );
   }
 }
 

@@ -21,7 +21,8 @@ export const DRAWING_COLUMNS_OF_ALIAS =
   'drawings.updated_at, drawings.deleted_at, drawings.device_id, drawings.local_seq, drawings.is_conflict_copy, ' +
   'drawings.conflict_of_id AS conflict_of_drawing_id, drawings.position, drawings.color, drawings.d_origin AS origin';
 
-export const ANNOTATION_COLUMNS = 'id, drawing_id, type, geometry, style, text, z, created_at, updated_at, device_id, local_seq, is_deleted';
+export const ANNOTATION_COLUMNS =
+  'id, drawing_id, type, geometry, style, text, z, created_at, updated_at, device_id, local_seq, is_deleted';
 
 export type DrawingOrigin = 'capture' | 'blank';
 
@@ -182,4 +183,3 @@ export function defaultDrawingTitle(ms: number): string {
 export function isBlankText(text: string | null | undefined): boolean {
   return text === null || text === undefined || text.trim() === '';
 }
-

@@ -171,10 +171,26 @@ describe('annotations and their text index', () => {
   it('stores geometry and style as JSON, indexes only non-blank texts, and lists by z then insertion', async () => {
     const drawing = await createCapture(main);
     const id = newId('a');
-    const top = await addAnnotation(main, drawing.id, { id, type: 'arrow', geometry: { points: [1, 2, 3] }, style: { stroke: 'red' }, z: 5, text: 'sky map' });
+    const top = await addAnnotation(main, drawing.id, {
+      id,
+      type: 'arrow',
+      geometry: { points: [1, 2, 3] },
+      style: { stroke: 'red' },
+      z: 5,
+      text: 'sky map',
+    });
     const blank = await addAnnotation(main, drawing.id, { text: '   ', z: 1 });
     const none = await addAnnotation(main, drawing.id, { z: 1 });
-    expect(top).toMatchObject({ id, drawingId: drawing.id, type: 'arrow', geometry: { points: [1, 2, 3] }, style: { stroke: 'red' }, text: 'sky map', z: 5, isDeleted: false });
+    expect(top).toMatchObject({
+      id,
+      drawingId: drawing.id,
+      type: 'arrow',
+      geometry: { points: [1, 2, 3] },
+      style: { stroke: 'red' },
+      text: 'sky map',
+      z: 5,
+      isDeleted: false,
+    });
     expect(none.style).toEqual({});
     expect(none.text).toBeNull();
 
@@ -208,7 +224,8 @@ describe('annotations and their text index', () => {
       runInTransaction(main, (tx) => updateAnnotation(tx, DEVICE, a.id, patch)).then((o) => o.result);
 
     // Geometry only: the index row stays as it was.
-    const ftsRowid = async () => (await main.select('SELECT rowid FROM drawing_annotations_fts WHERE annotation_id = ?', [a.id]))[0]?.['rowid'];
+    const ftsRowid = async () =>
+      (await main.select('SELECT rowid FROM drawing_annotations_fts WHERE annotation_id = ?', [a.id]))[0]?.['rowid'];
     const rowidBefore = await ftsRowid();
     const moved = await update({ geometry: { x: 9 }, z: 3 });
     expect(moved?.localSeq).toBeGreaterThan(a.localSeq);

@@ -133,7 +133,20 @@ async function insertDrawingRow(tx: TransactionContext, deviceId: string, fields
   await tx.execute(
     'INSERT INTO entities (id, kind, title, d_has_backdrop, d_background, color, d_origin, d_width, d_height, is_deleted, created_at, updated_at, device_id, local_seq) ' +
       "VALUES (?, 'drawing', ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
-    [fields.id, title, fields.hasBackdrop ? 1 : 0, fields.background, color, fields.origin, fields.width, fields.height, now, now, deviceId, localSeq],
+    [
+      fields.id,
+      title,
+      fields.hasBackdrop ? 1 : 0,
+      fields.background,
+      color,
+      fields.origin,
+      fields.width,
+      fields.height,
+      now,
+      now,
+      deviceId,
+      localSeq,
+    ],
   );
   await upsertDrawingTitleFts(tx, fields.id, title);
   tx.reportEntityChange({ kind: 'drawing', id: fields.id, change: 'membership' });
@@ -262,7 +275,9 @@ function jsonText(value: unknown, column: string, annotationId: string): string 
   try {
     text = JSON.stringify(value);
   } catch (err) {
-    throw new Error(`${DRAWINGS_TAG}: annotation ${annotationId} has a ${column} that is not JSON: ${(err as Error).message}`, { cause: err });
+    throw new Error(`${DRAWINGS_TAG}: annotation ${annotationId} has a ${column} that is not JSON: ${(err as Error).message}`, {
+      cause: err,
+    });
   }
   if (typeof text !== 'string') throw new Error(`${DRAWINGS_TAG}: annotation ${annotationId} has no ${column}`);
   return text;

@@ -74,10 +74,10 @@ export async function ensureLink(
 ): Promise<void> {
   if ((options.direction ?? 'owner') === 'owner' && !(await ownerIsLive(tx, spec, ownerId))) return;
   const now = options.now ?? Date.now();
-  const rows = await tx.select(
-    `SELECT is_deleted FROM ${spec.table} WHERE ${spec.owner.column} = ? AND ${spec.linkedColumn} = ?`,
-    [ownerId, linkedId],
-  );
+  const rows = await tx.select(`SELECT is_deleted FROM ${spec.table} WHERE ${spec.owner.column} = ? AND ${spec.linkedColumn} = ?`, [
+    ownerId,
+    linkedId,
+  ]);
   const found = rows[0];
   if (found === undefined) {
     const localSeq = await tx.nextLocalSeq();

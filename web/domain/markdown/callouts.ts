@@ -1,19 +1,7 @@
 // Callout types: the type word of a callout head `[!word]` names one of these.
 
 export type CalloutType =
-  | 'note'
-  | 'abstract'
-  | 'info'
-  | 'todo'
-  | 'tip'
-  | 'success'
-  | 'question'
-  | 'warning'
-  | 'failure'
-  | 'danger'
-  | 'bug'
-  | 'example'
-  | 'quote';
+  'note' | 'abstract' | 'info' | 'todo' | 'tip' | 'success' | 'question' | 'warning' | 'failure' | 'danger' | 'bug' | 'example' | 'quote';
 
 export interface CalloutTypeInfo {
   type: CalloutType;

@@ -13,10 +13,7 @@ const isLowSurrogate = (code: number) => code >= 0xdc00 && code <= 0xdfff;
 function firstCodePoints(text: string, max: number): string {
   let units = 0;
   for (let points = 0; units < text.length && points < max; points += 1) {
-    const pair =
-      isHighSurrogate(text.charCodeAt(units)) &&
-      units + 1 < text.length &&
-      isLowSurrogate(text.charCodeAt(units + 1));
+    const pair = isHighSurrogate(text.charCodeAt(units)) && units + 1 < text.length && isLowSurrogate(text.charCodeAt(units + 1));
     units += pair ? 2 : 1;
   }
   return text.slice(0, units);
@@ -28,11 +25,7 @@ function firstCodePoints(text: string, max: number): string {
  * gives the empty text.
  */
 export function canonicalTitleForm(line: string): string {
-  const collapsed = line
-    .trim()
-    .replace(SQUARE_BRACKETS, '')
-    .replace(WHITE_SPACE_RUN, ' ')
-    .trim();
+  const collapsed = line.trim().replace(SQUARE_BRACKETS, '').replace(WHITE_SPACE_RUN, ' ').trim();
   return firstCodePoints(collapsed, TITLE_MAX_CODE_POINTS);
 }
 

@@ -15,11 +15,7 @@ const CODE_NODES = new Set(['FencedCode', 'CodeBlock', 'InlineCode']);
 // Parsing is synchronous, so the title line of the text being parsed can live here.
 let scannedTitleLine: TitleLineRange | null = null;
 
-const linkScanParser = baseParser.configure([
-  dialectBaseExtensions,
-  markdownDialectExtensions,
-  titleLineBlock(() => scannedTitleLine),
-]);
+const linkScanParser = baseParser.configure([dialectBaseExtensions, markdownDialectExtensions, titleLineBlock(() => scannedTitleLine)]);
 
 /** Syntax tree of a whole text by the link-scan parser; the title line is the first line. */
 export function parseLinkScanTree(text: string): Tree {

@@ -210,7 +210,15 @@ describe('codeRangesOf', () => {
     { name: 'fenced block with its fences', text: 'T\n```js\nx\n```\nafter', ranges: [{ from: 2, to: 13 }] },
     { name: 'indented block', text: 'T\n\n    code\n\nafter', ranges: [{ from: 7, to: 11 }] },
     { name: 'code on the title line', text: '`a` [[b]]\nrest', ranges: [{ from: 0, to: 3 }] },
-    { name: 'several in order', text: 'T\n`a`\n```\nb\n```\n`c`', ranges: [{ from: 2, to: 5 }, { from: 6, to: 15 }, { from: 16, to: 19 }] },
+    {
+      name: 'several in order',
+      text: 'T\n`a`\n```\nb\n```\n`c`',
+      ranges: [
+        { from: 2, to: 5 },
+        { from: 6, to: 15 },
+        { from: 16, to: 19 },
+      ],
+    },
   ])('$name', ({ text, ranges }) => {
     expect(codeRangesOf(text)).toEqual(ranges);
   });

@@ -22,13 +22,7 @@ import { CALLOUT_HEAD_PATTERN } from './callouts';
  * strikethrough, bare web addresses), subscript, superscript and emoji shortcodes, without
  * setext headings.
  */
-export const dialectBaseExtensions: MarkdownExtension = [
-  GFM,
-  Subscript,
-  Superscript,
-  Emoji,
-  { remove: ['SetextHeading'] },
-];
+export const dialectBaseExtensions: MarkdownExtension = [GFM, Subscript, Superscript, Emoji, { remove: ['SetextHeading'] }];
 
 const isWhiteSpace = (ch: string) => ch === '' || /\s/.test(ch);
 
@@ -162,10 +156,7 @@ const CalloutHead: MarkdownConfig = {
       // A callout head on its own quote line ends the paragraph before it, so one quote can
       // hold several callouts in a row.
       endLeaf(_cx: BlockContext, line: Line): boolean {
-        return (
-          QUOTE_PREFIX.test(line.text.slice(0, line.pos)) &&
-          CALLOUT_HEAD_PATTERN.test(line.text.slice(line.pos))
-        );
+        return QUOTE_PREFIX.test(line.text.slice(0, line.pos)) && CALLOUT_HEAD_PATTERN.test(line.text.slice(line.pos));
       },
     },
   ],
@@ -199,9 +190,7 @@ const TaskList: MarkdownConfig = {
       name: 'TaskList',
       after: 'SetextHeading',
       leaf(cx: BlockContext, leaf: LeafBlock): LeafBlockParser | null {
-        return TASK_MARKER_PATTERN.test(leaf.content) && cx.parentType().name === 'ListItem'
-          ? new TaskParser()
-          : null;
+        return TASK_MARKER_PATTERN.test(leaf.content) && cx.parentType().name === 'ListItem' ? new TaskParser() : null;
       },
     },
   ],

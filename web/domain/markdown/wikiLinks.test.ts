@@ -5,7 +5,14 @@ import { extractWikiLinkTitles, findWikiLinks, newestNoteId } from './wikiLinks'
 describe('findWikiLinks', () => {
   test.each([
     { name: 'one link', text: 'see [[Plan]] now', links: [{ from: 4, to: 12, raw: 'Plan' }] },
-    { name: 'two links in order', text: '[[a]][[b]]', links: [{ from: 0, to: 5, raw: 'a' }, { from: 5, to: 10, raw: 'b' }] },
+    {
+      name: 'two links in order',
+      text: '[[a]][[b]]',
+      links: [
+        { from: 0, to: 5, raw: 'a' },
+        { from: 5, to: 10, raw: 'b' },
+      ],
+    },
     { name: 'single ] inside is kept', text: '[[a]b]]', links: [{ from: 0, to: 7, raw: 'a]b' }] },
     { name: 'inner [[ belongs to the raw title', text: '[[a [[b]]', links: [{ from: 0, to: 9, raw: 'a [[b' }] },
     { name: 'white space kept in raw', text: '[[  Plan  ]]', links: [{ from: 0, to: 12, raw: '  Plan  ' }] },
@@ -31,7 +38,11 @@ describe('findWikiLinks', () => {
       return from < 2;
     });
     expect(links).toEqual([{ from: 2, to: 7, raw: 'b' }]);
-    expect(asked).toEqual([[0, 7], [1, 7], [2, 7]]);
+    expect(asked).toEqual([
+      [0, 7],
+      [1, 7],
+      [2, 7],
+    ]);
   });
 
   test('a skipped match lets a later link on the line through', () => {
@@ -79,9 +90,32 @@ describe('extractWikiLinkTitles', () => {
 describe('newestNoteId', () => {
   test.each([
     { name: 'empty list', notes: [], id: null },
-    { name: 'greatest updatedAt', notes: [{ id: 'b', updatedAt: 1 }, { id: 'a', updatedAt: 5 }, { id: 'c', updatedAt: 3 }], id: 'a' },
-    { name: 'equal times go to the greater id', notes: [{ id: 'b', updatedAt: 5 }, { id: 'c', updatedAt: 5 }, { id: 'a', updatedAt: 5 }], id: 'c' },
-    { name: 'ids compare as text', notes: [{ id: '10', updatedAt: 1 }, { id: '9', updatedAt: 1 }], id: '9' },
+    {
+      name: 'greatest updatedAt',
+      notes: [
+        { id: 'b', updatedAt: 1 },
+        { id: 'a', updatedAt: 5 },
+        { id: 'c', updatedAt: 3 },
+      ],
+      id: 'a',
+    },
+    {
+      name: 'equal times go to the greater id',
+      notes: [
+        { id: 'b', updatedAt: 5 },
+        { id: 'c', updatedAt: 5 },
+        { id: 'a', updatedAt: 5 },
+      ],
+      id: 'c',
+    },
+    {
+      name: 'ids compare as text',
+      notes: [
+        { id: '10', updatedAt: 1 },
+        { id: '9', updatedAt: 1 },
+      ],
+      id: '9',
+    },
   ])('$name', ({ notes, id }) => {
     expect(newestNoteId(notes)).toBe(id);
   });

@@ -20,10 +20,7 @@ export interface WikiLinkMatch {
  * is skipped and the scan resumes one character after that match's start, so a link may begin
  * inside a skipped match.
  */
-export function findWikiLinks(
-  text: string,
-  overlapsCode: (from: number, to: number) => boolean = () => false,
-): WikiLinkMatch[] {
+export function findWikiLinks(text: string, overlapsCode: (from: number, to: number) => boolean = () => false): WikiLinkMatch[] {
   const pattern = new RegExp(WIKI_LINK_PATTERN.source, 'g');
   const links: WikiLinkMatch[] = [];
   for (let match = pattern.exec(text); match; match = pattern.exec(text)) {
@@ -74,11 +71,7 @@ export interface NoteTimestamp {
 export function newestNoteId(notes: Iterable<NoteTimestamp>): string | null {
   let best: NoteTimestamp | null = null;
   for (const note of notes) {
-    if (
-      best === null ||
-      note.updatedAt > best.updatedAt ||
-      (note.updatedAt === best.updatedAt && note.id > best.id)
-    ) {
+    if (best === null || note.updatedAt > best.updatedAt || (note.updatedAt === best.updatedAt && note.id > best.id)) {
       best = note;
     }
   }

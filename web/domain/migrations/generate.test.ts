@@ -66,9 +66,17 @@ describe('the pages migration list from the host files', () => {
       withFile('0006_saved_filter_sort_auto.sql', "UPDATE saved_filters SET sort_by = 'auto';\nSELECT 1;\n"),
       '0006_saved_filter_sort_auto.sql: 2 statements, expected 1',
     ],
-    ['a missing migration', withFile('0004_drawing_export_files.sql', null), 'the SQL files hold migrations [1 create_baseline_schema, 2 sti_entities, 3 backdrop_path_from_id, 5 drawing_title_fts'],
+    [
+      'a missing migration',
+      withFile('0004_drawing_export_files.sql', null),
+      'the SQL files hold migrations [1 create_baseline_schema, 2 sti_entities, 3 backdrop_path_from_id, 5 drawing_title_fts',
+    ],
     ['an unknown migration', withFile('0007_more.sql', 'SELECT 1;'), '6 saved_filter_sort_auto, 7 more], the known list is'],
-    ['a renamed migration', [...withFile('0006_saved_filter_sort_auto.sql', null), { fileName: '0006_sort_auto.sql', sql: 'SELECT 1;' }], '6 sort_auto]'],
+    [
+      'a renamed migration',
+      [...withFile('0006_saved_filter_sort_auto.sql', null), { fileName: '0006_sort_auto.sql', sql: 'SELECT 1;' }],
+      '6 sort_auto]',
+    ],
     ['a file name out of pattern', withFile('7_extra.sql', 'SELECT 1;'), '7_extra.sql: the file name is not 000N_<description>.sql'],
     [
       'a baseline without the schema_version insert',

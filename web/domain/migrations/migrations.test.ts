@@ -54,9 +54,7 @@ async function journal(adapter: PlatformAdapter): Promise<Row[]> {
 
 /** The schema as SQLite records it, without the SQL service's journal. */
 async function schema(adapter: PlatformAdapter): Promise<Row[]> {
-  return adapter.select(
-    "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE tbl_name <> '_migrations' ORDER BY type, name",
-  );
+  return adapter.select("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE tbl_name <> '_migrations' ORDER BY type, name");
 }
 
 describe('runMigrations on the desktop (the SQL service keeps the journal)', () => {
@@ -159,8 +157,8 @@ describe('runMigrations in development mode (no journal)', () => {
       `INSERT INTO tasks (id, note_id, text, created_at, updated_at, device_id, local_seq) VALUES ('t1', 'n1', 'do', ${stamps})`,
       `INSERT INTO tags (id, name, created_at, updated_at, device_id, local_seq) VALUES ('g1', 'tag', ${stamps})`,
       `INSERT INTO note_tags (note_id, tag_id, created_at, updated_at, device_id, local_seq) VALUES ('n1', 'g1', ${stamps})`,
-      "INSERT INTO notes_fts (rowid, note_id, title, content) SELECT rowid, id, title, content FROM notes",
-      "INSERT INTO tasks_fts (rowid, task_id, text) SELECT rowid, id, text FROM tasks",
+      'INSERT INTO notes_fts (rowid, note_id, title, content) SELECT rowid, id, title, content FROM notes',
+      'INSERT INTO tasks_fts (rowid, task_id, text) SELECT rowid, id, text FROM tasks',
     ]) {
       await adapter.execute(sql);
     }
@@ -181,7 +179,11 @@ describe('runMigrations in development mode (no journal)', () => {
 
   it('rolls a failing migration back whole and applies it once it is fixed', async () => {
     const adapter = await development();
-    const one: Migration = { version: 1, description: 'one', statements: ['CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)'] };
+    const one: Migration = {
+      version: 1,
+      description: 'one',
+      statements: ['CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)'],
+    };
     const broken: Migration = { version: 2, description: 'two', statements: ['CREATE TABLE extra (a)', 'INSERT INTO nowhere VALUES (1)'] };
     await expect(runMigrations(adapter, [one, broken])).rejects.toThrow(
       /^\[migrations\] migration 2 \("two"\) failed: .*no such table: nowhere/,

@@ -86,10 +86,7 @@ export function pendingUnderJournalMessage(current: number, pending: Migration):
  * newer than `list` or one whose journal lags behind it, and, only where no journal exists,
  * applies the pending migrations, each in its own transaction.
  */
-export async function runMigrations(
-  adapter: DataAccess,
-  list: readonly Migration[] = DEFAULT_MIGRATIONS,
-): Promise<MigrationOutcome> {
+export async function runMigrations(adapter: DataAccess, list: readonly Migration[] = DEFAULT_MIGRATIONS): Promise<MigrationOutcome> {
   const journalExists = (await adapter.select(JOURNAL_EXISTS_SQL, [MIGRATION_JOURNAL_TABLE])).length > 0;
   if (journalExists) {
     const journalVersion = (await adapter.select(JOURNAL_VERSION_SQL))[0]?.['version'];

@@ -103,7 +103,12 @@ describe('purgeEntities', () => {
     const note = await insertEntity(main, 'note', { trashedAt: 5 });
     const task = await insertEntity(main, 'task', { trashedAt: 5 });
     const purged = await purgeEntities(main, [note, task, note]);
-    expect(purged).toEqual(expect.arrayContaining([{ id: note, kind: 'note' }, { id: task, kind: 'task' }]));
+    expect(purged).toEqual(
+      expect.arrayContaining([
+        { id: note, kind: 'note' },
+        { id: task, kind: 'task' },
+      ]),
+    );
     expect(purged).toHaveLength(2);
     expect(await exists(main, note)).toBe(0);
     expect(await exists(main, task)).toBe(0);
@@ -194,7 +199,11 @@ describe('purging drawings and their files', () => {
     const main = host.adapter();
     const dir = path.join(host.dataDir, 'drawings-a');
     const { id, files } = await drawingWithFiles(main, dir);
-    const keep = [path.join(dir, 'thumbs-v3', 'other-drawing.3.any.jpg'), path.join(dir, 'notes.txt'), path.join(dir, 'drafts', `${id}.json.bak`)];
+    const keep = [
+      path.join(dir, 'thumbs-v3', 'other-drawing.3.any.jpg'),
+      path.join(dir, 'notes.txt'),
+      path.join(dir, 'drafts', `${id}.json.bak`),
+    ];
     for (const file of keep) await touch(file);
     await insertAnnotation(main, id);
     await insertAnnotation(main, id, { deletedAt: 3 });
@@ -256,7 +265,8 @@ describe('purging drawings and their files', () => {
 
     expect(await exists(main, id)).toBe(0);
     for (const file of Object.values(files)) expect(await present(file)).toBe(true);
-    if (_case === 'throws') expect(errors).toHaveBeenCalledWith('domain/purge: resolving drawingsDir after purge failed', expect.any(Error));
+    if (_case === 'throws')
+      expect(errors).toHaveBeenCalledWith('domain/purge: resolving drawingsDir after purge failed', expect.any(Error));
   });
 
   it('leaves every file of a drawing whose row exists', async () => {
@@ -289,7 +299,10 @@ describe('emptying the trash', () => {
   it('purges the trashed tasks of one note only', async () => {
     const main = own.adapter();
     const note = await insertEntity(main, 'note');
-    const mine = [await insertEntity(main, 'task', { parentId: note, trashedAt: 1 }), await insertEntity(main, 'task', { parentId: note, trashedAt: 2 })];
+    const mine = [
+      await insertEntity(main, 'task', { parentId: note, trashedAt: 1 }),
+      await insertEntity(main, 'task', { parentId: note, trashedAt: 2 }),
+    ];
     const liveOfNote = await insertEntity(main, 'task', { parentId: note });
     const elsewhere = await insertEntity(main, 'task', { trashedAt: 1 });
 

@@ -62,20 +62,13 @@ function distinctIds(ids: readonly string[]): string[] {
 }
 
 /** Permanently deletes those of `ids` that are in the trash; live and unknown ids are ignored. */
-export async function purgeEntities(
-  adapter: PlatformAdapter,
-  ids: readonly string[],
-  options: PurgeOptions = {},
-): Promise<PurgeTarget[]> {
+export async function purgeEntities(adapter: PlatformAdapter, ids: readonly string[], options: PurgeOptions = {}): Promise<PurgeTarget[]> {
   const unique = distinctIds(ids);
   if (unique.length === 0) return [];
   const { result: targets } = await runInTransaction(adapter, async (tx) => {
     const found: PurgeTarget[] = [];
     await forEachChunk(unique, async (chunk) => {
-      const rows = await tx.select(
-        `SELECT id, kind FROM entities WHERE is_deleted = 1 AND id IN (${placeholders(chunk.length)})`,
-        chunk,
-      );
+      const rows = await tx.select(`SELECT id, kind FROM entities WHERE is_deleted = 1 AND id IN (${placeholders(chunk.length)})`, chunk);
       for (const row of rows) {
         const id = row['id'];
         const kind = row['kind'];
@@ -91,11 +84,7 @@ export async function purgeEntities(
 }
 
 /** Empties the trash of one kind (or one note's trashed tasks), then cleans up old tombstones. */
-export async function purgeTrash(
-  adapter: PlatformAdapter,
-  scope: TrashScope,
-  options: PurgeOptions = {},
-): Promise<PurgeTarget[]> {
+export async function purgeTrash(adapter: PlatformAdapter, scope: TrashScope, options: PurgeOptions = {}): Promise<PurgeTarget[]> {
   const where = trashScopeSql(scope);
   const { result: targets } = await runInTransaction(adapter, async (tx) => {
     const rows = await tx.select(`SELECT id FROM entities WHERE ${where.sql}`, where.params);

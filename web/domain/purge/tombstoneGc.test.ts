@@ -121,7 +121,9 @@ describe('tombstoneGc', () => {
 
     const deletes = statements.filter((s) => s.sql.startsWith('DELETE FROM entity_tags'));
     expect(deletes.map((s) => s.params.length / 2)).toEqual([250, 250, 100]);
-    expect(deletes[0]?.sql.startsWith('DELETE FROM entity_tags WHERE (entity_id = ? AND tag_id = ?) OR (entity_id = ? AND tag_id = ?)')).toBe(true);
+    expect(
+      deletes[0]?.sql.startsWith('DELETE FROM entity_tags WHERE (entity_id = ? AND tag_id = ?) OR (entity_id = ? AND tag_id = ?)'),
+    ).toBe(true);
     expect(await count(main, 'SELECT COUNT(*) FROM entity_tags')).toBe(0);
   });
 
@@ -164,7 +166,11 @@ describe('the clean-up at main-window start', () => {
     const main = host.adapter();
     main.setSetting(TOMBSTONE_GC_LAST_RUN_KEY, 'abc');
     const tag = await insertTag(main, { deletedAt: NOW - 31 * DAY_MS });
-    const clock = vi.fn<() => number>().mockReturnValueOnce(NOW).mockReturnValueOnce(NOW).mockReturnValue(NOW + 250);
+    const clock = vi
+      .fn<() => number>()
+      .mockReturnValueOnce(NOW)
+      .mockReturnValueOnce(NOW)
+      .mockReturnValue(NOW + 250);
 
     expect(await runTombstoneGcIfDue(main, clock)).toBe(true);
 

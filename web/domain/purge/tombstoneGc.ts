@@ -66,10 +66,7 @@ export function rowsPerDelete(keyColumnCount: number): number {
 async function collectTable(adapter: PlatformAdapter, gcTable: TombstoneTable, cutoff: number): Promise<void> {
   const keys = gcTable.keyColumns;
   await runInTransaction(adapter, async (tx) => {
-    const rows = await tx.select(
-      `SELECT ${keys.join(', ')} FROM ${gcTable.table} WHERE is_deleted = 1 AND updated_at <= ?`,
-      [cutoff],
-    );
+    const rows = await tx.select(`SELECT ${keys.join(', ')} FROM ${gcTable.table} WHERE is_deleted = 1 AND updated_at <= ?`, [cutoff]);
     if (rows.length === 0) return;
 
     if (gcTable.dependents.length > 0) {

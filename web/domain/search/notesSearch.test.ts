@@ -216,27 +216,54 @@ describe('searchNotes by place and order', () => {
 
   it.each([
     // [label, request, ids in order]
-    ['notes: pinned by position, then newest created; no archive, trash or conflict copies', { view: 'notes', queryText: '' },
-      ['p2', 'p1', 'l4', 'l3', 'l2', 'l1', 'e5', 'e4', 'e3', 'e2', 'e1']],
-    ['notes with the archive', { view: 'notes', queryText: 'alpha', includeArchive: true, sortOverride: { sortBy: 'created_at', sortDirection: 'desc' } },
-      ['p2', 'p1', 'a1', 'l4', 'l3', 'l2']],
+    [
+      'notes: pinned by position, then newest created; no archive, trash or conflict copies',
+      { view: 'notes', queryText: '' },
+      ['p2', 'p1', 'l4', 'l3', 'l2', 'l1', 'e5', 'e4', 'e3', 'e2', 'e1'],
+    ],
+    [
+      'notes with the archive',
+      { view: 'notes', queryText: 'alpha', includeArchive: true, sortOverride: { sortBy: 'created_at', sortDirection: 'desc' } },
+      ['p2', 'p1', 'a1', 'l4', 'l3', 'l2'],
+    ],
     ['archive', { view: 'archive', queryText: '' }, ['a1']],
     ['archive with the live notes', { view: 'archive', queryText: 'al', includeArchive: true }, ['p2', 'p1', 'a1', 'l4', 'l3', 'l2']],
     ['trash, last deleted first', { view: 'trash', queryText: '' }, ['t2', 't1']],
-    ['windows in the windows order, any state, conflict copies too', { view: 'windows', queryText: '', windowedNoteIds: ['l1', 'c1', 't1', 'a1', 'l1', 'gone'] },
-      ['l1', 'c1', 't1', 'a1']],
-    ['windows with a search keep the windows order', { view: 'windows', queryText: 'alpha', windowedNoteIds: ['l3', 'c1', 'p1', 'l1'] },
-      ['l3', 'c1', 'p1']],
-    ['windows with a sort take the sort', { view: 'windows', queryText: '', windowedNoteIds: ['l1', 'c1', 'l2'], sortOverride: { sortBy: 'title', sortDirection: 'asc' } },
-      ['c1', 'l2', 'l1']],
-    ['title ascending keeps pinned notes first by position', { view: 'notes', queryText: 'alpha', sortOverride: { sortBy: 'title', sortDirection: 'asc' } },
-      ['p2', 'p1', 'l3', 'l4', 'l2']],
-    ['updated descending', { view: 'notes', queryText: 'alpha', sortOverride: { sortBy: 'updated_at', sortDirection: 'desc' } },
-      ['p2', 'p1', 'l2', 'l3', 'l4']],
-    ['relevance on a LIKE search keeps the place order', { view: 'notes', queryText: 'al', sortOverride: { sortBy: 'relevance', sortDirection: 'desc' } },
-      ['p2', 'p1', 'l4', 'l3', 'l2']],
-    ['an unknown sort keeps the place order', { view: 'trash', queryText: 'ed', sortOverride: { sortBy: 'colour', sortDirection: 'asc' } },
-      ['t2', 't1']],
+    [
+      'windows in the windows order, any state, conflict copies too',
+      { view: 'windows', queryText: '', windowedNoteIds: ['l1', 'c1', 't1', 'a1', 'l1', 'gone'] },
+      ['l1', 'c1', 't1', 'a1'],
+    ],
+    [
+      'windows with a search keep the windows order',
+      { view: 'windows', queryText: 'alpha', windowedNoteIds: ['l3', 'c1', 'p1', 'l1'] },
+      ['l3', 'c1', 'p1'],
+    ],
+    [
+      'windows with a sort take the sort',
+      { view: 'windows', queryText: '', windowedNoteIds: ['l1', 'c1', 'l2'], sortOverride: { sortBy: 'title', sortDirection: 'asc' } },
+      ['c1', 'l2', 'l1'],
+    ],
+    [
+      'title ascending keeps pinned notes first by position',
+      { view: 'notes', queryText: 'alpha', sortOverride: { sortBy: 'title', sortDirection: 'asc' } },
+      ['p2', 'p1', 'l3', 'l4', 'l2'],
+    ],
+    [
+      'updated descending',
+      { view: 'notes', queryText: 'alpha', sortOverride: { sortBy: 'updated_at', sortDirection: 'desc' } },
+      ['p2', 'p1', 'l2', 'l3', 'l4'],
+    ],
+    [
+      'relevance on a LIKE search keeps the place order',
+      { view: 'notes', queryText: 'al', sortOverride: { sortBy: 'relevance', sortDirection: 'desc' } },
+      ['p2', 'p1', 'l4', 'l3', 'l2'],
+    ],
+    [
+      'an unknown sort keeps the place order',
+      { view: 'trash', queryText: 'ed', sortOverride: { sortBy: 'colour', sortDirection: 'asc' } },
+      ['t2', 't1'],
+    ],
   ] as const)('%s', async (_label, request, expected) => {
     expect(ids(await searchNotes(adapter, request as SearchRequest))).toEqual(expected);
   });
@@ -389,7 +416,13 @@ describe.each([
     adapter = host.adapter();
     const notes: NoteSeed[] = [];
     for (let i = 0; i < 300; i += 1) {
-      notes.push({ id: `q${i}`, body: `note ${i} about alpha and ёлка`, tags: i % 10 === 0 ? ['t1'] : [], pinned: i % 50 === 0, position: i });
+      notes.push({
+        id: `q${i}`,
+        body: `note ${i} about alpha and ёлка`,
+        tags: i % 10 === 0 ? ['t1'] : [],
+        pinned: i % 50 === 0,
+        position: i,
+      });
     }
     await seedNotes(adapter, notes);
     if (analyzed) await adapter.execute('ANALYZE');
@@ -397,11 +430,29 @@ describe.each([
 
   const requests: [string, SearchRequest][] = [
     ['one word', { view: 'notes', queryText: 'alpha' }],
-    ['long and short words with chips and dates', {
-      view: 'notes', queryText: 'alpha ё', tagIds: ['t1'], colorKeys: ['default'], dateField: 'created_at', dateRangeFrom: 0, dateRangeTo: 1e13,
-    }],
+    [
+      'long and short words with chips and dates',
+      {
+        view: 'notes',
+        queryText: 'alpha ё',
+        tagIds: ['t1'],
+        colorKeys: ['default'],
+        dateField: 'created_at',
+        dateRangeFrom: 0,
+        dateRangeTo: 1e13,
+      },
+    ],
     ['titles only, all tags', { view: 'archive', queryText: 'note', titleOnly: true, tagIds: ['t1', 't2'], tagMatch: 'all' }],
-    ['phrase with the archive, sorted by title', { view: 'notes', queryText: 'about alpha', exactMatch: true, includeArchive: true, sortOverride: { sortBy: 'title', sortDirection: 'asc' } }],
+    [
+      'phrase with the archive, sorted by title',
+      {
+        view: 'notes',
+        queryText: 'about alpha',
+        exactMatch: true,
+        includeArchive: true,
+        sortOverride: { sortBy: 'title', sortDirection: 'asc' },
+      },
+    ],
     ['trash', { view: 'trash', queryText: 'ёлка' }],
     ['windows', { view: 'windows', queryText: 'alpha', windowedNoteIds: ['q1', 'q2', 'q3'] }],
   ];

@@ -135,12 +135,7 @@ function likeSnippets(record: NoteRecord, hitWords: readonly string[], titleOnly
   return { ...record, snippetParts: [] };
 }
 
-function matchSnippets(
-  record: NoteRecord,
-  titleSnippet: unknown,
-  contentSnippet: unknown,
-  titleOnly: boolean,
-): NoteSearchResult {
+function matchSnippets(record: NoteRecord, titleSnippet: unknown, contentSnippet: unknown, titleOnly: boolean): NoteSearchResult {
   const titleParts = splitMarkedSnippet(typeof titleSnippet === 'string' ? titleSnippet : null);
   if (titleOnly) return { ...record, snippetParts: [], titleSnippetParts: titleParts };
   const bodyParts = splitMarkedSnippet(typeof contentSnippet === 'string' ? contentSnippet : null);

@@ -57,9 +57,13 @@ describe('choice of text conditions', () => {
     ['one character', { queryText: 'a' }, 'like', null, ['%a%', '%A%', '%a%', '%A%']],
     ['two characters', { queryText: ' ok ' }, 'like', null, ['%ok%', '%oK%', '%Ok%', '%OK%', '%ok%', '%oK%', '%Ok%', '%OK%']],
     ['three characters', { queryText: 'abc' }, 'match', '{title body} : "abc"', []],
-    ['long and short words', { queryText: 'да нет' }, 'match', '{title body} : ("нет" OR "нёт")', [
-      '%да%', '%дА%', '%Да%', '%ДА%', '%да%', '%дА%', '%Да%', '%ДА%',
-    ]],
+    [
+      'long and short words',
+      { queryText: 'да нет' },
+      'match',
+      '{title body} : ("нет" OR "нёт")',
+      ['%да%', '%дА%', '%Да%', '%ДА%', '%да%', '%дА%', '%Да%', '%ДА%'],
+    ],
     ['several long words', { queryText: 'ёлка tree' }, 'match', '{title body} : (("ёлка" OR "елка") AND "tree")', []],
     ['only short words', { queryText: 'a b' }, 'like', null, ['%a%', '%A%', '%a%', '%A%', '%b%', '%B%', '%b%', '%B%']],
     ['exact, short', { queryText: 'ab', exactMatch: true, titleOnly: true }, 'like', null, ['%ab%', '%aB%', '%Ab%', '%AB%']],
@@ -71,7 +75,13 @@ describe('choice of text conditions', () => {
     ['backslash', { queryText: '\\', titleOnly: true }, 'like', null, both('\\\\')],
     ['percent in a long word', { queryText: '50%' }, 'match', '{title body} : "50%"', []],
     ['quotes', { queryText: '"hi" x"' }, 'match', '{title body} : """hi"""', ['%x"%', '%X"%', '%x"%', '%X"%']],
-    ['FTS syntax', { queryText: 'title:x NEAR(a hel* -b' }, 'match', '{title body} : ("title:x" AND "NEAR(a" AND "hel*")', ['%-b%', '%-B%', '%-b%', '%-B%']],
+    [
+      'FTS syntax',
+      { queryText: 'title:x NEAR(a hel* -b' },
+      'match',
+      '{title body} : ("title:x" AND "NEAR(a" AND "hel*")',
+      ['%-b%', '%-B%', '%-b%', '%-B%'],
+    ],
   ] as const)('%s', (_label, fields, mode, matchQuery, likeParams) => {
     const request: SearchRequest = { view: 'notes', ...fields };
     const text = textCondition(request);

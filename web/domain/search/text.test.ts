@@ -81,7 +81,10 @@ describe('ftsMatchQuery and ftsPhraseQuery', () => {
     [ftsMatchQuery(' tree   house ', ['title']), '{title} : ("tree" AND "house")'],
     [ftsMatchQuery('say "hi"', ['body']), '{body} : ("say" AND """hi""")'],
     // Operators, column filters, prefixes and brackets stay inside strings: nothing is FTS syntax.
-    [ftsMatchQuery('NEAR(a OR title:x hel* -b ^c {d}', ['body']), '{body} : ("NEAR(a" AND "OR" AND "title:x" AND "hel*" AND "-b" AND "^c" AND "{d}")'],
+    [
+      ftsMatchQuery('NEAR(a OR title:x hel* -b ^c {d}', ['body']),
+      '{body} : ("NEAR(a" AND "OR" AND "title:x" AND "hel*" AND "-b" AND "^c" AND "{d}")',
+    ],
     [ftsPhraseQuery('  to do list ', ['title', 'body']), '{title body} : "to do list"'],
     [ftsPhraseQuery('ёлка Ель', ['title']), '{title} : ("ёлка Ель" OR "ёлка Ёль" OR "елка Ель" OR "елка Ёль")'],
     [ftsPhraseQuery('"quoted" text', ['title']), '{title} : """quoted"" text"'],

@@ -190,11 +190,7 @@ export function likeClause(words: readonly string[], columns: readonly string[],
  * True when every word of the trimmed query, in one of its е/ё forms, occurs in one of the texts,
  * ignoring case. A blank query matches everything.
  */
-export function matchesAllWords(
-  texts: readonly (string | null | undefined)[],
-  query: string,
-  expandEyo = true,
-): boolean {
+export function matchesAllWords(texts: readonly (string | null | undefined)[], query: string, expandEyo = true): boolean {
   const words = wordsOf(query);
   if (words.length === 0) return true;
   const haystacks = texts.filter((text): text is string => typeof text === 'string').map((text) => text.toLowerCase());

@@ -5,11 +5,51 @@ import { refs, short } from './testWorkspace';
 
 describe('tabsToCloseAfterVerdict', () => {
   it.each([
-    { name: 'everything requested when nothing is parked or refused', requested: ['A', 'd:X'], candidates: ['A', 'd:X'], open: ['A', 'd:X', 'B'], parked: [], refused: [], to: ['A', 'd:X'] },
-    { name: 'a refused drawing stays', requested: ['A', 'd:X'], candidates: ['A', 'd:X'], open: ['A', 'd:X'], parked: [], refused: ['X'], to: ['A'] },
-    { name: 'a drawing opened meanwhile stays', requested: ['A'], candidates: ['A', 'd:Y'], open: ['A', 'd:Y'], parked: [], refused: [], to: ['A'] },
-    { name: 'a parked drawing closes everywhere, once', requested: ['d:X'], candidates: ['d:X'], open: ['B', 'd:X', 'd:P'], parked: ['X', 'P'], refused: [], to: ['d:X', 'd:P'] },
-    { name: 'a requested ref no longer open is not a candidate', requested: ['A', 'C'], candidates: ['A'], open: ['A'], parked: [], refused: [], to: ['A'] },
+    {
+      name: 'everything requested when nothing is parked or refused',
+      requested: ['A', 'd:X'],
+      candidates: ['A', 'd:X'],
+      open: ['A', 'd:X', 'B'],
+      parked: [],
+      refused: [],
+      to: ['A', 'd:X'],
+    },
+    {
+      name: 'a refused drawing stays',
+      requested: ['A', 'd:X'],
+      candidates: ['A', 'd:X'],
+      open: ['A', 'd:X'],
+      parked: [],
+      refused: ['X'],
+      to: ['A'],
+    },
+    {
+      name: 'a drawing opened meanwhile stays',
+      requested: ['A'],
+      candidates: ['A', 'd:Y'],
+      open: ['A', 'd:Y'],
+      parked: [],
+      refused: [],
+      to: ['A'],
+    },
+    {
+      name: 'a parked drawing closes everywhere, once',
+      requested: ['d:X'],
+      candidates: ['d:X'],
+      open: ['B', 'd:X', 'd:P'],
+      parked: ['X', 'P'],
+      refused: [],
+      to: ['d:X', 'd:P'],
+    },
+    {
+      name: 'a requested ref no longer open is not a candidate',
+      requested: ['A', 'C'],
+      candidates: ['A'],
+      open: ['A'],
+      parked: [],
+      refused: [],
+      to: ['A'],
+    },
   ])('$name', ({ requested, candidates, open, parked, refused, to }) => {
     expect(tabsToCloseAfterVerdict(refs(requested), refs(candidates), refs(open), { parked, refused }).map(short)).toEqual(to);
   });

@@ -7,7 +7,15 @@ const panels = (spec: string): EvictablePanel[] =>
   spec.split(' ').map((word) => ({ identity: word.replace('*', ''), visible: word.endsWith('*') }));
 
 const evict = (spec: string, lru: string, max: number, active: string | null, protectedIds: string[] = []) =>
-  [...selectEvictedPanels({ descriptors: panels(spec), lruOrder: lru.split(' '), maxMounted: max, activeVisibleIdentity: active, isProtected: (id) => protectedIds.includes(id) })].sort();
+  [
+    ...selectEvictedPanels({
+      descriptors: panels(spec),
+      lruOrder: lru.split(' '),
+      maxMounted: max,
+      activeVisibleIdentity: active,
+      isProtected: (id) => protectedIds.includes(id),
+    }),
+  ].sort();
 
 describe('selectEvictedPanels', () => {
   it('evicts the least recently used hidden panel', () => {

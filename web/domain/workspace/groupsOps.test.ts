@@ -46,7 +46,18 @@ describe('insertEmptyGroupAfter', () => {
     { name: 'after the active group by default', after: undefined, to: 'g5: g1[*A] g5[] g2[*B]' },
     { name: 'after the given group', after: 'g2', to: 'g5: g1[*A] g2[*B] g5[]' },
   ])('$name', ({ after, to }) => {
-    const next = insertEmptyGroupAfter(ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B'] }], 'g1', [0.7, 0.3]), 'g5', after);
+    const next = insertEmptyGroupAfter(
+      ws(
+        [
+          { id: 'g1', tabs: ['A'] },
+          { id: 'g2', tabs: ['B'] },
+        ],
+        'g1',
+        [0.7, 0.3],
+      ),
+      'g5',
+      after,
+    );
     expect(picture(next)).toBe(to);
     expect(next.sizes).toEqual([1 / 3, 1 / 3, 1 / 3]);
   });
@@ -67,7 +78,18 @@ describe('insertEmptyGroupAfter', () => {
 
 describe('shiftGroup', () => {
   it('swaps the group and its fraction with the neighbour', () => {
-    const next = shiftGroup(ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B'] }], 'g1', [0.7, 0.3]), 'g1', 1);
+    const next = shiftGroup(
+      ws(
+        [
+          { id: 'g1', tabs: ['A'] },
+          { id: 'g2', tabs: ['B'] },
+        ],
+        'g1',
+        [0.7, 0.3],
+      ),
+      'g1',
+      1,
+    );
     expect(picture(next)).toBe('g1: g2[*B] g1[*A]');
     expect(next.sizes).toEqual([0.3, 0.7]);
   });

@@ -26,7 +26,13 @@ describe('recordInHistory', () => {
 
 describe('forgetRefInHistory', () => {
   it.each([
-    { name: 'twice before the cursor moves it back by two', from: h(['A', 'B', 'A', 'C', 'D'], 3), forget: 'A', stack: ['B', 'C', 'D'], cursor: 1 },
+    {
+      name: 'twice before the cursor moves it back by two',
+      from: h(['A', 'B', 'A', 'C', 'D'], 3),
+      forget: 'A',
+      stack: ['B', 'C', 'D'],
+      cursor: 1,
+    },
     { name: 'after the cursor keeps the cursor', from: h(['A', 'B', 'C'], 1), forget: 'C', stack: ['A', 'B'], cursor: 1 },
     { name: 'at the cursor moves it back', from: h(['A', 'B', 'C'], 2), forget: 'C', stack: ['A', 'B'], cursor: 1 },
     { name: 'clamps at the start', from: h(['A', 'B'], 0), forget: 'A', stack: ['B'], cursor: 0 },

@@ -3,7 +3,15 @@
 export * from './types';
 export { containsTab, drawingRef, indexOfTab, isTabRef, noteRef, sameTab, tabKey } from './tabRef';
 export { EMPTY_HISTORY, HISTORY_LIMIT, forgetRefInHistory, recordInHistory } from './history';
-export { EMPTY_WORKSPACE, FIRST_GROUP_ID, SATELLITE_GROUP_ID, emptyGroup, equalSizes, initialWorkspace, satelliteWorkspace } from './create';
+export {
+  EMPTY_WORKSPACE,
+  FIRST_GROUP_ID,
+  SATELLITE_GROUP_ID,
+  emptyGroup,
+  equalSizes,
+  initialWorkspace,
+  satelliteWorkspace,
+} from './create';
 export { allTabs, findGroup, groupHolding } from './access';
 export {
   activeGroupOf,
@@ -35,7 +43,15 @@ export { coversAll, tabsToCloseAfterVerdict } from './closeVerdict';
 export { openModeForClick } from './openMode';
 export { selectEvictedPanels } from './eviction';
 export * from './zone/constants';
-export { GRID_COLUMN_GAP, GRID_LIST_PADDING, GRID_MAX_CARD_WIDTH, gridCardWidth, gridColumnCount, gridContentWidth, gridNaturalWidth } from './zone/grid';
+export {
+  GRID_COLUMN_GAP,
+  GRID_LIST_PADDING,
+  GRID_MAX_CARD_WIDTH,
+  gridCardWidth,
+  gridColumnCount,
+  gridContentWidth,
+  gridNaturalWidth,
+} from './zone/grid';
 export { distributeTracks } from './zone/distributeTracks';
 export { computeZoneLayout } from './zone/computeZoneLayout';
 export { nearestSnapPoint, nextSnapPoint, trailingSpacerWidth, zoneSnapPoints } from './zone/snapPoints';

@@ -18,7 +18,7 @@ export function workspaceInvariantFindings(workspace: Workspace, windowRefs: rea
   for (const group of groups) {
     const keys = group.tabs.map(tabKey);
     const active = group.activeTabId === null ? null : tabKey(group.activeTabId);
-    if ((active !== null) !== (keys.length > 0) || (active !== null && !keys.includes(active))) {
+    if ((active !== null) !== keys.length > 0 || (active !== null && !keys.includes(active))) {
       findings.push(`I3: group ${group.id} must have an active tab exactly when non-empty`);
     }
     if (group.previewTabId !== null && !keys.includes(tabKey(group.previewTabId))) {

@@ -6,21 +6,39 @@ describe('moveTabToNewGroup', () => {
   it.each([
     {
       name: 'a ref not open goes into a new group after the active one',
-      from: ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B'] }], 'g1'),
+      from: ws(
+        [
+          { id: 'g1', tabs: ['A'] },
+          { id: 'g2', tabs: ['B'] },
+        ],
+        'g1',
+      ),
       tab: 'C',
       after: undefined,
       to: 'g3: g1[*A] g3[*C] g2[*B]',
     },
     {
       name: 'a ref not open goes after the given group',
-      from: ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B'] }], 'g1'),
+      from: ws(
+        [
+          { id: 'g1', tabs: ['A'] },
+          { id: 'g2', tabs: ['B'] },
+        ],
+        'g1',
+      ),
       tab: 'C',
       after: 'g2',
       to: 'g3: g1[*A] g2[*B] g3[*C]',
     },
     {
       name: 'a tab leaves its group for a new one after the group active then',
-      from: ws([{ id: 'g1', tabs: ['A', 'B'], active: 'B' }, { id: 'g2', tabs: ['C'] }], 'g1'),
+      from: ws(
+        [
+          { id: 'g1', tabs: ['A', 'B'], active: 'B' },
+          { id: 'g2', tabs: ['C'] },
+        ],
+        'g1',
+      ),
       tab: 'B',
       after: undefined,
       to: 'g3: g1[*A] g3[*B] g2[*C]',
@@ -41,7 +59,13 @@ describe('moveTabToNewGroup', () => {
     },
     {
       name: 'the only tab of a group that disappears goes after the group active then',
-      from: ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B'] }], 'g2'),
+      from: ws(
+        [
+          { id: 'g1', tabs: ['A'] },
+          { id: 'g2', tabs: ['B'] },
+        ],
+        'g2',
+      ),
       tab: 'B',
       after: undefined,
       to: 'g3: g1[*A] g3[*B]',
@@ -59,7 +83,10 @@ describe('moveTabToNewGroup', () => {
     { name: 'an unknown after group for a ref not open', id: 'g3', tab: 'Z', after: 'g9' },
     { name: 'after its own group when it is its only tab', id: 'g3', tab: 'B', after: 'g2' },
   ])('changes nothing when $name', ({ id, tab, after }) => {
-    const from = ws([{ id: 'g1', tabs: ['A', 'C'] }, { id: 'g2', tabs: ['B'] }]);
+    const from = ws([
+      { id: 'g1', tabs: ['A', 'C'] },
+      { id: 'g2', tabs: ['B'] },
+    ]);
     expect(moveTabToNewGroup(from, id, ref(tab), after)).toBe(from);
   });
 
@@ -71,12 +98,24 @@ describe('moveTabToNewGroup', () => {
 
 describe('moveTabToNewGroupInBackground', () => {
   it('keeps the previously active group active', () => {
-    const from = ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B', 'C'] }], 'g1');
+    const from = ws(
+      [
+        { id: 'g1', tabs: ['A'] },
+        { id: 'g2', tabs: ['B', 'C'] },
+      ],
+      'g1',
+    );
     expect(picture(moveTabToNewGroupInBackground(from, 'g3', ref('C'), 'g2'))).toBe('g1: g1[*A] g2[*B] g3[*C]');
   });
 
   it('activates the new group when the active one disappeared', () => {
-    const from = ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B'] }], 'g2');
+    const from = ws(
+      [
+        { id: 'g1', tabs: ['A'] },
+        { id: 'g2', tabs: ['B'] },
+      ],
+      'g2',
+    );
     expect(picture(moveTabToNewGroupInBackground(from, 'g3', ref('B'), 'g1'))).toBe('g3: g1[*A] g3[*B]');
   });
 });
@@ -87,7 +126,13 @@ describe('moveTabToGroup', () => {
     { name: 'clamps a large index to the end', tab: 'B', target: 'g2', index: 99, to: 'g1: g1[*A] g2[*C D B]' },
     { name: 'clamps a negative index to the start', tab: 'B', target: 'g2', index: -5, to: 'g1: g1[*A] g2[B *C D]' },
   ])('$name', ({ tab, target, index, to }) => {
-    const from = ws([{ id: 'g1', tabs: ['A', 'B'] }, { id: 'g2', tabs: ['C', 'D'] }], 'g1');
+    const from = ws(
+      [
+        { id: 'g1', tabs: ['A', 'B'] },
+        { id: 'g2', tabs: ['C', 'D'] },
+      ],
+      'g1',
+    );
     expect(picture(moveTabToGroup(from, ref(tab), target, index))).toBe(to);
   });
 
@@ -103,7 +148,10 @@ describe('moveTabToGroup', () => {
     { name: 'an unknown target', tab: 'A', target: 'g9' },
     { name: 'its own group', tab: 'A', target: 'g1' },
   ])('changes nothing for $name', ({ tab, target }) => {
-    const from = ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B'] }]);
+    const from = ws([
+      { id: 'g1', tabs: ['A'] },
+      { id: 'g2', tabs: ['B'] },
+    ]);
     expect(moveTabToGroup(from, ref(tab), target, 0)).toBe(from);
   });
 });

@@ -6,10 +6,31 @@ import type { TabRef } from './types';
 
 describe('openAsPreview', () => {
   it.each([
-    { name: 'replaces the preview in place', from: ws([{ id: 'g1', tabs: ['A', 'P', 'C'], active: 'A', preview: 'P' }]), tab: 'D', to: 'g1: g1[A *D C P:D]' },
+    {
+      name: 'replaces the preview in place',
+      from: ws([{ id: 'g1', tabs: ['A', 'P', 'C'], active: 'A', preview: 'P' }]),
+      tab: 'D',
+      to: 'g1: g1[A *D C P:D]',
+    },
     { name: 'appends without a preview', from: ws([{ id: 'g1', tabs: ['A'] }]), tab: 'D', to: 'g1: g1[A *D P:D]' },
-    { name: 'opens into the active group', from: ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B'] }], 'g2'), tab: 'd:X', to: 'g2: g1[*A] g2[B *d:X P:d:X]' },
-    { name: 'reopening the preview activates it', from: ws([{ id: 'g1', tabs: ['P', 'A'], active: 'A', preview: 'P' }]), tab: 'P', to: 'g1: g1[*P A P:P]' },
+    {
+      name: 'opens into the active group',
+      from: ws(
+        [
+          { id: 'g1', tabs: ['A'] },
+          { id: 'g2', tabs: ['B'] },
+        ],
+        'g2',
+      ),
+      tab: 'd:X',
+      to: 'g2: g1[*A] g2[B *d:X P:d:X]',
+    },
+    {
+      name: 'reopening the preview activates it',
+      from: ws([{ id: 'g1', tabs: ['P', 'A'], active: 'A', preview: 'P' }]),
+      tab: 'P',
+      to: 'g1: g1[*P A P:P]',
+    },
   ])('$name', ({ from, tab, to }) => {
     const next = openAsPreview(from, ref(tab));
     expect(picture(next)).toBe(to);
@@ -24,7 +45,13 @@ describe('openAsPreview', () => {
   });
 
   it('changes nothing for a ref open as a regular tab', () => {
-    const from = ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B'] }], 'g1');
+    const from = ws(
+      [
+        { id: 'g1', tabs: ['A'] },
+        { id: 'g2', tabs: ['B'] },
+      ],
+      'g1',
+    );
     expect(openAsPreview(from, ref('B'))).toBe(from);
     expect(openAsPreview(from, ref('A'))).toBe(from);
   });
@@ -32,9 +59,21 @@ describe('openAsPreview', () => {
 
 describe('previewDisplacement', () => {
   it.each([
-    { name: 'another preview leaves the workspace', spec: { tabs: ['A', 'P'], active: 'A', preview: 'P' }, tab: 'D', visible: true, to: { tab: 'P', leavesWorkspace: true } },
+    {
+      name: 'another preview leaves the workspace',
+      spec: { tabs: ['A', 'P'], active: 'A', preview: 'P' },
+      tab: 'D',
+      visible: true,
+      to: { tab: 'P', leavesWorkspace: true },
+    },
     { name: 'the same preview displaces nothing', spec: { tabs: ['P'], preview: 'P' }, tab: 'P', visible: false, to: null },
-    { name: 'with tabs hidden the active tab is hidden', spec: { tabs: ['A'] }, tab: 'D', visible: false, to: { tab: 'A', leavesWorkspace: false } },
+    {
+      name: 'with tabs hidden the active tab is hidden',
+      spec: { tabs: ['A'] },
+      tab: 'D',
+      visible: false,
+      to: { tab: 'A', leavesWorkspace: false },
+    },
     { name: 'with tabs shown a regular tab stays visible in the strip', spec: { tabs: ['A'] }, tab: 'D', visible: true, to: null },
     { name: 'with tabs hidden opening the active tab displaces nothing', spec: { tabs: ['A'] }, tab: 'A', visible: false, to: null },
     { name: 'an empty group displaces nothing', spec: {}, tab: 'A', visible: false, to: null },
@@ -72,12 +111,24 @@ describe('stepHistory', () => {
   });
 
   it('skips an entry open in another group', () => {
-    const from = ws([{ id: 'g1', tabs: ['C'], history: ['A', 'B', 'C'] }, { id: 'g2', tabs: ['B'] }], 'g2');
+    const from = ws(
+      [
+        { id: 'g1', tabs: ['C'], history: ['A', 'B', 'C'] },
+        { id: 'g2', tabs: ['B'] },
+      ],
+      'g2',
+    );
     expect(picture(stepHistory(from, 'g1', -1, all))).toBe('g1: g1[C *A P:A] g2[*B]');
   });
 
   it('makes the group active', () => {
-    const from = ws([{ id: 'g1', tabs: ['A', 'B'], active: 'B', history: ['A', 'B'] }, { id: 'g2', tabs: ['C'] }], 'g2');
+    const from = ws(
+      [
+        { id: 'g1', tabs: ['A', 'B'], active: 'B', history: ['A', 'B'] },
+        { id: 'g2', tabs: ['C'] },
+      ],
+      'g2',
+    );
     expect(stepHistory(from, 'g1', -1, all).activeGroupId).toBe('g1');
   });
 

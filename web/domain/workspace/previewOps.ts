@@ -21,7 +21,13 @@ function withPreview(group: WorkspaceGroup, ref: TabRef, history: TabHistory): W
  */
 export function openAsPreview(workspace: Workspace, ref: TabRef): Workspace {
   if (workspace.groups.length === 0) {
-    const group: WorkspaceGroup = { id: FIRST_GROUP_ID, tabs: [ref], activeTabId: ref, previewTabId: ref, history: recordInHistory(EMPTY_HISTORY, ref) };
+    const group: WorkspaceGroup = {
+      id: FIRST_GROUP_ID,
+      tabs: [ref],
+      activeTabId: ref,
+      previewTabId: ref,
+      history: recordInHistory(EMPTY_HISTORY, ref),
+    };
     return { groups: [group], sizes: [1], activeGroupId: FIRST_GROUP_ID };
   }
   const group = findGroup(workspace, workspace.activeGroupId);

@@ -9,7 +9,15 @@ import { closeAllTabsInGroup, removeGroup, removeTabFromGroup, removeTabs } from
 import { dropEmptyGroups, insertEmptyGroupAfter, selectGroup, setGroupSizes, shiftGroup } from './groupsOps';
 import { moveTabToGroup, moveTabToNewGroup, moveTabToNewGroupInBackground } from './moveOps';
 import { openAsPreview, stepHistory } from './previewOps';
-import { activateTabInGroup, appendTabToGroup, clearGroupHistory, clearPreview, forgetInHistory, shiftTabInGroup, showTabInGroup } from './tabOps';
+import {
+  activateTabInGroup,
+  appendTabToGroup,
+  clearGroupHistory,
+  clearPreview,
+  forgetInHistory,
+  shiftTabInGroup,
+  showTabInGroup,
+} from './tabOps';
 import { refs } from './testWorkspace';
 import type { TabRef, Workspace } from './types';
 
@@ -53,7 +61,11 @@ const STEPS: Record<string, Step> = {
   shiftTabInGroup: (w, p) => shiftTabInGroup(w, p.groupId(w), p.ref(), p.int(-2, 2)),
   selectGroup: (w, p) => selectGroup(w, p.groupId(w)),
   shiftGroup: (w, p) => shiftGroup(w, p.groupId(w), p.bool() ? 1 : -1),
-  setGroupSizes: (w, p) => setGroupSizes(w, w.groups.map(() => p.int(1, 9))),
+  setGroupSizes: (w, p) =>
+    setGroupSizes(
+      w,
+      w.groups.map(() => p.int(1, 9)),
+    ),
   clearPreview: (w, p) => clearPreview(w, p.groupId(w)),
   clearGroupHistory: (w, p) => clearGroupHistory(w, p.groupId(w)),
   forgetInHistory: (w, p) => forgetInHistory(w, p.groupId(w), p.ref()),
@@ -68,7 +80,8 @@ function run(seed: number, length: number): void {
   let counter = 2;
   const picker: Picker = {
     ref: () => UNIVERSE[Math.floor(next() * UNIVERSE.length)] ?? UNIVERSE[0]!,
-    groupId: (w) => (next() < 0.1 || w.groups.length === 0 ? `g${Math.floor(next() * 20)}` : w.groups[Math.floor(next() * w.groups.length)]!.id),
+    groupId: (w) =>
+      next() < 0.1 || w.groups.length === 0 ? `g${Math.floor(next() * 20)}` : w.groups[Math.floor(next() * w.groups.length)]!.id,
     newId: () => (next() < 0.1 ? 'g1' : `g${counter++}`),
     int: (min, max) => min + Math.floor(next() * (max - min + 1)),
     bool: () => next() < 0.5,

@@ -24,7 +24,15 @@ describe('appendTabToGroup', () => {
   it.each([
     { name: 'an unknown group', from: ws([{ id: 'g1' }]), group: 'g2', tab: 'A' },
     { name: 'a ref the group holds', from: ws([{ id: 'g1', tabs: ['A'] }]), group: 'g1', tab: 'A' },
-    { name: 'a ref another group holds', from: ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B'] }]), group: 'g1', tab: 'B' },
+    {
+      name: 'a ref another group holds',
+      from: ws([
+        { id: 'g1', tabs: ['A'] },
+        { id: 'g2', tabs: ['B'] },
+      ]),
+      group: 'g1',
+      tab: 'B',
+    },
   ])('changes nothing for $name', ({ from, group, tab }) => {
     expect(appendTabToGroup(from, group, ref(tab))).toBe(from);
   });
@@ -32,7 +40,13 @@ describe('appendTabToGroup', () => {
 
 describe('showTabInGroup', () => {
   it('appends, activates and records, leaving the active group', () => {
-    const from = ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B'], history: ['B'] }], 'g1');
+    const from = ws(
+      [
+        { id: 'g1', tabs: ['A'] },
+        { id: 'g2', tabs: ['B'], history: ['B'] },
+      ],
+      'g1',
+    );
     const next = showTabInGroup(from, 'g2', ref('C'));
     expect(picture(next)).toBe('g1: g1[*A] g2[B *C]');
     expect(historyOf(next, 'g2')).toEqual({ stack: ['B', 'C'], cursor: 1 });
@@ -44,7 +58,10 @@ describe('showTabInGroup', () => {
   });
 
   it('changes nothing when another group holds the ref', () => {
-    const from = ws([{ id: 'g1', tabs: ['A'] }, { id: 'g2', tabs: ['B'] }]);
+    const from = ws([
+      { id: 'g1', tabs: ['A'] },
+      { id: 'g2', tabs: ['B'] },
+    ]);
     expect(showTabInGroup(from, 'g1', ref('B'))).toBe(from);
   });
 });
@@ -92,7 +109,10 @@ describe('previews and history of a group', () => {
   });
 
   it('forgetInHistory removes the ref from that group only', () => {
-    const from = ws([{ id: 'g1', tabs: ['A'], history: ['A', 'B'] }, { id: 'g2', tabs: ['C'], history: ['B'] }]);
+    const from = ws([
+      { id: 'g1', tabs: ['A'], history: ['A', 'B'] },
+      { id: 'g2', tabs: ['C'], history: ['B'] },
+    ]);
     const next = forgetInHistory(from, 'g1', ref('B'));
     expect(historyOf(next, 'g1')).toEqual({ stack: ['A'], cursor: 0 });
     expect(historyOf(next, 'g2')).toEqual({ stack: ['B'], cursor: 0 });

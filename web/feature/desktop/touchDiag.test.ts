@@ -30,7 +30,11 @@ describe('rateLimited', () => {
   it('drops lines inside the interval and reports them with the next line that passes', () => {
     let now = 1000;
     const lines: string[] = [];
-    const limited = rateLimited(50, (line) => lines.push(line), () => now);
+    const limited = rateLimited(
+      50,
+      (line) => lines.push(line),
+      () => now,
+    );
     limited('wheel 1');
     now += 20;
     limited('wheel 2');

@@ -39,47 +39,84 @@ export function installTouchDiagListeners(win: Window = window): () => void {
   };
 
   for (const type of ['pointerdown', 'pointerup', 'pointercancel']) {
-    listen(doc, type, (event) => {
-      const pointerType = (event as PointerEvent).pointerType || 'empty';
-      touchDiagLog(`${type} pointerType=${pointerType} target=${describeTarget(event.target)}`);
-    }, true);
+    listen(
+      doc,
+      type,
+      (event) => {
+        const pointerType = (event as PointerEvent).pointerType || 'empty';
+        touchDiagLog(`${type} pointerType=${pointerType} target=${describeTarget(event.target)}`);
+      },
+      true,
+    );
   }
-  listen(doc, 'mousedown', (event) => {
-    const mouse = event as MouseEvent;
-    touchDiagLog(`mousedown button=${mouse.button} detail=${mouse.detail} target=${describeTarget(event.target)} ${touchSummary(Date.now())}`);
-  }, true);
-  for (const type of ['touchstart', 'touchend', 'touchcancel']) {
-    listen(win, type, (event) => {
-      const touch = event as TouchEvent;
+  listen(
+    doc,
+    'mousedown',
+    (event) => {
+      const mouse = event as MouseEvent;
       touchDiagLog(
-        `${type} touches=${touch.touches.length} cancelable=${event.cancelable} defaultPrevented=${event.defaultPrevented} target=${describeTarget(event.target)}`,
+        `mousedown button=${mouse.button} detail=${mouse.detail} target=${describeTarget(event.target)} ${touchSummary(Date.now())}`,
       );
-    }, false);
+    },
+    true,
+  );
+  for (const type of ['touchstart', 'touchend', 'touchcancel']) {
+    listen(
+      win,
+      type,
+      (event) => {
+        const touch = event as TouchEvent;
+        touchDiagLog(
+          `${type} touches=${touch.touches.length} cancelable=${event.cancelable} defaultPrevented=${event.defaultPrevented} target=${describeTarget(event.target)}`,
+        );
+      },
+      false,
+    );
   }
   const moveLine = rateLimited(100, touchDiagLog);
-  listen(win, 'touchmove', (event) => {
-    const touch = event as TouchEvent;
-    if (touch.touches.length < 2) return;
-    moveLine(`touchmove touches=${touch.touches.length} cancelable=${event.cancelable} defaultPrevented=${event.defaultPrevented}`);
-  }, false);
+  listen(
+    win,
+    'touchmove',
+    (event) => {
+      const touch = event as TouchEvent;
+      if (touch.touches.length < 2) return;
+      moveLine(`touchmove touches=${touch.touches.length} cancelable=${event.cancelable} defaultPrevented=${event.defaultPrevented}`);
+    },
+    false,
+  );
   const wheelLine = rateLimited(50, touchDiagLog);
-  listen(win, 'wheel', (event) => {
-    const now = Date.now();
-    if (!nearTouch(now)) return;
-    const wheel = event as WheelEvent;
-    wheelLine(
-      `wheel deltaMode=${wheel.deltaMode} dx=${wheel.deltaX} dy=${wheel.deltaY} ctrl=${wheel.ctrlKey} cancelable=${event.cancelable} target=${describeTarget(event.target)} ${touchSummary(now)}`,
-    );
-  }, true);
-  listen(win, 'contextmenu', (event) => {
-    touchDiagLog(`contextmenu target=${describeTarget(event.target)} ${touchSummary(Date.now())}`);
-  }, true);
+  listen(
+    win,
+    'wheel',
+    (event) => {
+      const now = Date.now();
+      if (!nearTouch(now)) return;
+      const wheel = event as WheelEvent;
+      wheelLine(
+        `wheel deltaMode=${wheel.deltaMode} dx=${wheel.deltaX} dy=${wheel.deltaY} ctrl=${wheel.ctrlKey} cancelable=${event.cancelable} target=${describeTarget(event.target)} ${touchSummary(now)}`,
+      );
+    },
+    true,
+  );
+  listen(
+    win,
+    'contextmenu',
+    (event) => {
+      touchDiagLog(`contextmenu target=${describeTarget(event.target)} ${touchSummary(Date.now())}`);
+    },
+    true,
+  );
   const viewport = win.visualViewport;
   if (viewport) {
     const resizeLine = rateLimited(100, touchDiagLog);
-    listen(viewport, 'resize', () => {
-      resizeLine(`visualViewport resize scale=${viewport.scale} dpr=${win.devicePixelRatio} inner=${win.innerWidth}x${win.innerHeight}`);
-    }, false);
+    listen(
+      viewport,
+      'resize',
+      () => {
+        resizeLine(`visualViewport resize scale=${viewport.scale} dpr=${win.devicePixelRatio} inner=${win.innerWidth}x${win.innerHeight}`);
+      },
+      false,
+    );
   }
   return () => {
     for (const remove of removers.splice(0)) remove();

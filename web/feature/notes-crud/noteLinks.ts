@@ -60,9 +60,7 @@ async function isLiveNote(tx: TransactionContext, id: string): Promise<boolean> 
 
 /** Rebuilds the source's link rows from its body; reports a links change when the links differ. */
 export async function syncNoteLinks(tx: TransactionContext, sourceNoteId: string, body: string): Promise<void> {
-  const previousRows = await tx.select('SELECT target_title_raw, target_note_id FROM note_links WHERE source_note_id = ?', [
-    sourceNoteId,
-  ]);
+  const previousRows = await tx.select('SELECT target_title_raw, target_note_id FROM note_links WHERE source_note_id = ?', [sourceNoteId]);
   const previous = new Map<string, string | null>();
   for (const row of previousRows) {
     const title = row['target_title_raw'];

@@ -26,18 +26,7 @@ import {
   updateNoteContent,
 } from './notesRepository';
 import { isEmptyAndUnchanged, untouchedEmptyNote } from './untouchedEmptyNote';
-import {
-  age,
-  countingBinds,
-  DEVICE,
-  entityRow,
-  fresh,
-  insertManyNotes,
-  insertTag,
-  insertTask,
-  listen,
-  localSeqCounter,
-} from './testKit';
+import { age, countingBinds, DEVICE, entityRow, fresh, insertManyNotes, insertTag, insertTask, listen, localSeqCounter } from './testKit';
 
 const host = setUpSqlHost();
 let db: HostAdapter;
@@ -48,7 +37,7 @@ beforeAll(() => {
 
 async function ftsRow(id: string) {
   const rows = await db.select(
-    "SELECT f.entity_id, f.title, f.body FROM entities_note_fts f JOIN entities e ON e.rowid = f.rowid WHERE e.id = ?",
+    'SELECT f.entity_id, f.title, f.body FROM entities_note_fts f JOIN entities e ON e.rowid = f.rowid WHERE e.id = ?',
     [id],
   );
   return rows[0];
@@ -113,8 +102,16 @@ describe('createNote', () => {
   });
 
   it.each([
-    ['content that is not text', () => createNote(db, DEVICE, 42 as unknown as string, 'text'), 'feature/notes-crud: content is required and must be a string'],
-    ['a content type other than text', () => createNote(db, DEVICE, 'x', 'html'), `feature/notes-crud: invalid content_type "html" — must be 'text'`],
+    [
+      'content that is not text',
+      () => createNote(db, DEVICE, 42 as unknown as string, 'text'),
+      'feature/notes-crud: content is required and must be a string',
+    ],
+    [
+      'a content type other than text',
+      () => createNote(db, DEVICE, 'x', 'html'),
+      `feature/notes-crud: invalid content_type "html" — must be 'text'`,
+    ],
     ['an unknown colour', () => createNote(db, DEVICE, 'x', 'text', 'purple' as never), 'feature/notes-crud: unknown colour key "purple"'],
   ])('refuses %s before writing anything', async (_name, call, message) => {
     const count = async () => (await db.select('SELECT COUNT(*) AS n FROM entities'))[0]?.['n'];
@@ -196,43 +193,70 @@ describe('updateNoteContent', () => {
 
 describe('change reports', () => {
   it.each([
-    ['create', async () => {
-      const n = await createNote(db, DEVICE, fresh('Created'), 'text');
-      return { expected: { membership: [n.id] } };
-    }],
-    ['save', async () => {
-      const n = await createNote(db, DEVICE, 'A', 'text');
-      return { run: () => updateNoteContent(db, DEVICE, n.id, 'B'), expected: { modified: [n.id] } };
-    }],
-    ['save adding a link', async () => {
-      const n = await createNote(db, DEVICE, 'A', 'text');
-      return { run: () => updateNoteContent(db, DEVICE, n.id, 'A\n[[Somewhere]]'), expected: { modified: [n.id], linksChanged: true } };
-    }],
-    ['pin', async () => {
-      const n = await createNote(db, DEVICE, 'A', 'text');
-      return { run: () => setNotePinned(db, DEVICE, n.id, true), expected: { membership: [n.id] } };
-    }],
-    ['archive', async () => {
-      const n = await createNote(db, DEVICE, 'A', 'text');
-      return { run: () => setNoteArchived(db, DEVICE, n.id, true), expected: { membership: [n.id] } };
-    }],
-    ['trash', async () => {
-      const n = await createNote(db, DEVICE, 'A', 'text');
-      return { run: () => softDeleteNote(db, DEVICE, n.id), expected: { membership: [n.id] } };
-    }],
-    ['restore', async () => {
-      const n = await createNote(db, DEVICE, 'A', 'text');
-      await softDeleteNote(db, DEVICE, n.id);
-      return { run: () => restoreNote(db, DEVICE, n.id), expected: { membership: [n.id] } };
-    }],
-    ['colour', async () => {
-      const n = await createNote(db, DEVICE, 'A', 'text');
-      return { run: () => setNotesColor(db, DEVICE, [n.id], 'sky'), expected: { modified: [n.id] } };
-    }],
-    ['discard', async () => {
-      const n = await createNote(db, DEVICE, '', 'text');
-      return { run: () => discardEmptyNote(db, n.id), expected: { membership: [n.id], purged: [n.id] } };
-    }],
+    [
+      'create',
+      async () => {
+        const n = await createNote(db, DEVICE, fresh('Created'), 'text');
+        return { expected: { membership: [n.id] } };
+      },
+    ],
+    [
+      'save',
+      async () => {
+        const n = await createNote(db, DEVICE, 'A', 'text');
+        return { run: () => updateNoteContent(db, DEVICE, n.id, 'B'), expected: { modified: [n.id] } };
+      },
+    ],
+    [
+      'save adding a link',
+      async () => {
+        const n = await createNote(db, DEVICE, 'A', 'text');
+        return { run: () => updateNoteContent(db, DEVICE, n.id, 'A\n[[Somewhere]]'), expected: { modified: [n.id], linksChanged: true } };
+      },
+    ],
+    [
+      'pin',
+      async () => {
+        const n = await createNote(db, DEVICE, 'A', 'text');
+        return { run: () => setNotePinned(db, DEVICE, n.id, true), expected: { membership: [n.id] } };
+      },
+    ],
+    [
+      'archive',
+      async () => {
+        const n = await createNote(db, DEVICE, 'A', 'text');
+        return { run: () => setNoteArchived(db, DEVICE, n.id, true), expected: { membership: [n.id] } };
+      },
+    ],
+    [
+      'trash',
+      async () => {
+        const n = await createNote(db, DEVICE, 'A', 'text');
+        return { run: () => softDeleteNote(db, DEVICE, n.id), expected: { membership: [n.id] } };
+      },
+    ],
+    [
+      'restore',
+      async () => {
+        const n = await createNote(db, DEVICE, 'A', 'text');
+        await softDeleteNote(db, DEVICE, n.id);
+        return { run: () => restoreNote(db, DEVICE, n.id), expected: { membership: [n.id] } };
+      },
+    ],
+    [
+      'colour',
+      async () => {
+        const n = await createNote(db, DEVICE, 'A', 'text');
+        return { run: () => setNotesColor(db, DEVICE, [n.id], 'sky'), expected: { modified: [n.id] } };
+      },
+    ],
+    [
+      'discard',
+      async () => {
+        const n = await createNote(db, DEVICE, '', 'text');
+        return { run: () => discardEmptyNote(db, n.id), expected: { membership: [n.id], purged: [n.id] } };
+      },
+    ],
   ] as [string, () => Promise<{ run?: () => Promise<unknown>; expected: object }>][])(
     '%s: own listeners get the change set, the other window gets "notes-changed"',
     async (_name, prepare) => {
@@ -309,9 +333,7 @@ describe('pin, archive and trash', () => {
     const changes = await ops[op]();
     const row = await entityRow(db, note.id);
     expect(changes).toEqual({ membership: [note.id] });
-    const wanted = Object.fromEntries(
-      Object.entries(expected).map(([key, value]) => [key, value === 'now' ? row?.['updated_at'] : value]),
-    );
+    const wanted = Object.fromEntries(Object.entries(expected).map(([key, value]) => [key, value === 'now' ? row?.['updated_at'] : value]));
     expect(row).toMatchObject({ ...wanted, device_id: 'device-b' });
     expect(Number(row?.['local_seq'])).toBeGreaterThan(Number(before?.['local_seq']));
   });
@@ -406,9 +428,7 @@ describe('a statement failing inside a write', () => {
     await page.execute(
       "CREATE TRIGGER fail_link BEFORE INSERT ON note_links WHEN NEW.target_title_raw = 'Boom' BEGIN SELECT RAISE(ABORT, 'boom'); END",
     );
-    await page.execute(
-      "CREATE TRIGGER fail_delete BEFORE DELETE ON entities WHEN OLD.body = '' BEGIN SELECT RAISE(ABORT, 'boom'); END",
-    );
+    await page.execute("CREATE TRIGGER fail_delete BEFORE DELETE ON entities WHEN OLD.body = '' BEGIN SELECT RAISE(ABORT, 'boom'); END");
   });
 
   async function snapshot() {
@@ -424,21 +444,27 @@ describe('a statement failing inside a write', () => {
 
   it.each([
     ['creating a note', async () => () => createNote(page, DEVICE, 'Source\n[[Target]] [[Boom]]', 'text')],
-    ['saving a note', async () => {
-      const note = await createNote(page, DEVICE, 'Kept\n[[Target]]', 'text');
-      await age(page, note.id);
-      return () => updateNoteContent(page, DEVICE, note.id, 'Renamed\n[[Boom]]');
-    }],
-    ['discarding an empty note', async () => {
-      const note = await createNote(page, DEVICE, '', 'text');
-      const tag = await insertTag(page);
-      await runInTransaction(page, async (tx) => {
-        await ensureLink(tx, DEVICE, ENTITY_TAGS, note.id, tag);
-        await removeLink(tx, DEVICE, ENTITY_TAGS, note.id, tag);
-      });
-      await insertTask(page, note.id);
-      return () => discardEmptyNote(page, note.id);
-    }],
+    [
+      'saving a note',
+      async () => {
+        const note = await createNote(page, DEVICE, 'Kept\n[[Target]]', 'text');
+        await age(page, note.id);
+        return () => updateNoteContent(page, DEVICE, note.id, 'Renamed\n[[Boom]]');
+      },
+    ],
+    [
+      'discarding an empty note',
+      async () => {
+        const note = await createNote(page, DEVICE, '', 'text');
+        const tag = await insertTag(page);
+        await runInTransaction(page, async (tx) => {
+          await ensureLink(tx, DEVICE, ENTITY_TAGS, note.id, tag);
+          await removeLink(tx, DEVICE, ENTITY_TAGS, note.id, tag);
+        });
+        await insertTask(page, note.id);
+        return () => discardEmptyNote(page, note.id);
+      },
+    ],
   ] as [string, () => Promise<() => Promise<unknown>>][])('%s leaves nothing behind and tells nobody', async (_name, prepare) => {
     await createNote(page, DEVICE, 'Target', 'text');
     const run = await prepare();
@@ -489,7 +515,7 @@ describe('untouched empty notes', () => {
   });
 
   it('refuses a prefix that is not an alias', () => {
-    expect(() => untouchedEmptyNote("n.id OR 1 = 1; --")).toThrow('feature/notes-crud: invalid column prefix');
+    expect(() => untouchedEmptyNote('n.id OR 1 = 1; --')).toThrow('feature/notes-crud: invalid column prefix');
   });
 
   it('discards an untouched note with its search row and tag rows, and detaches its tasks', async () => {
@@ -512,17 +538,26 @@ describe('untouched empty notes', () => {
   });
 
   it.each([
-    ['edited', async (id: string) => {
-      await age(db, id);
-      await updateNoteContent(db, DEVICE, id, '');
-    }],
-    ['tagged', async (id: string) => {
-      const tag = await insertTag(db);
-      await runInTransaction(db, (tx) => ensureLink(tx, DEVICE, ENTITY_TAGS, id, tag));
-    }],
-    ['never empty', async (id: string) => {
-      await db.execute("UPDATE entities SET body = 'text' WHERE id = ?", [id]);
-    }],
+    [
+      'edited',
+      async (id: string) => {
+        await age(db, id);
+        await updateNoteContent(db, DEVICE, id, '');
+      },
+    ],
+    [
+      'tagged',
+      async (id: string) => {
+        const tag = await insertTag(db);
+        await runInTransaction(db, (tx) => ensureLink(tx, DEVICE, ENTITY_TAGS, id, tag));
+      },
+    ],
+    [
+      'never empty',
+      async (id: string) => {
+        await db.execute("UPDATE entities SET body = 'text' WHERE id = ?", [id]);
+      },
+    ],
   ])('leaves a note alone that was %s', async (_name, touch) => {
     const note = await createNote(db, DEVICE, '', 'text');
     const task = await insertTask(db, note.id);

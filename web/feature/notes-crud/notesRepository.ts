@@ -189,7 +189,12 @@ export function setNotesPinned(adapter: TransactionAccess, deviceId: string, ids
 }
 
 /** Archives or unarchives live notes (archiving unpins). */
-export function setNotesArchived(adapter: TransactionAccess, deviceId: string, ids: readonly string[], archived: boolean): Promise<ChangeSet> {
+export function setNotesArchived(
+  adapter: TransactionAccess,
+  deviceId: string,
+  ids: readonly string[],
+  archived: boolean,
+): Promise<ChangeSet> {
   return changeFlags(adapter, deviceId, ids, archiveChange(archived));
 }
 
@@ -224,7 +229,12 @@ export function restoreNote(adapter: TransactionAccess, deviceId: string, id: st
 }
 
 /** Sets the colour of live notes; reports the changed ones as modified. */
-export async function setNotesColor(adapter: TransactionAccess, deviceId: string, ids: readonly string[], color: ColorKey): Promise<ChangeSet> {
+export async function setNotesColor(
+  adapter: TransactionAccess,
+  deviceId: string,
+  ids: readonly string[],
+  color: ColorKey,
+): Promise<ChangeSet> {
   checkIds(ids);
   checkColor(color);
   const unique = distinctIds(ids);

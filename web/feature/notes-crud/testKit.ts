@@ -50,7 +50,7 @@ export async function insertTask(adapter: PlatformAdapter, parentId: string | nu
 export async function insertManyNotes(adapter: PlatformAdapter, count: number, prefix = fresh('bulk')): Promise<string[]> {
   await adapter.execute(
     'WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ' +
-      "INSERT INTO entities (id, kind, title, body, created_at, updated_at, device_id, local_seq) " +
+      'INSERT INTO entities (id, kind, title, body, created_at, updated_at, device_id, local_seq) ' +
       "SELECT ? || '-' || printf('%05d', i), 'note', 'Bulk', 'Bulk', 1, 1, 'other-device', 0 FROM n",
     [count, prefix],
   );

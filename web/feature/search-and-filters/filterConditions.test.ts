@@ -111,8 +111,14 @@ describe('date presets', () => {
   it('one instant falls on different days and weeks in the two zones', () => {
     // Monday 05:00 in Moscow, Sunday 21:00 the evening before in New York.
     const instant = Date.UTC(2024, 0, 8, 2, 0);
-    const moscow = inZone('Europe/Moscow', () => [datePresetRange('today', instant, 'monday'), datePresetRange('this_week', instant, 'monday')]);
-    const newYork = inZone('America/New_York', () => [datePresetRange('today', instant, 'monday'), datePresetRange('this_week', instant, 'monday')]);
+    const moscow = inZone('Europe/Moscow', () => [
+      datePresetRange('today', instant, 'monday'),
+      datePresetRange('this_week', instant, 'monday'),
+    ]);
+    const newYork = inZone('America/New_York', () => [
+      datePresetRange('today', instant, 'monday'),
+      datePresetRange('this_week', instant, 'monday'),
+    ]);
     expect(moscow).toEqual([
       { from: at('2024-01-08T00:00', '+03:00'), to: at('2024-01-08T23:59:59.999', '+03:00') },
       { from: at('2024-01-08T00:00', '+03:00'), to: at('2024-01-14T23:59:59.999', '+03:00') },
@@ -312,14 +318,20 @@ describe('conditions of chips and of saved filters', () => {
 
   it('applied chips become the same conditions again', () => {
     const conditions = conditionsFromChips(
-      { ...CHIPS, queryText: 'x', tagIds: ['b', 'a'], dateField: 'created_at', dateRangePreset: 'this_year', dateRange: { from: 1, to: 2 }, sortBy: 'relevance', sortDirection: 'desc' },
+      {
+        ...CHIPS,
+        queryText: 'x',
+        tagIds: ['b', 'a'],
+        dateField: 'created_at',
+        dateRangePreset: 'this_year',
+        dateRange: { from: 1, to: 2 },
+        sortBy: 'relevance',
+        sortDirection: 'desc',
+      },
       { scope: 'notes' },
     );
     const applied = buildAppliedFilter('f', conditions, Date.now(), 'monday');
-    const again = conditionsFromChips(
-      { ...applied, groupBy: applied.groupBy ?? 'none' },
-      { scope: applied.scope },
-    );
+    const again = conditionsFromChips({ ...applied, groupBy: applied.groupBy ?? 'none' }, { scope: applied.scope });
     expect(sameConditions(again, conditions)).toBe(true);
   });
 });
@@ -398,10 +410,18 @@ describe('filter conditions select rows', () => {
     },
     { name: 'a range without a date field', chips: { dateRange: { from: 0, to: 1 } }, expected: ['both', 'homeGone', 'plain', 'work'] },
     { name: 'created this week (Monday start)', chips: { dateField: 'created_at', dateRangePreset: 'this_week' }, expected: ['work'] },
-    { name: 'created last week (Monday start)', chips: { dateField: 'created_at', dateRangePreset: 'last_week' }, expected: ['both', 'homeGone'] },
+    {
+      name: 'created last week (Monday start)',
+      chips: { dateField: 'created_at', dateRangePreset: 'last_week' },
+      expected: ['both', 'homeGone'],
+    },
     { name: 'updated today', chips: { dateField: 'updated_at', dateRangePreset: 'today' }, expected: ['both'] },
     { name: 'created last month', chips: { dateField: 'created_at', dateRangePreset: 'last_month' }, expected: ['plain'] },
-    { name: 'created this year with a tag', chips: { dateField: 'created_at', dateRangePreset: 'this_year', tagIds: ['work'] }, expected: ['both', 'work'] },
+    {
+      name: 'created this year with a tag',
+      chips: { dateField: 'created_at', dateRangePreset: 'this_year', tagIds: ['work'] },
+      expected: ['both', 'work'],
+    },
   ])('$name', async ({ chips, expected }) => {
     expect(await matching(chips)).toEqual(expected);
   });

@@ -13,16 +13,7 @@ export type GroupBy = 'day' | 'week' | 'month';
 export type WeekStart = 'monday' | 'sunday';
 
 /** The date presets, in the order the date row lists them. */
-export const DATE_PRESETS = [
-  'today',
-  'yesterday',
-  'this_week',
-  'last_week',
-  'this_month',
-  'last_month',
-  'this_year',
-  'last_year',
-] as const;
+export const DATE_PRESETS = ['today', 'yesterday', 'this_week', 'last_week', 'this_month', 'last_month', 'this_year', 'last_year'] as const;
 
 export type DatePreset = (typeof DATE_PRESETS)[number];
 
@@ -246,12 +237,7 @@ export function sameConditions(a: SavedFilterConditions, b: SavedFilterCondition
 }
 
 /** What a place applies for a saved filter at `now`: a preset becomes its current range. */
-export function buildAppliedFilter(
-  filterId: string,
-  conditions: SavedFilterConditions,
-  now: number,
-  weekStart: WeekStart,
-): AppliedFilter {
+export function buildAppliedFilter(filterId: string, conditions: SavedFilterConditions, now: number, weekStart: WeekStart): AppliedFilter {
   let dateRange: DateRange | null = null;
   if (conditions.dateRangePreset !== null) {
     dateRange = datePresetRange(conditions.dateRangePreset, now, weekStart);
@@ -338,10 +324,7 @@ export function datePresetRange(preset: DatePreset, now: number, weekStart: Week
 }
 
 /** The part of an applied filter that the list predicates select by. */
-export type FilterChipsSelection = Pick<
-  AppliedFilter,
-  'tagIds' | 'tagMatch' | 'colorKeys' | 'colorMatch' | 'dateField' | 'dateRange'
->;
+export type FilterChipsSelection = Pick<AppliedFilter, 'tagIds' | 'tagMatch' | 'colorKeys' | 'colorMatch' | 'dateField' | 'dateRange'>;
 
 /** The chips of the list predicates for an applied filter (bounds left out without a range). */
 export function chipsOfFilter(filter: FilterChipsSelection): Chips {

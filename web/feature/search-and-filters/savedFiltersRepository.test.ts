@@ -43,10 +43,11 @@ afterEach(() => {
 
 async function insertTag(name = freshId('tag')): Promise<string> {
   const id = freshId('tag');
-  await main.execute(
-    'INSERT INTO tags (id, name, created_at, updated_at, device_id, local_seq) VALUES (?, ?, 1, 1, ?, 0)',
-    [id, name, 'fixture'],
-  );
+  await main.execute('INSERT INTO tags (id, name, created_at, updated_at, device_id, local_seq) VALUES (?, ?, 1, 1, ?, 0)', [
+    id,
+    name,
+    'fixture',
+  ]);
   return id;
 }
 
@@ -194,9 +195,9 @@ describe('creating saved filters', () => {
     const before = await countFilters();
     const tagLinks = async () => (await main.select('SELECT COUNT(*) AS n FROM saved_filter_tags'))[0]?.['n'];
     const linksBefore = await tagLinks();
-    await expect(
-      insertSavedFilter(main, DEVICE, { name: 'Ghost', scope: 'notes', tagIds: [tag, 'no-such-tag'] }),
-    ).rejects.toThrow(/FOREIGN KEY/);
+    await expect(insertSavedFilter(main, DEVICE, { name: 'Ghost', scope: 'notes', tagIds: [tag, 'no-such-tag'] })).rejects.toThrow(
+      /FOREIGN KEY/,
+    );
     expect(await countFilters()).toBe(before);
     expect(await tagLinks()).toBe(linksBefore);
   });
@@ -342,7 +343,13 @@ describe('compositions', () => {
     await writeSavedFilterComposition(main, 'device-3', filter.id, { ...conditions, tagIds: [a] });
     const links = await linkRows('saved_filter_tags', filter.id);
     expect(links).toHaveLength(1);
-    expect(links[0]).toMatchObject({ linked: a, is_deleted: 0, deleted_at: null, created_at: original?.['created_at'], device_id: 'device-3' });
+    expect(links[0]).toMatchObject({
+      linked: a,
+      is_deleted: 0,
+      deleted_at: null,
+      created_at: original?.['created_at'],
+      device_id: 'device-3',
+    });
     expect(links[0]?.['local_seq']).toBeGreaterThan(original?.['local_seq'] as number);
   });
 

@@ -198,7 +198,9 @@ export async function insertSavedFilter(adapter: TransactionAccess, deviceId: st
     const now = Date.now();
     const localSeq = await tx.nextLocalSeq();
     await tx.execute(
-      `INSERT INTO saved_filters (${COLUMNS}) VALUES (${COLUMNS.split(',').map(() => '?').join(', ')})`,
+      `INSERT INTO saved_filters (${COLUMNS}) VALUES (${COLUMNS.split(',')
+        .map(() => '?')
+        .join(', ')})`,
       [
         id,
         values.name,
@@ -292,12 +294,7 @@ export async function tombstoneSavedFilter(adapter: TransactionAccess, deviceId:
 }
 
 /** Pinning puts the filter after every pinned one; unpinning gives it position 0. */
-export async function setSavedFilterPinned(
-  adapter: TransactionAccess,
-  deviceId: string,
-  filterId: string,
-  pinned: boolean,
-): Promise<void> {
+export async function setSavedFilterPinned(adapter: TransactionAccess, deviceId: string, filterId: string, pinned: boolean): Promise<void> {
   await runInTransaction(adapter, async (tx) => {
     const target = { table: 'saved_filters', where: 'id = ?', params: [filterId] };
     if (pinned) {
@@ -424,9 +421,7 @@ export async function listSavedFilters(adapter: SqlStatements): Promise<SavedFil
 }
 
 export async function listPinnedSavedFilters(adapter: SqlStatements): Promise<SavedFilter[]> {
-  const rows = await adapter.select(
-    `SELECT ${COLUMNS} FROM saved_filters WHERE is_pinned = 1 AND is_deleted = 0 ORDER BY position ASC`,
-  );
+  const rows = await adapter.select(`SELECT ${COLUMNS} FROM saved_filters WHERE is_pinned = 1 AND is_deleted = 0 ORDER BY position ASC`);
   return rows.map(savedFilterOfRow);
 }
 

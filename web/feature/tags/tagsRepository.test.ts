@@ -44,7 +44,9 @@ function tagEvents(): unknown[] {
 }
 
 async function tagRow(id: string): Promise<Row> {
-  const rows = await main.select('SELECT name, is_pinned, position, is_deleted, deleted_at, updated_at, local_seq FROM tags WHERE id = ?', [id]);
+  const rows = await main.select('SELECT name, is_pinned, position, is_deleted, deleted_at, updated_at, local_seq FROM tags WHERE id = ?', [
+    id,
+  ]);
   if (rows[0] === undefined) throw new Error(`no tag ${id}`);
   return rows[0];
 }
@@ -73,7 +75,9 @@ async function trashedNote(): Promise<string> {
 }
 
 async function insertSavedFilter(id: string): Promise<string> {
-  await main.execute("INSERT INTO saved_filters (id, name, created_at, updated_at, device_id, local_seq) VALUES (?, 'f', 1, 1, 'x', 0)", [id]);
+  await main.execute("INSERT INTO saved_filters (id, name, created_at, updated_at, device_id, local_seq) VALUES (?, 'f', 1, 1, 'x', 0)", [
+    id,
+  ]);
   return id;
 }
 

@@ -48,9 +48,7 @@ export interface TagLinkChange {
 }
 
 export type RenameTagResult =
-  | { readonly type: 'collision'; readonly targetTag: Tag }
-  | { readonly type: 'gone' }
-  | { readonly type: 'renamed'; readonly tag: Tag };
+  { readonly type: 'collision'; readonly targetTag: Tag } | { readonly type: 'gone' } | { readonly type: 'renamed'; readonly tag: Tag };
 
 /** A new tag's name is already taken by a live tag (in any letter case). */
 export class TagNameCollisionError extends Error {
@@ -232,7 +230,8 @@ export async function setTagPinned(adapter: TransactionAccess, deviceId: string,
       {
         form: 'read-first',
         columns: [],
-        set: () => (pinned ? { sql: 'is_pinned = 1, position = ?', params: [position] } : { sql: 'is_pinned = 0, position = NULL', params: [] }),
+        set: () =>
+          pinned ? { sql: 'is_pinned = 1, position = ?', params: [position] } : { sql: 'is_pinned = 0, position = NULL', params: [] },
       },
     );
     if (written !== null) tx.reportTagsChanged();
@@ -304,7 +303,11 @@ export async function listLinkedTags(adapter: SqlStatements, spec: LinkSpec, own
  * `listLinkedTags` for many owners at once; owners without live tags are absent from the map. A
  * repeated owner id is read once, so its tags are never listed twice.
  */
-export async function listLinkedTagsForMany(adapter: SqlStatements, spec: LinkSpec, ownerIds: readonly string[]): Promise<Map<string, Tag[]>> {
+export async function listLinkedTagsForMany(
+  adapter: SqlStatements,
+  spec: LinkSpec,
+  ownerIds: readonly string[],
+): Promise<Map<string, Tag[]>> {
   const byOwner = new Map<string, Tag[]>();
   if (ownerIds.length === 0) return byOwner;
   await forEachChunk([...new Set(ownerIds)], async (chunk) => {

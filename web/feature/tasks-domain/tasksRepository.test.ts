@@ -89,13 +89,28 @@ describe('createTask', () => {
     const note = await insertNoteRow(main);
     const task = await createTask(main, DEVICE, { text: '  buy milk ', noteId: note, isPinned: true });
 
-    expect(task).toMatchObject({ noteId: note, text: '  buy milk ', isDone: false, isPinned: true, isDeleted: false, color: 'default', deviceId: DEVICE });
+    expect(task).toMatchObject({
+      noteId: note,
+      text: '  buy milk ',
+      isDone: false,
+      isPinned: true,
+      isDeleted: false,
+      color: 'default',
+      deviceId: DEVICE,
+    });
     expect(task.createdAt).toBe(task.updatedAt);
     // 1000 above the largest live position; the trashed task's 9000 does not count.
     const firstRow = await taskRow(main, first as string);
     expect(task.position).toBe(Number(firstRow['position']) + 1000);
     const row = await taskRow(main, task.id);
-    expect(row).toMatchObject({ body: '  buy milk ', parent_id: note, t_is_done: 0, done_at: null, is_pinned: 1, local_seq: task.localSeq });
+    expect(row).toMatchObject({
+      body: '  buy milk ',
+      parent_id: note,
+      t_is_done: 0,
+      done_at: null,
+      is_pinned: 1,
+      local_seq: task.localSeq,
+    });
     expect(await ftsBody(main, task.id)).toBe('  buy milk ');
     expect(tasksEvents()).toEqual([{ sourceWindowLabel: 'main' }]);
     // The writing window ignores its own event; only "tasks-changed" is sent.
@@ -378,9 +393,7 @@ describe('task search', () => {
     const note = await insertNoteRow(main);
     const inNote = await createTask(main, DEVICE, { text: 'call mom', noteId: note });
     await createTask(main, DEVICE, { text: 'call dad' });
-    await main.execute(
-      "INSERT INTO tags (id, name, created_at, updated_at, device_id, local_seq) VALUES ('t1', 'home', 1, 1, 'x', 0)",
-    );
+    await main.execute("INSERT INTO tags (id, name, created_at, updated_at, device_id, local_seq) VALUES ('t1', 'home', 1, 1, 'x', 0)");
     await main.execute(
       "INSERT INTO entity_tags (entity_id, tag_id, created_at, updated_at, device_id, local_seq) VALUES (?, 't1', 1, 1, 'x', 0)",
       [inNote.id],

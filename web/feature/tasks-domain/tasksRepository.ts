@@ -272,7 +272,9 @@ export function pinTask(adapter: TransactionAccess, deviceId: string, id: string
 }
 
 export function unpinTask(adapter: TransactionAccess, deviceId: string, id: string): Promise<void> {
-  return writeOneTask(adapter, deviceId, id, ['is_pinned'], (row) => (row['is_pinned'] === 1 ? { sql: 'is_pinned = 0', params: [] } : null));
+  return writeOneTask(adapter, deviceId, id, ['is_pinned'], (row) =>
+    row['is_pinned'] === 1 ? { sql: 'is_pinned = 0', params: [] } : null,
+  );
 }
 
 /** Attaches a live task to a live note, or detaches it with null. */
@@ -382,7 +384,12 @@ export function restoreTask(adapter: TransactionAccess, deviceId: string, id: st
 }
 
 /** Colours live tasks; a tasks change is reported when any row changed. */
-export async function setTasksColor(adapter: TransactionAccess, deviceId: string, ids: readonly string[], colorKey: ColorKey): Promise<void> {
+export async function setTasksColor(
+  adapter: TransactionAccess,
+  deviceId: string,
+  ids: readonly string[],
+  colorKey: ColorKey,
+): Promise<void> {
   const unique = uniqueIds(ids);
   if (unique.length === 0) return;
   await runInTransaction(adapter, async (tx) => {

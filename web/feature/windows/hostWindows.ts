@@ -51,7 +51,10 @@ async function closeLabels(wanted: ReadonlySet<string>): Promise<void> {
     const still = new Set(await hostWindow.windowLabels());
     if (!open.some((label) => still.has(label))) return;
     if (Date.now() >= end) {
-      console.warn('[windows] windows still open after their close request:', open.filter((label) => still.has(label)));
+      console.warn(
+        '[windows] windows still open after their close request:',
+        open.filter((label) => still.has(label)),
+      );
       return;
     }
     await new Promise((resolve) => setTimeout(resolve, CLOSE_POLL_MS));

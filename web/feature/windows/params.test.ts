@@ -21,7 +21,10 @@ describe('window parameters', () => {
     ['?note=n-2&drawing=d-1', { kind: 'satellite', ref: note('n-2'), drawingHandoff: null }],
     ['?note=&drawing=d-1', { kind: 'satellite', ref: drawing('d-1'), drawingHandoff: null }],
     ['?drawing=abc&handoff=1&mode=draw', { kind: 'satellite', ref: drawing('abc'), drawingHandoff: { mode: 'view', undoLost: false } }],
-    ['?drawing=abc&handoff=1&mode=edit&undoLost=1', { kind: 'satellite', ref: drawing('abc'), drawingHandoff: { mode: 'edit', undoLost: true } }],
+    [
+      '?drawing=abc&handoff=1&mode=edit&undoLost=1',
+      { kind: 'satellite', ref: drawing('abc'), drawingHandoff: { mode: 'edit', undoLost: true } },
+    ],
     ['?drawing=abc&mode=edit', { kind: 'satellite', ref: drawing('abc'), drawingHandoff: null }],
   ])('%j reads as %j', (search, expected) => {
     expect(readWindowParams(search)).toEqual(expected);
@@ -48,7 +51,9 @@ describe('window parameters', () => {
       expect(url.startsWith('index.html?')).toBe(true);
       expect(parseSatelliteParams(url.slice('index.html'.length))).toEqual({ ref, drawingHandoff: handoff });
     }
-    expect(satelliteWindowUrl(drawing('d1'), { mode: 'edit', undoLost: true })).toBe('index.html?drawing=d1&handoff=1&mode=edit&undoLost=1');
+    expect(satelliteWindowUrl(drawing('d1'), { mode: 'edit', undoLost: true })).toBe(
+      'index.html?drawing=d1&handoff=1&mode=edit&undoLost=1',
+    );
   });
 });
 

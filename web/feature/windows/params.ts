@@ -17,9 +17,7 @@ export interface SatelliteParams {
 
 /** What a page's URL makes of it: the main window, a satellite, or refused parameters. */
 export type WindowParams =
-  | { readonly kind: 'main' }
-  | ({ readonly kind: 'satellite' } & SatelliteParams)
-  | { readonly kind: 'refused'; readonly message: string };
+  { readonly kind: 'main' } | ({ readonly kind: 'satellite' } & SatelliteParams) | { readonly kind: 'refused'; readonly message: string };
 
 /** "index.html?note={id}", or for a drawing "index.html?drawing={id}" with its hand-over. */
 export function satelliteWindowUrl(ref: TabRef, drawingHandoff: DrawingHandoff | null = null): string {

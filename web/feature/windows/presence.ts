@@ -16,7 +16,9 @@ export async function emitWindowFocus(adapter: PlatformAdapter, ref: TabRef): Pr
 
 /** The same sends for paths that must not stop on a failed send: the failure is logged. */
 export function sendWindowPresence(adapter: PlatformAdapter, ref: TabRef, stage: WindowPresenceStage): void {
-  emitWindowPresence(adapter, ref, stage).catch((err: unknown) => console.error(`[windows] failed to send "${WINDOW_PRESENCE_EVENT}" ${stage}`, err));
+  emitWindowPresence(adapter, ref, stage).catch((err: unknown) =>
+    console.error(`[windows] failed to send "${WINDOW_PRESENCE_EVENT}" ${stage}`, err),
+  );
 }
 
 export function sendWindowFocus(adapter: PlatformAdapter, ref: TabRef): void {

@@ -113,7 +113,10 @@ describe('files', () => {
 
   it('moves bytes as base64 both ways and creates folders without parents by default', async () => {
     const bytes = new Uint8Array([0, 137, 80, 78, 71, 255]);
-    host.on('fs.write_file', () => null).on('fs.read_file', () => 'AIlQTkf/').on('fs.mkdir', () => null);
+    host
+      .on('fs.write_file', () => null)
+      .on('fs.read_file', () => 'AIlQTkf/')
+      .on('fs.mkdir', () => null);
     const adapter = new DesktopPlatformAdapter(pageTransport);
     await adapter.writeFile('/d/a.png', bytes);
     expect(await adapter.readFile('/d/a.png')).toEqual(bytes);
@@ -141,7 +144,10 @@ describe('events, windows and dialogs', () => {
   });
 
   it('focuses an open window and answers false for one that is not open', async () => {
-    host.on('window.get_all_windows', () => ['main', 'note-1']).on('window.unminimize', () => null).on('window.set_focus', () => null);
+    host
+      .on('window.get_all_windows', () => ['main', 'note-1'])
+      .on('window.unminimize', () => null)
+      .on('window.set_focus', () => null);
     const adapter = new DesktopPlatformAdapter(pageTransport);
     expect(await adapter.focusWindowIfExists('note-2')).toBe(false);
     expect(await adapter.focusWindowIfExists('note-1')).toBe(true);
@@ -158,7 +164,7 @@ describe('events, windows and dialogs', () => {
     expect(host.requests[0]?.args).toEqual({ options: { directory: true } });
   });
 
-  it('resolves the program\'s folders and shows a folder through the host', async () => {
+  it("resolves the program's folders and shows a folder through the host", async () => {
     host.on('path.resolve_directory', (args) => `/data/${String(args['path'] ?? '')}`).on('open_folder', () => null);
     const adapter = new DesktopPlatformAdapter(pageTransport);
     expect(adapter.runtime).toBe('desktop');

@@ -22,9 +22,17 @@ describe('development adapter without a host', () => {
     ['openFolder', () => adapter.openFolder('/a'), 'openFolder is not available in browser dev mode'],
     ['select before openDatabase', () => adapter.select('SELECT 1'), 'SqlJsPlatformAdapter: call openDatabase() before issuing queries'],
     ['execute before openDatabase', () => adapter.execute('SELECT 1'), 'SqlJsPlatformAdapter: call openDatabase() before issuing queries'],
-    ['beginTransaction before openDatabase', () => adapter.beginTransaction(), 'SqlJsPlatformAdapter: call openDatabase() before issuing queries'],
+    [
+      'beginTransaction before openDatabase',
+      () => adapter.beginTransaction(),
+      'SqlJsPlatformAdapter: call openDatabase() before issuing queries',
+    ],
     ['openExternal mailto', () => adapter.openExternal('mailto:a@b.c'), 'openExternal: refusing non-http(s) URL: mailto:a@b.c'],
-    ['openExternal javascript', () => adapter.openExternal('javascript:alert(1)'), 'openExternal: refusing non-http(s) URL: javascript:alert(1)'],
+    [
+      'openExternal javascript',
+      () => adapter.openExternal('javascript:alert(1)'),
+      'openExternal: refusing non-http(s) URL: javascript:alert(1)',
+    ],
     [
       'writeImageToClipboard without the clipboard API',
       () => adapter.writeImageToClipboard(new Uint8Array([137, 80])),
@@ -127,9 +135,7 @@ describe('development database', () => {
     await adapter.commitTransaction(thirdHandle);
 
     expect(events).toEqual(['first commits', 'second began (2)', 'second rolls back', 'third began (3)']);
-    await expect(adapter.commitTransaction(first)).rejects.toThrow(
-      'SqlJsPlatformAdapter: unknown or already-closed transaction handle: 1',
-    );
+    await expect(adapter.commitTransaction(first)).rejects.toThrow('SqlJsPlatformAdapter: unknown or already-closed transaction handle: 1');
     await expect(adapter.executeInTransaction(99, 'SELECT 1')).rejects.toThrow(
       'SqlJsPlatformAdapter: unknown or already-closed transaction handle: 99',
     );

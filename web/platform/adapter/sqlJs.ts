@@ -22,8 +22,7 @@ import type {
 } from './types';
 
 export const NOT_OPEN_MESSAGE = 'SqlJsPlatformAdapter: call openDatabase() before issuing queries';
-export const CLIPBOARD_UNAVAILABLE_MESSAGE =
-  'writeImageToClipboard: Clipboard API (image write) is not available in this browser';
+export const CLIPBOARD_UNAVAILABLE_MESSAGE = 'writeImageToClipboard: Clipboard API (image write) is not available in this browser';
 
 function unavailable(operation: string): Error {
   return new Error(`${operation} is not available in browser dev mode`);

@@ -7,9 +7,11 @@ import type { Sqlite3Static } from '@sqlite.org/sqlite-wasm';
 let loading: Promise<Sqlite3Static> | undefined;
 
 export function loadSqliteModule(): Promise<Sqlite3Static> {
-  loading ??= import('@sqlite.org/sqlite-wasm').then((m) => m.default()).catch((err: unknown) => {
-    loading = undefined; // a failed fetch of the module may succeed on the next try
-    throw err;
-  });
+  loading ??= import('@sqlite.org/sqlite-wasm')
+    .then((m) => m.default())
+    .catch((err: unknown) => {
+      loading = undefined; // a failed fetch of the module may succeed on the next try
+      throw err;
+    });
   return loading;
 }

@@ -30,7 +30,13 @@ describe('the bridge script', () => {
     ['the handler settles without a value', () => Promise.resolve(undefined), 'the host gave no answer'],
     ['the handler settles with something that is not text', () => Promise.resolve({ ok: true }), 'the host gave no answer'],
     ['the handler rejects', () => Promise.reject(new Error('gone')), 'the host gave no answer'],
-    ['posting throws', () => { throw new TypeError('no handler'); }, 'the host gave no answer'],
+    [
+      'posting throws',
+      () => {
+        throw new TypeError('no handler');
+      },
+      'the host gave no answer',
+    ],
     [
       'the host answers under a null id',
       () => Promise.resolve('{"id":null,"ok":false,"error":"invalid request: syntax error"}'),

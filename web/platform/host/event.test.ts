@@ -128,7 +128,10 @@ describe('listen', () => {
     const refused = vi.fn();
     const unlisten = client.listen('secret', refused);
     await settle();
-    expect(logged).toHaveBeenCalledWith('[event] failed to listen for "secret":', expect.objectContaining({ message: 'event not allowed' }));
+    expect(logged).toHaveBeenCalledWith(
+      '[event] failed to listen for "secret":',
+      expect.objectContaining({ message: 'event not allowed' }),
+    );
     dispatchEventMessage({ event: 'secret', payload: 1 });
     unlisten();
     await settle();

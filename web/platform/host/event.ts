@@ -72,22 +72,21 @@ export const { emit, emitTo } = eventSender(pageCommands);
 function subscribe(name: string, channel: Channel): void {
   const previous = unsubscribing.get(name);
   const send = () => invoke('event.listen', { event: name });
-  (previous === undefined ? send() : previous.then(send))
-    .then(
-      () => {
-        if (channel.handlers.size === 0) {
-          close(name, channel);
-        } else {
-          channel.active = true;
-        }
-      },
-      (err: unknown) => {
-        // The handlers can never run; a later listen for the name tries again.
-        if (channels.get(name) === channel) channels.delete(name);
-        channel.handlers.clear();
-        console.error(`[event] failed to listen for "${name}":`, err);
-      },
-    );
+  (previous === undefined ? send() : previous.then(send)).then(
+    () => {
+      if (channel.handlers.size === 0) {
+        close(name, channel);
+      } else {
+        channel.active = true;
+      }
+    },
+    (err: unknown) => {
+      // The handlers can never run; a later listen for the name tries again.
+      if (channels.get(name) === channel) channels.delete(name);
+      channel.handlers.clear();
+      console.error(`[event] failed to listen for "${name}":`, err);
+    },
+  );
 }
 
 function close(name: string, channel: Channel): void {

@@ -54,10 +54,7 @@ describe('invoke', () => {
     expect(new Set(h.requests.map((r) => r.id)).size).toBe(20);
 
     // Answer in an interleaved order: odd positions backwards, then even ones.
-    h.release('square', (requests) => [
-      ...requests.filter((_, i) => i % 2 === 1).reverse(),
-      ...requests.filter((_, i) => i % 2 === 0),
-    ]);
+    h.release('square', (requests) => [...requests.filter((_, i) => i % 2 === 1).reverse(), ...requests.filter((_, i) => i % 2 === 0)]);
     expect(await Promise.all(calls)).toEqual(Array.from({ length: 20 }, (_, n) => n * n));
   });
 
@@ -102,7 +99,9 @@ describe('invoke', () => {
   });
 
   it('ignores replies that are not for a waiting call, and answers each call once', async () => {
-    const h = startHost().on('slow', () => 'right').hold('slow');
+    const h = startHost()
+      .on('slow', () => 'right')
+      .hold('slow');
     const call = client.invoke('slow');
     const id = h.requests[0]!.id;
     for (const detail of [
@@ -132,11 +131,14 @@ describe('invoke', () => {
 
   it.each([
     ['a bigint', () => ({ n: 1n })],
-    ['a cycle', () => {
-      const args: Record<string, unknown> = {};
-      args['self'] = args;
-      return args;
-    }],
+    [
+      'a cycle',
+      () => {
+        const args: Record<string, unknown> = {};
+        args['self'] = args;
+        return args;
+      },
+    ],
   ])('rejects arguments that are not JSON (%s) without sending anything', async (_, makeArgs) => {
     const h = startHost();
     await expect(client.invoke('x', makeArgs())).rejects.toThrow(/x: arguments are not JSON/);

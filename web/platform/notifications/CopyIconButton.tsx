@@ -17,13 +17,7 @@ export function CopyIconButton({ text, label, copiedLabel, size = 'sm' }: CopyIc
   const name = copied ? copiedLabel : label;
   return (
     <Tooltip label={name} withArrow>
-      <ActionIcon
-        variant="subtle"
-        size={size}
-        color={copied ? 'green' : 'gray'}
-        aria-label={name}
-        onClick={() => void copy(text)}
-      >
+      <ActionIcon variant="subtle" size={size} color={copied ? 'green' : 'gray'} aria-label={name} onClick={() => void copy(text)}>
         <Icon codePoint={copied ? ICONS.check : ICONS.contentCopy} size="sm" />
       </ActionIcon>
     </Tooltip>

@@ -9,11 +9,7 @@ afterEach(() => vi.restoreAllMocks());
 describe('copy text of a failure notification', () => {
   it.each<[string, FailureRequest, string]>([
     ['title and message', { title: 'Could not save', message: 'disk full' }, 'Could not save\ndisk full'],
-    [
-      'a detail not in the message',
-      { title: 'T', message: 'M', detail: 'at step 3' },
-      'T\nM\nat step 3',
-    ],
+    ['a detail not in the message', { title: 'T', message: 'M', detail: 'at step 3' }, 'T\nM\nat step 3'],
     ['a detail equal to the message', { title: 'T', message: 'disk full', detail: 'disk full' }, 'T\ndisk full'],
     ['a detail inside the message', { title: 'T', message: 'write failed: disk full', detail: 'disk full' }, 'T\nwrite failed: disk full'],
     [

@@ -67,9 +67,7 @@ export function componentDefaults(v: (name: string) => string): MantineThemeComp
     Tooltip: Tooltip.extend({
       defaultProps: { radius: rem(RADII.overlay) },
       vars: (_theme, props) =>
-        props.color === undefined
-          ? { tooltip: { '--tooltip-bg': v('overlay-bg'), '--tooltip-color': v('on-surface') } }
-          : { tooltip: {} },
+        props.color === undefined ? { tooltip: { '--tooltip-bg': v('overlay-bg'), '--tooltip-color': v('on-surface') } } : { tooltip: {} },
     }),
     Badge: Badge.extend({
       vars: (_theme, props) => {

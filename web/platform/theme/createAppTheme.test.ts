@@ -5,7 +5,16 @@ import { createAppTheme } from './createAppTheme';
 describe('primary scale', () => {
   it('steps the light base towards white and black', () => {
     expect(primaryScale('#5b5bd6')).toEqual([
-      '#f2f2fc', '#e5e5f8', '#cbcbf2', '#b0b0eb', '#9393e4', '#7575dd', '#5b5bd6', '#5050bc', '#4545a3', '#3a3a89',
+      '#f2f2fc',
+      '#e5e5f8',
+      '#cbcbf2',
+      '#b0b0eb',
+      '#9393e4',
+      '#7575dd',
+      '#5b5bd6',
+      '#5050bc',
+      '#4545a3',
+      '#3a3a89',
     ]);
   });
 

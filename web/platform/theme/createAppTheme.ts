@@ -2,14 +2,7 @@
 // publishes the tokens as CSS custom properties ("--{prefix}-…") for the light and the dark
 // scheme, and a small style text for the high-contrast variant.
 
-import {
-  colorsTuple,
-  createTheme,
-  rem,
-  virtualColor,
-  type CSSVariablesResolver,
-  type MantineThemeOverride,
-} from '@mantine/core';
+import { colorsTuple, createTheme, rem, virtualColor, type CSSVariablesResolver, type MantineThemeOverride } from '@mantine/core';
 import { primaryScale } from './colour';
 import { componentDefaults } from './components';
 import {
@@ -57,8 +50,7 @@ function kebab(name: string): string {
 }
 
 const px = (n: number) => `${n}px`;
-const sizes = (values: Record<string, number>) =>
-  Object.fromEntries(Object.entries(values).map(([k, v]) => [k, rem(v)]));
+const sizes = (values: Record<string, number>) => Object.fromEntries(Object.entries(values).map(([k, v]) => [k, rem(v)]));
 
 export function createAppTheme(options: AppThemeOptions): AppTheme {
   const p = (name: string) => `--${options.cssVarPrefix}-${name}`;

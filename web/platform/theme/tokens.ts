@@ -66,20 +66,7 @@ export const ROLES_DARK: ColourRoles = {
   searchHighlightFg: '#ececef',
 };
 
-export const COLOR_KEYS = [
-  'default',
-  'gray',
-  'yellow',
-  'coral',
-  'cherry',
-  'sand',
-  'moss',
-  'mint',
-  'teal',
-  'sky',
-  'lilac',
-  'plum',
-] as const;
+export const COLOR_KEYS = ['default', 'gray', 'yellow', 'coral', 'cherry', 'sand', 'moss', 'mint', 'teal', 'sky', 'lilac', 'plum'] as const;
 export type ColorKey = (typeof COLOR_KEYS)[number];
 export type CardPalette = Record<ColorKey, string>;
 

@@ -103,6 +103,8 @@ export function followChanges(core: StoreCore): void {
   onCommittedChanges(core.adapter, (changes) => onOwnCommit(core, changes));
   onTagsChanged(core.adapter, () => reloadAfterTags(core));
   onNotesChanged(core.adapter, (payload) => {
-    onForeignNotesChange(core, payload).catch((err: unknown) => console.error('[notesStore] refresh after a foreign notes change failed', err));
+    onForeignNotesChange(core, payload).catch((err: unknown) =>
+      console.error('[notesStore] refresh after a foreign notes change failed', err),
+    );
   });
 }

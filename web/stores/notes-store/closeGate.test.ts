@@ -21,7 +21,11 @@ const proceed = (parked: string[] = [], refused: string[] = []): CloseTabsVerdic
 /** Two groups with tabs on: g1 [d:a d:b], g2 [d:c d:d]. */
 async function setup(options: NotesStoreOptions = {}) {
   const closed: string[] = [];
-  const { store } = testStore(host.adapter('main'), { getTabsEnabled: () => true, onDrawingClosed: (id) => void closed.push(id), ...options });
+  const { store } = testStore(host.adapter('main'), {
+    getTabsEnabled: () => true,
+    onDrawingClosed: (id) => void closed.push(id),
+    ...options,
+  });
   await store.openDrawingInTab('a');
   await store.openDrawingInTab('b');
   await store.moveTabRefToNewGroup(drawing('c'));

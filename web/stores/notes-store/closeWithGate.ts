@@ -72,7 +72,11 @@ export async function closeTabsByRefs(core: StoreCore, refs: readonly TabRef[]):
 export async function collapseTabsToActive(core: StoreCore): Promise<boolean> {
   const requested = hiddenTabs(core.state.workspace);
   if (requested.length === 0) return true;
-  const outcome = await closeThroughGate(core, { requested, affected: hiddenTabs, whole: (workspace) => removeTabs(workspace, hiddenTabs(workspace)) });
+  const outcome = await closeThroughGate(core, {
+    requested,
+    affected: hiddenTabs,
+    whole: (workspace) => removeTabs(workspace, hiddenTabs(workspace)),
+  });
   if (outcome.cancelled) return false;
   return hiddenTabs(core.state.workspace).length === 0;
 }

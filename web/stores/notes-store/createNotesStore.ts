@@ -21,7 +21,14 @@ import { acquireNoteTitles, releaseNoteTitles } from './titles';
 import type { NotesActions, NotesStore, NotesStoreOptions } from './types';
 import { openSingleEntity, openSingleNote, setSearchQuery, setView } from './viewActions';
 import { commitWindowedEntries, dropWindowEntry, markWindowPending } from './windowEntries';
-import { markDrawingHandoff, popOutDrawing, popOutNote, receiveEntityHandoff, stageDrawingPickup, takeDrawingPickup } from './windowActions';
+import {
+  markDrawingHandoff,
+  popOutDrawing,
+  popOutNote,
+  receiveEntityHandoff,
+  stageDrawingPickup,
+  takeDrawingPickup,
+} from './windowActions';
 import { followWindowEvents } from './windowEvents';
 import * as ws from './workspaceActions';
 import { noteRef, drawingRef } from '../../domain/workspace/tabRef';
@@ -107,7 +114,8 @@ function actionsOf(core: StoreCore): NotesActions {
     openNote: (id, groupId) => ws.openNote(core, id, groupId),
     openTabRef: (ref, mode, groupId, options) => openTabRef(core, ref, mode, groupId, options),
     openLinkTarget: (ref, click, groupId) => ws.openLinkTarget(core, ref, click, groupId),
-    openNoteInTab: (id, options) => openTabRef(core, noteRef(id), 'backgroundTab', options?.groupId, { promoteCurrent: options?.promoteCurrent ?? true }),
+    openNoteInTab: (id, options) =>
+      openTabRef(core, noteRef(id), 'backgroundTab', options?.groupId, { promoteCurrent: options?.promoteCurrent ?? true }),
     openDrawingInTab: (id, groupId) => ws.openDrawingInTab(core, id, groupId),
     openNoteInNewGroup: (id) => openTabRef(core, noteRef(id), 'newPanelAfter'),
     openDrawingTab: (id, groupId) => openTabRef(core, drawingRef(id), 'preview', groupId),

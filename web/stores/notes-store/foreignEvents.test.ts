@@ -158,6 +158,6 @@ describe('ids from other windows', () => {
     }
     const bound = later.flatMap((s) => s.params);
     expect(bound).toContain("x') OR 1=1 --");
-    expect((await host.adapter('main').select("SELECT count(*) AS n FROM entities")).length).toBe(1);
+    expect((await host.adapter('main').select('SELECT count(*) AS n FROM entities')).length).toBe(1);
   });
 });

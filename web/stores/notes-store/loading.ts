@@ -4,8 +4,22 @@
 
 import { openedNoteIds } from '../../domain/workspace/opened';
 import type { TabRef } from '../../domain/workspace/types';
-import { buildSearchRequest, countNotesByPlace, searchNotes, type NoteSearchResult, type PlaceCounts, type SnippetPart } from '../../domain/search';
-import { getNote, getNotesByIds, listArchivedNotes, listLiveNotes, listTrashedNotes, noteIdsWithLiveTags } from '../../feature/notes-crud/notesRepository';
+import {
+  buildSearchRequest,
+  countNotesByPlace,
+  searchNotes,
+  type NoteSearchResult,
+  type PlaceCounts,
+  type SnippetPart,
+} from '../../domain/search';
+import {
+  getNote,
+  getNotesByIds,
+  listArchivedNotes,
+  listLiveNotes,
+  listTrashedNotes,
+  noteIdsWithLiveTags,
+} from '../../feature/notes-crud/notesRepository';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { StoreCore } from './core';
 import { shareNotes } from './sharing';
@@ -115,7 +129,13 @@ export function plainLoader(core: StoreCore, view: NotesView): () => Promise<voi
 }
 
 /** The loader of a search. */
-export function searchLoader(core: StoreCore, view: NotesView, queryText: string, exactMatch: boolean, options: NotesSearchOptions): () => Promise<void> {
+export function searchLoader(
+  core: StoreCore,
+  view: NotesView,
+  queryText: string,
+  exactMatch: boolean,
+  options: NotesSearchOptions,
+): () => Promise<void> {
   return () =>
     runLoad(core, async () => {
       const request = buildSearchRequest(view, queryText, exactMatch, options, view === 'windows' ? windowsPlaceIds(core) : undefined);
@@ -128,7 +148,8 @@ export function searchLoader(core: StoreCore, view: NotesView, queryText: string
       const searchTitleSnippets: Record<string, readonly SnippetPart[]> = {};
       for (const result of kept) {
         if (result.snippetParts.length > 0) searchSnippets[result.id] = result.snippetParts;
-        if (result.titleSnippetParts !== undefined && result.titleSnippetParts.length > 0) searchTitleSnippets[result.id] = result.titleSnippetParts;
+        if (result.titleSnippetParts !== undefined && result.titleSnippetParts.length > 0)
+          searchTitleSnippets[result.id] = result.titleSnippetParts;
       }
       return {
         notes: kept.map(({ snippetParts: _s, titleSnippetParts: _t, ...record }) => record),
@@ -145,7 +166,13 @@ export function singleEntityLoader(core: StoreCore, ref: TabRef): () => Promise<
   return () =>
     runLoad(core, async () => {
       const note = ref.kind === 'note' ? await getNote(core.adapter, ref.id) : null;
-      return { notes: note === null ? [] : [note], segmentCounts: null, scopeAll: false, searchSnippets: NO_SNIPPETS, searchTitleSnippets: NO_SNIPPETS };
+      return {
+        notes: note === null ? [] : [note],
+        segmentCounts: null,
+        scopeAll: false,
+        searchSnippets: NO_SNIPPETS,
+        searchTitleSnippets: NO_SNIPPETS,
+      };
     });
 }
 

@@ -110,7 +110,8 @@ describe('with tabs shown', () => {
 describe('the replace gate', () => {
   async function withAnswer(answer: ReplaceTabAnswer) {
     const asked: unknown[] = [];
-    const env = await setup({ confirmReplacingTab: async (replace) => {
+    const env = await setup({
+      confirmReplacingTab: async (replace) => {
         asked.push(replace);
         return replace === null ? 'proceed' : answer;
       },

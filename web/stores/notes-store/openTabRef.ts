@@ -142,7 +142,13 @@ async function openInNeighbour(core: StoreCore, ref: TabRef, targetId: string | 
   await openAndSignal(core, next, neighbourId);
 }
 
-export async function openTabRef(core: StoreCore, ref: TabRef, mode: OpenMode, groupId?: string, options: OpenTabRefOptions = {}): Promise<void> {
+export async function openTabRef(
+  core: StoreCore,
+  ref: TabRef,
+  mode: OpenMode,
+  groupId?: string,
+  options: OpenTabRefOptions = {},
+): Promise<void> {
   if (ref.kind === 'drawing' && !core.options.drawingsEnabled()) {
     core.options.onDrawingsSectionOff();
     return;
@@ -153,7 +159,8 @@ export async function openTabRef(core: StoreCore, ref: TabRef, mode: OpenMode, g
     if (await focusWindowOf(core, ref)) return;
     const entry = core.state.windowedEntries.find((e) => sameTab(e.ref, ref));
     if (entry !== undefined) {
-      const young = entry.stage === 'pending' && entry.pendingSince !== null && core.options.now() - entry.pendingSince < PENDING_WINDOW_STALE_MS;
+      const young =
+        entry.stage === 'pending' && entry.pendingSince !== null && core.options.now() - entry.pendingSince < PENDING_WINDOW_STALE_MS;
       if (young) return;
       dropWindowEntry(core, ref);
     }

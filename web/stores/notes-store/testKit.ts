@@ -25,8 +25,10 @@ export function switchable(base: PlatformAdapter): Switchable {
       const value = Reflect.get(target, key, receiver) as unknown;
       if (typeof value !== 'function') return value;
       const call = (value as (...args: unknown[]) => unknown).bind(target);
-      if (writeCalls.has(key)) return (...args: unknown[]) => (state.failWrites ? Promise.reject(new Error('disk I/O error (test)')) : call(...args));
-      if (readCalls.has(key)) return (...args: unknown[]) => (state.failReads ? Promise.reject(new Error('read failed (test)')) : call(...args));
+      if (writeCalls.has(key))
+        return (...args: unknown[]) => (state.failWrites ? Promise.reject(new Error('disk I/O error (test)')) : call(...args));
+      if (readCalls.has(key))
+        return (...args: unknown[]) => (state.failReads ? Promise.reject(new Error('read failed (test)')) : call(...args));
       return call;
     },
   });
@@ -65,7 +67,10 @@ export function recording(base: PlatformAdapter): { adapter: PlatformAdapter; st
 }
 
 /** A store whose failed saves are collected instead of shown. */
-export function testStore(adapter: PlatformAdapter, options: NotesStoreOptions = {}): { store: NotesStore; saveFailures: { noteId: string; message: string }[] } {
+export function testStore(
+  adapter: PlatformAdapter,
+  options: NotesStoreOptions = {},
+): { store: NotesStore; saveFailures: { noteId: string; message: string }[] } {
   const saveFailures: { noteId: string; message: string }[] = [];
   const store = createNotesStore(adapter, DEVICE, {
     assertInvariants: true,

@@ -10,19 +10,23 @@ import type { NoteTitle } from './types';
 export function installTitles(core: StoreCore, next: readonly NoteTitle[]): void {
   const previous = core.state.noteTitles;
   const before = new Map(previous.map((entry) => [entry.id, entry] as const));
-  const unchanged = next.length === previous.length && next.every((entry) => {
-    const old = before.get(entry.id);
-    return old !== undefined && sameNoteTitle(old, entry);
-  });
+  const unchanged =
+    next.length === previous.length &&
+    next.every((entry) => {
+      const old = before.get(entry.id);
+      return old !== undefined && sameNoteTitle(old, entry);
+    });
   if (unchanged) return;
   const shared = next.map((entry) => {
     const old = before.get(entry.id);
     return old !== undefined && sameNoteTitle(old, entry) ? old : entry;
   });
-  const graphChanged = next.length !== previous.length || next.some((entry) => {
-    const old = before.get(entry.id);
-    return old === undefined || old.title !== entry.title;
-  });
+  const graphChanged =
+    next.length !== previous.length ||
+    next.some((entry) => {
+      const old = before.get(entry.id);
+      return old === undefined || old.title !== entry.title;
+    });
   core.set({
     noteTitles: shared,
     ...(graphChanged ? { linkGraphVersion: core.state.linkGraphVersion + 1 } : {}),

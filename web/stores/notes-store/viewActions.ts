@@ -29,7 +29,13 @@ function narrows(options: NotesSearchOptions): { chips: boolean; dates: boolean 
   return { chips, dates };
 }
 
-export function setSearchQuery(core: StoreCore, view: NotesView, queryText: string, exactMatch: boolean, options: NotesSearchOptions = {}): Promise<void> {
+export function setSearchQuery(
+  core: StoreCore,
+  view: NotesView,
+  queryText: string,
+  exactMatch: boolean,
+  options: NotesSearchOptions = {},
+): Promise<void> {
   leaveSingleMode(core);
   const text = queryText.trim() !== '';
   const { chips, dates } = narrows(options);

@@ -24,7 +24,11 @@ export function applyPresence(core: StoreCore, ref: TabRef, stage: WindowPresenc
   const index = entries.findIndex((entry) => sameTab(entry.ref, ref));
   const known = entries[index];
   if (stage === 'closed') {
-    if (known !== undefined) commitWindowedEntries(core, entries.filter((_, i) => i !== index));
+    if (known !== undefined)
+      commitWindowedEntries(
+        core,
+        entries.filter((_, i) => i !== index),
+      );
     return;
   }
   if (stage === 'pending') {
@@ -32,7 +36,11 @@ export function applyPresence(core: StoreCore, ref: TabRef, stage: WindowPresenc
     return;
   }
   if (known === undefined) commitWindowedEntries(core, [...entries, { ref, stage: 'open', pendingSince: null }]);
-  else if (known.stage === 'pending') commitWindowedEntries(core, entries.map((entry, i) => (i === index ? { ref: entry.ref, stage: 'open', pendingSince: null } : entry)));
+  else if (known.stage === 'pending')
+    commitWindowedEntries(
+      core,
+      entries.map((entry, i) => (i === index ? { ref: entry.ref, stage: 'open', pendingSince: null } : entry)),
+    );
 }
 
 export function markWindowPending(core: StoreCore, ref: TabRef): void {

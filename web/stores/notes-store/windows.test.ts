@@ -4,7 +4,12 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
 import { listen } from '../../feature/notes-crud/testKit';
-import { ACTIVATE_MAIN_TAB_EVENT, MAIN_WINDOW_OPEN_NOTES_EVENT, WINDOW_FOCUS_EVENT, WINDOW_PRESENCE_EVENT } from '../../feature/windows/events';
+import {
+  ACTIVATE_MAIN_TAB_EVENT,
+  MAIN_WINDOW_OPEN_NOTES_EVENT,
+  WINDOW_FOCUS_EVENT,
+  WINDOW_PRESENCE_EVENT,
+} from '../../feature/windows/events';
 import { layout, testStore, withWindows } from './testKit';
 
 let host: SqlHost;

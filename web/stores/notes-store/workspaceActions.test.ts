@@ -56,7 +56,7 @@ describe('activating and closing tabs', () => {
     expect(store.getState().workspace.groups[0]?.history.stack).toEqual([]);
   });
 
-  it('pins previews: the group\'s, every active note, a drawing', async () => {
+  it("pins previews: the group's, every active note, a drawing", async () => {
     const { store, ids, picture } = await setup();
     await store.openNote(ids['A']!);
     store.pinPreview('g1');

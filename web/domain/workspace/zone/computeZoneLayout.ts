@@ -23,14 +23,27 @@ function clamp(value: number, smallest: number, largest: number): number {
 
 export function computeZoneLayout(input: ZoneLayoutInput): ZoneLayout {
   const { workspace, width, height, viewMode, stripHeight } = input;
-  const storedWidth = input.storedZoneWidth !== null && Number.isFinite(input.storedZoneWidth) && input.storedZoneWidth > 0 ? input.storedZoneWidth : null;
+  const storedWidth =
+    input.storedZoneWidth !== null && Number.isFinite(input.storedZoneWidth) && input.storedZoneWidth > 0 ? input.storedZoneWidth : null;
   const n = workspace.groups.length;
-  const targetIndex = Math.max(0, workspace.groups.findIndex((group) => group.id === workspace.activeGroupId));
+  const targetIndex = Math.max(
+    0,
+    workspace.groups.findIndex((group) => group.id === workspace.activeGroupId),
+  );
   if (isWorkspaceEmpty(workspace)) {
-    return { orientation: 'row', zoneVisible: false, panels: [], listWidth: Math.max(0, width), zonePaneWidth: 0, zoneInScroll: false, scrollTargetIndex: 0 };
+    return {
+      orientation: 'row',
+      zoneVisible: false,
+      panels: [],
+      listWidth: Math.max(0, width),
+      zonePaneWidth: 0,
+      zoneInScroll: false,
+      scrollTargetIndex: 0,
+    };
   }
   const fractions = workspace.sizes.length === n ? workspace.sizes : equalSizes(n);
-  const panelsOf = (tracks: readonly number[]) => workspace.groups.map((group, index) => ({ groupId: group.id, track: tracks[index] ?? 0 }));
+  const panelsOf = (tracks: readonly number[]) =>
+    workspace.groups.map((group, index) => ({ groupId: group.id, track: tracks[index] ?? 0 }));
 
   if (!(width > 0)) {
     return {

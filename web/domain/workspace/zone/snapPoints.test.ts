@@ -4,7 +4,13 @@ import { nearestSnapPoint, nextSnapPoint, trailingSpacerWidth, zoneSnapPoints } 
 describe('zoneSnapPoints', () => {
   it.each([
     { name: 'panel starts and the end', viewport: 500, tracks: [320, 320, 320], spacer: 0, points: [0, 332, 484] },
-    { name: 'a trailing spacer lets the last panel reach the start', viewport: 500, tracks: [320, 320, 320], spacer: 180, points: [0, 332, 664] },
+    {
+      name: 'a trailing spacer lets the last panel reach the start',
+      viewport: 500,
+      tracks: [320, 320, 320],
+      spacer: 180,
+      points: [0, 332, 664],
+    },
     { name: 'everything fits', viewport: 1000, tracks: [320, 320], spacer: 0, points: [0] },
     { name: 'no tracks', viewport: 500, tracks: [], spacer: 0, points: [] },
     { name: 'no viewport', viewport: 0, tracks: [320], spacer: 0, points: [] },
