@@ -63,7 +63,7 @@ describe('a database that loads', () => {
     const result = await withAdapter(
       app,
       `async () => {
-         const adapter = new window.__kelpaDev.adapter.constructor();
+         const adapter = new window.__kelpaDev.adapter.constructor(window.__kelpaDev.adapter.transport);
          return Promise.all([adapter.select('SELECT 1 AS one'), adapter.select('SELECT ? AS two', [2])]);
        }`,
     );

@@ -460,7 +460,7 @@ describe('the windows of a running instance', () => {
     // Each view keeps its own navigation policy.
     await app.session.execute("location.href = 'data:text/html,<p>foreign</p>'");
     await sleep(300);
-    assert.equal(await app.session.url(), 'kelpa://localhost/index.html?note=share-b');
+    assert.equal(await app.session.url(), 'kelpa://localhost/capture.html');
     await app.session.switchTo(main);
     await app.invoke('window.destroy', { label: 'note-share-a' });
     await app.invoke('window.destroy', { label: 'note-share-b' });
