@@ -122,11 +122,11 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   std::shared_ptr<PendingReply> pending(new PendingReply(reply, jsc_value_get_context(value)),
                                         [home](PendingReply* p) { release(p, home); });
   DesktopPlatform* platform = &platform_;
-  auto answer = [pending, platform](std::string text) {
+  auto answer = [pending, platform](std::string reply_text) {
     if (platform->on_main_thread()) {
-      pending->answer(text);
+      pending->answer(reply_text);
     } else {
-      platform->post([pending, text = std::move(text)] { pending->answer(text); });
+      platform->post([pending, reply_text = std::move(reply_text)] { pending->answer(reply_text); });
     }
   };
   try {

@@ -88,9 +88,11 @@ std::string sha384(std::string_view data) {
   for (std::size_t i = 0; i < rest; ++i) tail[i] = bytes[full * 128 + i];
   tail[rest] = 0x80;
   const std::size_t blocks = rest + 1 + 16 <= 128 ? 1 : 2;
-  const unsigned __int128 bits = static_cast<unsigned __int128>(data.size()) * 8;
-  for (int i = 0; i < 16; ++i) {
-    tail[blocks * 128 - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+  const std::uint64_t bits_low = static_cast<std::uint64_t>(data.size()) << 3;
+  const std::uint64_t bits_high = static_cast<std::uint64_t>(data.size()) >> 61;
+  for (int i = 0; i < 8; ++i) {
+    tail[blocks * 128 - 1 - i] = static_cast<unsigned char>(bits_low >> (8 * i));
+    tail[blocks * 128 - 9 - i] = static_cast<unsigned char>(bits_high >> (8 * i));
   }
   for (std::size_t i = 0; i < blocks; ++i) compress(h, tail.data() + i * 128);
 
