@@ -145,22 +145,22 @@ class X11ShortcutService final : public ShortcutService {
     XCloseDisplay(display_);
   }
 
-  Refusal register_hotkey(const ParsedHotkey& hotkey, HotkeyHandler handler) override {
-    if (grabs_.count(hotkey.id)) return already_registered_text(hotkey);
+  fw::Result<void> register_hotkey(const ParsedHotkey& hotkey, HotkeyHandler handler) override {
+    if (grabs_.count(hotkey.id)) return fw::Failure{already_registered_text(hotkey)};
     Grab grab;
     grab.hotkey = hotkey;
     grab.handler = std::move(handler);
-    if (Refusal r = place(grab)) return r;
+    if (auto placed = place(grab); !placed) return placed;
     grabs_.emplace(hotkey.id, std::move(grab));
-    return std::nullopt;
+    return {};
   }
 
-  Refusal unregister_hotkey(const ParsedHotkey& hotkey) override {
+  fw::Result<void> unregister_hotkey(const ParsedHotkey& hotkey) override {
     auto it = grabs_.find(hotkey.id);
-    if (it == grabs_.end()) return std::nullopt;
-    Refusal r = lift(it->second);
-    if (!r) grabs_.erase(it);
-    return r;
+    if (it == grabs_.end()) return {};
+    auto lifted = lift(it->second);
+    if (lifted) grabs_.erase(it);
+    return lifted;
   }
 
  private:
@@ -257,13 +257,13 @@ class X11ShortcutService final : public ShortcutService {
   // --- grabs ----------------------------------------------------------------------------------
 
   // Grabs the combination at the key code the current keyboard gives it.
-  Refusal place(Grab& grab) {
+  fw::Result<void> place(Grab& grab) {
     auto code = keycode_for(grab.hotkey);
-    if (!code) return "no key " + grab.hotkey.key_name() + " on this keyboard";
+    if (!code) return fw::Failure{"no key " + grab.hotkey.key_name() + " on this keyboard"};
     const unsigned mask = mask_for(grab.hotkey);
     for (const auto& [id, other] : grabs_) {
       if (other.grabbed && other.keycode == *code && other.mask == mask && id != grab.hotkey.id) {
-        return already_registered_text(grab.hotkey);
+        return fw::Failure{already_registered_text(grab.hotkey)};
       }
     }
     const std::vector<unsigned> locks = lock_variants();
@@ -271,25 +271,26 @@ class X11ShortcutService final : public ShortcutService {
     for (unsigned lock : locks) XGrabKey(display_, *code, mask | lock, root_, False, GrabModeAsync, GrabModeAsync);
     if (int error = trap.finish()) {
       ungrab_codes(*code, mask, locks);  // the variants that did succeed
-      if (error == BadAccess) return already_registered_text(grab.hotkey);
-      return "the X server refused to grab " + grab.hotkey.text() + ": " + x_error_text(display_, error);
+      if (error == BadAccess) return fw::Failure{already_registered_text(grab.hotkey)};
+      return fw::Failure{"the X server refused to grab " + grab.hotkey.text() + ": " + x_error_text(display_, error)};
     }
     grab.keycode = *code;
     grab.mask = mask;
     grab.locks = locks;
     grab.grabbed = true;
     grab.down = false;
-    return std::nullopt;
+    return {};
   }
 
-  Refusal lift(Grab& grab) {
-    if (!grab.grabbed) return std::nullopt;
+  fw::Result<void> lift(Grab& grab) {
+    if (!grab.grabbed) return {};
     if (int error = ungrab_codes(grab.keycode, grab.mask, grab.locks)) {
-      return "the X server refused to release " + grab.hotkey.text() + ": " + x_error_text(display_, error);
+      return fw::Failure{"the X server refused to release " + grab.hotkey.text() + ": " +
+                         x_error_text(display_, error)};
     }
     grab.grabbed = false;
     grab.down = false;
-    return std::nullopt;
+    return {};
   }
 
   int ungrab_codes(KeyCode code, unsigned mask, const std::vector<unsigned>& locks) {
@@ -307,11 +308,11 @@ class X11ShortcutService final : public ShortcutService {
       if (g.grabbed && code && *code == g.keycode && mask_for(g.hotkey) == g.mask && lock_variants() == g.locks) {
         continue;
       }
-      lift(g);
+      (void)lift(g);  // placed anew below, whether or not the old grab let go
       g.grabbed = false;
-      if (Refusal r = place(g)) {
+      if (auto placed = place(g); !placed) {
         std::fprintf(stderr, "[hotkey] %s does not work after the keyboard change: %s\n", g.hotkey.text().c_str(),
-                     r->c_str());
+                     placed.error().c_str());
         std::fflush(stderr);
       }
     }
@@ -420,18 +421,12 @@ class X11ShortcutService final : public ShortcutService {
 
 }  // namespace
 
-std::unique_ptr<ShortcutService> open_x11_shortcut_service(std::string& error) {
+fw::Result<std::unique_ptr<ShortcutService>> open_x11_shortcut_service() {
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) {
-    error = "no X display: DISPLAY is not set";
-    return nullptr;
-  }
+  if (!name || !*name) return fw::Failure{"no X display: DISPLAY is not set"};
   Display* display = XOpenDisplay(name);
-  if (!display) {
-    error = std::string("cannot connect to the X display \"") + name + "\"";
-    return nullptr;
-  }
-  return std::make_unique<X11ShortcutService>(display);
+  if (!display) return fw::Failure{std::string("cannot connect to the X display \"") + name + "\""};
+  return std::unique_ptr<ShortcutService>(std::make_unique<X11ShortcutService>(display));
 }
 
 }  // namespace kelpa::hotkeys
