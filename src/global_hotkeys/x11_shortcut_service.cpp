@@ -22,10 +22,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/gtk/glib_owned.h"
 #include "global_hotkeys/desktop_shortcut_service.h"
 
 namespace kelpa::hotkeys {
@@ -122,9 +124,12 @@ std::string x_error_text(Display* display, int code) {
   return std::string(text) + " (X error " + std::to_string(code) + ")";
 }
 
+using DisplayConnection = std::unique_ptr<Display, fw::glib::Releaser<XCloseDisplay>>;
+
 class X11ShortcutService final : public ShortcutService {
  public:
-  explicit X11ShortcutService(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
+  explicit X11ShortcutService(DisplayConnection connection)
+      : connection_(std::move(connection)), root_(DefaultRootWindow(display_)) {
     int opcode = 0, error_base = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
     if (XkbQueryExtension(display_, &opcode, &xkb_event_, &error_base, &major, &minor)) {
       has_xkb_ = true;
@@ -135,14 +140,6 @@ class X11ShortcutService final : public ShortcutService {
     }
     read_keyboard();
     watch_on_main_loop();
-  }
-
-  ~X11ShortcutService() override {
-    if (source_) {
-      g_source_destroy(source_);
-      g_source_unref(source_);
-    }
-    XCloseDisplay(display_);
   }
 
   fw::Result<void> register_hotkey(const ParsedHotkey& hotkey, HotkeyHandler handler) override {
@@ -339,13 +336,13 @@ class X11ShortcutService final : public ShortcutService {
           return G_SOURCE_CONTINUE;
         },
         nullptr, nullptr, nullptr};
-    source_ = g_source_new(&funcs, sizeof(XSource));
-    reinterpret_cast<XSource*>(source_)->self = this;
+    source_.reset(g_source_new(&funcs, sizeof(XSource)));
+    reinterpret_cast<XSource*>(source_.get())->self = this;
     poll_.fd = ConnectionNumber(display_);
     poll_.events = G_IO_IN | G_IO_HUP | G_IO_ERR;
-    g_source_add_poll(source_, &poll_);
-    g_source_set_name(source_, "kelpa global shortcuts");
-    g_source_attach(source_, nullptr);
+    g_source_add_poll(source_.get(), &poll_);
+    g_source_set_name(source_.get(), "kelpa global shortcuts");
+    g_source_attach(source_.get(), nullptr);
   }
 
   void dispatch_events() {
@@ -407,14 +404,16 @@ class X11ShortcutService final : public ShortcutService {
     }
   }
 
-  Display* display_;
+  // Closed after the source that watches it is gone (members go in reverse order).
+  DisplayConnection connection_;
+  Display* const display_ = connection_.get();
   Window root_;
   bool has_xkb_ = false;
   int xkb_event_ = -1;
   unsigned alt_mask_ = Mod1Mask, super_mask_ = Mod4Mask, numlock_mask_ = Mod2Mask;
   std::map<std::string, KeyCode> xkb_codes_;
   std::map<std::uint32_t, Grab> grabs_;
-  GSource* source_ = nullptr;
+  fw::glib::Source source_;
   GPollFD poll_{};
   bool keyboard_changed_ = false;
 };
@@ -424,9 +423,9 @@ class X11ShortcutService final : public ShortcutService {
 fw::Result<std::unique_ptr<ShortcutService>> open_x11_shortcut_service() {
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) return fw::Failure{"no X display: DISPLAY is not set"};
-  Display* display = XOpenDisplay(name);
+  DisplayConnection display(XOpenDisplay(name));
   if (!display) return fw::Failure{std::string("cannot connect to the X display \"") + name + "\""};
-  return std::unique_ptr<ShortcutService>(std::make_unique<X11ShortcutService>(display));
+  return std::unique_ptr<ShortcutService>(std::make_unique<X11ShortcutService>(std::move(display)));
 }
 
 }  // namespace kelpa::hotkeys
