@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the host's unit and desktop tests (ctest),
-# the pages' unit tests (Vitest) and the browser tests (Playwright with Debian's chromium).
+# Installs what is missing, builds with warnings as errors, checks the host's C++ layout, and runs
+# every test: the host's unit and desktop tests (ctest), the pages' unit tests (Vitest) and the
+# browser tests (Playwright with Debian's chromium). The clang-tidy lint (scripts/lint.sh, about
+# half an hour of processor time) runs too when KELPA_LINT=1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
-"$here/scripts/build.sh"
+KELPA_WARNINGS_AS_ERRORS=ON "$here/scripts/build.sh"
 
 status=0
+echo "== host: C++ layout"
+"$here/scripts/check-format.sh" || status=1
+if [ "${KELPA_LINT:-0}" = 1 ]; then
+  echo "== host: clang-tidy"
+  "$here/scripts/lint.sh" || status=1
+fi
 echo "== host: unit and desktop tests"
 (cd "$here/build" && ctest --output-on-failure --timeout 1200) || status=1
 echo "== pages: type check, lint, format check and unit tests"

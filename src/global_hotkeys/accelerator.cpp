@@ -89,8 +89,8 @@ std::string ParsedHotkey::text() const {
   return out + key_name();
 }
 
-ParseOutcome parse_accelerator(std::string_view text) {
-  auto fail = [&](const std::string& why) { return ParseOutcome{std::nullopt, "invalid hotkey " + shown(text) + ": " + why}; };
+fw::Result<ParsedHotkey> parse_accelerator(std::string_view text) {
+  auto fail = [&](const std::string& why) { return fw::Failure{"invalid hotkey " + shown(text) + ": " + why}; };
   if (text.empty()) return fail("it is empty");
   std::vector<std::string_view> tokens;
   std::size_t start = 0;
@@ -114,7 +114,7 @@ ParseOutcome parse_accelerator(std::string_view text) {
   if (!key) return fail("unknown key " + shown(last));
   hotkey.key = *key;
   hotkey.id = (static_cast<std::uint32_t>(hotkey.modifiers) << 16) | hotkey.key;
-  return ParseOutcome{hotkey, {}};
+  return hotkey;
 }
 
 }  // namespace kelpa::hotkeys

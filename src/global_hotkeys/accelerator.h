@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/result.h"
+
 namespace kelpa::hotkeys {
 
 enum Modifier : std::uint8_t {
@@ -33,13 +35,8 @@ struct ParsedHotkey {
   std::string text() const;
 };
 
-// Either a combination or the parser's error text.
-struct ParseOutcome {
-  std::optional<ParsedHotkey> hotkey;
-  std::string error;
-};
-
-ParseOutcome parse_accelerator(std::string_view text);
+// The combination, or the parser's error text.
+fw::Result<ParsedHotkey> parse_accelerator(std::string_view text);
 
 // The physical key names the service knows, in a fixed order: KeyA..KeyZ, Digit0..Digit9,
 // F1..F24, then the named keys.

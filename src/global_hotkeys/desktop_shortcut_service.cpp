@@ -10,8 +10,8 @@ namespace {
 class RefusingShortcutService final : public ShortcutService {
  public:
   explicit RefusingShortcutService(std::string reason) : reason_(std::move(reason)) {}
-  Refusal register_hotkey(const ParsedHotkey&, HotkeyHandler) override { return reason_; }
-  Refusal unregister_hotkey(const ParsedHotkey&) override { return std::nullopt; }
+  fw::Result<void> register_hotkey(const ParsedHotkey&, HotkeyHandler) override { return fw::Failure{reason_}; }
+  fw::Result<void> unregister_hotkey(const ParsedHotkey&) override { return {}; }
 
  private:
   std::string reason_;
@@ -39,8 +39,10 @@ std::unique_ptr<ShortcutService> make_session_shortcut_service(const std::string
     reason =
         "system-wide shortcuts are not available in a Wayland session; assign a desktop shortcut to the "
         "launch command instead";
-  } else if (auto x11 = open_x11_shortcut_service(reason)) {
-    return x11;
+  } else if (auto x11 = open_x11_shortcut_service()) {
+    return std::move(x11).value();
+  } else {
+    reason = x11.error();
   }
   std::fprintf(stderr, "[hotkey] no system-wide shortcuts in this session: %s\n", reason.c_str());
   std::fflush(stderr);

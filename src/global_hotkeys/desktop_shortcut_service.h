@@ -11,9 +11,9 @@
 
 namespace kelpa::hotkeys {
 
-// The X11 backend on its own connection to $DISPLAY, watched on the main loop; nothing (and the
-// reason in `error`) when the display cannot be opened.
-std::unique_ptr<ShortcutService> open_x11_shortcut_service(std::string& error);
+// The X11 backend on its own connection to $DISPLAY, watched on the main loop, or why the display
+// cannot be opened.
+fw::Result<std::unique_ptr<ShortcutService>> open_x11_shortcut_service();
 
 // Refuses every registration with `reason`; releases always succeed.
 std::unique_ptr<ShortcutService> make_refusing_shortcut_service(std::string reason);

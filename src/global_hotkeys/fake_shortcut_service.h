@@ -13,19 +13,19 @@ namespace kelpa::hotkeys {
 
 class FakeShortcutService : public ShortcutService {
  public:
-  Refusal register_hotkey(const ParsedHotkey& hotkey, HotkeyHandler handler) override {
+  fw::Result<void> register_hotkey(const ParsedHotkey& hotkey, HotkeyHandler handler) override {
     calls.push_back("register " + hotkey.text());
-    if (held_.count(hotkey.id) || foreign.count(hotkey.text())) return already_registered_text(hotkey);
-    if (auto it = refuse_register.find(hotkey.text()); it != refuse_register.end()) return it->second;
+    if (held_.count(hotkey.id) || foreign.count(hotkey.text())) return fw::Failure{already_registered_text(hotkey)};
+    if (auto it = refuse_register.find(hotkey.text()); it != refuse_register.end()) return fw::Failure{it->second};
     held_[hotkey.id] = Held{hotkey, std::move(handler)};
-    return std::nullopt;
+    return {};
   }
 
-  Refusal unregister_hotkey(const ParsedHotkey& hotkey) override {
+  fw::Result<void> unregister_hotkey(const ParsedHotkey& hotkey) override {
     calls.push_back("unregister " + hotkey.text());
-    if (auto it = refuse_release.find(hotkey.text()); it != refuse_release.end()) return it->second;
+    if (auto it = refuse_release.find(hotkey.text()); it != refuse_release.end()) return fw::Failure{it->second};
     held_.erase(hotkey.id);
-    return std::nullopt;
+    return {};
   }
 
   // Canonical texts of the combinations this program holds, in no particular order.

@@ -84,9 +84,9 @@ HotkeyStatuses reconcile_global_hotkeys(ShortcutService& service, GlobalHotkeyRe
 
   // 1. Retry the releases the service refused before. The first failure per action is kept.
   for (auto it = registry.pending_releases.begin(); it != registry.pending_releases.end();) {
-    if (Refusal r = service.unregister_hotkey(it->shortcut)) {
-      log_line("retry of a refused release failed again: " + *r);
-      retry_errors.emplace(it->action, message(kReleaseFailed, *r));
+    if (auto released = service.unregister_hotkey(it->shortcut); !released) {
+      log_line("retry of a refused release failed again: " + released.error());
+      retry_errors.emplace(it->action, message(kReleaseFailed, released.error()));
       ++it;
     } else {
       it = registry.pending_releases.erase(it);
@@ -98,14 +98,14 @@ HotkeyStatuses reconcile_global_hotkeys(ShortcutService& service, GlobalHotkeyRe
     const auto& text = a == HotkeyAction::QuickNote ? desired.quick_note : desired.capture_screen;
     DesiredHotkey d;
     if (text) {
-      ParseOutcome p = service.parse(*text);
-      if (p.hotkey) {
+      auto parsed = service.parse(*text);
+      if (parsed) {
         d.kind = DesiredHotkey::Parsed;
         d.text = *text;
-        d.shortcut = *p.hotkey;
+        d.shortcut = parsed.value();
       } else {
         d.kind = DesiredHotkey::Error;
-        d.error = message(kInvalid, p.error);
+        d.error = message(kInvalid, parsed.error());
       }
     }
     wanted[a] = std::move(d);
@@ -133,9 +133,9 @@ HotkeyStatuses reconcile_global_hotkeys(ShortcutService& service, GlobalHotkeyRe
     const ParsedHotkey held = current->second.shortcut;
     const DesiredHotkey& mine = wanted[a];
     if (!wanted[other(a)].parsed_as(held) || mine.kind == DesiredHotkey::Error || mine.parsed_as(held)) continue;
-    if (Refusal r = service.unregister_hotkey(held)) {
-      log_line(std::string("failed to release ") + wire_name(a) + " for a move: " + *r);
-      move_errors[a] = message(kReleaseFailed, *r);
+    if (auto released = service.unregister_hotkey(held); !released) {
+      log_line(std::string("failed to release ") + wire_name(a) + " for a move: " + released.error());
+      move_errors[a] = message(kReleaseFailed, released.error());
       add_pending_release(registry, held, a);
     }
     registry.registered.erase(a);
@@ -159,8 +159,8 @@ HotkeyStatuses reconcile_global_hotkeys(ShortcutService& service, GlobalHotkeyRe
           status.active = d.text;
           break;
         }
-        if (Refusal r = service.register_hotkey(d.shortcut, handler_for(a, on_press))) {
-          const std::string& e = *r;
+        if (auto registered = service.register_hotkey(d.shortcut, handler_for(a, on_press)); !registered) {
+          const std::string& e = registered.error();
           std::string msg;
           if (e.rfind(kAlreadyRegistered, 0) == 0) {
             const bool own = std::any_of(registry.registered.begin(), registry.registered.end(),
@@ -177,9 +177,9 @@ HotkeyStatuses reconcile_global_hotkeys(ShortcutService& service, GlobalHotkeyRe
           break;
         }
         if (has_current) {
-          if (Refusal r = service.unregister_hotkey(current->second.shortcut)) {
+          if (auto released = service.unregister_hotkey(current->second.shortcut); !released) {
             add_pending_release(registry, current->second.shortcut, a);
-            step_error = message(kReleaseFailed, *r);
+            step_error = message(kReleaseFailed, released.error());
           }
         }
         std::erase_if(registry.pending_releases, [&](const PendingRelease& p) { return p.shortcut == d.shortcut; });
@@ -193,9 +193,9 @@ HotkeyStatuses reconcile_global_hotkeys(ShortcutService& service, GlobalHotkeyRe
         break;
       case DesiredHotkey::Off:
         if (has_current) {
-          if (Refusal r = service.unregister_hotkey(current->second.shortcut)) {
+          if (auto released = service.unregister_hotkey(current->second.shortcut); !released) {
             add_pending_release(registry, current->second.shortcut, a);
-            step_error = message(kReleaseFailed, *r);
+            step_error = message(kReleaseFailed, released.error());
           }
           registry.registered.erase(current);
         }

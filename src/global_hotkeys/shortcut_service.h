@@ -3,14 +3,14 @@
 // anywhere reaches this program. Backends: X11 (x11_shortcut_service.cpp), a refusing one for
 // sessions where X grabs are not global (Wayland), and a scriptable fake for tests.
 //
-// Every operation runs on the main thread. A refusal is a value, the service's own one-line text;
-// a combination that is already registered (by another program, or by this one) is refused with a
-// text that begins with kAlreadyRegistered.
+// Every operation runs on the main thread. A refusal is a failed result with the service's own
+// one-line text; a combination that is already registered (by another program, or by this one) is
+// refused with a text that begins with kAlreadyRegistered.
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "framework/core/result.h"
 #include "global_hotkeys/accelerator.h"
 
 namespace kelpa::hotkeys {
@@ -22,16 +22,13 @@ enum class KeyState { Pressed, Released };
 // Called on the main thread, once per press and once per release; a key held down gives one press.
 using HotkeyHandler = std::function<void(KeyState)>;
 
-// Nothing on success, else the service's refusal text.
-using Refusal = std::optional<std::string>;
-
 class ShortcutService {
  public:
   virtual ~ShortcutService() = default;
 
-  virtual ParseOutcome parse(std::string_view text) const { return parse_accelerator(text); }
-  [[nodiscard]] virtual Refusal register_hotkey(const ParsedHotkey& hotkey, HotkeyHandler handler) = 0;
-  [[nodiscard]] virtual Refusal unregister_hotkey(const ParsedHotkey& hotkey) = 0;
+  virtual fw::Result<ParsedHotkey> parse(std::string_view text) const { return parse_accelerator(text); }
+  virtual fw::Result<void> register_hotkey(const ParsedHotkey& hotkey, HotkeyHandler handler) = 0;
+  virtual fw::Result<void> unregister_hotkey(const ParsedHotkey& hotkey) = 0;
 };
 
 // "HotKey already registered: Control+Shift+KeyN"

@@ -22,10 +22,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/gtk/glib_owned.h"
 #include "global_hotkeys/desktop_shortcut_service.h"
 
 namespace kelpa::hotkeys {
@@ -122,9 +124,12 @@ std::string x_error_text(Display* display, int code) {
   return std::string(text) + " (X error " + std::to_string(code) + ")";
 }
 
+using DisplayConnection = std::unique_ptr<Display, fw::glib::Releaser<XCloseDisplay>>;
+
 class X11ShortcutService final : public ShortcutService {
  public:
-  explicit X11ShortcutService(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
+  explicit X11ShortcutService(DisplayConnection connection)
+      : connection_(std::move(connection)), root_(DefaultRootWindow(display_)) {
     int opcode = 0, error_base = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
     if (XkbQueryExtension(display_, &opcode, &xkb_event_, &error_base, &major, &minor)) {
       has_xkb_ = true;
@@ -137,30 +142,22 @@ class X11ShortcutService final : public ShortcutService {
     watch_on_main_loop();
   }
 
-  ~X11ShortcutService() override {
-    if (source_) {
-      g_source_destroy(source_);
-      g_source_unref(source_);
-    }
-    XCloseDisplay(display_);
-  }
-
-  Refusal register_hotkey(const ParsedHotkey& hotkey, HotkeyHandler handler) override {
-    if (grabs_.count(hotkey.id)) return already_registered_text(hotkey);
+  fw::Result<void> register_hotkey(const ParsedHotkey& hotkey, HotkeyHandler handler) override {
+    if (grabs_.count(hotkey.id)) return fw::Failure{already_registered_text(hotkey)};
     Grab grab;
     grab.hotkey = hotkey;
     grab.handler = std::move(handler);
-    if (Refusal r = place(grab)) return r;
+    if (auto placed = place(grab); !placed) return placed;
     grabs_.emplace(hotkey.id, std::move(grab));
-    return std::nullopt;
+    return {};
   }
 
-  Refusal unregister_hotkey(const ParsedHotkey& hotkey) override {
+  fw::Result<void> unregister_hotkey(const ParsedHotkey& hotkey) override {
     auto it = grabs_.find(hotkey.id);
-    if (it == grabs_.end()) return std::nullopt;
-    Refusal r = lift(it->second);
-    if (!r) grabs_.erase(it);
-    return r;
+    if (it == grabs_.end()) return {};
+    auto lifted = lift(it->second);
+    if (lifted) grabs_.erase(it);
+    return lifted;
   }
 
  private:
@@ -257,13 +254,13 @@ class X11ShortcutService final : public ShortcutService {
   // --- grabs ----------------------------------------------------------------------------------
 
   // Grabs the combination at the key code the current keyboard gives it.
-  Refusal place(Grab& grab) {
+  fw::Result<void> place(Grab& grab) {
     auto code = keycode_for(grab.hotkey);
-    if (!code) return "no key " + grab.hotkey.key_name() + " on this keyboard";
+    if (!code) return fw::Failure{"no key " + grab.hotkey.key_name() + " on this keyboard"};
     const unsigned mask = mask_for(grab.hotkey);
     for (const auto& [id, other] : grabs_) {
       if (other.grabbed && other.keycode == *code && other.mask == mask && id != grab.hotkey.id) {
-        return already_registered_text(grab.hotkey);
+        return fw::Failure{already_registered_text(grab.hotkey)};
       }
     }
     const std::vector<unsigned> locks = lock_variants();
@@ -271,25 +268,26 @@ class X11ShortcutService final : public ShortcutService {
     for (unsigned lock : locks) XGrabKey(display_, *code, mask | lock, root_, False, GrabModeAsync, GrabModeAsync);
     if (int error = trap.finish()) {
       ungrab_codes(*code, mask, locks);  // the variants that did succeed
-      if (error == BadAccess) return already_registered_text(grab.hotkey);
-      return "the X server refused to grab " + grab.hotkey.text() + ": " + x_error_text(display_, error);
+      if (error == BadAccess) return fw::Failure{already_registered_text(grab.hotkey)};
+      return fw::Failure{"the X server refused to grab " + grab.hotkey.text() + ": " + x_error_text(display_, error)};
     }
     grab.keycode = *code;
     grab.mask = mask;
     grab.locks = locks;
     grab.grabbed = true;
     grab.down = false;
-    return std::nullopt;
+    return {};
   }
 
-  Refusal lift(Grab& grab) {
-    if (!grab.grabbed) return std::nullopt;
+  fw::Result<void> lift(Grab& grab) {
+    if (!grab.grabbed) return {};
     if (int error = ungrab_codes(grab.keycode, grab.mask, grab.locks)) {
-      return "the X server refused to release " + grab.hotkey.text() + ": " + x_error_text(display_, error);
+      return fw::Failure{"the X server refused to release " + grab.hotkey.text() + ": " +
+                         x_error_text(display_, error)};
     }
     grab.grabbed = false;
     grab.down = false;
-    return std::nullopt;
+    return {};
   }
 
   int ungrab_codes(KeyCode code, unsigned mask, const std::vector<unsigned>& locks) {
@@ -307,11 +305,11 @@ class X11ShortcutService final : public ShortcutService {
       if (g.grabbed && code && *code == g.keycode && mask_for(g.hotkey) == g.mask && lock_variants() == g.locks) {
         continue;
       }
-      lift(g);
+      (void)lift(g);  // placed anew below, whether or not the old grab let go
       g.grabbed = false;
-      if (Refusal r = place(g)) {
+      if (auto placed = place(g); !placed) {
         std::fprintf(stderr, "[hotkey] %s does not work after the keyboard change: %s\n", g.hotkey.text().c_str(),
-                     r->c_str());
+                     placed.error().c_str());
         std::fflush(stderr);
       }
     }
@@ -338,13 +336,13 @@ class X11ShortcutService final : public ShortcutService {
           return G_SOURCE_CONTINUE;
         },
         nullptr, nullptr, nullptr};
-    source_ = g_source_new(&funcs, sizeof(XSource));
-    reinterpret_cast<XSource*>(source_)->self = this;
+    source_.reset(g_source_new(&funcs, sizeof(XSource)));
+    reinterpret_cast<XSource*>(source_.get())->self = this;
     poll_.fd = ConnectionNumber(display_);
     poll_.events = G_IO_IN | G_IO_HUP | G_IO_ERR;
-    g_source_add_poll(source_, &poll_);
-    g_source_set_name(source_, "kelpa global shortcuts");
-    g_source_attach(source_, nullptr);
+    g_source_add_poll(source_.get(), &poll_);
+    g_source_set_name(source_.get(), "kelpa global shortcuts");
+    g_source_attach(source_.get(), nullptr);
   }
 
   void dispatch_events() {
@@ -406,32 +404,28 @@ class X11ShortcutService final : public ShortcutService {
     }
   }
 
-  Display* display_;
+  // Closed after the source that watches it is gone (members go in reverse order).
+  DisplayConnection connection_;
+  Display* const display_ = connection_.get();
   Window root_;
   bool has_xkb_ = false;
   int xkb_event_ = -1;
   unsigned alt_mask_ = Mod1Mask, super_mask_ = Mod4Mask, numlock_mask_ = Mod2Mask;
   std::map<std::string, KeyCode> xkb_codes_;
   std::map<std::uint32_t, Grab> grabs_;
-  GSource* source_ = nullptr;
+  fw::glib::Source source_;
   GPollFD poll_{};
   bool keyboard_changed_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<ShortcutService> open_x11_shortcut_service(std::string& error) {
+fw::Result<std::unique_ptr<ShortcutService>> open_x11_shortcut_service() {
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) {
-    error = "no X display: DISPLAY is not set";
-    return nullptr;
-  }
-  Display* display = XOpenDisplay(name);
-  if (!display) {
-    error = std::string("cannot connect to the X display \"") + name + "\"";
-    return nullptr;
-  }
-  return std::make_unique<X11ShortcutService>(display);
+  if (!name || !*name) return fw::Failure{"no X display: DISPLAY is not set"};
+  DisplayConnection display(XOpenDisplay(name));
+  if (!display) return fw::Failure{std::string("cannot connect to the X display \"") + name + "\""};
+  return std::unique_ptr<ShortcutService>(std::make_unique<X11ShortcutService>(std::move(display)));
 }
 
 }  // namespace kelpa::hotkeys

@@ -34,8 +34,8 @@ std::string TransactionRegistry::unknown_text(std::uint64_t id) {
 struct TransactionRegistry::Entry {
   enum class Slot { Open, Closed, CommitFailed, Aborted };
 
-  Entry(std::uint64_t id, std::string window, std::shared_ptr<fw::sql::Transaction> tx)
-      : id(id), window(std::move(window)), tx(std::move(tx)), last_used(now_ticks()) {}
+  Entry(std::uint64_t entry_id, std::string entry_window, std::shared_ptr<fw::sql::Transaction> transaction)
+      : id(entry_id), window(std::move(entry_window)), tx(std::move(transaction)), last_used(now_ticks()) {}
 
   const std::uint64_t id;
   const std::string window;
@@ -123,15 +123,15 @@ struct TransactionRegistry::Core : std::enable_shared_from_this<Core> {
     }
     submit(
         e,
-        [run = std::move(run)](Entry& e, fw::sql::Transaction& tx) {
-          if (auto refused = e.refusal()) return *refused;
+        [run = std::move(run)](Entry& entry, fw::sql::Transaction& tx) {
+          if (auto refused = entry.refusal()) return *refused;
           try {
             return Answer::success(run(tx));
           } catch (const fw::sql::SqlError& err) {
             if (!tx.open()) {
               // SQLite rolled the transaction back itself; the bridge has closed it for good.
-              e.slot = Entry::Slot::Aborted;
-              e.aborted = err.what();
+              entry.slot = Entry::Slot::Aborted;
+              entry.aborted = err.what();
             }
             return Answer::failure(fw::one_line(err.what()));
           }
@@ -143,11 +143,11 @@ struct TransactionRegistry::Core : std::enable_shared_from_this<Core> {
   void roll_back(const std::shared_ptr<Entry>& e, Reply reply) {
     submit(
         e,
-        [](Entry& e, fw::sql::Transaction& tx) {
-          const Entry::Slot was = std::exchange(e.slot, Entry::Slot::Closed);
+        [](Entry& entry, fw::sql::Transaction& tx) {
+          const Entry::Slot was = std::exchange(entry.slot, Entry::Slot::Closed);
           switch (was) {
             case Entry::Slot::Closed:
-              return Answer::failure(unknown_text(e.id));
+              return Answer::failure(unknown_text(entry.id));
             case Entry::Slot::CommitFailed:
             case Entry::Slot::Aborted:
               return Answer::success(nullptr);  // nothing is held any more
@@ -288,16 +288,16 @@ void TransactionRegistry::commit(std::uint64_t id, Reply reply) {
   }
   core_->submit(
       e,
-      [](Entry& e, fw::sql::Transaction& tx) {
-        if (auto refused = e.refusal()) return *refused;
+      [](Entry& entry, fw::sql::Transaction& tx) {
+        if (auto refused = entry.refusal()) return *refused;
         try {
           tx.commit();
         } catch (const fw::sql::SqlError& err) {
           // The bridge rolled back; the id stays until the page releases it with a rollback.
-          e.slot = Entry::Slot::CommitFailed;
+          entry.slot = Entry::Slot::CommitFailed;
           return Answer::failure(fw::one_line(err.what()));
         }
-        e.slot = Entry::Slot::Closed;
+        entry.slot = Entry::Slot::Closed;
         return Answer::success(nullptr);
       },
       // Only a commit that succeeded answers a value; its id goes once the entry is unlocked.

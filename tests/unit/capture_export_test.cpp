@@ -41,7 +41,10 @@ TEST(ExportFileName, ChecksAndTheirTexts) {
       {std::string(256, 'n'), "export file name is too long: 256 bytes, at most 255"},
       {std::string(300, ' '), "export file name is too long: 300 bytes, at most 255"},
   };
-  for (const auto& c : cases) EXPECT_EQ(export_file_name_error(c.name), c.error) << "[" << c.name << "]";
+  for (const auto& c : cases) {
+    const auto checked = check_export_file_name(c.name);
+    EXPECT_EQ(checked ? std::nullopt : std::optional(checked.error()), c.error) << "[" << c.name << "]";
+  }
 }
 
 class TildeTest : public ::testing::Test {

@@ -62,7 +62,7 @@ TEST(UrlParser, SerializesOrGivesTheReason) {
   };
   for (const auto& c : cases) {
     auto parsed = parse_url(c.input);
-    const std::string got = std::holds_alternative<Url>(parsed) ? std::get<Url>(parsed).href : std::get<std::string>(parsed);
+    const std::string got = parsed ? parsed->href : parsed.error();
     EXPECT_EQ(got, c.href_or_reason) << "[" << c.input << "]";
   }
 }
@@ -108,13 +108,13 @@ TEST(UrlParser, InternationalDomainNames) {
   };
   for (const auto& c : cases) {
     auto parsed = parse_url("http://" + c.host + "/");
-    const std::string got = std::holds_alternative<Url>(parsed) ? std::get<Url>(parsed).host : std::get<std::string>(parsed);
+    const std::string got = parsed ? parsed->host : parsed.error();
     EXPECT_EQ(got, c.ascii_or_reason) << "[" << c.host << "]";
   }
 }
 
 TEST(UrlParser, SchemeHostAndPort) {
-  const Url u = std::get<Url>(parse_url("HtTp://Sub.Example.org:81/x"));
+  const Url u = parse_url("HtTp://Sub.Example.org:81/x").value();
   EXPECT_EQ(u.scheme, "http");
   EXPECT_EQ(u.host, "sub.example.org");
   EXPECT_EQ(u.port, 81u);

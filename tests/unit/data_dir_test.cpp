@@ -28,6 +28,9 @@ void write(const fs::path& p, const std::string& content) {
   std::ofstream(p, std::ios::binary) << content;
 }
 
+// Whether the former file was copied (a failure copied nothing).
+bool copied(const fw::Result<bool>& r) { return r.ok() && r.value(); }
+
 class DataDir : public ::testing::Test {
  protected:
   void SetUp() override { record_app_identifier("com.kelpa.desktop"); }
@@ -56,8 +59,8 @@ TEST_F(DataDir, RelativeXdgDataHomeFallsBackToHome) {
 TEST_F(DataDir, NoFormerFileMeansNothingToDo) {
   fs::create_directories(data());
   auto r = migrate_legacy_db(former(), data());
-  EXPECT_FALSE(r.copied);
-  EXPECT_FALSE(r.error);
+  EXPECT_FALSE(copied(r));
+  EXPECT_TRUE(r.ok()) << r.error();
   EXPECT_FALSE(fs::exists(data() / "notes.db"));
 }
 
@@ -65,20 +68,20 @@ TEST_F(DataDir, CopiesTheFormerFileOnceAndKeepsIt) {
   write(former() / "notes.db", std::string("SQLite format 3\0old", 19));
   fs::create_directories(data());
   auto r = migrate_legacy_db(former(), data());
-  EXPECT_TRUE(r.copied);
+  EXPECT_TRUE(copied(r));
   EXPECT_EQ(slurp(data() / "notes.db"), slurp(former() / "notes.db"));
   EXPECT_TRUE(fs::exists(former() / "notes.db"));
   EXPECT_FALSE(fs::exists(data() / "notes.db.tmp"));
   // The next start finds the target and copies nothing, even when the former file changed.
   write(former() / "notes.db", "changed");
-  EXPECT_FALSE(migrate_legacy_db(former(), data()).copied);
+  EXPECT_FALSE(copied(migrate_legacy_db(former(), data())));
   EXPECT_NE(slurp(data() / "notes.db"), "changed");
 }
 
 TEST_F(DataDir, BothPresentLeavesBothAlone) {
   write(former() / "notes.db", "former");
   write(data() / "notes.db", "current");
-  EXPECT_FALSE(migrate_legacy_db(former(), data()).copied);
+  EXPECT_FALSE(copied(migrate_legacy_db(former(), data())));
   EXPECT_EQ(slurp(data() / "notes.db"), "current");
   EXPECT_EQ(slurp(former() / "notes.db"), "former");
 }
@@ -86,7 +89,7 @@ TEST_F(DataDir, BothPresentLeavesBothAlone) {
 TEST_F(DataDir, LeftoverTemporaryFileIsReplaced) {
   write(former() / "notes.db", "former");
   write(data() / "notes.db.tmp", "half a copy from an interrupted start");
-  EXPECT_TRUE(migrate_legacy_db(former(), data()).copied);
+  EXPECT_TRUE(copied(migrate_legacy_db(former(), data())));
   EXPECT_EQ(slurp(data() / "notes.db"), "former");
   EXPECT_FALSE(fs::exists(data() / "notes.db.tmp"));
 }
@@ -97,8 +100,8 @@ TEST_F(DataDir, UnreadableFormerFileIsAnErrorAndNoTargetAppears) {
   fs::permissions(former() / "notes.db", fs::perms::none);
   fs::create_directories(data());
   auto r = migrate_legacy_db(former(), data());
-  EXPECT_FALSE(r.copied);
-  EXPECT_TRUE(r.error);
+  EXPECT_FALSE(copied(r));
+  EXPECT_FALSE(r.ok());
   EXPECT_FALSE(fs::exists(data() / "notes.db"));
 }
 

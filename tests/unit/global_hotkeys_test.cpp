@@ -49,16 +49,20 @@ TEST(Accelerator, SpellingsOfOneCombinationParseEqual) {
       {"Super+arrowleft", "Super+ArrowLeft"},
       {"Control+Space", "Control+Space"},
   };
-  const auto reference = parse_accelerator("Control+Shift+KeyN").hotkey;
+  auto hotkey_of = [](std::string_view text) -> std::optional<ParsedHotkey> {
+    auto parsed = parse_accelerator(text);
+    return parsed ? std::optional(parsed.value()) : std::nullopt;
+  };
+  const auto reference = hotkey_of("Control+Shift+KeyN");
   ASSERT_TRUE(reference);
   for (const auto& c : cases) {
     auto p = parse_accelerator(c.text);
-    ASSERT_TRUE(p.hotkey) << c.text << ": " << p.error;
-    EXPECT_EQ(p.hotkey->text(), c.canonical) << c.text;
-    EXPECT_EQ(*p.hotkey == *reference, std::string(c.canonical) == "Control+Shift+KeyN") << c.text;
+    ASSERT_TRUE(p.ok()) << c.text << ": " << p.error();
+    EXPECT_EQ(p->text(), c.canonical) << c.text;
+    EXPECT_EQ(p.value() == *reference, std::string(c.canonical) == "Control+Shift+KeyN") << c.text;
   }
-  EXPECT_NE(parse_accelerator("Control+KeyN").hotkey, reference);
-  EXPECT_NE(parse_accelerator("Control+Shift+KeyM").hotkey, reference);
+  EXPECT_NE(hotkey_of("Control+KeyN"), reference);
+  EXPECT_NE(hotkey_of("Control+Shift+KeyM"), reference);
 }
 
 TEST(Accelerator, RefusalsSayWhatIsWrong) {
@@ -80,12 +84,12 @@ TEST(Accelerator, RefusalsSayWhatIsWrong) {
   };
   for (const auto& c : cases) {
     auto p = parse_accelerator(c.text);
-    EXPECT_FALSE(p.hotkey) << c.text;
-    EXPECT_EQ(p.error, c.error);
+    EXPECT_FALSE(p.ok()) << c.text;
+    EXPECT_EQ(p.error(), c.error);
   }
   // A long text is cut in the message.
   auto long_text = parse_accelerator("Control+" + std::string(500, 'x'));
-  EXPECT_LT(long_text.error.size(), 200u);
+  EXPECT_LT(long_text.error().size(), 200u);
 }
 
 // --- the reconciliation ------------------------------------------------------------------------

@@ -4,13 +4,6 @@
 
 namespace kelpa::fw {
 
-std::string one_line(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
-}
-
 const std::string& Call::window() const {
   if (inv.window_label.empty()) throw CommandError("the current webview is not a window");
   return inv.window_label;

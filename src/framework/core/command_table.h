@@ -53,7 +53,4 @@ class CommandTable {
   std::unordered_map<std::string, Entry> entries_;
 };
 
-// Collapses an error text to one line.
-std::string one_line(std::string text);
-
 }  // namespace kelpa::fw

@@ -6,6 +6,7 @@
 
 #include "callback_guard.h"
 #include "desktop_platform.h"
+#include "glib_owned.h"
 #include "host_window.h"
 
 namespace kelpa::fw::gtk {
@@ -16,12 +17,11 @@ constexpr guint64 kDefaultVersion[3] = {0, 2, 0};
 
 // "1.2.3" → {1, 2, 3}; false when the text is not three dot-separated numbers.
 bool parse_version(const std::string& text, guint64 (&out)[3]) {
-  gchar** parts = g_strsplit(text.c_str(), ".", 0);
-  bool ok = g_strv_length(parts) == 3;
+  glib::Strv parts(g_strsplit(text.c_str(), ".", 0));
+  bool ok = g_strv_length(parts.get()) == 3;
   for (int i = 0; ok && i < 3; ++i) {
-    ok = g_ascii_string_to_unsigned(parts[i], 10, 0, G_MAXUINT16, &out[i], nullptr);
+    ok = g_ascii_string_to_unsigned(parts.get()[i], 10, 0, G_MAXUINT16, &out[i], nullptr);
   }
-  g_strfreev(parts);
   return ok;
 }
 
@@ -61,11 +61,10 @@ void Automation::on_automation_started(WebKitWebContext*, WebKitAutomationSessio
       guint64 parsed[3];
       if (parse_version(identity.version, parsed)) std::copy(parsed, parsed + 3, version);
     }
-    WebKitApplicationInfo* info = webkit_application_info_new();
-    webkit_application_info_set_name(info, name.c_str());
-    webkit_application_info_set_version(info, version[0], version[1], version[2]);
-    webkit_automation_session_set_application_info(session, info);
-    webkit_application_info_unref(info);
+    glib::Owned<WebKitApplicationInfo, webkit_application_info_unref> info(webkit_application_info_new());
+    webkit_application_info_set_name(info.get(), name.c_str());
+    webkit_application_info_set_version(info.get(), version[0], version[1], version[2]);
+    webkit_automation_session_set_application_info(session, info.get());
 
     g_signal_connect(session, "create-web-view", G_CALLBACK(&Automation::on_create_web_view), self);
   });

@@ -8,6 +8,7 @@
 #include "callback_guard.h"
 #include "desktop_platform.h"
 #include "framework/core/json.h"
+#include "glib_owned.h"
 #include "framework/core/request_reader.h"
 
 namespace kelpa::fw::gtk {
@@ -15,13 +16,12 @@ namespace {
 
 void add_script(WebKitUserContentManager* manager, const std::string& source, const char* world) {
   const char* allow[] = {kAppUrlPattern, nullptr};
-  WebKitUserScript* script =
+  glib::Owned<WebKitUserScript, webkit_user_script_unref> script(
       world ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, allow, nullptr)
             : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
 }
 
 // One pending answer. It holds the reply object (and the JavaScript context its value is made in)
@@ -31,29 +31,20 @@ void add_script(WebKitUserContentManager* manager, const std::string& source, co
 class PendingReply {
  public:
   PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
-  ~PendingReply() {
-    webkit_script_message_reply_unref(reply_);
-    g_object_unref(context_);
-  }
-  PendingReply(const PendingReply&) = delete;
-  PendingReply& operator=(const PendingReply&) = delete;
+      : reply_(webkit_script_message_reply_ref(reply)), context_(glib::ref(context)) {}
 
   void answer(const std::string& text) {
     if (answered_) return;
     answered_ = true;
     // Invalid UTF-8 would make the JavaScript string unpredictable; the answers are JSON texts
     // the host wrote, so this only guards against a bug.
-    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    JSCValue* value = jsc_value_new_string(context_, valid);
-    g_free(valid);
-    webkit_script_message_reply_return_value(reply_, value);
-    g_object_unref(value);
+    glib::Object<JSCValue> value(jsc_value_new_string(context_.get(), glib::valid_utf8(text).c_str()));
+    webkit_script_message_reply_return_value(reply_.get(), value.get());
   }
 
  private:
-  WebKitScriptMessageReply* reply_;
-  JSCContext* context_;
+  glib::Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref> reply_;
+  glib::Object<JSCContext> context_;
   bool answered_ = false;
 };
 
@@ -86,18 +77,19 @@ std::string failure_answer(const std::string& request, const char* what) {
 
 Bridge::Bridge(DesktopPlatform& platform, std::string window_label)
     : platform_(platform), label_(std::move(window_label)) {
-  manager_ = webkit_user_content_manager_new();
-  add_script(manager_, bridge_world_script(), kBridgeWorld);
-  add_script(manager_, page_world_script(label_), nullptr);
+  manager_.reset(webkit_user_content_manager_new());
+  add_script(manager_.get(), bridge_world_script(), kBridgeWorld);
+  add_script(manager_.get(), page_world_script(label_), nullptr);
   std::string signal = std::string("script-message-with-reply-received::") + kMessageHandler;
-  handler_id_ = g_signal_connect(manager_, signal.c_str(), G_CALLBACK(&Bridge::on_message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager_, kMessageHandler, kBridgeWorld);
+  handler_id_ = g_signal_connect(manager_.get(), signal.c_str(), G_CALLBACK(&Bridge::on_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager_.get(), kMessageHandler,
+                                                                         kBridgeWorld);
 }
 
 Bridge::~Bridge() {
-  if (handler_id_) g_signal_handler_disconnect(manager_, handler_id_);
-  webkit_user_content_manager_unregister_script_message_handler_in_world(manager_, kMessageHandler, kBridgeWorld);
-  g_object_unref(manager_);
+  if (handler_id_) g_signal_handler_disconnect(manager_.get(), handler_id_);
+  webkit_user_content_manager_unregister_script_message_handler_in_world(manager_.get(), kMessageHandler,
+                                                                         kBridgeWorld);
 }
 
 gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -113,20 +105,19 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   if (!app || !uri || !is_app_uri(uri) || !jsc_value_is_string(value)) return;
 
-  char* raw = jsc_value_to_string(value);
+  glib::Text raw(jsc_value_to_string(value));
   if (!raw) return;
-  std::string text(raw);
-  g_free(raw);
+  const std::string text(raw.get());
 
   const std::thread::id home = std::this_thread::get_id();
   std::shared_ptr<PendingReply> pending(new PendingReply(reply, jsc_value_get_context(value)),
                                         [home](PendingReply* p) { release(p, home); });
   DesktopPlatform* platform = &platform_;
-  auto answer = [pending, platform](std::string text) {
+  auto answer = [pending, platform](std::string reply_text) {
     if (platform->on_main_thread()) {
-      pending->answer(text);
+      pending->answer(reply_text);
     } else {
-      platform->post([pending, text = std::move(text)] { pending->answer(text); });
+      platform->post([pending, reply_text = std::move(reply_text)] { pending->answer(reply_text); });
     }
   };
   try {

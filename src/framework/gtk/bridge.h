@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "glib_owned.h"
+
 namespace kelpa::fw::gtk {
 
 class DesktopPlatform;
@@ -19,7 +21,7 @@ class Bridge {
   Bridge& operator=(const Bridge&) = delete;
 
   // Passed as the "user-content-manager" construct property of the web view.
-  WebKitUserContentManager* content_manager() const { return manager_; }
+  WebKitUserContentManager* content_manager() const { return manager_.get(); }
   // The web view whose messages this bridge receives; it must use content_manager().
   void attach(WebKitWebView* view) { view_ = view; }
   void detach() { view_ = nullptr; }
@@ -33,7 +35,7 @@ class Bridge {
 
   DesktopPlatform& platform_;
   std::string label_;
-  WebKitUserContentManager* manager_ = nullptr;
+  glib::Object<WebKitUserContentManager> manager_;
   WebKitWebView* view_ = nullptr;
   gulong handler_id_ = 0;
 };

@@ -15,12 +15,11 @@ class GtkImageClipboard final : public Clipboard {
   }
 
   void write_image(const std::string& encoded_image) override {
-    GdkPixbuf* image = decode_image(encoded_image);
+    glib::Object<GdkPixbuf> image = decode_image(encoded_image);
     if (!image) throw CommandError("clipboard: not an image the clipboard can take");
     GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
-    gtk_clipboard_set_image(clipboard, image);
+    gtk_clipboard_set_image(clipboard, image.get());
     gtk_clipboard_set_can_store(clipboard, nullptr, 0);
-    g_object_unref(image);
     owns_image_ = true;
   }
 

@@ -14,6 +14,7 @@
 
 #include "framework/core/app.h"
 #include "framework/core/platform.h"
+#include "glib_owned.h"
 #include "gtk_platform.h"
 
 namespace kelpa::fw::gtk {
@@ -50,7 +51,7 @@ class DesktopPlatform final : public Platform {
 
   // For the parts of the backend.
   Application* app() const { return app_; }  // null before attach and while shutting down
-  WebKitWebContext* web_context() const { return context_; }
+  WebKitWebContext* web_context() const { return context_.get(); }
   bool automation() const { return options_.automation; }
   HostWindow* find(std::string_view label) const;
   // The web view whose web process a new window's view joins, or null when no window is open.
@@ -70,7 +71,7 @@ class DesktopPlatform final : public Platform {
   Application* app_ = nullptr;
   std::thread::id main_thread_;
   std::shared_ptr<std::atomic<bool>> alive_;
-  WebKitWebContext* context_ = nullptr;
+  glib::Object<WebKitWebContext> context_;
   std::unique_ptr<Automation> automation_;
   std::vector<std::unique_ptr<HostWindow>> windows_;  // in creation order
   HostWindow* last_focused_ = nullptr;
@@ -78,7 +79,7 @@ class DesktopPlatform final : public Platform {
   bool quit_requested_ = false;
   int exit_status_ = 0;
   bool icon_decoded_ = false;
-  GdkPixbuf* icon_ = nullptr;
+  glib::Object<GdkPixbuf> icon_;
   std::vector<guint> signal_sources_;
 
   std::unique_ptr<Tray> tray_;

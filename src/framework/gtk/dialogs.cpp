@@ -8,6 +8,7 @@
 #include "callback_guard.h"
 #include "desktop_platform.h"
 #include "desktop_services.h"
+#include "glib_owned.h"
 
 namespace kelpa::fw::gtk {
 namespace {
@@ -35,20 +36,13 @@ std::string pattern_for(const std::string& extension) {
   return pattern;
 }
 
-std::string valid_utf8(const std::string& text) {
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string result(valid);
-  g_free(valid);
-  return result;
-}
-
 void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
   for (const auto& f : filters) {
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, valid_utf8(f.name).c_str());
-    if (f.extensions.empty()) gtk_file_filter_add_pattern(filter, "*");
-    for (const auto& ext : f.extensions) gtk_file_filter_add_pattern(filter, pattern_for(ext).c_str());
-    gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
+    glib::Object<GtkFileFilter> filter = glib::ref_sink(gtk_file_filter_new());
+    gtk_file_filter_set_name(filter.get(), glib::valid_utf8(f.name).c_str());
+    if (f.extensions.empty()) gtk_file_filter_add_pattern(filter.get(), "*");
+    for (const auto& ext : f.extensions) gtk_file_filter_add_pattern(filter.get(), pattern_for(ext).c_str());
+    gtk_file_chooser_add_filter(chooser, filter.get());  // the chooser takes a reference of its own
   }
 }
 
@@ -68,7 +62,7 @@ void apply_default_path(GtkFileChooser* chooser, const std::string& value, bool 
   if (name.empty()) return;
   if (saving) {
     // The name is shown in the entry, so it must be text.
-    gtk_file_chooser_set_current_name(chooser, valid_utf8(name).c_str());
+    gtk_file_chooser_set_current_name(chooser, glib::valid_utf8(name).c_str());
   } else if (fs::exists(path, ec)) {
     gtk_file_chooser_select_filename(chooser, path.c_str());
   }
@@ -76,11 +70,10 @@ void apply_default_path(GtkFileChooser* chooser, const std::string& value, bool 
 
 std::vector<std::string> chosen_files(GtkFileChooser* chooser) {
   std::vector<std::string> files;
-  GSList* names = gtk_file_chooser_get_filenames(chooser);
-  for (GSList* n = names; n; n = n->next) {
+  glib::StringList names(gtk_file_chooser_get_filenames(chooser));
+  for (GSList* n = names.get(); n; n = n->next) {
     if (n->data) files.emplace_back(static_cast<const char*>(n->data));
   }
-  g_slist_free_full(names, g_free);
   return files;
 }
 
@@ -93,11 +86,9 @@ struct Pending {
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
   g_signal_handlers_disconnect_by_data(dialog, data);
-  // The dialog is released once its signal emission is over.
-  g_idle_add([](gpointer d) -> gboolean {
-    g_object_unref(d);
-    return G_SOURCE_REMOVE;
-  }, dialog);
+  // The reference show() handed over goes once this signal emission is over.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, dialog, g_object_unref);
   guarded("file dialog", [&] {
     std::optional<std::vector<std::string>> result;
     if (response == GTK_RESPONSE_ACCEPT) result = chosen_files(GTK_FILE_CHOOSER(dialog));
@@ -113,21 +104,21 @@ class NativeDialogs final : public Dialogs {
   void open(const DialogOptions& options, std::function<void(Picked)> done) override {
     GtkFileChooserAction action = options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                     : GTK_FILE_CHOOSER_ACTION_OPEN;
-    GtkFileChooserNative* dialog = make(options, action);
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    glib::Object<GtkFileChooserNative> dialog = make(options, action);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
     gtk_file_chooser_set_select_multiple(chooser, options.multiple);
     if (!options.directory) add_filters(chooser, options.filters);
     if (options.default_path) apply_default_path(chooser, *options.default_path, false);
-    show(dialog, std::move(done));
+    show(std::move(dialog), std::move(done));
   }
 
   void save(const DialogOptions& options, std::function<void(std::optional<std::string>)> done) override {
-    GtkFileChooserNative* dialog = make(options, GTK_FILE_CHOOSER_ACTION_SAVE);
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    glib::Object<GtkFileChooserNative> dialog = make(options, GTK_FILE_CHOOSER_ACTION_SAVE);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     add_filters(chooser, options.filters);
     if (options.default_path) apply_default_path(chooser, *options.default_path, true);
-    show(dialog, [done = std::move(done)](Picked picked) {
+    show(std::move(dialog), [done = std::move(done)](Picked picked) {
       if (picked && !picked->empty()) {
         done(std::move(picked->front()));
       } else {
@@ -137,17 +128,18 @@ class NativeDialogs final : public Dialogs {
   }
 
  private:
-  GtkFileChooserNative* make(const DialogOptions& options, GtkFileChooserAction action) {
-    std::string title = options.title ? valid_utf8(*options.title) : "";
-    return gtk_file_chooser_native_new(options.title ? title.c_str() : nullptr, platform_.active_window(), action,
-                                       nullptr, nullptr);
+  glib::Object<GtkFileChooserNative> make(const DialogOptions& options, GtkFileChooserAction action) {
+    std::string title = options.title ? glib::valid_utf8(*options.title) : "";
+    return glib::Object<GtkFileChooserNative>(gtk_file_chooser_native_new(
+        options.title ? title.c_str() : nullptr, platform_.active_window(), action, nullptr, nullptr));
   }
 
-  void show(GtkFileChooserNative* dialog, std::function<void(Picked)> done) {
-    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-    auto* pending = new Pending{alive_, std::move(done)};
-    g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending);
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+  // From here on the response handler owns the dialog and the callback.
+  void show(glib::Object<GtkFileChooserNative> dialog, std::function<void(Picked)> done) {
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog.get()), TRUE);
+    auto pending = std::make_unique<Pending>(Pending{alive_, std::move(done)});
+    g_signal_connect(dialog.get(), "response", G_CALLBACK(on_response), pending.release());
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog.release()));
   }
 
   DesktopPlatform& platform_;

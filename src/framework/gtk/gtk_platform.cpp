@@ -34,7 +34,7 @@ std::unique_ptr<Platform> create_platform(int& argc, char**& argv, const Options
 DesktopPlatform::DesktopPlatform(const Options& options)
     : options_(options), main_thread_(std::this_thread::get_id()), alive_(std::make_shared<std::atomic<bool>>(true)) {
   context_ = create_web_context(options_.web_data_dir, *this);
-  if (options_.automation) automation_ = std::make_unique<Automation>(*this, context_);
+  if (options_.automation) automation_ = std::make_unique<Automation>(*this, context_.get());
   tray_ = make_tray();
   clipboard_ = make_clipboard();
   dialogs_ = make_dialogs(*this);
@@ -56,8 +56,8 @@ DesktopPlatform::~DesktopPlatform() {
   dialogs_.reset();
   opener_.reset();
   automation_.reset();
-  g_object_unref(context_);
-  if (icon_) g_object_unref(icon_);
+  context_.reset();
+  icon_.reset();
 }
 
 void DesktopPlatform::attach(Application& app) { app_ = &app; }
@@ -248,9 +248,9 @@ GdkPixbuf* DesktopPlatform::icon_pixbuf() {
   if (!icon_decoded_ && app_) {
     icon_decoded_ = true;
     icon_ = decode_image(app_->manifest().window_icon_png);
-    if (icon_) gtk_window_set_default_icon(icon_);  // every window and dialog of ours
+    if (icon_) gtk_window_set_default_icon(icon_.get());  // every window and dialog of ours
   }
-  return icon_;
+  return icon_.get();
 }
 
 std::optional<IconImage> DesktopPlatform::window_icon() {

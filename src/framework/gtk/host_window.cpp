@@ -13,6 +13,7 @@
 #include "framework/core/app_origin.h"
 #include "framework/core/error.h"
 #include "framework/core/window_events.h"
+#include "glib_owned.h"
 #include "navigation.h"
 
 namespace kelpa::fw::gtk {
@@ -21,13 +22,6 @@ namespace {
 int pixels(double value) {
   if (!std::isfinite(value) || value < 1) return 1;
   return value > 32767 ? 32767 : static_cast<int>(std::lround(value));
-}
-
-std::string valid_utf8(const std::string& text) {
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string result(valid);
-  g_free(valid);
-  return result;
 }
 
 void apply_size_limits(GtkWindow* window, const WindowConfig& config) {
@@ -109,7 +103,7 @@ void HostWindow::build(const WindowConfig& config) {
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(window_);
-  gtk_window_set_title(window, valid_utf8(config.title).c_str());
+  gtk_window_set_title(window, glib::valid_utf8(config.title).c_str());
   gtk_window_set_default_size(window, pixels(config.width), pixels(config.height));
   apply_size_limits(window, config);
   gtk_window_set_decorated(window, config.decorations);
@@ -222,11 +216,10 @@ std::string HostWindow::title() const {
 
 std::string HostWindow::theme() const {
   gboolean prefer_dark = FALSE;
-  gchar* name = nullptr;
+  glib::Text name;
   g_object_get(gtk_widget_get_settings(window_), "gtk-application-prefer-dark-theme", &prefer_dark,
-               "gtk-theme-name", &name, nullptr);
-  const std::string theme = name ? name : "";
-  g_free(name);
+               "gtk-theme-name", static_cast<gchar**>(glib::out(name)), nullptr);
+  const std::string theme = name ? name.get() : "";
   const bool dark_theme = theme.size() >= 5 && g_ascii_strcasecmp(theme.c_str() + theme.size() - 5, "-dark") == 0;
   return prefer_dark || dark_theme ? "dark" : "light";
 }
@@ -363,11 +356,10 @@ void HostWindow::hand_close_to_page() {
       [](GObject* object, GAsyncResult* result, gpointer data) {
         std::unique_ptr<std::shared_ptr<CloseHandOff>> holder(static_cast<std::shared_ptr<CloseHandOff>*>(data));
         CloseHandOff& state = **holder;
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, &error);
-        const bool taken = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
-        if (value) g_object_unref(value);
-        if (error) g_error_free(error);
+        glib::Error error;
+        glib::Object<JSCValue> value(
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, glib::out(error)));
+        const bool taken = value && jsc_value_is_boolean(value.get()) && jsc_value_to_boolean(value.get());
         guarded("close request", [&] {
           if (taken) {
             state.taken();

@@ -17,6 +17,7 @@
 #include "callback_guard.h"
 #include "desktop_services.h"
 #include "framework/core/error.h"
+#include "glib_owned.h"
 #include "icon.h"
 
 namespace kelpa::fw::gtk {
@@ -29,33 +30,18 @@ std::string bus_safe(const std::string& text) {
   return out.empty() ? "_" : out;
 }
 
-std::string valid_utf8(const std::string& text) {
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string result(valid);
-  g_free(valid);
-  return result;
-}
-
 // A private folder for the icon files: in the user's runtime folder when there is one.
 std::string make_icon_folder() {
   std::string name = "kelpa-tray-" + std::to_string(static_cast<long>(getpid()));
   for (const char* base : {g_get_user_runtime_dir(), g_get_tmp_dir()}) {
     if (!base || !*base) continue;
-    gchar* path = g_build_filename(base, name.c_str(), nullptr);
-    std::string folder = path;
-    g_free(path);
-    if (g_mkdir_with_parents(folder.c_str(), 0700) == 0) return folder;
+    glib::Text path(g_build_filename(base, name.c_str(), nullptr));
+    if (g_mkdir_with_parents(path.get(), 0700) == 0) return path.get();
   }
-  GError* error = nullptr;
-  gchar* temp = g_dir_make_tmp("kelpa-tray-XXXXXX", &error);
-  if (!temp) {
-    std::string message = error ? error->message : "unknown error";
-    g_clear_error(&error);
-    throw CommandError("tray: cannot create a folder for the icon: " + message);
-  }
-  std::string folder = temp;
-  g_free(temp);
-  return folder;
+  glib::Error error;
+  glib::Text temp(g_dir_make_tmp("kelpa-tray-XXXXXX", glib::out(error)));
+  if (!temp) throw CommandError("tray: cannot create a folder for the icon: " + glib::message(error));
+  return temp.get();
 }
 
 struct MenuActivation {
@@ -67,7 +53,7 @@ struct MenuActivation {
 class IndicatorTray final : public Tray {
  public:
   ~IndicatorTray() override {
-    for (auto& [id, icon] : icons_) release(icon);
+    icons_.clear();  // before their files go
     if (!folder_.empty()) {
       for (const auto& file : files_) g_remove(file.c_str());
       g_rmdir(folder_.c_str());
@@ -82,23 +68,23 @@ class IndicatorTray final : public Tray {
     Icon icon;
     const char* program = g_get_prgname();
     std::string indicator_id = bus_safe(program ? program : "kelpa") + "_" + bus_safe(spec.id);
-    icon.indicator = app_indicator_new_with_path(indicator_id.c_str(), icon_name.c_str(),
-                                                 APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder_.c_str());
-    const std::string tooltip = valid_utf8(spec.tooltip);
-    app_indicator_set_icon_full(icon.indicator, icon_name.c_str(), tooltip.c_str());
-    app_indicator_set_title(icon.indicator, tooltip.c_str());
+    icon.indicator.reset(app_indicator_new_with_path(indicator_id.c_str(), icon_name.c_str(),
+                                                     APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder_.c_str()));
+    const std::string tooltip = glib::valid_utf8(spec.tooltip);
+    app_indicator_set_icon_full(icon.indicator.get(), icon_name.c_str(), tooltip.c_str());
+    app_indicator_set_title(icon.indicator.get(), tooltip.c_str());
     icon.on_menu = std::move(spec.on_menu);
     icon.on_event = std::move(spec.on_event);
     const std::string id = spec.id;
     auto [it, inserted] = icons_.emplace(id, std::move(icon));
     install_menu(id, it->second, spec.menu);
-    app_indicator_set_status(it->second.indicator, APP_INDICATOR_STATUS_ACTIVE);
+    app_indicator_set_status(it->second.indicator.get(), APP_INDICATOR_STATUS_ACTIVE);
   }
 
   bool exists(const std::string& id) const override { return icons_.count(id) > 0; }
 
   void set_visible(const std::string& id, bool visible) override {
-    app_indicator_set_status(find(id).indicator,
+    app_indicator_set_status(find(id).indicator.get(),
                              visible ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);
   }
 
@@ -107,9 +93,24 @@ class IndicatorTray final : public Tray {
   }
 
  private:
+  // An indicator goes quiet before its reference goes.
+  struct IndicatorRelease {
+    void operator()(AppIndicator* indicator) const noexcept {
+      app_indicator_set_status(indicator, APP_INDICATOR_STATUS_PASSIVE);
+      g_object_unref(indicator);
+    }
+  };
+  // A menu is taken down with its items before our reference goes.
+  struct MenuRelease {
+    void operator()(GtkWidget* menu) const noexcept {
+      gtk_widget_destroy(menu);
+      g_object_unref(menu);
+    }
+  };
+
   struct Icon {
-    AppIndicator* indicator = nullptr;
-    GtkWidget* menu = nullptr;  // our own reference
+    std::unique_ptr<AppIndicator, IndicatorRelease> indicator;
+    std::unique_ptr<GtkWidget, MenuRelease> menu;  // our own reference
     std::function<void(const std::string&)> on_menu;
     std::function<void(const TrayEvent&)> on_event;
   };
@@ -120,21 +121,10 @@ class IndicatorTray final : public Tray {
     return it->second;
   }
 
-  static void release(Icon& icon) {
-    if (icon.indicator) {
-      app_indicator_set_status(icon.indicator, APP_INDICATOR_STATUS_PASSIVE);
-      g_object_unref(icon.indicator);
-    }
-    if (icon.menu) {
-      gtk_widget_destroy(icon.menu);
-      g_object_unref(icon.menu);
-    }
-  }
-
   // Writes the image as <folder>/<id>-<n>.png and answers the icon name ("<id>-<n>"). A new name
   // for every image: panels cache icons by name.
   std::string write_icon(const std::string& id, const IconImage& image) {
-    GdkPixbuf* pixbuf = from_icon_image(image);
+    glib::Object<GdkPixbuf> pixbuf = from_icon_image(image);
     if (!pixbuf) throw CommandError("tray: the icon is not a valid RGBA image");
     if (folder_.empty()) {
       folder_ = make_icon_folder();
@@ -145,55 +135,40 @@ class IndicatorTray final : public Tray {
       // ourselves first lets the loop find it within bounds.
       gtk_icon_theme_append_search_path(gtk_icon_theme_get_default(), folder_.c_str());
     }
-    gchar* png = nullptr;
+    glib::Text png;
     gsize size = 0;
-    GError* error = nullptr;
-    gboolean encoded = gdk_pixbuf_save_to_buffer(pixbuf, &png, &size, "png", &error, nullptr);
-    g_object_unref(pixbuf);
-    if (!encoded) {
-      std::string message = error ? error->message : "unknown error";
-      g_clear_error(&error);
-      throw CommandError("tray: cannot encode the icon: " + message);
+    glib::Error error;
+    if (!gdk_pixbuf_save_to_buffer(pixbuf.get(), glib::out(png), &size, "png", glib::out(error), nullptr)) {
+      throw CommandError("tray: cannot encode the icon: " + glib::message(error));
     }
     std::string name = bus_safe(id) + "-" + std::to_string(++icon_serial_);
-    gchar* path = g_build_filename(folder_.c_str(), (name + ".png").c_str(), nullptr);
+    glib::Text path(g_build_filename(folder_.c_str(), (name + ".png").c_str(), nullptr));
     // g_file_set_contents writes a temporary file and renames it into place.
-    gboolean written = g_file_set_contents(path, png, static_cast<gssize>(size), &error);
-    g_free(png);
-    std::string file = path;
-    g_free(path);
-    if (!written) {
-      std::string message = error ? error->message : "unknown error";
-      g_clear_error(&error);
-      throw CommandError("tray: cannot write the icon: " + message);
+    if (!g_file_set_contents(path.get(), png.get(), static_cast<gssize>(size), glib::out(error))) {
+      throw CommandError("tray: cannot write the icon: " + glib::message(error));
     }
-    files_.push_back(file);
+    files_.emplace_back(path.get());
     return name;
   }
 
   void install_menu(const std::string& id, Icon& icon, const std::vector<TrayMenuItem>& items) {
-    GtkWidget* menu = gtk_menu_new();
-    g_object_ref_sink(menu);
+    std::unique_ptr<GtkWidget, MenuRelease> menu(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
     for (const auto& item : items) {
       GtkWidget* widget;
       if (item.separator()) {
         widget = gtk_separator_menu_item_new();
       } else {
-        widget = gtk_menu_item_new_with_label(valid_utf8(item.label).c_str());
-        auto* activation = new MenuActivation{this, id, item.id};
+        auto activation = std::make_unique<MenuActivation>(MenuActivation{this, id, item.id});
+        widget = gtk_menu_item_new_with_label(glib::valid_utf8(item.label).c_str());
         g_signal_connect_data(
-            widget, "activate", G_CALLBACK(&IndicatorTray::on_activate), activation,
+            widget, "activate", G_CALLBACK(&IndicatorTray::on_activate), activation.release(),
             [](gpointer data, GClosure*) { delete static_cast<MenuActivation*>(data); }, GConnectFlags(0));
       }
-      gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu.get()), widget);
     }
-    gtk_widget_show_all(menu);
-    app_indicator_set_menu(icon.indicator, GTK_MENU(menu));
-    if (icon.menu) {
-      gtk_widget_destroy(icon.menu);
-      g_object_unref(icon.menu);
-    }
-    icon.menu = menu;
+    gtk_widget_show_all(menu.get());
+    app_indicator_set_menu(icon.indicator.get(), GTK_MENU(menu.get()));
+    icon.menu = std::move(menu);  // the former menu is taken down
   }
 
   static void on_activate(GtkMenuItem*, gpointer data) {
@@ -207,19 +182,22 @@ class IndicatorTray final : public Tray {
       IndicatorTray* tray;
       std::string icon_id, item_id;
     };
-    auto* deferred = new Deferred{item.tray->alive_, item.tray, item.icon_id, item.item_id};
+    auto deferred = std::make_unique<Deferred>(Deferred{item.tray->alive_, item.tray, item.icon_id, item.item_id});
+    // The source owns the call: it goes when the source does, whether or not it ran.
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         [](gpointer d) -> gboolean {
-          std::unique_ptr<Deferred> call(static_cast<Deferred*>(d));
-          if (!*call->alive) return G_SOURCE_REMOVE;
-          auto it = call->tray->icons_.find(call->icon_id);
-          if (it == call->tray->icons_.end() || !it->second.on_menu) return G_SOURCE_REMOVE;
-          auto handler = it->second.on_menu;  // a copy: the handler may replace the icon's menu
-          guarded("tray menu", [&] { handler(call->item_id); });
+          const Deferred& call = *static_cast<Deferred*>(d);
+          if (!*call.alive) return G_SOURCE_REMOVE;
+          auto it = call.tray->icons_.find(call.icon_id);
+          if (it == call.tray->icons_.end() || !it->second.on_menu) return G_SOURCE_REMOVE;
+          guarded("tray menu", [&] {
+            auto handler = it->second.on_menu;  // a copy: the handler may replace the icon's menu
+            handler(call.item_id);
+          });
           return G_SOURCE_REMOVE;
         },
-        deferred, nullptr);
+        deferred.release(), [](gpointer d) { delete static_cast<Deferred*>(d); });
   }
 
   std::map<std::string, Icon> icons_;

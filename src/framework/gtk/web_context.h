@@ -5,11 +5,13 @@
 
 #include <filesystem>
 
+#include "glib_owned.h"
+
 namespace kelpa::fw::gtk {
 
 class DesktopPlatform;
 
-// A new reference. An empty `data_dir` gives an ephemeral context that keeps nothing on disk.
-WebKitWebContext* create_web_context(const std::filesystem::path& data_dir, DesktopPlatform& platform);
+// An empty `data_dir` gives an ephemeral context that keeps nothing on disk.
+glib::Object<WebKitWebContext> create_web_context(const std::filesystem::path& data_dir, DesktopPlatform& platform);
 
 }  // namespace kelpa::fw::gtk

@@ -1,6 +1,6 @@
 #pragma once
 // Standard base64 (RFC 4648, "+/" alphabet) for byte payloads that travel inside JSON: file
-// contents and clipboard images.
+// contents and clipboard images. OpenSSL's libcrypto does the coding; the strict reading is ours.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -15,7 +15,8 @@
 #include <cstring>
 #include <thread>
 #include <utility>
-#include <variant>
+
+#include "framework/core/result.h"
 
 namespace fs = std::filesystem;
 
@@ -65,36 +66,36 @@ class Fd {
 
 // A folder only this user can enter: created when missing, refused when it is a link, belongs to
 // someone else or lets others in.
-std::optional<std::string> check_private_dir(const fs::path& dir, bool create) {
+Result<void> check_private_dir(const fs::path& dir, bool create) {
   if (create && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    return "cannot create " + dir.string() + ": " + errno_text();
+    return Failure{"cannot create " + dir.string() + ": " + errno_text()};
   }
   struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0) return "cannot use " + dir.string() + ": " + errno_text();
-  if (!S_ISDIR(st.st_mode)) return dir.string() + " is not a folder";
-  if (st.st_uid != ::geteuid()) return dir.string() + " belongs to another user";
-  if (create && (st.st_mode & 077) != 0) return dir.string() + " is open to other users";
-  return std::nullopt;
+  if (::lstat(dir.c_str(), &st) != 0) return Failure{"cannot use " + dir.string() + ": " + errno_text()};
+  if (!S_ISDIR(st.st_mode)) return Failure{dir.string() + " is not a folder"};
+  if (st.st_uid != ::geteuid()) return Failure{dir.string() + " belongs to another user"};
+  if (create && (st.st_mode & 077) != 0) return Failure{dir.string() + " is open to other users"};
+  return {};
 }
 
 bool fits_socket_path(const fs::path& path) { return path.native().size() < sizeof(sockaddr_un::sun_path); }
 
 // The folder for the lock and the socket, or why there is none.
-std::variant<fs::path, std::string> runtime_dir(const SingleInstanceOptions& options) {
+Result<fs::path> runtime_dir(const SingleInstanceOptions& options) {
   const std::string socket_name = options.key + ".sock";
   if (!options.runtime_dir.empty()) {
-    if (auto problem = check_private_dir(options.runtime_dir, false)) return *problem;
+    if (auto usable = check_private_dir(options.runtime_dir, false); !usable) return usable.failure();
     return options.runtime_dir;
   }
   if (const char* env = std::getenv("XDG_RUNTIME_DIR"); env && *env == '/') {
     const fs::path dir(env);
-    if (!check_private_dir(dir, false) && fits_socket_path(dir / socket_name)) return dir;
+    if (check_private_dir(dir, false) && fits_socket_path(dir / socket_name)) return dir;
   }
   const char* tmp = std::getenv("TMPDIR");
   fs::path base = tmp && *tmp == '/' ? fs::path(tmp) : fs::path("/tmp");
   fs::path dir = base / (options.key + "-" + std::to_string(::geteuid()));
   if (!fits_socket_path(dir / socket_name)) dir = fs::path("/tmp") / (options.key + "-" + std::to_string(::geteuid()));
-  if (auto problem = check_private_dir(dir, true)) return *problem;
+  if (auto usable = check_private_dir(dir, true); !usable) return usable.failure();
   return dir;
 }
 
@@ -191,11 +192,11 @@ class SingleInstance final : public SingleInstanceService {
     if (claimed_) return std::nullopt;
     claimed_ = true;
     auto dir = runtime_dir(options_);
-    if (auto* problem = std::get_if<std::string>(&dir)) {
-      warn(*problem + "; running without the single-instance check");
+    if (!dir) {
+      warn(dir.error() + "; running without the single-instance check");
       return std::nullopt;
     }
-    const fs::path& folder = std::get<fs::path>(dir);
+    const fs::path& folder = dir.value();
     const fs::path lock_path = folder / (options_.key + ".lock");
     socket_path_ = folder / (options_.key + ".sock");
 

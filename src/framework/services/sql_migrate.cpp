@@ -46,7 +46,8 @@ std::vector<std::int64_t> apply_migrations(Connection& conn, std::vector<Migrati
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     applied[version] = hex;
   }
-  for (const auto& [version, checksum] : applied) {
+  for (const auto& entry : applied) {
+    const std::int64_t version = entry.first;
     const bool known = std::any_of(list.begin(), list.end(), [&](const Migration& m) { return m.version == version; });
     if (!known) {
       throw SqlError("migration " + std::to_string(version) +

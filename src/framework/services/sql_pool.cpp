@@ -97,7 +97,7 @@ void Database::acquire(Clock::time_point deadline, std::function<void(std::share
         auto self = weak.lock();
         if (!self) return;
         {
-          std::lock_guard lock(self->mutex_);
+          std::lock_guard guard(self->mutex_);
           auto it = std::find(self->waiters_.begin(), self->waiters_.end(), w);
           if (it == self->waiters_.end()) return;  // served meanwhile
           self->waiters_.erase(it);
@@ -231,7 +231,7 @@ void Database::begin(std::function<void(Outcome<std::shared_ptr<Transaction>>)> 
         auto self = weak.lock();
         if (!self) return;
         {
-          std::lock_guard lock(self->mutex_);
+          std::lock_guard guard(self->mutex_);
           auto it = std::find(self->write_queue_.begin(), self->write_queue_.end(), w);
           if (it == self->write_queue_.end()) return;  // its turn came meanwhile
           self->write_queue_.erase(it);

@@ -1,5 +1,6 @@
 #pragma once
-// SHA-384 (FIPS 180-4), the digest the migration journal keeps of each migration's SQL text.
+// SHA-384 (FIPS 180-4, computed by OpenSSL's libcrypto), the digest the migration journal keeps of
+// each migration's SQL text.
 #include <string>
 #include <string_view>
 

@@ -31,11 +31,11 @@ bool png_extension(const fs::path& p) {
 
 }  // namespace
 
-std::optional<std::string> backdrop_id_error(const std::string& id) {
+fw::Result<void> check_backdrop_id(const std::string& id) {
   const bool bad = id.empty() || id.find('\0') != std::string::npos || id.find('/') != std::string::npos ||
                    id.find('\\') != std::string::npos || (id.size() >= 2 && ascii_letter(id[0]) && id[1] == ':');
-  if (!bad) return std::nullopt;
-  return "invalid drawing id for a backdrop file name: " + quote_literal(id);
+  if (!bad) return {};
+  return fw::Failure{"invalid drawing id for a backdrop file name: " + quote_literal(id)};
 }
 
 CaptureResult save_capture_region(const fs::path& data_dir, const std::string& src_path, std::uint32_t x,
@@ -43,7 +43,7 @@ CaptureResult save_capture_region(const fs::path& data_dir, const std::string& s
                                   const std::string& drawing_id) {
   const fs::path drawings = data_dir / "drawings";
   if (width == 0 || height == 0) throw fw::CommandError("empty region");
-  if (auto error = backdrop_id_error(drawing_id)) throw fw::CommandError(*error);
+  check_backdrop_id(drawing_id).value();
   refuse_nul("save_capture_region", src_path);
 
   // Only frames this program captured are read: the page names the file, the host decides where

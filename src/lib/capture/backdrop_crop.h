@@ -2,15 +2,15 @@
 // The crop of a region of a captured frame into a drawing's backdrop file.
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "capture/monitor_capture.h"
+#include "framework/core/result.h"
 
 namespace kelpa {
 
-// The error text for a drawing id that cannot name a backdrop file; nothing when it can.
-std::optional<std::string> backdrop_id_error(const std::string& drawing_id);
+// Whether a drawing id can name a backdrop file; the error text when it cannot.
+fw::Result<void> check_backdrop_id(const std::string& drawing_id);
 
 // Reads the frame at `src_path` (which must lie in <data_dir>/capture-tmp), crops the region
 // (clipped to the frame) and writes it as <data_dir>/drawings/<drawing_id>.png. Failures are

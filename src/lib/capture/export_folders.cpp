@@ -121,16 +121,18 @@ fs::path resolve_export_dir(const std::optional<std::string>& output_dir) {
   return expand_tilde(*output_dir);
 }
 
-std::optional<std::string> export_file_name_error(const std::string& name) {
-  if (name.size() > kMaxFileNameBytes) return too_long_text("export file name", name.size(), kMaxFileNameBytes);
+fw::Result<void> check_export_file_name(const std::string& name) {
+  if (name.size() > kMaxFileNameBytes) {
+    return fw::Failure{too_long_text("export file name", name.size(), kMaxFileNameBytes)};
+  }
   const std::string_view trimmed = trim_unicode_space(name);
-  if (trimmed.empty()) return "empty export file name";
-  if (trimmed == "." || trimmed == "..") return "invalid export file name: " + name;
+  if (trimmed.empty()) return fw::Failure{"empty export file name"};
+  if (trimmed == "." || trimmed == "..") return fw::Failure{"invalid export file name: " + name};
   if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
       name.find('\0') != std::string::npos) {
-    return "export file name must not contain a path separator: " + name;
+    return fw::Failure{"export file name must not contain a path separator: " + name};
   }
-  return std::nullopt;
+  return {};
 }
 
 bool same_path_components(const fs::path& a, const fs::path& b) { return components(a.string()) == components(b.string()); }
@@ -150,9 +152,9 @@ bool inside_folder(const fs::path& path, const fs::path& folder) {
   return true;
 }
 
-std::optional<std::string> staged_export_error(const fs::path& drawings_dir, const std::string& src_path) {
+fw::Result<void> check_staged_export(const fs::path& drawings_dir, const std::string& src_path) {
   if (!inside_folder(src_path, drawings_dir)) {
-    return "refusing to export a file from outside the drawings folder: " + src_path;
+    return fw::Failure{"refusing to export a file from outside the drawings folder: " + src_path};
   }
   const std::string refusal = "refusing to export a file that is not a staged export: " + src_path;
   // "{id}.export.png", directly in the drawings folder: never a backdrop, a thumbnail, a draft or
@@ -161,29 +163,29 @@ std::optional<std::string> staged_export_error(const fs::path& drawings_dir, con
   const std::string name = src.filename().string();
   if (name.size() <= kStagedExportSuffix.size() ||
       name.compare(name.size() - kStagedExportSuffix.size(), kStagedExportSuffix.size(), kStagedExportSuffix) != 0) {
-    return refusal;
+    return fw::Failure{refusal};
   }
   auto parent = canonical_or_none(src.parent_path());
   auto drawings = canonical_or_none(drawings_dir);
-  if (!parent || !drawings || *parent != *drawings) return refusal;
+  if (!parent || !drawings || *parent != *drawings) return fw::Failure{refusal};
   // A link of that name is not a staged file, whatever it leads to. A missing file is left to the
   // open, which names the error.
   struct stat st {};
-  if (::lstat(src_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return refusal;
-  return std::nullopt;
+  if (::lstat(src_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fw::Failure{refusal};
+  return {};
 }
 
 std::optional<std::string> save_drawing_export(const fs::path& drawings_dir, const std::string& src_path,
                                                const std::optional<std::string>& output_dir,
                                                const std::string& file_name, bool overwrite) {
-  if (auto error = export_file_name_error(file_name)) fail(*error);
+  check_export_file_name(file_name).value();
   if (too_long(output_dir)) fail(too_long_text("export folder path", output_dir->size(), kMaxPathBytes));
   if (too_long(src_path)) fail(too_long_text("staged file path", src_path.size(), kMaxPathBytes));
   refuse_nul("save_drawing_export", src_path);
   if (output_dir) refuse_nul("save_drawing_export", *output_dir);
   // The staged file is deleted after the copy, so only the program's own staged exports are
   // taken: never a file elsewhere that a page names, nor another file of the drawings folder.
-  if (auto error = staged_export_error(drawings_dir, src_path)) fail(*error);
+  check_staged_export(drawings_dir, src_path).value();
   const fs::path folder = resolve_export_dir(output_dir);
   require_absolute_folder("save_drawing_export", folder, blank(output_dir) ? path_text(folder) : *output_dir);
   if (auto ec = make_folder(folder)) fail("mkdir " + path_text(folder) + ": " + message(ec));
@@ -241,7 +243,7 @@ std::optional<std::string> save_drawing_export(const fs::path& drawings_dir, con
 }
 
 bool screenshot_export_exists(const std::optional<std::string>& output_dir, const std::string& file_name) {
-  if (export_file_name_error(file_name) || too_long(output_dir)) return false;
+  if (!check_export_file_name(file_name) || too_long(output_dir)) return false;
   return existing_file(resolve_export_dir(output_dir) / file_name);
 }
 
@@ -266,7 +268,7 @@ std::string export_dialog_default_path(const std::optional<std::string>& output_
       chosen = parent;
     }
   }
-  if (export_file_name_error(file_name)) return file_name;
+  if (!check_export_file_name(file_name)) return file_name;
   return path_text(chosen / file_name);
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "framework/core/result.h"
+
 namespace kelpa {
 
 // A first path component of exactly "~" (followed by "/", "\" or nothing) becomes the home
@@ -23,19 +25,19 @@ std::filesystem::path resolve_export_dir(const std::optional<std::string>& outpu
 inline constexpr std::size_t kMaxFileNameBytes = 255;
 inline constexpr std::size_t kMaxPathBytes = 4095;
 
-// Nothing when the name may be used as it is; otherwise the error text.
-std::optional<std::string> export_file_name_error(const std::string& name);
+// Whether the name may be used as it is; the error text when not.
+fw::Result<void> check_export_file_name(const std::string& name);
 
 // Same folder, compared by components: "/" and "\" alike, repeated separators, "." components and
 // a trailing separator make no difference.
 bool same_path_components(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// Nothing when `src_path` may be taken as a staged export: "{id}.export.png" directly in
+// Whether `src_path` may be taken as a staged export: "{id}.export.png" directly in
 // `drawings_dir`, a regular file and not a symbolic link (a missing file passes: opening it then
 // reports the error). Otherwise the refusal text.
-std::optional<std::string> staged_export_error(const std::filesystem::path& drawings_dir, const std::string& src_path);
+fw::Result<void> check_staged_export(const std::filesystem::path& drawings_dir, const std::string& src_path);
 
-// The staged file must pass staged_export_error and the export folder must be absolute; a target
+// The staged file must pass check_staged_export and the export folder must be absolute; a target
 // that is the staged file itself is refused. Answers the written path text, or nothing when
 // the name is taken and `overwrite` is false; throws CommandError.
 std::optional<std::string> save_drawing_export(const std::filesystem::path& drawings_dir, const std::string& src_path,

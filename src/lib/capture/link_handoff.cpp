@@ -35,8 +35,8 @@ void open_folder(fw::Opener* opener, const std::string& path) {
 
 void open_external(fw::Opener* opener, const std::string& url) {
   auto parsed = parse_url(url);
-  if (auto* reason = std::get_if<std::string>(&parsed)) throw fw::CommandError("invalid url: " + *reason);
-  const Url& u = std::get<Url>(parsed);
+  if (!parsed) throw fw::CommandError("invalid url: " + parsed.error());
+  const Url& u = parsed.value();
   if (u.scheme != "http" && u.scheme != "https") {
     throw fw::CommandError("refusing to open non-http(s) URL scheme: " + u.scheme);
   }

@@ -10,19 +10,16 @@
 
 #include "capture/png_codec.h"
 #include "capture/safe_write.h"
+#include "framework/gtk/glib_owned.h"
 
 namespace kelpa {
 namespace {
 
+namespace glib = fw::glib;
+
 constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
-
-std::string take_message(GError* error) {
-  std::string text = error && error->message ? error->message : "unknown error";
-  if (error) g_error_free(error);
-  return text;
-}
 
 // The portal's answer to one request: 0 success, 1 cancelled by the user, 2 refused otherwise.
 struct Answer {
@@ -40,11 +37,10 @@ void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, con
                  gpointer data) {
   auto* wait = static_cast<Wait*>(data);
   if (wait->answered || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) return;
-  GVariant* results = nullptr;
-  g_variant_get(parameters, "(u@a{sv})", &wait->answer.code, &results);
+  glib::Variant results;
+  g_variant_get(parameters, "(u@a{sv})", &wait->answer.code, static_cast<GVariant**>(glib::out(results)));
   const gchar* uri = nullptr;
-  if (results && g_variant_lookup(results, "uri", "&s", &uri) && uri) wait->answer.uri = uri;
-  if (results) g_variant_unref(results);
+  if (results && g_variant_lookup(results.get(), "uri", "&s", &uri) && uri) wait->answer.uri = uri;
   wait->answered = true;
 }
 
@@ -63,29 +59,45 @@ std::string random_token() {
 // touches the toolkit's main loop.
 class ThreadContext {
  public:
-  ThreadContext() : context_(g_main_context_new()) { g_main_context_push_thread_default(context_); }
-  ~ThreadContext() {
-    g_main_context_pop_thread_default(context_);
-    g_main_context_unref(context_);
-  }
-  GMainContext* get() const { return context_; }
+  ThreadContext() : context_(g_main_context_new()) { g_main_context_push_thread_default(context_.get()); }
+  ~ThreadContext() { g_main_context_pop_thread_default(context_.get()); }
+  ThreadContext(const ThreadContext&) = delete;
+  ThreadContext& operator=(const ThreadContext&) = delete;
+  GMainContext* get() const { return context_.get(); }
 
  private:
-  GMainContext* context_;
+  glib::MainContext context_;
 };
 
 class Bus {
  public:
   Bus() {
-    GError* error = nullptr;
-    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus_) throw PortalUnavailable("no session bus: " + take_message(error));
+    glib::Error error;
+    bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, glib::out(error)));
+    if (!bus_) throw PortalUnavailable("no session bus: " + glib::message(error));
   }
-  ~Bus() { g_object_unref(bus_); }
-  GDBusConnection* get() const { return bus_; }
+  GDBusConnection* get() const { return bus_.get(); }
+
+ private:
+  glib::Object<GDBusConnection> bus_;
+};
+
+// A subscription to one D-Bus signal, ended when this goes.
+class Subscription {
+ public:
+  explicit Subscription(GDBusConnection* bus) : bus_(bus) {}
+  ~Subscription() { reset(); }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+
+  void reset(guint id = 0) {
+    if (id_) g_dbus_connection_signal_unsubscribe(bus_, id_);
+    id_ = id;
+  }
 
  private:
   GDBusConnection* bus_;
+  guint id_ = 0;
 };
 
 class DesktopPortal final : public ScreenshotPortal {
@@ -114,25 +126,21 @@ class DesktopPortal final : public ScreenshotPortal {
   // The answer kept by the permission store, when there is one.
   std::optional<PortalPermission> stored_permission() {
     Bus bus;
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
+    glib::Variant reply(g_dbus_connection_call_sync(
         bus.get(), "org.freedesktop.impl.portal.PermissionStore", "/org/freedesktop/impl/portal/PermissionStore",
         "org.freedesktop.impl.portal.PermissionStore", "Lookup", g_variant_new("(ss)", "screenshot", "screenshot"),
-        G_VARIANT_TYPE("(a{sas}v)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
-    if (!reply) {
-      g_clear_error(&error);  // no store or no entry: the question decides
-      return std::nullopt;
-    }
+        G_VARIANT_TYPE("(a{sas}v)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr));
+    if (!reply) return std::nullopt;  // no store or no entry: the question decides
     std::optional<PortalPermission> out;
-    GVariant* permissions = g_variant_get_child_value(reply, 0);
-    const gchar** values = nullptr;
-    if (g_variant_lookup(permissions, options_.app_id.c_str(), "^a&s", &values) && values) {
-      if (values[0] && g_str_equal(values[0], "yes")) out = PortalPermission::Granted;
-      if (values[0] && g_str_equal(values[0], "no")) out = PortalPermission::Declined;
-      g_free(values);
+    glib::Variant permissions(g_variant_get_child_value(reply.get(), 0));
+    glib::Owned<const gchar*, g_free> values;  // the array only: the texts stay in the variant
+    const bool found = g_variant_lookup(permissions.get(), options_.app_id.c_str(), "^a&s",
+                                        static_cast<const gchar***>(glib::out(values)));
+    if (found && values) {
+      const gchar* first = values.get()[0];
+      if (first && g_str_equal(first, "yes")) out = PortalPermission::Granted;
+      if (first && g_str_equal(first, "no")) out = PortalPermission::Declined;
     }
-    g_variant_unref(permissions);
-    g_variant_unref(reply);
     return out;
   }
 
@@ -150,43 +158,42 @@ class DesktopPortal final : public ScreenshotPortal {
 
     // Subscribed before the call, so an answer that comes at once is not missed.
     Wait wait;
-    guint subscription = g_dbus_connection_signal_subscribe(bus.get(), kPortalName, kRequestInterface, "Response",
-                                                            handle.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                            on_response, &wait, nullptr);
+    Subscription subscription(bus.get());
+    subscription.reset(g_dbus_connection_signal_subscribe(bus.get(), kPortalName, kRequestInterface, "Response",
+                                                          handle.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                          on_response, &wait, nullptr));
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
     g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
     g_variant_builder_add(&options, "{sv}", "interactive", g_variant_new_boolean(FALSE));
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus.get(), kPortalName, kPortalPath,
-                                                  "org.freedesktop.portal.Screenshot", "Screenshot",
-                                                  g_variant_new("(sa{sv})", "", &options), G_VARIANT_TYPE("(o)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
+    glib::Error error;
+    glib::Variant reply(g_dbus_connection_call_sync(bus.get(), kPortalName, kPortalPath,
+                                                    "org.freedesktop.portal.Screenshot", "Screenshot",
+                                                    g_variant_new("(sa{sv})", "", &options), G_VARIANT_TYPE("(o)"),
+                                                    G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, glib::out(error)));
     if (!reply) {
-      g_dbus_connection_signal_unsubscribe(bus.get(), subscription);
-      throw PortalUnavailable("the screenshot portal did not take the request: " + take_message(error));
+      throw PortalUnavailable("the screenshot portal did not take the request: " + glib::message(error));
     }
     const gchar* returned = nullptr;
-    g_variant_get(reply, "(&o)", &returned);
+    g_variant_get(reply.get(), "(&o)", &returned);
     if (returned && handle != returned) {
       // An older portal chose its own request path.
       handle = returned;
-      g_dbus_connection_signal_unsubscribe(bus.get(), subscription);
-      subscription = g_dbus_connection_signal_subscribe(bus.get(), kPortalName, kRequestInterface, "Response",
-                                                        handle.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                        on_response, &wait, nullptr);
+      subscription.reset(g_dbus_connection_signal_subscribe(bus.get(), kPortalName, kRequestInterface, "Response",
+                                                            handle.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                            on_response, &wait, nullptr));
     }
-    g_variant_unref(reply);
+    reply.reset();
 
     const auto ms = options_.answer_timeout.count();
-    GSource* timer = g_timeout_source_new(static_cast<guint>(ms > 0 ? ms : 1));
-    g_source_set_callback(timer, on_timeout, &wait, nullptr);
-    g_source_attach(timer, context.get());
-    while (!wait.answered && !wait.timed_out) g_main_context_iteration(context.get(), TRUE);
-    g_source_destroy(timer);
-    g_source_unref(timer);
-    g_dbus_connection_signal_unsubscribe(bus.get(), subscription);
+    {
+      glib::Source timer(g_timeout_source_new(static_cast<guint>(ms > 0 ? ms : 1)));
+      g_source_set_callback(timer.get(), on_timeout, &wait, nullptr);
+      g_source_attach(timer.get(), context.get());
+      while (!wait.answered && !wait.timed_out) g_main_context_iteration(context.get(), TRUE);
+    }
+    subscription.reset();
 
     if (!wait.answered) {
       g_dbus_connection_call(bus.get(), kPortalName, handle.c_str(), kRequestInterface, "Close", nullptr, nullptr,
@@ -198,11 +205,9 @@ class DesktopPortal final : public ScreenshotPortal {
   }
 
   static std::optional<std::string> local_path(const std::string& uri) {
-    gchar* path = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
+    glib::Text path(g_filename_from_uri(uri.c_str(), nullptr, nullptr));
     if (!path) return std::nullopt;
-    std::string out = path;
-    g_free(path);
-    return out;
+    return std::string(path.get());
   }
 
   static RgbaImage take_picture(const std::string& uri) {

@@ -11,8 +11,6 @@
 namespace kelpa {
 namespace {
 
-using Result = std::variant<Url, std::string>;
-
 const char* const kEmptyHost = "empty host";
 const char* const kInvalidIdn = "invalid international domain name";
 const char* const kInvalidPort = "invalid port number";
@@ -22,7 +20,8 @@ const char* const kInvalidDomainChar = "invalid domain character";
 const char* const kRelativeNoBase = "relative URL without a base";
 const char* const kOverflow = "URLs more than 4 GB are not supported";
 
-struct Failure {
+// Thrown inside the parser; parse_url() answers its reason.
+struct Invalid {
   const char* reason;
 };
 
@@ -86,14 +85,14 @@ std::string ipv6(std::string_view in) {
   std::size_t p = 0;
   auto at = [&](std::size_t i) -> char { return i < in.size() ? in[i] : '\0'; };
   if (at(p) == ':') {
-    if (at(p + 1) != ':') throw Failure{kInvalidIpv6};
+    if (at(p + 1) != ':') throw Invalid{kInvalidIpv6};
     p += 2;
     compress = ++index;
   }
   while (p < in.size()) {
-    if (index == 8) throw Failure{kInvalidIpv6};
+    if (index == 8) throw Invalid{kInvalidIpv6};
     if (at(p) == ':') {
-      if (compress != -1) throw Failure{kInvalidIpv6};
+      if (compress != -1) throw Invalid{kInvalidIpv6};
       ++p;
       compress = ++index;
       continue;
@@ -107,9 +106,9 @@ std::string ipv6(std::string_view in) {
     }
     if (at(p) == '.') {
       // An IPv4 address in the last two pieces.
-      if (length == 0) throw Failure{kInvalidIpv6};
+      if (length == 0) throw Invalid{kInvalidIpv6};
       p -= static_cast<std::size_t>(length);
-      if (index > 6) throw Failure{kInvalidIpv6};
+      if (index > 6) throw Invalid{kInvalidIpv6};
       int numbers_seen = 0;
       while (p < in.size()) {
         int piece = -1;
@@ -117,34 +116,34 @@ std::string ipv6(std::string_view in) {
           if (at(p) == '.' && numbers_seen < 4) {
             ++p;
           } else {
-            throw Failure{kInvalidIpv6};
+            throw Invalid{kInvalidIpv6};
           }
         }
-        if (!digit(at(p))) throw Failure{kInvalidIpv6};
+        if (!digit(at(p))) throw Invalid{kInvalidIpv6};
         while (digit(at(p))) {
           int n = at(p) - '0';
           if (piece == -1) {
             piece = n;
           } else if (piece == 0) {
-            throw Failure{kInvalidIpv6};
+            throw Invalid{kInvalidIpv6};
           } else {
             piece = piece * 10 + n;
           }
-          if (piece > 255) throw Failure{kInvalidIpv6};
+          if (piece > 255) throw Invalid{kInvalidIpv6};
           ++p;
         }
         pieces[index] = static_cast<std::uint16_t>(pieces[index] * 0x100 + piece);
         ++numbers_seen;
         if (numbers_seen == 2 || numbers_seen == 4) ++index;
       }
-      if (numbers_seen != 4) throw Failure{kInvalidIpv6};
+      if (numbers_seen != 4) throw Invalid{kInvalidIpv6};
       break;
     }
     if (at(p) == ':') {
       ++p;
-      if (p >= in.size()) throw Failure{kInvalidIpv6};
+      if (p >= in.size()) throw Invalid{kInvalidIpv6};
     } else if (p < in.size()) {
-      throw Failure{kInvalidIpv6};
+      throw Invalid{kInvalidIpv6};
     }
     pieces[index++] = static_cast<std::uint16_t>(value);
   }
@@ -157,7 +156,7 @@ std::string ipv6(std::string_view in) {
       --swaps;
     }
   } else if (index != 8) {
-    throw Failure{kInvalidIpv6};
+    throw Invalid{kInvalidIpv6};
   }
   // Serialize, compressing the first longest run of two or more zero pieces.
   int best = -1, best_len = 1;
@@ -250,18 +249,18 @@ bool ends_in_number(std::string_view host) {
 std::string ipv4(std::string_view host) {
   auto parts = split_dots(host);
   if (parts.back().empty() && parts.size() > 1) parts.pop_back();
-  if (parts.size() > 4) throw Failure{kInvalidIpv4};
+  if (parts.size() > 4) throw Invalid{kInvalidIpv4};
   std::vector<std::uint64_t> numbers;
   for (auto part : parts) {
     auto n = ipv4_number(part);
-    if (!n) throw Failure{kInvalidIpv4};
+    if (!n) throw Invalid{kInvalidIpv4};
     numbers.push_back(*n);
   }
   for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
-    if (numbers[i] > 255) throw Failure{kInvalidIpv4};
+    if (numbers[i] > 255) throw Invalid{kInvalidIpv4};
   }
   const std::uint64_t limit = std::uint64_t(1) << (8 * (5 - numbers.size()));
-  if (numbers.back() >= limit) throw Failure{kInvalidIpv4};
+  if (numbers.back() >= limit) throw Invalid{kInvalidIpv4};
   std::uint64_t address = numbers.back();
   for (std::size_t i = 0; i + 1 < numbers.size(); ++i) address += numbers[i] << (8 * (3 - i));
   return std::to_string((address >> 24) & 255) + "." + std::to_string((address >> 16) & 255) + "." +
@@ -296,7 +295,7 @@ constexpr std::uint32_t kIgnoredIdnaErrors = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERR
 
 std::string uts46_to_ascii(const std::string& domain) {
   const UIDNA* idna = uts46();
-  if (!idna || domain.size() > 0x7fffffffu) throw Failure{kInvalidIdn};
+  if (!idna || domain.size() > 0x7fffffffu) throw Invalid{kInvalidIdn};
   std::string out(domain.size() * 2 + 64, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     UErrorCode status = U_ZERO_ERROR;
@@ -307,11 +306,11 @@ std::string uts46_to_ascii(const std::string& domain) {
       out.assign(static_cast<std::size_t>(n) + 1, '\0');
       continue;
     }
-    if (U_FAILURE(status) || (info.errors & ~kIgnoredIdnaErrors) != 0) throw Failure{kInvalidIdn};
+    if (U_FAILURE(status) || (info.errors & ~kIgnoredIdnaErrors) != 0) throw Invalid{kInvalidIdn};
     out.resize(static_cast<std::size_t>(n));
     return out;
   }
-  throw Failure{kInvalidIdn};
+  throw Invalid{kInvalidIdn};
 }
 
 std::string domain_to_ascii(const std::string& domain) {
@@ -327,27 +326,27 @@ std::string domain_to_ascii(const std::string& domain) {
     for (char c : domain) out += lower(c);
   } else {
     // Bytes that are not UTF-8 would become U+FFFD, which no domain may hold.
-    if (!g_utf8_validate(domain.data(), static_cast<gssize>(domain.size()), nullptr)) throw Failure{kInvalidIdn};
+    if (!g_utf8_validate(domain.data(), static_cast<gssize>(domain.size()), nullptr)) throw Invalid{kInvalidIdn};
     out = uts46_to_ascii(domain);
   }
-  if (out.empty()) throw Failure{kEmptyHost};
+  if (out.empty()) throw Invalid{kEmptyHost};
   return out;
 }
 
 std::string parse_host(std::string_view input, bool special) {
   if (!input.empty() && input.front() == '[') {
-    if (input.back() != ']' || input.size() < 2) throw Failure{kInvalidIpv6};
+    if (input.back() != ']' || input.size() < 2) throw Invalid{kInvalidIpv6};
     return ipv6(input.substr(1, input.size() - 2));
   }
   if (!special) {
     for (char c : input) {
-      if (forbidden_host(static_cast<unsigned char>(c))) throw Failure{kInvalidDomainChar};
+      if (forbidden_host(static_cast<unsigned char>(c))) throw Invalid{kInvalidDomainChar};
     }
     return encode(input, Set::C0);
   }
   const std::string ascii = domain_to_ascii(percent_decode(input));
   for (char c : ascii) {
-    if (forbidden_domain(static_cast<unsigned char>(c))) throw Failure{kInvalidDomainChar};
+    if (forbidden_domain(static_cast<unsigned char>(c))) throw Invalid{kInvalidDomainChar};
   }
   if (ends_in_number(ascii)) return ipv4(ascii);
   return ascii;
@@ -397,7 +396,7 @@ int default_port(std::string_view scheme) {
 bool is_special(std::string_view scheme) { return default_port(scheme) != -1 || scheme == "file"; }
 
 Url parse(std::string_view raw) {
-  if (raw.size() > 0xffffffffull) throw Failure{kOverflow};
+  if (raw.size() > 0xffffffffull) throw Invalid{kOverflow};
   // Blanks and control characters around the URL go; tabs and line breaks anywhere go.
   std::size_t b = 0, e = raw.size();
   while (b < e && static_cast<unsigned char>(raw[b]) <= 0x20) ++b;
@@ -409,13 +408,13 @@ Url parse(std::string_view raw) {
 
   Url url;
   std::size_t p = 0;
-  if (input.empty() || !alpha(input[0])) throw Failure{kRelativeNoBase};
+  if (input.empty() || !alpha(input[0])) throw Invalid{kRelativeNoBase};
   while (p < input.size() && (alpha(input[p]) || digit(input[p]) || input[p] == '+' || input[p] == '-' ||
                               input[p] == '.')) {
     url.scheme += lower(input[p]);
     ++p;
   }
-  if (p >= input.size() || input[p] != ':') throw Failure{kRelativeNoBase};
+  if (p >= input.size() || input[p] != ':') throw Invalid{kRelativeNoBase};
   std::string_view rest = std::string_view(input).substr(p + 1);
   const bool special = is_special(url.scheme);
   auto sep = [&](char c) { return c == '/' || (special && c == '\\'); };
@@ -453,7 +452,7 @@ Url parse(std::string_view raw) {
       if (auto at = authority.rfind('@'); at != std::string_view::npos) {
         std::string_view info = authority.substr(0, at);
         authority = authority.substr(at + 1);
-        if (authority.empty()) throw Failure{kEmptyHost};
+        if (authority.empty()) throw Invalid{kEmptyHost};
         auto colon = info.find(':');
         std::string user = encode(info.substr(0, colon), Set::Userinfo);
         std::string password = colon == std::string_view::npos ? "" : encode(info.substr(colon + 1), Set::Userinfo);
@@ -468,16 +467,16 @@ Url parse(std::string_view raw) {
         port = authority.substr(colon + 1);
       }
       if (host.empty()) {
-        if (special || !port.empty() || !userinfo.empty()) throw Failure{kEmptyHost};
+        if (special || !port.empty() || !userinfo.empty()) throw Invalid{kEmptyHost};
       } else {
         url.host = parse_host(host, special);
       }
       if (!port.empty()) {
         unsigned value = 0;
         for (char c : port) {
-          if (!digit(c)) throw Failure{kInvalidPort};
+          if (!digit(c)) throw Invalid{kInvalidPort};
           value = value * 10 + static_cast<unsigned>(c - '0');
-          if (value > 65535) throw Failure{kInvalidPort};
+          if (value > 65535) throw Invalid{kInvalidPort};
         }
         if (static_cast<int>(value) != default_port(url.scheme)) url.port = value;
       }
@@ -507,11 +506,11 @@ Url parse(std::string_view raw) {
 
 }  // namespace
 
-std::variant<Url, std::string> parse_url(std::string_view input) {
+fw::Result<Url> parse_url(std::string_view input) {
   try {
     return parse(input);
-  } catch (const Failure& f) {
-    return std::string(f.reason);
+  } catch (const Invalid& invalid) {
+    return fw::Failure{invalid.reason};
   }
 }
 

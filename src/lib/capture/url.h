@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "framework/core/result.h"
 
 namespace kelpa {
 
@@ -19,6 +20,6 @@ struct Url {
 };
 
 // The parsed URL, or the reason it is not one ("empty host", "invalid port number", ...).
-std::variant<Url, std::string> parse_url(std::string_view input);
+fw::Result<Url> parse_url(std::string_view input);
 
 }  // namespace kelpa

@@ -94,25 +94,25 @@ std::string path_text(const fs::path& path) {
 
 std::string resolve_db_url() { return "sqlite:" + path_text(app_data_dir() / kDbFileName); }
 
-MigrateOutcome migrate_legacy_db(const fs::path& former, const fs::path& data) {
+fw::Result<bool> migrate_legacy_db(const fs::path& former, const fs::path& data) {
   std::error_code ec;
   const fs::path target = data / kDbFileName;
-  if (fs::symlink_status(target, ec).type() != fs::file_type::not_found && !ec) return {};
+  if (fs::symlink_status(target, ec).type() != fs::file_type::not_found && !ec) return false;
   const fs::path source = former / kDbFileName;
   ec.clear();
   auto st = fs::status(source, ec);
-  if (ec || !fs::exists(st)) return {};
+  if (ec || !fs::exists(st)) return false;
   fs::path tmp = data / kDbFileName;
   tmp += ".tmp";
-  if (auto err = copy_flushed(source, tmp)) return {false, err};
+  if (auto err = copy_flushed(source, tmp)) return fw::Failure{err.message()};
   fs::rename(tmp, target, ec);
-  if (ec) return {false, ec};
+  if (ec) return fw::Failure{ec.message()};
   // Make the rename itself durable.
   if (int dir = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
-  return {true, {}};
+  return true;
 }
 
 bool same_folder(const fs::path& a, const fs::path& b) { return components(a) == components(b); }
@@ -128,11 +128,11 @@ void prepare_data_dir(const std::optional<fs::path>& framework_dir) {
 
   const fs::path former = legacy_data_dir();
   const fs::path target = data / kDbFileName;
-  MigrateOutcome moved = migrate_legacy_db(former, data);
-  if (moved.error) {
+  auto moved = migrate_legacy_db(former, data);
+  if (!moved) {
     std::fprintf(stderr, "[xdg-data-dir] legacy notes.db migration FAILED, continuing with %s: %s\n",
-                 path_text(target).c_str(), moved.error.message().c_str());
-  } else if (moved.copied) {
+                 path_text(target).c_str(), moved.error().c_str());
+  } else if (moved.value()) {
     std::fprintf(stdout, "[xdg-data-dir] notes.db migrated from %s to %s (legacy file kept)\n",
                  path_text(former).c_str(), path_text(target).c_str());
     std::fflush(stdout);

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
+
+#include "framework/core/result.h"
 
 namespace kelpa {
 
@@ -21,12 +22,8 @@ std::string resolve_db_url();
 std::string path_text(const std::filesystem::path& path);
 
 // Copies <former>/notes.db to <data>/notes.db once, through notes.db.tmp and a rename; the former
-// file stays. True when copied, false when there was nothing to do.
-struct MigrateOutcome {
-  bool copied = false;
-  std::error_code error;
-};
-MigrateOutcome migrate_legacy_db(const std::filesystem::path& former, const std::filesystem::path& data);
+// file stays. True when copied, false when there was nothing to do; or the system's error text.
+fw::Result<bool> migrate_legacy_db(const std::filesystem::path& former, const std::filesystem::path& data);
 
 // The folder steps of the setup hook: create the data folder, copy the former database once, and
 // report when `framework_dir` (the framework's idea of the local data folder) differs. Problems are

@@ -25,13 +25,13 @@ BackdropEffect parse_backdrop_effect(const std::string& name, bool dark) {
   throw fw::CommandError("unknown window backdrop effect: " + name);
 }
 
-std::optional<std::string> apply_backdrop_on_main_thread(fw::Application& app, const std::string& label,
-                                                         const std::optional<BackdropEffect>& effect) {
-  if (!app.platform().window(label)) return fw::window_not_found_text(label);
+fw::Result<void> apply_backdrop_on_main_thread(fw::Application& app, const std::string& label,
+                                               const std::optional<BackdropEffect>& effect) {
+  if (!app.platform().window(label)) return fw::Failure{fw::window_not_found_text(label)};
   // The window system here offers no Mica, Mica Alt or Acrylic backdrop: the window keeps its
   // transparent frame, which is what clearing gives too.
   (void)effect;
-  return std::nullopt;
+  return {};
 }
 
 fw::Json set_window_backdrop(fw::Call& call) {
@@ -42,8 +42,8 @@ fw::Json set_window_backdrop(fw::Call& call) {
   std::optional<BackdropEffect> effect;
   if (name) effect = parse_backdrop_effect(*name, dark);
 
-  auto answer = std::make_shared<std::promise<std::optional<std::string>>>();
-  std::future<std::optional<std::string>> result = answer->get_future();
+  auto answer = std::make_shared<std::promise<fw::Result<void>>>();
+  std::future<fw::Result<void>> result = answer->get_future();
   fw::Application* app = &call.app;
   try {
     call.app.platform().poster()([app, label, effect, answer] {
@@ -56,13 +56,11 @@ fw::Json set_window_backdrop(fw::Call& call) {
   if (result.wait_for(kMainThreadWait) != std::future_status::ready) {
     throw fw::CommandError("window backdrop task was dropped");
   }
-  std::optional<std::string> error;
   try {
-    error = result.get();
+    result.get().value();
   } catch (const std::future_error&) {
     throw fw::CommandError("window backdrop task was dropped");
   }
-  if (error) throw fw::CommandError(*error);
   return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "framework/core/json.h"
 #include "framework/core/platform.h"
+#include "framework/core/result.h"
 
 namespace kelpa::fw {
 class Application;
@@ -28,10 +29,9 @@ struct BackdropEffect {
 // {name}" for anything else.
 BackdropEffect parse_backdrop_effect(const std::string& name, bool dark);
 
-// On the main thread: applies `effect`, or clears the backdrop when there is none. Answers null
-// or the error text.
-std::optional<std::string> apply_backdrop_on_main_thread(fw::Application& app, const std::string& label,
-                                                         const std::optional<BackdropEffect>& effect);
+// On the main thread: applies `effect`, or clears the backdrop when there is none.
+fw::Result<void> apply_backdrop_on_main_thread(fw::Application& app, const std::string& label,
+                                               const std::optional<BackdropEffect>& effect);
 
 // The asynchronous command body: reads `effect` and `dark`, hops to the main thread and waits for
 // its answer.
