@@ -29,6 +29,7 @@ import type {
   FileFilter,
   PlatformAdapter,
   Row,
+  SelectOptions,
   SqlValue,
   TransactionHandle,
   WindowLabel,
@@ -49,6 +50,8 @@ export interface SqlHostOptions {
   readonly migrations?: number;
   /** Roll back a transaction idle for this long (the host's default is 20 s). */
   readonly idleTimeoutMs?: number;
+  /** SQLite's own wait for a lock another connection holds (the host's default is 5 s). */
+  readonly busyTimeoutMs?: number;
   /** Use this data folder (kept at stop) instead of a fresh temporary one. */
   readonly dataHome?: string;
 }
@@ -190,6 +193,7 @@ export async function startSqlHost(options: SqlHostOptions = {}): Promise<SqlHos
   const args: string[] = [];
   if (options.migrations !== undefined) args.push('--migrations', String(options.migrations));
   if (options.idleTimeoutMs !== undefined) args.push('--idle-timeout-ms', String(options.idleTimeoutMs));
+  if (options.busyTimeoutMs !== undefined) args.push('--busy-timeout-ms', String(options.busyTimeoutMs));
   const child = spawn(exe, args, {
     env: { ...process.env, XDG_DATA_HOME: dataHome, HOME: dataHome },
     stdio: ['pipe', 'pipe', 'pipe'],
@@ -224,9 +228,10 @@ export class HostAdapter implements PlatformAdapter {
     return readExecuteResult(await this.call('sql.execute', { db, query: sql, values: params }));
   }
 
-  async select(sql: string, params: readonly SqlValue[] = []): Promise<Row[]> {
+  async select(sql: string, params: readonly SqlValue[] = [], options: SelectOptions = {}): Promise<Row[]> {
     const db = await this.host.dbUrl();
-    return this.call<Row[]>('sql.select', { db, query: sql, values: params });
+    const args = { db, query: sql, values: params };
+    return this.call<Row[]>('sql.select', options.supersede === undefined ? args : { ...args, supersede: options.supersede });
   }
 
   async beginTransaction(): Promise<TransactionHandle> {

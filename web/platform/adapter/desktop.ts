@@ -20,6 +20,7 @@ import type {
   FileFilter,
   PlatformAdapter,
   Row,
+  SelectOptions,
   SqlValue,
   TransactionHandle,
   WindowLabel,
@@ -41,8 +42,8 @@ export class DesktopPlatformAdapter implements PlatformAdapter {
     return db.executeStatement(await this.loaded(), sql, params);
   }
 
-  async select(sql: string, params: readonly SqlValue[] = []): Promise<Row[]> {
-    return db.selectRows(await this.loaded(), sql, params);
+  async select(sql: string, params: readonly SqlValue[] = [], options: SelectOptions = {}): Promise<Row[]> {
+    return db.selectRows(await this.loaded(), sql, params, options.supersede);
   }
 
   async beginTransaction(): Promise<TransactionHandle> {

@@ -6,6 +6,7 @@ export type {
   FileFilter,
   PlatformAdapter,
   Row,
+  SelectOptions,
   SqlValue,
   TransactionHandle,
   WindowLabel,
@@ -16,3 +17,4 @@ export { DesktopPlatformAdapter } from './desktop';
 export { SqlJsPlatformAdapter } from './sqlJs';
 export { DB_LOAD_FAILURE_EXPLANATION } from './loadFailure';
 export { PromiseMutex } from './promiseMutex';
+export { isSupersededError, SUPERSEDED_TEXT } from './errors';

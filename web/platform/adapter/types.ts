@@ -40,11 +40,21 @@ export interface CreateDirectoryOptions {
 
 export type EventCallback = (payload: unknown) => void;
 
+export interface SelectOptions {
+  /**
+   * A key for the query's purpose (such as the notes search of this page). A newer query of the
+   * same page under the same key supersedes this one: the desktop host stops it if it still waits
+   * or runs, and it rejects with an error that `isSupersededError` recognises. The browser
+   * development mode runs one query at a time and ignores the key.
+   */
+  readonly supersede?: string;
+}
+
 export interface PlatformAdapter {
   // Database. The first of openDatabase, execute, select and beginTransaction loads it.
   openDatabase(): Promise<void>;
   execute(sql: string, params?: readonly SqlValue[]): Promise<ExecuteResult>;
-  select(sql: string, params?: readonly SqlValue[]): Promise<Row[]>;
+  select(sql: string, params?: readonly SqlValue[], options?: SelectOptions): Promise<Row[]>;
   beginTransaction(): Promise<TransactionHandle>;
   executeInTransaction(handle: TransactionHandle, sql: string, params?: readonly SqlValue[]): Promise<ExecuteResult>;
   selectInTransaction(handle: TransactionHandle, sql: string, params?: readonly SqlValue[]): Promise<Row[]>;

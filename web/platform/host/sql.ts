@@ -16,9 +16,12 @@ export function execute(db: string, query: string, values: readonly SqlValue[]):
   return invoke<unknown>('sql.execute', { db, query, values });
 }
 
-/** Runs one query and answers its rows as objects keyed by column name. */
-export function select(db: string, query: string, values: readonly SqlValue[]): Promise<unknown> {
-  return invoke<unknown>('sql.select', { db, query, values });
+/**
+ * Runs one query and answers its rows as objects keyed by column name. With `supersede`, a later
+ * query of this page under the same key stops this one (the host answers it with an error).
+ */
+export function select(db: string, query: string, values: readonly SqlValue[], supersede?: string): Promise<unknown> {
+  return invoke<unknown>('sql.select', supersede === undefined ? { db, query, values } : { db, query, values, supersede });
 }
 
 export async function close(db?: string): Promise<void> {
