@@ -2,8 +2,10 @@
 // `kelpa_sqlhost` (the program's SQL service and transaction bridge) exactly as a page does.
 // Seeds N notes of mixed Russian and English text (and tasks) through the repositories, then
 // measures note saves, searches, place counts, the live-notes list, task search, emptying a trash
-// of 1,000 notes, purging 200 notes and the daily backup. Prints medians; with --results FILE
-// writes them as a markdown file.
+// of 1,000 notes, purging 200 notes and the daily backup. Then, in a database of its own, a search
+// that finds one note of 1 or 5 MB with a hit every few words, beside the bare full-text query of
+// the same search without list columns and snippets. Prints medians; with --results FILE writes
+// them as a markdown file.
 //
 //   bench/datalayer.sh [--notes 10000,100000] [--results bench/RESULTS-datalayer.md] [--keep DIR]
 //
@@ -14,7 +16,7 @@ import * as os from 'node:os';
 import * as path from 'node:path';
 import { backupDatabaseDaily } from '../domain/backup';
 import { purgeEntities, purgeTrash } from '../domain/purge';
-import { buildSearchRequest, countNotesByPlace, searchNotes } from '../domain/search';
+import { baseScope, buildSearchRequest, countNotesByPlace, orderClause, queryShape, searchNotes } from '../domain/search';
 import { createNote, listLiveNotes, softDeleteNotes, updateNoteContent } from '../feature/notes-crud';
 import { createTask, listTasks } from '../feature/tasks-domain';
 import { startSqlHost, type HostAdapter } from '../test/sqlhost';
@@ -149,6 +151,27 @@ async function seedTasks(db: HostAdapter, count: number, rng: Random): Promise<v
   }
 }
 
+/** One note of about `megabytes` MB of corpus text, searched for a word it holds every few words. */
+async function measureLargeNote(megabytes: number, rng: Random): Promise<Figure[]> {
+  const host = await startSqlHost();
+  const db = host.adapter();
+  try {
+    let body = '';
+    for (let i = 0; body.length < megabytes * 1_000_000; i += 1) body += `${noteText(rng, i, [])}\n`;
+    await createNote(db, DEVICE, body, 'text');
+    const request = buildSearchRequest('notes', 'проект', false);
+    const shape = queryShape(request, baseScope(request) ?? { sql: '1', params: [] });
+    const bare = `SELECT n.id AS id FROM ${shape.from} WHERE ${shape.where} ORDER BY ${orderClause(request, shape.mode)}`;
+    const label = `one note of ${megabytes} MB, common term "проект"`;
+    return [
+      await measure(`search, ${label}`, 1, 5, () => searchNotes(db, request)),
+      await measure(`bare full-text query, ${label}`, 1, 5, () => db.select(bare, shape.params)),
+    ];
+  } finally {
+    await host.stop();
+  }
+}
+
 function table(figures: readonly Figure[]): string {
   const lines = ['| Operation | Notes | Median ms | p90 ms | Runs |', '|---|---:|---:|---:|---:|'];
   for (const f of figures) lines.push(`| ${f.name} | ${f.notes} | ${f.medianMs.toFixed(2)} | ${f.p90Ms.toFixed(2)} | ${f.runs} |`);
@@ -182,6 +205,7 @@ async function main(): Promise<void> {
   } finally {
     await host.stop();
   }
+  for (const megabytes of [1, 5]) figures.push(...(await measureLargeNote(megabytes, rng)));
   if (results !== '') {
     const cpu = os.cpus()[0]?.model ?? 'unknown CPU';
     const text = [

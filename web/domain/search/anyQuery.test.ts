@@ -116,10 +116,15 @@ describe('search with a pasted text of 1,200 words', () => {
 });
 
 describe('search on a note of megabytes', () => {
-  it('answers with a short snippet around a hit', async () => {
+  beforeAll(async () => {
     let body = 'Long log\n';
     while (body.length < 2_000_000) body += 'the note. then the other note: them.  ';
     await seedNotes(db, [{ id: 'huge', body }]);
+  }, 60_000);
+
+  // Not a timed test: the time-out only ends a search whose work grows with the square of its hits
+  // (minutes here), where a bounded one takes a second or two on a busy machine.
+  it('answers with a short snippet around a hit', { timeout: 30_000 }, async () => {
     const found = await searchNotes(db, buildSearchRequest('notes', 'the note', false));
     const huge = found.find((note) => note.id === 'huge');
     expect(huge?.snippetParts.some((part) => part.matched && part.text.toLowerCase() === 'the')).toBe(true);
