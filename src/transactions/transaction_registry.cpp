@@ -1,7 +1,5 @@
 #include "transactions/transaction_registry.h"
 
-#include "framework/services/sql_running.h"
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -11,6 +9,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "framework/services/sql_running.h"
 
 namespace kelpa {
 
@@ -243,7 +243,7 @@ void TransactionRegistry::begin(const fw::sql::DbInstances& databases, const std
     epoch = core_->page_epochs[window];
   }
   database->begin(window, [core = core_, window, epoch,
-                   reply = std::move(reply)](fw::sql::Outcome<std::shared_ptr<fw::sql::Transaction>> r) {
+                           reply = std::move(reply)](fw::sql::Outcome<std::shared_ptr<fw::sql::Transaction>> r) {
     if (!r.value) {
       reply(Answer::failure(fw::one_line(r.error)));
       return;

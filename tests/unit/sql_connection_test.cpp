@@ -1,13 +1,14 @@
 // One connection of the SQL service: its settings, value binding and row conversion, what one call
 // may hold, the changed-row count, the authorizer's ATTACH, VACUUM INTO and PRAGMA rules, and
 // statements stopped through their flag.
+#include "framework/services/sql_connection.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <thread>
 
-#include "framework/services/sql_connection.h"
 #include "framework/services/sql_sha384.h"
 #include "migrations/app_database.h"
 #include "sql_harness.h"
@@ -87,9 +88,9 @@ TEST_F(SqlConnection, BindsJsonValuesByKind) {
 }
 
 TEST_F(SqlConnection, ConvertsRowsInColumnOrder) {
-  const Json rows = conn_->select(
-      "SELECT 7 AS i, 1.5 AS r, 'é' AS t, NULL AS n, x'00ff' AS b, 9e999 AS inf, -9e999 AS ninf", Json::array(),
-      Context::Plain);
+  const Json rows =
+      conn_->select("SELECT 7 AS i, 1.5 AS r, 'é' AS t, NULL AS n, x'00ff' AS b, 9e999 AS inf, -9e999 AS ninf",
+                    Json::array(), Context::Plain);
   EXPECT_EQ(fw::dump_json(rows), R"([{"i":7,"r":1.5,"t":"é","n":null,"b":null,"inf":null,"ninf":null}])");
   // Two columns of one name: the later value is kept.
   EXPECT_EQ(fw::dump_json(conn_->select("SELECT 1 AS a, 2 AS a", Json::array(), Context::Plain)), R"([{"a":2}])");
@@ -205,8 +206,9 @@ TEST_F(SqlConnection, AStatementStopsWhenItsFlagIsSet) {
   stopper.join();
   // A flag set before the start stops at once; the connection serves the next statement as usual.
   EXPECT_THROW(conn_->execute("CREATE TABLE never (a)", Json::array(), Context::Plain, &flag), SqlError);
-  EXPECT_EQ(conn_->select("SELECT count(*) AS n FROM sqlite_master WHERE name = 'never'", Json::array(), Context::Plain),
-            Json::parse(R"([{"n":0}])"));
+  EXPECT_EQ(
+      conn_->select("SELECT count(*) AS n FROM sqlite_master WHERE name = 'never'", Json::array(), Context::Plain),
+      Json::parse(R"([{"n":0}])"));
   fw::sql::StopFlag unset;
   EXPECT_EQ(conn_->select("SELECT 2 AS two", Json::array(), Context::Plain, &unset), Json::parse(R"([{"two":2}])"));
 }

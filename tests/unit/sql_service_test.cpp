@@ -184,7 +184,6 @@ TEST_F(SqlService, AStatementWaitsForAConnectionOnlyUntilThePoolsTimeOut) {
   EXPECT_TRUE(h().call("sql.select", stmt("SELECT 1")).ok);
 }
 
-
 TEST_F(SqlService, ANewerStatementOfTheSamePageAndKeyStopsTheEarlierOne) {
   ASSERT_TRUE(h().call("sql.load", load_args()).ok);
   const std::string stopped = "the statement was stopped: superseded by a newer request of the same page";

@@ -47,8 +47,8 @@ class SqlSnippet : public ::testing::Test {
   // rowid -> snippet text (or "NULL") of every row that matches, through the service's connection.
   std::vector<std::string> ours(const std::string& table, const std::string& query, int column, int tokens) {
     std::vector<std::string> out;
-    const Json rows = conn_->select("SELECT snippet(" + table + ", ?, '[', ']', '~', ?) AS s FROM " + table + " WHERE " +
-                                        table + " MATCH ? ORDER BY rowid",
+    const Json rows = conn_->select("SELECT snippet(" + table + ", ?, '[', ']', '~', ?) AS s FROM " + table +
+                                        " WHERE " + table + " MATCH ? ORDER BY rowid",
                                     Json::array({column, tokens, query}), Context::Plain);
     for (const Json& row : rows) out.push_back(row["s"].is_null() ? "NULL" : row["s"].get<std::string>());
     return out;
@@ -76,9 +76,9 @@ class SqlSnippet : public ::testing::Test {
   std::vector<std::string> texts(const std::string& table, const std::string& query, int column) {
     std::vector<std::string> out;
     const std::string col = column == 0 ? "title" : "body";
-    for (const Json& row : conn_->select("SELECT coalesce(" + col + ", '') AS t FROM " + table + " WHERE " + table +
-                                             " MATCH ? ORDER BY rowid",
-                                         Json::array({query}), Context::Plain)) {
+    for (const Json& row : conn_->select(
+             "SELECT coalesce(" + col + ", '') AS t FROM " + table + " WHERE " + table + " MATCH ? ORDER BY rowid",
+             Json::array({query}), Context::Plain)) {
       out.push_back(row["t"].get<std::string>());
     }
     return out;
@@ -91,8 +91,8 @@ class SqlSnippet : public ::testing::Test {
 TEST_F(SqlSnippet, WritesWhatSqlitesOwnWritesWhereverThatIsSound) {
   // Texts of words from a small vocabulary with sentence ends, blanks of every kind and runs of
   // them, so windows, sentence starts and merged hits all occur.
-  const std::vector<std::string> vocabulary = {"alpha", "beta",  "gamma", "note", "notes", "the",  "them", "to",
-                                               "do",    "list",  "ёлка",  "елка", "проект", "abcab", "cabc", "xy"};
+  const std::vector<std::string> vocabulary = {"alpha", "beta", "gamma", "note", "notes",  "the",   "them", "to",
+                                               "do",    "list", "ёлка",  "елка", "проект", "abcab", "cabc", "xy"};
   const std::vector<std::string> gaps = {" ", " ", " ", ". ", ": ", "\n", "  ", "\t", ", ", ".\n\n", " - "};
   std::mt19937 random(20240613);
   auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
@@ -108,10 +108,23 @@ TEST_F(SqlSnippet, WritesWhatSqlitesOwnWritesWhereverThatIsSound) {
   }
 
   const std::vector<std::string> queries = {
-      "alpha",           "\"the\"",       "note",           "notes",          "alpha AND gamma",
-      "\"to do\"",       "them OR the",   "проект",         "(\"ёлка\" OR \"елка\")", "{title body} : list",
-      "{body} : (alpha AND beta AND note)", "\"abcab\"",      "cabc AND abcab", "bet",            "amm AND lph",
-      "bet AND eta",     "alp AND pha",
+      "alpha",
+      "\"the\"",
+      "note",
+      "notes",
+      "alpha AND gamma",
+      "\"to do\"",
+      "them OR the",
+      "проект",
+      "(\"ёлка\" OR \"елка\")",
+      "{title body} : list",
+      "{body} : (alpha AND beta AND note)",
+      "\"abcab\"",
+      "cabc AND abcab",
+      "bet",
+      "amm AND lph",
+      "bet AND eta",
+      "alp AND pha",
   };
   int compared = 0, repaired = 0;
   for (const std::string table : {"tri", "words"}) {
@@ -164,9 +177,9 @@ TEST_F(SqlSnippet, MarksTrigramHitsThatShareCharactersAsOnePiece) {
   };
   for (const auto& c : cases) add("t", c.body);
   for (const auto& c : cases) {
-    const Json rows = conn_->select(
-        "SELECT snippet(tri, 1, '[', ']', '~', 24) AS s FROM tri WHERE tri MATCH ? AND body = ?",
-        Json::array({c.query, c.body}), Context::Plain);
+    const Json rows =
+        conn_->select("SELECT snippet(tri, 1, '[', ']', '~', 24) AS s FROM tri WHERE tri MATCH ? AND body = ?",
+                      Json::array({c.query, c.body}), Context::Plain);
     ASSERT_EQ(rows.size(), 1u) << c.body;
     EXPECT_EQ(rows[0]["s"], c.snippet) << c.body << " / " << c.query;
   }
@@ -179,9 +192,8 @@ TEST_F(SqlSnippet, ALargeTextWithManyHitsGivesAShortSnippet) {
   while (body.size() < 2'000'000) body += "the note. then the other note: them.  ";
   body += std::string(200'000, ' ') + "final the";
   add("title", body);
-  const Json rows = conn_->select(
-      "SELECT snippet(tri, 1, '[', ']', '~', 24) AS s FROM tri WHERE tri MATCH ?", Json::array({"\"the\" AND note"}),
-      Context::Plain);
+  const Json rows = conn_->select("SELECT snippet(tri, 1, '[', ']', '~', 24) AS s FROM tri WHERE tri MATCH ?",
+                                  Json::array({"\"the\" AND note"}), Context::Plain);
   ASSERT_EQ(rows.size(), 1u);
   const std::string snippet = rows[0]["s"].get<std::string>();
   EXPECT_LT(snippet.size(), 200u);

@@ -22,8 +22,8 @@ constexpr int kStepsPerStopCheck = 1000;
 
 // Pragmas that take an argument only to say what to report, never to change a setting.
 constexpr const char* kReportingPragmas[] = {
-    "table_info",        "table_xinfo",      "table_list",      "index_list",   "index_info",
-    "index_xinfo",       "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check",
+    "table_info",  "table_xinfo",      "table_list",        "index_list",      "index_info",
+    "index_xinfo", "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check",
 };
 
 bool same_name(const char* a, const char* b) { return ::strcasecmp(a, b) == 0; }
@@ -176,7 +176,8 @@ std::string word_at(std::string_view sql, std::size_t& i) {
   std::string word;
   const auto part_of_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
   if (i < sql.size() && part_of_word(sql[i])) {
-    while (i < sql.size() && part_of_word(sql[i])) word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
+    while (i < sql.size() && part_of_word(sql[i]))
+      word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
     return word;
   }
   while (i < sql.size() && !std::isspace(static_cast<unsigned char>(sql[i]))) word += sql[i++];
@@ -252,7 +253,8 @@ void Connection::check_context(const Prepared& p, Context context) const {
         "host transaction (begin_transaction)");
   }
   if (context == Context::Plain && (p.flags & kTransactionPragma)) {
-    throw SqlError("PRAGMA defer_foreign_keys lasts for a transaction: run it inside a host transaction (begin_transaction)");
+    throw SqlError(
+        "PRAGMA defer_foreign_keys lasts for a transaction: run it inside a host transaction (begin_transaction)");
   }
   if (context == Context::InTransaction && (p.flags & kTransactionControl)) {
     throw SqlError(

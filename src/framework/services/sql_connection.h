@@ -122,9 +122,9 @@ class Connection {
   std::unordered_map<std::string_view, decltype(cache_)::iterator> index_;
   unsigned prepare_flags_ = 0;  // what the authorizer saw while a statement was prepared
   bool running_vacuum_ = false;
-  bool host_script_ = false;           // run_script is running: the host's own statements
-  const StopFlag* stop_ = nullptr;     // of the statement being stepped
-  std::string refusal_;  // why the authorizer last refused
+  bool host_script_ = false;        // run_script is running: the host's own statements
+  const StopFlag* stop_ = nullptr;  // of the statement being stepped
+  std::string refusal_;             // why the authorizer last refused
 };
 
 // Binds one JSON value to parameter `index` (from 1): null as NULL; true/false as 1/0; an

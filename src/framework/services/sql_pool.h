@@ -110,8 +110,8 @@ class Database : public std::enable_shared_from_this<Database> {
 
   using Clock = std::chrono::steady_clock;
   Database(std::string url, std::string path, PoolOptions options, std::shared_ptr<Timer> timer);
-  void acquire(Clock::time_point deadline,
-               std::function<void(std::shared_ptr<PooledConnection>)> ok, std::function<void(std::string)> failed);
+  void acquire(Clock::time_point deadline, std::function<void(std::shared_ptr<PooledConnection>)> ok,
+               std::function<void(std::string)> failed);
   void give_back(const std::shared_ptr<PooledConnection>& pc, bool write_turn);
   // Runs `w` now when the turn is free (or beside its window's transaction), else queues it.
   void wait_for_turn(const std::shared_ptr<TurnWaiter>& w);
@@ -135,8 +135,8 @@ class Database : public std::enable_shared_from_this<Database> {
   bool closed_ = false;
   std::vector<std::shared_ptr<PooledConnection>> all_, idle_;
   std::deque<std::shared_ptr<ConnWaiter>> waiters_;
-  bool writing_ = false;  // a writer holds (or is about to take) the write turn
-  std::string writer_window_;     // the window of that writer
+  bool writing_ = false;       // a writer holds (or is about to take) the write turn
+  std::string writer_window_;  // the window of that writer
   bool writer_is_transaction_ = false;
   std::deque<std::shared_ptr<TurnWaiter>> write_queue_;
   unsigned serial_ = 0;
