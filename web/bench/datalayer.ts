@@ -3,8 +3,8 @@
 // Seeds N notes of mixed Russian and English text (and tasks) through the repositories, then
 // measures note saves, searches, place counts, the live-notes list, task search, emptying a trash
 // of 1,000 notes, purging 200 notes and the daily backup. Then, in a database of its own, a search
-// that finds one note of 1 or 5 MB with a hit every few words, beside the bare full-text query of
-// the same search without list columns and snippets. Prints medians; with --results FILE writes
+// that finds one note of 1 or 5 MB with a hit on every line, beside the bare full-text query of
+// the same search without list columns and snippets (--notes 0 measures only these). Prints medians; with --results FILE writes
 // them as a markdown file.
 //
 //   bench/datalayer.sh [--notes 10000,100000] [--results bench/RESULTS-datalayer.md] [--keep DIR]
@@ -20,7 +20,7 @@ import { baseScope, buildSearchRequest, countNotesByPlace, orderClause, querySha
 import { createNote, listLiveNotes, softDeleteNotes, updateNoteContent } from '../feature/notes-crud';
 import { createTask, listTasks } from '../feature/tasks-domain';
 import { startSqlHost, type HostAdapter } from '../test/sqlhost';
-import { noteText, Random, RARE_WORDS } from './corpus';
+import { noteText, Random, RARE_WORDS, sentence } from './corpus';
 
 const DEVICE = 'bench-device';
 
@@ -151,21 +151,21 @@ async function seedTasks(db: HostAdapter, count: number, rng: Random): Promise<v
   }
 }
 
-/** One note of about `megabytes` MB of corpus text, searched for a word it holds every few words. */
+/** One note of about `megabytes` MB: a list whose every line holds the word searched for. */
 async function measureLargeNote(megabytes: number, rng: Random): Promise<Figure[]> {
   const host = await startSqlHost();
   const db = host.adapter();
   try {
-    let body = '';
-    for (let i = 0; body.length < megabytes * 1_000_000; i += 1) body += `${noteText(rng, i, [])}\n`;
+    let body = 'Project log\n';
+    while (body.length < megabytes * 1_000_000) body += `- проект: ${sentence(rng, 2 + rng.int(3))}\n`;
     await createNote(db, DEVICE, body, 'text');
     const request = buildSearchRequest('notes', 'проект', false);
     const shape = queryShape(request, baseScope(request) ?? { sql: '1', params: [] });
     const bare = `SELECT n.id AS id FROM ${shape.from} WHERE ${shape.where} ORDER BY ${orderClause(request, shape.mode)}`;
-    const label = `one note of ${megabytes} MB, common term "проект"`;
+    const label = `one note of ${megabytes} MB, "проект" on every line`;
     return [
-      await measure(`search, ${label}`, 1, 5, () => searchNotes(db, request)),
-      await measure(`bare full-text query, ${label}`, 1, 5, () => db.select(bare, shape.params)),
+      await measure(`search, ${label}`, 1, 3, () => searchNotes(db, request)),
+      await measure(`bare full-text query, ${label}`, 1, 3, () => db.select(bare, shape.params)),
     ];
   } finally {
     await host.stop();
