@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "framework/services/sql_running.h"
+
 namespace kelpa {
 
 using fw::Answer;
@@ -154,6 +156,7 @@ struct TransactionRegistry::Core : std::enable_shared_from_this<Core> {
             case Entry::Slot::Open:
               break;
           }
+          if (!tx.open()) return Answer::success(nullptr);  // SQLite ended it with a stopped statement
           try {
             tx.rollback();
             return Answer::success(nullptr);
@@ -239,8 +242,8 @@ void TransactionRegistry::begin(const fw::sql::DbInstances& databases, const std
     std::lock_guard lock(core_->mutex);
     epoch = core_->page_epochs[window];
   }
-  database->begin([core = core_, window, epoch,
-                   reply = std::move(reply)](fw::sql::Outcome<std::shared_ptr<fw::sql::Transaction>> r) {
+  database->begin(window, [core = core_, window, epoch,
+                           reply = std::move(reply)](fw::sql::Outcome<std::shared_ptr<fw::sql::Transaction>> r) {
     if (!r.value) {
       reply(Answer::failure(fw::one_line(r.error)));
       return;
@@ -330,7 +333,10 @@ void TransactionRegistry::page_gone(const std::string& window) {
       }
     }
   }
-  for (auto& e : gone) core_->roll_back_quietly(e, "its page is gone");
+  for (auto& e : gone) {
+    e->tx->stop(fw::sql::kPageGoneReason);  // a statement under way ends now, not at its own pace
+    core_->roll_back_quietly(e, "its page is gone");
+  }
 }
 
 void roll_back_transactions_of_gone_pages(fw::Application& app, const std::string& label,

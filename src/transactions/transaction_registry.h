@@ -44,8 +44,9 @@ class TransactionRegistry {
   void commit(std::uint64_t id, Reply reply);
   void rollback(std::uint64_t id, Reply reply);
 
-  // The page shown in `window` is gone: its open transactions are rolled back, and a begin it
-  // sent that has not finished yet rolls back as soon as it does.
+  // The page shown in `window` is gone: a statement of its open transactions that is running is
+  // stopped, they are rolled back, and a begin it sent that has not finished yet rolls back as
+  // soon as it does.
   void page_gone(const std::string& window);
 
   // How many ids are known (open, or failed and not yet released).

@@ -1,12 +1,15 @@
 // One connection of the SQL service: its settings, value binding and row conversion, what one call
-// may hold, the changed-row count, and the authorizer's ATTACH and VACUUM INTO rule.
+// may hold, the changed-row count, the authorizer's ATTACH, VACUUM INTO and PRAGMA rules, and
+// statements stopped through their flag.
+#include "framework/services/sql_connection.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <fstream>
+#include <thread>
 
-#include "framework/services/sql_connection.h"
 #include "framework/services/sql_sha384.h"
 #include "migrations/app_database.h"
 #include "sql_harness.h"
@@ -86,9 +89,9 @@ TEST_F(SqlConnection, BindsJsonValuesByKind) {
 }
 
 TEST_F(SqlConnection, ConvertsRowsInColumnOrder) {
-  const Json rows = conn_->select(
-      "SELECT 7 AS i, 1.5 AS r, 'é' AS t, NULL AS n, x'00ff' AS b, 9e999 AS inf, -9e999 AS ninf", Json::array(),
-      Context::Plain);
+  const Json rows =
+      conn_->select("SELECT 7 AS i, 1.5 AS r, 'é' AS t, NULL AS n, x'00ff' AS b, 9e999 AS inf, -9e999 AS ninf",
+                    Json::array(), Context::Plain);
   EXPECT_EQ(fw::dump_json(rows), R"([{"i":7,"r":1.5,"t":"é","n":null,"b":null,"inf":null,"ninf":null}])");
   // Two columns of one name: the later value is kept.
   EXPECT_EQ(fw::dump_json(conn_->select("SELECT 1 AS a, 2 AS a", Json::array(), Context::Plain)), R"([{"a":2}])");
@@ -134,6 +137,81 @@ TEST_F(SqlConnection, RefusesWhatOneCallMayNotHold) {
   // Too many values for the statement's parameters.
   EXPECT_NE(error_of("SELECT ?", Context::Plain, Json::array({1, 2})).find("column index out of range"),
             std::string::npos);
+}
+
+TEST_F(SqlConnection, PagesReadButNeverSetTheConnectionsPragmas) {
+  conn_->run_script(
+      "CREATE TABLE parent (id INTEGER PRIMARY KEY); CREATE TABLE child (p INTEGER REFERENCES parent (id));");
+  const std::string denied = "(code: 23) not authorized: PRAGMA ";
+  struct Case {
+    const char* sql;
+    Context context;
+    const char* error_part;  // "" when it runs
+  } cases[] = {
+      {"PRAGMA foreign_keys = OFF", Context::Plain, "PRAGMA foreign_keys cannot be set by a statement"},
+      {"PRAGMA foreign_keys = OFF", Context::InTransaction, "PRAGMA foreign_keys cannot be set"},
+      {"PRAGMA main.synchronous = OFF", Context::Plain, "PRAGMA synchronous cannot be set"},
+      {"pragma Synchronous(0)", Context::InTransaction, "PRAGMA Synchronous cannot be set"},
+      {"PRAGMA journal_mode = DELETE", Context::Plain, "PRAGMA journal_mode cannot be set"},
+      {"PRAGMA ignore_check_constraints = ON", Context::Plain, "PRAGMA ignore_check_constraints cannot be set"},
+      {"PRAGMA trusted_schema = OFF", Context::Plain, "PRAGMA trusted_schema cannot be set"},
+      {"PRAGMA busy_timeout = 0", Context::Plain, "PRAGMA busy_timeout cannot be set"},
+      {"PRAGMA defer_foreign_keys = ON", Context::Plain, "lasts for a transaction"},
+      {"PRAGMA defer_foreign_keys = ON", Context::InTransaction, ""},
+      {"PRAGMA foreign_keys", Context::Plain, ""},
+      {"PRAGMA journal_mode", Context::Plain, ""},
+      {"PRAGMA foreign_key_check", Context::Plain, ""},
+      {"PRAGMA foreign_key_check(child)", Context::Plain, ""},
+      {"PRAGMA table_info(child)", Context::Plain, ""},
+      {"PRAGMA integrity_check(5)", Context::Plain, ""},
+      {"SELECT name FROM pragma_table_info('child')", Context::Plain, ""},
+  };
+  for (const auto& c : cases) {
+    if (c.context == Context::InTransaction) conn_->run_script("BEGIN");
+    const std::string error = error_of(c.sql, c.context);
+    if (c.context == Context::InTransaction) conn_->run_script("ROLLBACK");
+    if (std::string(c.error_part).empty()) {
+      EXPECT_EQ(error, "<no error>") << c.sql;
+    } else {
+      EXPECT_NE(error.find(c.error_part), std::string::npos) << c.sql << ": " << error;
+    }
+  }
+  EXPECT_NE(error_of("PRAGMA foreign_keys = OFF").find(denied), std::string::npos);
+  // The settings are still the host's, and its own scripts may change them.
+  const auto setting = [&](const char* pragma) {
+    return conn_->select(std::string("PRAGMA ") + pragma, Json::array(), Context::Plain)[0].begin().value();
+  };
+  EXPECT_EQ(setting("foreign_keys"), 1);
+  EXPECT_EQ(setting("synchronous"), 2);
+  EXPECT_EQ(setting("journal_mode"), "wal");
+  EXPECT_NE(error_of("INSERT INTO child (p) VALUES (7)").find("FOREIGN KEY constraint failed"), std::string::npos);
+  conn_->run_script("PRAGMA cache_size = -4000");
+  EXPECT_EQ(setting("cache_size"), -4000);
+}
+
+TEST_F(SqlConnection, AStatementStopsWhenItsFlagIsSet) {
+  const std::string slow =
+      "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300000000) SELECT count(*) AS n FROM c";
+  fw::sql::StopFlag flag;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    flag.stop("the test said so");
+    flag.stop("a later reason");
+  });
+  try {
+    conn_->select(slow, Json::array(), Context::Plain, &flag);
+    ADD_FAILURE() << "the statement ran to its end";
+  } catch (const SqlError& e) {
+    EXPECT_STREQ(e.what(), "the statement was stopped: the test said so");
+  }
+  stopper.join();
+  // A flag set before the start stops at once; the connection serves the next statement as usual.
+  EXPECT_THROW(conn_->execute("CREATE TABLE never (a)", Json::array(), Context::Plain, &flag), SqlError);
+  EXPECT_EQ(
+      conn_->select("SELECT count(*) AS n FROM sqlite_master WHERE name = 'never'", Json::array(), Context::Plain),
+      Json::parse(R"([{"n":0}])"));
+  fw::sql::StopFlag unset;
+  EXPECT_EQ(conn_->select("SELECT 2 AS two", Json::array(), Context::Plain, &unset), Json::parse(R"([{"two":2}])"));
 }
 
 TEST_F(SqlConnection, AttachesOnlyForVacuumIntoTheBackupFile) {

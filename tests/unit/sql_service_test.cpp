@@ -1,8 +1,9 @@
 // The SQL service as pages call it: which databases load, concurrent and failed loads, the shape
-// of its answers, the grants, VACUUM INTO, and how plain statements share the pool with
-// transactions.
+// of its answers, the grants, VACUUM INTO, how plain statements share the pool and the write turn
+// with transactions, and the statements it stops (superseded, or their page gone).
 #include <gtest/gtest.h>
 
+#include "framework/core/window_events.h"
 #include "sql_harness.h"
 
 namespace kelpa::sqltest {
@@ -20,6 +21,16 @@ class SqlService : public ::testing::Test {
   Json load_args() const { return {{"db", folder_.url()}}; }
   Json stmt(const std::string& query, Json values = Json::array()) const {
     return {{"db", folder_.url()}, {"query", query}, {"values", std::move(values)}};
+  }
+  Json keyed(const std::string& query, const std::string& key) const {
+    Json args = stmt(query);
+    args["supersede"] = key;
+    return args;
+  }
+  // Counts to `n` the slow way: about a second per few million on a busy machine.
+  static std::string slow(long n) {
+    return "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " + std::to_string(n) +
+           ") SELECT count(*) AS n FROM c";
   }
 
   DbFolder folder_;
@@ -171,6 +182,112 @@ TEST_F(SqlService, AStatementWaitsForAConnectionOnlyUntilThePoolsTimeOut) {
   EXPECT_EQ(h().error("sql.select", stmt("SELECT 1")), "pool timed out while waiting for an open connection");
   h().value("commit_transaction", {{"id", id}});
   EXPECT_TRUE(h().call("sql.select", stmt("SELECT 1")).ok);
+}
+
+TEST_F(SqlService, ANewerStatementOfTheSamePageAndKeyStopsTheEarlierOne) {
+  ASSERT_TRUE(h().call("sql.load", load_args()).ok);
+  const std::string stopped = "the statement was stopped: superseded by a newer request of the same page";
+  struct Case {
+    const char* window;
+    const char* key;  // of the second statement; "" for none
+    bool stops;
+  } cases[] = {
+      {"main", "search", true},
+      {"main", "counts", false},
+      {"note-1", "search", false},
+      {"main", "", false},
+  };
+  for (const auto& c : cases) {
+    // The first runs long enough to be under way when the second comes, and ends on its own.
+    auto first = h().send("sql.select", keyed(slow(c.stops ? 300'000'000 : 2'000'000), "search"), "main");
+    h().pump(std::chrono::milliseconds(30));
+    Json second_args = std::string(c.key).empty() ? stmt("SELECT 1 AS one") : keyed("SELECT 1 AS one", c.key);
+    auto second = h().send("sql.select", second_args, c.window);
+    EXPECT_EQ(h().wait(second).value, Json::parse(R"([{"one":1}])")) << c.window << " " << c.key;
+    const Reply r = h().wait(first, std::chrono::seconds(60));
+    if (c.stops) {
+      EXPECT_EQ(r.error, stopped);
+    } else {
+      EXPECT_EQ(r.value, Json::parse(R"([{"n":2000000}])")) << c.window << " " << c.key << ": " << r.error;
+    }
+  }
+  // A connection whose statement was stopped serves the next one as usual.
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(h().call("sql.select", keyed("SELECT 1", "search")).ok);
+}
+
+TEST_F(SqlService, StatementsOfAPageThatIsGoneStop) {
+  auto options = tiny_options(folder_.url());
+  options.max_connections = 3;
+  make(options);
+  ASSERT_TRUE(h().call("sql.load", load_args()).ok);
+  for (auto kind : {fw::WindowEventKind::PageGone, fw::WindowEventKind::Destroyed}) {
+    auto gone_read = h().send("sql.select", stmt(slow(300'000'000)), "note-1");
+    auto gone_write = h().send("sql.execute", stmt("INSERT INTO t (n) " + slow(300'000'000)), "note-1");
+    auto other = h().send("sql.select", stmt(slow(2'000'000)), "main");
+    h().pump(std::chrono::milliseconds(30));
+    fw::report_window_event(h().app(), "note-1", kind);
+    EXPECT_EQ(h().wait(gone_read, std::chrono::seconds(60)).error, "the statement was stopped: its page is gone");
+    EXPECT_EQ(h().wait(gone_write, std::chrono::seconds(60)).error, "the statement was stopped: its page is gone");
+    EXPECT_EQ(h().wait(other, std::chrono::seconds(60)).value, Json::parse(R"([{"n":2000000}])"));
+    EXPECT_EQ(RawDb(folder_.file()).one("SELECT count(*) FROM t"), "0");
+    // The window's next page is served as usual.
+    EXPECT_TRUE(h().call("sql.select", stmt("SELECT 1"), "note-1").ok);
+  }
+}
+
+TEST_F(SqlService, APlainWriteWaitsForTheWriteTurnLikeATransaction) {
+  // SQLite's own wait for the lock is short here: only the write turn keeps the write from failing.
+  auto options = tiny_options(folder_.url());
+  options.busy_timeout = std::chrono::milliseconds(50);
+  make(options);
+  ASSERT_TRUE(h().call("sql.load", load_args()).ok);
+  const auto in = [&](const Json& id, const std::string& sql, const std::string& window) {
+    return h().value("execute_in_transaction", {{"id", id}, {"sql", sql}, {"values", Json::array()}}, window);
+  };
+
+  const auto held = h().value("begin_transaction", load_args(), "note-1");
+  in(held, "INSERT INTO t (name) VALUES ('tx')", "note-1");
+  auto plain = h().send("sql.execute", stmt("INSERT INTO t (name) VALUES ('plain')"), "main");
+  auto later = h().send("begin_transaction", load_args(), "note-2");
+  // Reads do not wait for the turn.
+  EXPECT_EQ(h().value("sql.select", stmt("SELECT count(*) AS n FROM t"), "main"), Json::parse(R"([{"n":0}])"));
+  h().pump(std::chrono::milliseconds(300));
+  EXPECT_FALSE(plain->has_value());
+  h().value("commit_transaction", {{"id", held}}, "note-1");
+  EXPECT_EQ(h().wait(plain).value["rowsAffected"], 1);
+  const auto next = h().wait(later).value;
+  in(next, "INSERT INTO t (name) VALUES ('later')", "note-2");
+  h().value("commit_transaction", {{"id", next}}, "note-2");
+  EXPECT_EQ(RawDb(folder_.file()).rows("SELECT name FROM t ORDER BY id"),
+            (std::vector<std::string>{"tx", "plain", "later"}));
+}
+
+TEST_F(SqlService, APagesPlainWriteNeverWaitsBehindThatPagesOwnTransaction) {
+  auto options = tiny_options(folder_.url());
+  options.busy_timeout = std::chrono::milliseconds(50);
+  make(options);
+  ASSERT_TRUE(h().call("sql.load", load_args()).ok);
+  const std::string locked = "database is locked";
+
+  // While the page's own transaction holds the lock, its plain write runs beside it: SQLite's
+  // short wait, then "database is locked", instead of waiting for a commit that waits for it.
+  const auto mine = h().value("begin_transaction", load_args(), "main");
+  EXPECT_NE(h().call("sql.execute", stmt("INSERT INTO t (name) VALUES ('beside')"), "main").error.find(locked),
+            std::string::npos);
+  h().value("commit_transaction", {{"id", mine}}, "main");
+
+  // The same once the page's queued transaction takes the turn: its plain write queued behind it
+  // answers then, not after that transaction.
+  const auto other = h().value("begin_transaction", load_args(), "note-1");
+  auto next = h().send("begin_transaction", load_args(), "main");
+  auto plain = h().send("sql.execute", stmt("INSERT INTO t (name) VALUES ('queued')"), "main");
+  h().pump(std::chrono::milliseconds(200));
+  EXPECT_FALSE(plain->has_value());
+  h().value("commit_transaction", {{"id", other}}, "note-1");
+  const auto id = h().wait(next).value;
+  const Reply r = h().wait(plain, std::chrono::seconds(5));  // whichever of the two took the lock first
+  EXPECT_TRUE(r.ok || r.error.find(locked) != std::string::npos) << r.text;
+  h().value("commit_transaction", {{"id", id}}, "main");
 }
 
 }  // namespace

@@ -276,6 +276,29 @@ TEST_F(TransactionBridge, APageThatGoesAwayMidTransactionFreesTheDatabase) {
   EXPECT_EQ(commit(kept).text, ok_null());
 }
 
+TEST_F(TransactionBridge, AStatementUnderWayStopsWhenItsPageGoes) {
+  start(std::chrono::milliseconds(1500));
+  const auto id = open("note-a");
+  EXPECT_TRUE(exec(id, "INSERT INTO t (name) VALUES ('before')").ok);
+  auto running =
+      h_->send("execute_in_transaction",
+               {{"id", id},
+                {"sql",
+                 "INSERT INTO t (n) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
+                 "300000000) SELECT count(*) FROM c"},
+                {"values", Json::array()}},
+               "note-a");
+  h_->pump(std::chrono::milliseconds(30));
+  fw::report_window_event(h_->app(), "note-a", fw::WindowEventKind::PageGone);
+  EXPECT_EQ(h_->wait(running, std::chrono::seconds(60)).error, "the statement was stopped: its page is gone");
+  // The write turn is free within the pool's short wait, and nothing of that page stayed.
+  const auto next = open("main");
+  ASSERT_NE(next, 0u);
+  EXPECT_EQ(commit(next).text, ok_null());
+  EXPECT_EQ(names(), "");
+  EXPECT_EQ(h_->registry().size(), 0u);
+}
+
 TEST_F(TransactionBridge, ABeginStillWaitingWhenItsPageGoesRollsBack) {
   const auto first = open("main");
   auto waiting = h_->send("begin_transaction", {{"db", folder_.url()}}, "note-b");  // waits for its turn

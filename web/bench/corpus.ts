@@ -40,7 +40,8 @@ export class Random {
   }
 }
 
-function sentence(rng: Random, words: number): string {
+/** A sentence of `words` words, capitalised, with a full stop. */
+export function sentence(rng: Random, words: number): string {
   const out: string[] = [];
   for (let i = 0; i < words; i += 1) out.push(rng.pick(rng.next() < 0.55 ? RU : EN));
   const text = out.join(' ');

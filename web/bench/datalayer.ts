@@ -2,8 +2,10 @@
 // `kelpa_sqlhost` (the program's SQL service and transaction bridge) exactly as a page does.
 // Seeds N notes of mixed Russian and English text (and tasks) through the repositories, then
 // measures note saves, searches, place counts, the live-notes list, task search, emptying a trash
-// of 1,000 notes, purging 200 notes and the daily backup. Prints medians; with --results FILE
-// writes them as a markdown file.
+// of 1,000 notes, purging 200 notes and the daily backup. Then, in a database of its own, a search
+// that finds one note of 1 or 5 MB with a hit on every line, beside the bare full-text query of
+// the same search without list columns and snippets (--notes 0 measures only these). Prints medians; with --results FILE writes
+// them as a markdown file.
 //
 //   bench/datalayer.sh [--notes 10000,100000] [--results bench/RESULTS-datalayer.md] [--keep DIR]
 //
@@ -14,11 +16,11 @@ import * as os from 'node:os';
 import * as path from 'node:path';
 import { backupDatabaseDaily } from '../domain/backup';
 import { purgeEntities, purgeTrash } from '../domain/purge';
-import { buildSearchRequest, countNotesByPlace, searchNotes } from '../domain/search';
+import { baseScope, buildSearchRequest, countNotesByPlace, orderClause, queryShape, searchNotes } from '../domain/search';
 import { createNote, listLiveNotes, softDeleteNotes, updateNoteContent } from '../feature/notes-crud';
 import { createTask, listTasks } from '../feature/tasks-domain';
 import { startSqlHost, type HostAdapter, type SqlHost } from '../test/sqlhost';
-import { noteText, Random, RARE_WORDS } from './corpus';
+import { noteText, Random, RARE_WORDS, sentence } from './corpus';
 
 const DEVICE = 'bench-device';
 
@@ -151,6 +153,27 @@ async function seedTasks(db: HostAdapter, count: number, rng: Random): Promise<v
   }
 }
 
+/** One note of about `megabytes` MB: a list whose every line holds the word searched for. */
+async function measureLargeNote(megabytes: number, rng: Random): Promise<Figure[]> {
+  const host = await startSqlHost();
+  const db = host.adapter();
+  try {
+    let body = 'Project log\n';
+    while (body.length < megabytes * 1_000_000) body += `- проект: ${sentence(rng, 2 + rng.int(3))}\n`;
+    await createNote(db, DEVICE, body, 'text');
+    const request = buildSearchRequest('notes', 'проект', false);
+    const shape = queryShape(request, baseScope(request) ?? { sql: '1', params: [] });
+    const bare = `SELECT n.id AS id FROM ${shape.from} WHERE ${shape.where} ORDER BY ${orderClause(request, shape.mode)}`;
+    const label = `one note of ${megabytes} MB, "проект" on every line`;
+    return [
+      await measure(`search, ${label}`, 1, 3, () => searchNotes(db, request)),
+      await measure(`bare full-text query, ${label}`, 1, 3, () => db.select(bare, shape.params)),
+    ];
+  } finally {
+    await host.stop();
+  }
+}
+
 function table(figures: readonly Figure[]): string {
   const lines = ['| Operation | Notes | Median ms | p90 ms | Runs |', '|---|---:|---:|---:|---:|'];
   for (const f of figures) lines.push(`| ${f.name} | ${f.notes} | ${f.medianMs.toFixed(2)} | ${f.p90Ms.toFixed(2)} | ${f.runs} |`);
@@ -184,6 +207,7 @@ async function main(): Promise<void> {
   } finally {
     await host.stop();
   }
+  for (const megabytes of [1, 5]) figures.push(...(await measureLargeNote(megabytes, rng)));
   if (results !== '') {
     const cpu = os.cpus()[0]?.model ?? 'unknown CPU';
     const text = [

@@ -43,6 +43,8 @@ export interface SqlHostOptions {
   readonly migrations?: number;
   /** Roll back a transaction idle for this long (the host's default is 20 s). */
   readonly idleTimeoutMs?: number;
+  /** SQLite's own wait for a lock another connection holds (the host's default is 5 s). */
+  readonly busyTimeoutMs?: number;
   /** Use this data folder (kept at stop) instead of a fresh temporary one. */
   readonly dataHome?: string;
 }
@@ -152,6 +154,7 @@ export class SqlHost implements LocalPlace {
     const args: string[] = [];
     if (this.options.migrations !== undefined) args.push('--migrations', String(this.options.migrations));
     if (this.options.idleTimeoutMs !== undefined) args.push('--idle-timeout-ms', String(this.options.idleTimeoutMs));
+    if (this.options.busyTimeoutMs !== undefined) args.push('--busy-timeout-ms', String(this.options.busyTimeoutMs));
     const child = spawn(exe, args, {
       env: { ...process.env, XDG_DATA_HOME: dataHome, HOME: dataHome },
       stdio: ['pipe', 'pipe', 'pipe'],

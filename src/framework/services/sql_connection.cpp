@@ -2,11 +2,14 @@
 #include "sql_vacuum_output.h"
 
 #include <sqlite3.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <cmath>
 #include <limits>
+
+#include "sql_snippet.h"
 
 namespace kelpa::fw::sql {
 namespace {
@@ -14,6 +17,25 @@ namespace {
 // What the authorizer saw while a statement was prepared.
 constexpr unsigned kTransactionControl = 1;  // BEGIN, COMMIT, END, ROLLBACK
 constexpr unsigned kSavepoint = 2;           // SAVEPOINT, RELEASE, ROLLBACK TO
+constexpr unsigned kTransactionPragma = 4;   // sets a pragma that lasts until the transaction ends
+
+// How many steps of a statement's program run between two looks at its stop flag.
+constexpr int kStepsPerStopCheck = 1000;
+
+// Pragmas that take an argument only to say what to report, never to change a setting.
+constexpr const char* kReportingPragmas[] = {
+    "table_info",  "table_xinfo",      "table_list",        "index_list",      "index_info",
+    "index_xinfo", "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check",
+};
+
+bool same_name(const char* a, const char* b) { return ::strcasecmp(a, b) == 0; }
+
+bool reporting_pragma(const char* name) {
+  for (const char* r : kReportingPragmas) {
+    if (same_name(name, r)) return true;
+  }
+  return false;
+}
 
 std::string database_error(sqlite3* db, int code) {
   const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -22,6 +44,18 @@ std::string database_error(sqlite3* db, int code) {
 }
 
 }  // namespace
+
+void StopFlag::stop(const std::string& why) {
+  std::lock_guard lock(mutex_);
+  if (stopped_.load(std::memory_order_relaxed)) return;
+  why_ = why;
+  stopped_.store(true, std::memory_order_release);
+}
+
+std::string StopFlag::why() const {
+  std::lock_guard lock(mutex_);
+  return why_;
+}
 
 Json ExecuteResult::to_json() const {
   Json out = Json::object();
@@ -34,6 +68,7 @@ struct Connection::Prepared {
   sqlite3_stmt* stmt = nullptr;
   unsigned flags = 0;
   bool vacuum = false;
+  bool writes = false;  // changes the database file
   ~Prepared() { sqlite3_finalize(stmt); }
 };
 
@@ -62,13 +97,32 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, Connection
   c->run_script("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
   int on = 0;
   sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DEFENSIVE, 1, &on);
+  if (!register_bounded_snippet(c->db_)) throw SqlError("unable to open database file " + path + ": no FTS5");
   sqlite3_set_authorizer(c->db_, &Connection::authorize, c.get());
+  sqlite3_progress_handler(c->db_, kStepsPerStopCheck, &Connection::progress, c.get());
   return c;
 }
 
-int Connection::authorize(void* raw, int action, const char* a, const char*, const char*, const char*) {
+int Connection::progress(void* raw) {
+  const StopFlag* stop = static_cast<Connection*>(raw)->stop_;
+  return stop && stop->stopped() ? 1 : 0;
+}
+
+int Connection::authorize(void* raw, int action, const char* a, const char* b, const char*, const char*) {
   auto* self = static_cast<Connection*>(raw);
   switch (action) {
+    case SQLITE_PRAGMA: {
+      // Reading a pragma is fine; the settings themselves are the host's. The pages may defer
+      // foreign-key checks to the end of their own transaction (the setting ends with it).
+      if (self->host_script_ || !a || !b || reporting_pragma(a)) return SQLITE_OK;
+      if (same_name(a, "defer_foreign_keys")) {
+        self->prepare_flags_ |= kTransactionPragma;
+        return SQLITE_OK;
+      }
+      self->refusal_ = std::string("PRAGMA ") + a +
+                       " cannot be set by a statement: the connection's settings belong to the application";
+      return SQLITE_DENY;
+    }
     case SQLITE_TRANSACTION:
       self->prepare_flags_ |= kTransactionControl;
       return SQLITE_OK;
@@ -112,8 +166,9 @@ std::string Connection::error_text(int code) {
 
 void Connection::fail(int code) { throw SqlError(error_text(code)); }
 
-std::string first_keyword(std::string_view sql) {
-  std::size_t i = 0;
+namespace {
+
+std::size_t skip_blanks_and_comments(std::string_view sql, std::size_t i) {
   for (;;) {
     while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
     if (sql.substr(i, 2) == "--") {
@@ -122,15 +177,47 @@ std::string first_keyword(std::string_view sql) {
       auto end = sql.find("*/", i + 2);
       i = end == std::string_view::npos ? sql.size() : end + 2;
     } else {
-      break;
+      return i;
     }
   }
+}
+
+// The word at `i` (letters, digits and "_"), upper-cased; a quoted name or anything else gives
+// the text up to the next blank as it stands, so it never reads as a keyword.
+std::string word_at(std::string_view sql, std::size_t& i) {
+  std::string word;
+  const auto part_of_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  if (i < sql.size() && part_of_word(sql[i])) {
+    while (i < sql.size() && part_of_word(sql[i]))
+      word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
+    return word;
+  }
+  while (i < sql.size() && !std::isspace(static_cast<unsigned char>(sql[i]))) word += sql[i++];
+  return word;
+}
+
+}  // namespace
+
+std::string first_keyword(std::string_view sql) {
+  std::size_t i = skip_blanks_and_comments(sql, 0);
   std::string word;
   while (i < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[i])) || sql[i] == '_')) {
     word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
     ++i;
   }
   return word;
+}
+
+bool is_vacuum_into(std::string_view sql) {
+  std::size_t i = 0;
+  for (int n = 0; n < 3; ++n) {
+    i = skip_blanks_and_comments(sql, i);
+    if (i >= sql.size()) return false;
+    const std::string word = word_at(sql, i);
+    if (n == 0 && word != "VACUUM") return false;
+    if (n > 0 && word == "INTO") return true;
+  }
+  return false;
 }
 
 Connection::Prepared& Connection::prepare(std::string_view sql) {
@@ -148,6 +235,7 @@ Connection::Prepared& Connection::prepare(std::string_view sql) {
   if (!p->stmt) throw SqlError("the SQL text holds no statement");
   p->flags = prepare_flags_;
   p->vacuum = first_keyword(sql) == "VACUUM";
+  p->writes = !sqlite3_stmt_readonly(p->stmt) && !(p->vacuum && is_vacuum_into(sql));
   // One statement per call: whatever follows must be blanks, comments or semicolons.
   std::string_view rest = tail ? sql.substr(static_cast<std::size_t>(tail - sql.data())) : std::string_view{};
   while (!rest.empty() && (std::isspace(static_cast<unsigned char>(rest.front())) || rest.front() == ';')) {
@@ -175,6 +263,10 @@ void Connection::check_context(const Prepared& p, Context context) const {
     throw SqlError(
         "transaction statements cannot run on their own: BEGIN, COMMIT, ROLLBACK and savepoints belong in a "
         "host transaction (begin_transaction)");
+  }
+  if (context == Context::Plain && (p.flags & kTransactionPragma)) {
+    throw SqlError(
+        "PRAGMA defer_foreign_keys lasts for a transaction: run it inside a host transaction (begin_transaction)");
   }
   if (context == Context::InTransaction && (p.flags & kTransactionControl)) {
     throw SqlError(
@@ -259,21 +351,38 @@ void Connection::bind_all(Prepared& p, const Json& values) {
   for (const Json& v : values) bind_json_value(p.stmt, index++, v);
 }
 
-void Connection::step_all(Prepared& p, const std::function<void(sqlite3_stmt*)>& row) {
+namespace {
+
+std::string stopped_text(const StopFlag& stop) { return "the statement was stopped: " + stop.why(); }
+
+}  // namespace
+
+void Connection::step_all(Prepared& p, const StopFlag* stop, const std::function<void(sqlite3_stmt*)>& row) {
+  if (stop && stop->stopped()) {
+    sqlite3_clear_bindings(p.stmt);
+    throw SqlError(stopped_text(*stop));
+  }
   running_vacuum_ = p.vacuum;
+  stop_ = stop;
   refusal_.clear();
   int rc;
   while ((rc = sqlite3_step(p.stmt)) == SQLITE_ROW) {
     if (row) row(p.stmt);
+    if (stop && stop->stopped()) {
+      rc = SQLITE_INTERRUPT;
+      break;
+    }
   }
   if (running_vacuum_) allow_vacuum_output({});
   running_vacuum_ = false;
+  stop_ = nullptr;
   if (rc == SQLITE_DONE) {
     sqlite3_reset(p.stmt);
     sqlite3_clear_bindings(p.stmt);
     return;
   }
-  std::string text = error_text(rc);  // before the reset, which may touch the message
+  // before the reset, which may touch the message
+  std::string text = (rc & 0xff) == SQLITE_INTERRUPT && stop && stop->stopped() ? stopped_text(*stop) : error_text(rc);
   sqlite3_reset(p.stmt);
   sqlite3_clear_bindings(p.stmt);
   throw SqlError(text);
@@ -291,10 +400,16 @@ Connection::Prepared& Connection::ready(std::string_view sql, const Json& values
   return p;
 }
 
-ExecuteResult Connection::execute(std::string_view sql, const Json& values, Context context) {
+bool Connection::writes(std::string_view sql, Context context) {
+  Prepared& p = prepare(sql);
+  check_context(p, context);
+  return p.writes;
+}
+
+ExecuteResult Connection::execute(std::string_view sql, const Json& values, Context context, const StopFlag* stop) {
   Prepared& p = ready(sql, values, context);
   const auto before = sqlite3_total_changes64(db_);
-  step_all(p, nullptr);
+  step_all(p, stop, nullptr);
   ExecuteResult r;
   // SQLite keeps the count of the last INSERT, UPDATE or DELETE across other statements; a
   // statement that changed nothing changed no rows.
@@ -304,10 +419,10 @@ ExecuteResult Connection::execute(std::string_view sql, const Json& values, Cont
   return r;
 }
 
-Json Connection::select(std::string_view sql, const Json& values, Context context) {
+Json Connection::select(std::string_view sql, const Json& values, Context context, const StopFlag* stop) {
   Prepared& p = ready(sql, values, context);
   Json rows = Json::array();
-  step_all(p, [&](sqlite3_stmt* s) { rows.push_back(row_to_json(s)); });
+  step_all(p, stop, [&](sqlite3_stmt* s) { rows.push_back(row_to_json(s)); });
   if (context == Context::Plain) ensure_no_transaction();
   return rows;
 }
@@ -315,7 +430,9 @@ Json Connection::select(std::string_view sql, const Json& values, Context contex
 void Connection::run_script(const std::string& script) {
   refusal_.clear();
   char* message = nullptr;
+  host_script_ = true;
   int rc = sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &message);
+  host_script_ = false;
   if (rc != SQLITE_OK) {
     std::string text = "error returned from database: (code: " + std::to_string(sqlite3_extended_errcode(db_)) +
                        ") " + (message ? message : sqlite3_errstr(rc));

@@ -2,13 +2,17 @@
 // One SQLite connection as the SQL service uses it: opened with foreign keys on, WAL journal with
 // synchronous FULL, a busy timeout and DEFENSIVE mode; an authorizer that refuses ATTACH (and so
 // VACUUM INTO) except into the files the program allows, never through a symbolic link at the
-// name (sql_vacuum_output.h); a small cache of prepared statements.
-// A Connection is used by one thread at a time (its pool's worker).
+// name (sql_vacuum_output.h), and refuses the pages' statements any change of the connection's
+// settings (PRAGMA with a value); a progress handler through which a request's StopFlag ends its
+// statement; the bounded snippet() (sql_snippet.h); a small cache of prepared statements. A
+// Connection is used by one thread at a time (its pool's worker).
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,6 +50,23 @@ struct ConnectionOptions {
   std::function<bool(const std::string& database_path, const std::string& target)> vacuum_into;
 };
 
+// Asks one request's statement to stop. Set from any thread; the connection running the statement
+// sees it between two steps of the statement's program and ends it with SQLITE_INTERRUPT. It
+// belongs to one request, so unlike sqlite3_interrupt it can never stop another request's
+// statement that happens to run on the same connection a moment later.
+class StopFlag {
+ public:
+  // The first reason given wins.
+  void stop(const std::string& why);
+  bool stopped() const { return stopped_.load(std::memory_order_acquire); }
+  std::string why() const;
+
+ private:
+  std::atomic<bool> stopped_{false};
+  mutable std::mutex mutex_;
+  std::string why_;
+};
+
 // Where a statement runs. Plain statements run on a pooled connection outside any transaction, so
 // statements that open or end one are refused there; inside a host transaction, BEGIN, COMMIT
 // and ROLLBACK are refused (the transaction commands end it), savepoints are allowed.
@@ -59,11 +80,16 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // One statement with positional values (see bind_json_value). Throws SqlError.
-  ExecuteResult execute(std::string_view sql, const Json& values, Context context);
+  // One statement of a page with positional values (see bind_json_value). Throws SqlError; a
+  // statement whose `stop` flag is set (before or while it runs) fails with the flag's reason.
+  ExecuteResult execute(std::string_view sql, const Json& values, Context context, const StopFlag* stop = nullptr);
   // One statement; every result row as a JSON object in column order (see row_to_json).
-  Json select(std::string_view sql, const Json& values, Context context);
-  // A script of several statements without values (migrations, BEGIN, COMMIT). Throws SqlError.
+  Json select(std::string_view sql, const Json& values, Context context, const StopFlag* stop = nullptr);
+  // Whether the statement changes the database file, so that it needs the write lock. VACUUM INTO
+  // only reads it. Prepares the statement (it stays cached); throws SqlError as execute would.
+  bool writes(std::string_view sql, Context context);
+  // A script of the host's own: several statements without values (migrations, BEGIN, COMMIT),
+  // not bound by the rules for the pages' statements. Throws SqlError.
   void run_script(const std::string& script);
 
   // True while a transaction is open on this connection.
@@ -82,11 +108,12 @@ class Connection {
   // Prepares `sql`, checks it may run in `context` and binds `values` (bindings cleared on failure).
   Prepared& ready(std::string_view sql, const Json& values, Context context);
   // Steps to the end; `row` (when set) sees each result row. Resets the statement.
-  void step_all(Prepared& p, const std::function<void(sqlite3_stmt*)>& row);
+  void step_all(Prepared& p, const StopFlag* stop, const std::function<void(sqlite3_stmt*)>& row);
   std::string error_text(int code);
   [[noreturn]] void fail(int code);
   void ensure_no_transaction();
   static int authorize(void* self, int action, const char* a, const char* b, const char* c, const char* d);
+  static int progress(void* self);
 
   std::string path_;
   ConnectionOptions options_;
@@ -96,7 +123,9 @@ class Connection {
   std::unordered_map<std::string_view, decltype(cache_)::iterator> index_;
   unsigned prepare_flags_ = 0;  // what the authorizer saw while a statement was prepared
   bool running_vacuum_ = false;
-  std::string refusal_;  // why the authorizer last refused
+  bool host_script_ = false;        // run_script is running: the host's own statements
+  const StopFlag* stop_ = nullptr;  // of the statement being stepped
+  std::string refusal_;             // why the authorizer last refused
 };
 
 // Binds one JSON value to parameter `index` (from 1): null as NULL; true/false as 1/0; an
@@ -112,5 +141,8 @@ Json row_to_json(sqlite3_stmt* stmt);
 
 // The first keyword of a statement (comments and blanks skipped), upper-cased.
 std::string first_keyword(std::string_view sql);
+
+// True for "VACUUM [schema] INTO ...".
+bool is_vacuum_into(std::string_view sql);
 
 }  // namespace kelpa::fw::sql

@@ -1,6 +1,7 @@
 #include "sql_pool.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kelpa::fw::sql {
 
@@ -20,10 +21,24 @@ struct Database::ConnWaiter {
   Timer::Id timer = 0;
 };
 
-struct Database::BeginWaiter {
-  std::function<void(Outcome<std::shared_ptr<Transaction>>)> done;
+struct Database::TurnWaiter {
+  std::string window;
+  bool transaction = false;
   Clock::time_point deadline;
+  // Its turn came: with the write turn, or (write_turn false) beside its window's transaction.
+  std::function<void(bool write_turn)> go;
+  std::function<void(std::string)> failed;  // no turn in time, or the database closed
   Timer::Id timer = 0;
+};
+
+template <class T>
+struct Database::PlainJob {
+  std::string sql;
+  Json values;
+  Origin origin;
+  Clock::time_point deadline;
+  std::function<T(Connection&, const PlainJob&)> run;
+  std::function<void(Outcome<T>)> done;
 };
 
 // --- Lease ---------------------------------------------------------------------------------------
@@ -164,67 +179,146 @@ void Database::with_connection(std::function<void(Connection&)> job, std::functi
       failed);
 }
 
-void Database::execute(std::string sql, Json values, std::function<void(Outcome<ExecuteResult>)> done) {
-  auto self = shared_from_this();
-  acquire(
-      Clock::now() + options_.acquire_timeout,
-      [self, sql = std::move(sql), values = std::move(values), done](std::shared_ptr<PooledConnection> pc) {
-        pc->worker.post([self, pc, sql, values, done] {
-          Outcome<ExecuteResult> out;
-          {
-            Lease lease(self, pc, false);
-            std::string error;
-            if (Connection* c = self->ready(*pc, error)) {
-              try {
-                out = Outcome<ExecuteResult>::ok(c->execute(sql, values, Context::Plain));
-              } catch (const SqlError& e) {
-                out = Outcome<ExecuteResult>::failed(e.what());
-              }
-            } else {
-              out = Outcome<ExecuteResult>::failed(error);
-            }
-          }  // the connection is back before the answer leaves
-          done(std::move(out));
-        });
-      },
-      [done](std::string error) { done(Outcome<ExecuteResult>::failed(std::move(error))); });
+namespace {
+
+// Whether a statement reads only, by its first keyword, so that a writer takes its place in the
+// queue for the write turn the moment it arrives. A WITH that writes is found when it is prepared.
+bool reads_by_keyword(std::string_view sql) {
+  const std::string keyword = first_keyword(sql);
+  return keyword == "SELECT" || keyword == "VALUES" || keyword == "WITH" || keyword == "EXPLAIN" ||
+         keyword == "PRAGMA" || is_vacuum_into(sql);
 }
 
-void Database::select(std::string sql, Json values, std::function<void(Outcome<Json>)> done) {
+}  // namespace
+
+template <class T>
+void Database::wait_for_turn_then_run(std::shared_ptr<PlainJob<T>> job) {
+  auto w = std::make_shared<TurnWaiter>();
+  w->window = job->origin.window;
+  w->deadline = job->deadline;
+  w->go = [self = shared_from_this(), job](bool write_turn) { self->run_plain_in_turn(job, write_turn); };
+  w->failed = [job](std::string error) { job->done(Outcome<T>::failed(std::move(error))); };
+  wait_for_turn(w);
+}
+
+template <class T>
+void Database::run_plain(std::shared_ptr<PlainJob<T>> job) {
+  if (!reads_by_keyword(job->sql)) {
+    wait_for_turn_then_run(std::move(job));
+    return;
+  }
   auto self = shared_from_this();
   acquire(
-      Clock::now() + options_.acquire_timeout,
-      [self, sql = std::move(sql), values = std::move(values), done](std::shared_ptr<PooledConnection> pc) {
-        pc->worker.post([self, pc, sql, values, done] {
-          Outcome<Json> out;
+      job->deadline,
+      [self, job](std::shared_ptr<PooledConnection> pc) {
+        pc->worker.post([self, pc, job] {
+          std::optional<Outcome<T>> out;
           {
             Lease lease(self, pc, false);
             std::string error;
             if (Connection* c = self->ready(*pc, error)) {
               try {
-                out = Outcome<Json>::ok(c->select(sql, values, Context::Plain));
+                if (!c->writes(job->sql, Context::Plain)) out = Outcome<T>::ok(job->run(*c, *job));
               } catch (const SqlError& e) {
-                out = Outcome<Json>::failed(e.what());
+                out = Outcome<T>::failed(e.what());
               }
             } else {
-              out = Outcome<Json>::failed(error);
+              out = Outcome<T>::failed(error);
             }
+          }  // the connection is back before the answer leaves, or before waiting for the turn
+          if (out) {
+            job->done(std::move(*out));
+            return;
           }
-          done(std::move(out));
+          self->wait_for_turn_then_run(job);
         });
       },
-      [done](std::string error) { done(Outcome<Json>::failed(std::move(error))); });
+      [job](std::string error) { job->done(Outcome<T>::failed(std::move(error))); });
 }
 
-void Database::begin(std::function<void(Outcome<std::shared_ptr<Transaction>>)> done) {
-  auto w = std::make_shared<BeginWaiter>();
-  w->done = std::move(done);
+template <class T>
+void Database::run_plain_in_turn(std::shared_ptr<PlainJob<T>> job, bool write_turn) {
+  auto self = shared_from_this();
+  acquire(
+      job->deadline,
+      [self, job, write_turn](std::shared_ptr<PooledConnection> pc) {
+        pc->worker.post([self, pc, job, write_turn] {
+          Outcome<T> out;
+          {
+            Lease lease(self, pc, write_turn);
+            std::string error;
+            if (Connection* c = self->ready(*pc, error)) {
+              try {
+                out = Outcome<T>::ok(job->run(*c, *job));
+              } catch (const SqlError& e) {
+                out = Outcome<T>::failed(e.what());
+              }
+            } else {
+              out = Outcome<T>::failed(error);
+            }
+          }  // the connection and the write turn are back before the answer leaves
+          job->done(std::move(out));
+        });
+      },
+      [self, job, write_turn](std::string error) {
+        if (write_turn) self->pass_write_turn();
+        job->done(Outcome<T>::failed(std::move(error)));
+      });
+}
+
+void Database::execute(std::string sql, Json values, Origin origin, std::function<void(Outcome<ExecuteResult>)> done) {
+  auto job = std::make_shared<PlainJob<ExecuteResult>>();
+  job->sql = std::move(sql);
+  job->values = std::move(values);
+  job->origin = std::move(origin);
+  job->deadline = Clock::now() + options_.acquire_timeout;
+  job->run = [](Connection& c, const PlainJob<ExecuteResult>& j) {
+    return c.execute(j.sql, j.values, Context::Plain, j.origin.stop.get());
+  };
+  job->done = std::move(done);
+  run_plain(std::move(job));
+}
+
+void Database::select(std::string sql, Json values, Origin origin, std::function<void(Outcome<Json>)> done) {
+  auto job = std::make_shared<PlainJob<Json>>();
+  job->sql = std::move(sql);
+  job->values = std::move(values);
+  job->origin = std::move(origin);
+  job->deadline = Clock::now() + options_.acquire_timeout;
+  job->run = [](Connection& c, const PlainJob<Json>& j) {
+    return c.select(j.sql, j.values, Context::Plain, j.origin.stop.get());
+  };
+  job->done = std::move(done);
+  run_plain(std::move(job));
+}
+
+void Database::begin(std::string window, std::function<void(Outcome<std::shared_ptr<Transaction>>)> done) {
+  auto w = std::make_shared<TurnWaiter>();
+  w->window = std::move(window);
+  w->transaction = true;
   w->deadline = Clock::now() + options_.acquire_timeout;
-  bool closed = false;
+  std::weak_ptr<Database> weak = weak_from_this();
+  w->go = [weak, deadline = w->deadline, done](bool) {
+    if (auto self = weak.lock()) self->start_begin(deadline, done);
+  };
+  w->failed = [done](std::string error) { done(Outcome<std::shared_ptr<Transaction>>::failed(std::move(error))); };
+  wait_for_turn(w);
+}
+
+void Database::wait_for_turn(const std::shared_ptr<TurnWaiter>& w) {
+  enum { Queued, Closed, Now, Beside } what = Queued;
   {
     std::lock_guard lock(mutex_);
-    closed = closed_;
-    if (!closed_ && writing_) {
+    if (closed_) {
+      what = Closed;
+    } else if (!w->transaction && writing_ && writer_is_transaction_ && writer_window_ == w->window) {
+      what = Beside;
+    } else if (!writing_) {
+      writing_ = true;
+      writer_window_ = w->window;
+      writer_is_transaction_ = w->transaction;
+      what = Now;
+    } else {
       write_queue_.push_back(w);
       std::weak_ptr<Database> weak = weak_from_this();
       w->timer = timer_->at(w->deadline, [weak, w] {
@@ -236,41 +330,66 @@ void Database::begin(std::function<void(Outcome<std::shared_ptr<Transaction>>)> 
           if (it == self->write_queue_.end()) return;  // its turn came meanwhile
           self->write_queue_.erase(it);
         }
-        w->done(Outcome<std::shared_ptr<Transaction>>::failed(kPoolTimedOut));
+        w->failed(kPoolTimedOut);
       });
-      return;
     }
-    if (!closed_) writing_ = true;
   }
-  if (closed) {
-    w->done(Outcome<std::shared_ptr<Transaction>>::failed("database closed: " + url_));
-    return;
+  switch (what) {
+    case Closed:
+      w->failed("database closed: " + url_);
+      break;
+    case Now:
+      w->go(true);
+      break;
+    case Beside:
+      w->go(false);
+      break;
+    case Queued:
+      break;
   }
-  start_begin(w);
 }
 
 void Database::pass_write_turn() {
-  std::shared_ptr<BeginWaiter> next;
+  std::shared_ptr<TurnWaiter> next;
+  std::vector<std::shared_ptr<TurnWaiter>> beside;
   {
     std::lock_guard lock(mutex_);
     if (!closed_ && !write_queue_.empty()) {
       next = write_queue_.front();
       write_queue_.pop_front();
+      writer_window_ = next->window;
+      writer_is_transaction_ = next->transaction;
+      if (next->transaction) {
+        // Plain writes of the same window no longer wait behind its transaction.
+        for (auto it = write_queue_.begin(); it != write_queue_.end();) {
+          if (!(*it)->transaction && (*it)->window == next->window) {
+            beside.push_back(*it);
+            it = write_queue_.erase(it);
+          } else {
+            ++it;
+          }
+        }
+      }
     } else {
       writing_ = false;
+      writer_window_.clear();
+      writer_is_transaction_ = false;
     }
   }
   if (!next) return;
   timer_->cancel(next->timer);
-  start_begin(next);
+  for (auto& b : beside) timer_->cancel(b->timer);
+  next->go(true);
+  for (auto& b : beside) b->go(false);
 }
 
-void Database::start_begin(const std::shared_ptr<BeginWaiter>& w) {
+void Database::start_begin(Clock::time_point deadline,
+                           std::function<void(Outcome<std::shared_ptr<Transaction>>)> done) {
   auto self = shared_from_this();
   acquire(
-      w->deadline,
-      [self, w](std::shared_ptr<PooledConnection> pc) {
-        pc->worker.post([self, pc, w] {
+      deadline,
+      [self, done](std::shared_ptr<PooledConnection> pc) {
+        pc->worker.post([self, pc, done] {
           std::string error;
           {
             Lease lease(self, pc, true);
@@ -278,26 +397,26 @@ void Database::start_begin(const std::shared_ptr<BeginWaiter>& w) {
               try {
                 c->run_script("BEGIN IMMEDIATE");
                 auto tx = std::make_shared<Transaction>(std::move(lease));
-                w->done(Outcome<std::shared_ptr<Transaction>>::ok(std::move(tx)));
+                done(Outcome<std::shared_ptr<Transaction>>::ok(std::move(tx)));
                 return;
               } catch (const SqlError& e) {
                 error = e.what();
               }
             }
           }  // connection and write turn are back before the failure is answered
-          w->done(Outcome<std::shared_ptr<Transaction>>::failed(error));
+          done(Outcome<std::shared_ptr<Transaction>>::failed(error));
         });
       },
-      [self, w](std::string error) {
+      [self, done](std::string error) {
         self->pass_write_turn();
-        w->done(Outcome<std::shared_ptr<Transaction>>::failed(std::move(error)));
+        done(Outcome<std::shared_ptr<Transaction>>::failed(std::move(error)));
       });
 }
 
 void Database::close() {
   std::vector<std::shared_ptr<PooledConnection>> idle;
   std::deque<std::shared_ptr<ConnWaiter>> waiters;
-  std::deque<std::shared_ptr<BeginWaiter>> begins;
+  std::deque<std::shared_ptr<TurnWaiter>> turns;
   {
     std::lock_guard lock(mutex_);
     if (closed_) return;
@@ -305,16 +424,16 @@ void Database::close() {
     idle.swap(idle_);
     for (const auto& pc : idle) all_.erase(std::remove(all_.begin(), all_.end(), pc), all_.end());
     waiters.swap(waiters_);
-    begins.swap(write_queue_);
+    turns.swap(write_queue_);
   }
   const std::string text = "database closed: " + url_;
   for (auto& w : waiters) {
     timer_->cancel(w->timer);
     w->failed(text);
   }
-  for (auto& w : begins) {
+  for (auto& w : turns) {
     timer_->cancel(w->timer);
-    w->done(Outcome<std::shared_ptr<Transaction>>::failed(text));
+    w->failed(text);
   }
   idle.clear();  // closes them; their workers finish what was posted first
 }
@@ -352,7 +471,7 @@ ExecuteResult Transaction::execute(std::string_view sql, const Json& values) {
   check_still_open();
   Connection& c = connection();
   try {
-    ExecuteResult r = c.execute(sql, values, Context::InTransaction);
+    ExecuteResult r = c.execute(sql, values, Context::InTransaction, stop_.get());
     if (!c.in_transaction()) {
       end();
       throw SqlError("the statement ended the transaction");
@@ -368,7 +487,7 @@ Json Transaction::select(std::string_view sql, const Json& values) {
   check_still_open();
   Connection& c = connection();
   try {
-    Json rows = c.select(sql, values, Context::InTransaction);
+    Json rows = c.select(sql, values, Context::InTransaction, stop_.get());
     if (!c.in_transaction()) {
       end();
       throw SqlError("the statement ended the transaction");

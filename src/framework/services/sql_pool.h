@@ -1,10 +1,13 @@
 #pragma once
 // A loaded database: a pool of at most `max_connections` connections, each with a worker thread of
-// its own, and a first-come-first-served queue for the one write transaction SQLite allows at a
-// time. Plain statements take any free connection for one statement. A transaction waits for its
-// write turn, then for a connection, and opens with BEGIN IMMEDIATE, so overlapping writers commit
-// one after another instead of failing with "database is locked". Nothing here blocks the caller:
-// answers arrive through callbacks on the connection's worker (or the timer's thread on time-out).
+// its own, and a first-come-first-served queue for the write turn: SQLite lets one writer at a
+// time hold the write lock. A transaction waits for its write turn, then for a connection, and
+// opens with BEGIN IMMEDIATE, so overlapping writers commit one after another instead of failing
+// with "database is locked". Plain statements take any free connection for one statement; one that
+// writes waits for the write turn too, except beside an open transaction of its own window (a page
+// that holds a transaction and sends a plain write would otherwise wait for itself). Nothing here
+// blocks the caller: answers arrive through callbacks on the connection's worker (or the timer's
+// thread on time-out).
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -44,6 +47,13 @@ class Database;
 class Transaction;
 struct PooledConnection;
 
+// Who sent a plain statement: the window of the page (empty for a caller that is no window) and
+// the flag that stops the statement (none: it runs to its end).
+struct Origin {
+  std::string window;
+  std::shared_ptr<StopFlag> stop;
+};
+
 // A connection taken from the pool (and, for a transaction, the write turn); both go back when
 // the lease ends. Lives only on the connection's worker.
 class Lease {
@@ -77,11 +87,12 @@ class Database : public std::enable_shared_from_this<Database> {
   // job returns. `failed` runs instead when no connection came in time, the database is closed
   // or the file could not be opened.
   void with_connection(std::function<void(Connection&)> job, std::function<void(std::string)> failed);
-  void execute(std::string sql, Json values, std::function<void(Outcome<ExecuteResult>)> done);
-  void select(std::string sql, Json values, std::function<void(Outcome<Json>)> done);
+  // One statement of a page outside any transaction (see the top of this file for its turn).
+  void execute(std::string sql, Json values, Origin origin, std::function<void(Outcome<ExecuteResult>)> done);
+  void select(std::string sql, Json values, Origin origin, std::function<void(Outcome<Json>)> done);
   // Waits for the write turn (first come, first served), then for a connection, and runs
-  // BEGIN IMMEDIATE on it. A begin that fails gives both back.
-  void begin(std::function<void(Outcome<std::shared_ptr<Transaction>>)> done);
+  // BEGIN IMMEDIATE on it. A begin that fails gives both back. `window` is the page's that began it.
+  void begin(std::string window, std::function<void(Outcome<std::shared_ptr<Transaction>>)> done);
 
   // Stops handing out connections: waiting requests fail, idle connections close now, busy ones
   // when they come back.
@@ -93,14 +104,25 @@ class Database : public std::enable_shared_from_this<Database> {
  private:
   friend class Lease;
   struct ConnWaiter;
-  struct BeginWaiter;
+  struct TurnWaiter;
+  template <class T>
+  struct PlainJob;
 
+  using Clock = std::chrono::steady_clock;
   Database(std::string url, std::string path, PoolOptions options, std::shared_ptr<Timer> timer);
-  void acquire(std::chrono::steady_clock::time_point deadline,
-               std::function<void(std::shared_ptr<PooledConnection>)> ok, std::function<void(std::string)> failed);
+  void acquire(Clock::time_point deadline, std::function<void(std::shared_ptr<PooledConnection>)> ok,
+               std::function<void(std::string)> failed);
   void give_back(const std::shared_ptr<PooledConnection>& pc, bool write_turn);
+  // Runs `w` now when the turn is free (or beside its window's transaction), else queues it.
+  void wait_for_turn(const std::shared_ptr<TurnWaiter>& w);
   void pass_write_turn();
-  void start_begin(const std::shared_ptr<BeginWaiter>& w);
+  void start_begin(Clock::time_point deadline, std::function<void(Outcome<std::shared_ptr<Transaction>>)> done);
+  template <class T>
+  void run_plain(std::shared_ptr<PlainJob<T>> job);
+  template <class T>
+  void wait_for_turn_then_run(std::shared_ptr<PlainJob<T>> job);
+  template <class T>
+  void run_plain_in_turn(std::shared_ptr<PlainJob<T>> job, bool write_turn);
   std::shared_ptr<PooledConnection> new_connection();
   // The connection of `pc`, opened on first use; nullptr (with the reason) when it cannot open.
   Connection* ready(PooledConnection& pc, std::string& error);
@@ -113,8 +135,10 @@ class Database : public std::enable_shared_from_this<Database> {
   bool closed_ = false;
   std::vector<std::shared_ptr<PooledConnection>> all_, idle_;
   std::deque<std::shared_ptr<ConnWaiter>> waiters_;
-  bool writing_ = false;  // a transaction holds (or is about to take) the write turn
-  std::deque<std::shared_ptr<BeginWaiter>> write_queue_;
+  bool writing_ = false;       // a writer holds (or is about to take) the write turn
+  std::string writer_window_;  // the window of that writer
+  bool writer_is_transaction_ = false;
+  std::deque<std::shared_ptr<TurnWaiter>> write_queue_;
   unsigned serial_ = 0;
 };
 
@@ -128,6 +152,8 @@ class Transaction : public std::enable_shared_from_this<Transaction> {
   ~Transaction();
 
   void run(std::function<void(Transaction&)> job);
+  // Stops the statement running now and every later one (any thread); COMMIT and ROLLBACK still run.
+  void stop(const std::string& why) { stop_->stop(why); }
 
   // Inside a job:
   bool open() const { return lease_ != nullptr; }
@@ -146,6 +172,7 @@ class Transaction : public std::enable_shared_from_this<Transaction> {
 
   std::shared_ptr<PooledConnection> pc_;  // its worker runs the jobs, also after the end
   std::shared_ptr<Lease> lease_;          // null once ended
+  std::shared_ptr<StopFlag> stop_ = std::make_shared<StopFlag>();
 };
 
 // The loaded databases by URL: the SQL service's table, which the program's transaction

@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "framework/core/platform.h"
+#include "sql_running.h"
+
 namespace kelpa::fw {
 namespace {
 
@@ -13,6 +16,7 @@ struct SqlCore {
   SqlServiceOptions options;
   std::shared_ptr<DbInstances> databases = std::make_shared<DbInstances>();
   std::shared_ptr<sql::Timer> timer = std::make_shared<sql::Timer>();
+  sql::RunningStatements running;
 
   std::mutex mutex;                                            // guards the two maps below
   std::map<std::string, std::vector<Responder>> loading;       // loads under way, by URL
@@ -33,6 +37,17 @@ Json statement_values(const Args& args) {
   if (!v) return Json::array();
   if (!v->is_array()) args.fail("values", "expected an array, found " + Args::describe(*v));
   return *v;
+}
+
+// The origin of a plain statement, registered among the running ones; `finish` it once answered.
+sql::Origin origin_of(SqlCore& core, const Call& call, const Args& args) {
+  std::string key;
+  if (const Json* v = args.optional_value("supersede")) {
+    if (!v->is_string()) args.fail("supersede", "expected a string, found " + Args::describe(*v));
+    key = v->get<std::string>();
+  }
+  const std::string& window = call.inv.window_label;
+  return sql::Origin{window, core.running.start(window, key)};
 }
 
 std::shared_ptr<Database> loaded(const SqlCore& core, const std::string& url) {
@@ -112,9 +127,14 @@ void execute(const std::shared_ptr<SqlCore>& core, Call& call, Responder respond
   const std::string url = args.text("db");
   std::string query = args.text("query");
   Json values = statement_values(args);
-  loaded(*core, url)->execute(std::move(query), std::move(values), [responder](sql::Outcome<sql::ExecuteResult> r) {
-    responder.respond(r.value ? Answer::success(r.value->to_json()) : Answer::failure(one_line(r.error)));
-  });
+  auto db = loaded(*core, url);
+  sql::Origin origin = origin_of(*core, call, args);
+  auto flag = origin.stop;
+  db->execute(std::move(query), std::move(values), std::move(origin),
+              [core, flag, responder](sql::Outcome<sql::ExecuteResult> r) {
+                core->running.finish(flag);
+                responder.respond(r.value ? Answer::success(r.value->to_json()) : Answer::failure(one_line(r.error)));
+              });
 }
 
 void select(const std::shared_ptr<SqlCore>& core, Call& call, Responder responder) {
@@ -122,10 +142,28 @@ void select(const std::shared_ptr<SqlCore>& core, Call& call, Responder responde
   const std::string url = args.text("db");
   std::string query = args.text("query");
   Json values = statement_values(args);
-  loaded(*core, url)->select(std::move(query), std::move(values), [responder](sql::Outcome<Json> r) {
+  auto db = loaded(*core, url);
+  sql::Origin origin = origin_of(*core, call, args);
+  auto flag = origin.stop;
+  db->select(std::move(query), std::move(values), std::move(origin), [core, flag, responder](sql::Outcome<Json> r) {
+    core->running.finish(flag);
     responder.respond(r.value ? Answer::success(std::move(*r.value)) : Answer::failure(one_line(r.error)));
   });
 }
+
+// Stops the plain statements of a window whose page is gone.
+class PageWatch final : public WindowObserver {
+ public:
+  explicit PageWatch(std::shared_ptr<SqlCore> core) : core_(std::move(core)) {}
+  void on_event(Application&, const std::string& label, Window*, const WindowEvent& event) override {
+    if (event.kind == WindowEventKind::PageGone || event.kind == WindowEventKind::Destroyed) {
+      core_->running.stop_window(label, sql::kPageGoneReason);
+    }
+  }
+
+ private:
+  std::shared_ptr<SqlCore> core_;
+};
 
 Json close(const std::shared_ptr<SqlCore>& core, Call& call) {
   const auto url = call.args().optional_text("db");
@@ -161,7 +199,10 @@ class SqlService final : public Service {
     table.sync("sql.close", [core](Call& c) { return close(core, c); });
   }
 
-  void start(Application& app) override { app.states().manage<DbInstances>(core_->databases); }
+  void start(Application& app) override {
+    app.states().manage<DbInstances>(core_->databases);
+    app.platform().observe_windows(std::make_shared<PageWatch>(core_));
+  }
 
  private:
   std::shared_ptr<SqlCore> core_;

@@ -5,14 +5,18 @@
 //   sql.load    {db}                 -> db       opens the database; the first successful load of a
 //                                                 URL in the process applies its pending migrations
 //                                                 and then its `after_migrations` statements
-//   sql.execute {db, query, values?} -> {"rowsAffected", "lastInsertId"}
-//   sql.select  {db, query, values?} -> [row objects, keys in column order]
+//   sql.execute {db, query, values?, supersede?} -> {"rowsAffected", "lastInsertId"}
+//   sql.select  {db, query, values?, supersede?} -> [row objects, keys in column order]
 //   sql.close   {db?}                -> true when a loaded database was closed (all without db)
 //
 // One statement per call; `values` bind positionally (see bind_json_value). Only the registered
 // URLs load. Statements run on the database's own connection workers, never on the general worker
-// pool. The loaded databases are also a managed state (DbInstances) for the program's own
-// transaction commands.
+// pool; one that writes waits for the write turn (sql_pool.h). A statement is stopped when its
+// page is gone (reloaded, navigated, window closed), and when the same page sends a newer
+// statement with the same `supersede` key (a text the page chooses per purpose, such as its notes
+// search): it then fails with "the statement was stopped: " and the reason (sql_running.h). Pages
+// may read but not set the connections' pragmas. The loaded databases are also a managed state
+// (DbInstances) for the program's own transaction commands.
 #include <chrono>
 #include <map>
 #include <memory>

@@ -3,10 +3,10 @@
 // (`drawing_annotations_fts`): words of three or more code points through the trigram indexes,
 // shorter ones by LIKE, as in the notes search.
 
-import type { SqlStatements, SqlValue } from '../../platform/adapter/types';
+import type { SelectOptions, SqlStatements, SqlValue } from '../../platform/adapter/types';
 import { chipConditions, dateRangeCondition, kindPredicate, placeCondition, type Chips, type Place } from '../db/listPredicates';
 import { placeholders } from '../db/syncedRows';
-import { ftsMatchQuery, ftsPhraseQuery, likeClause, splitSearchWords } from '../search/text';
+import { ftsMatchQuery, ftsPhraseQuery, likeClause, searchableText, splitSearchWords } from '../search/text';
 import { distinctIds } from '../db/ids';
 import { DRAWING_COLUMNS_OF_ALIAS, DRAWINGS_TAG, rowToDrawing, type Drawing } from './records';
 
@@ -126,7 +126,7 @@ function annotationCondition(q: string, exact: boolean): Clause {
 
 /** The query text's condition, or null for a blank text. */
 export function drawingTextCondition(query: DrawingQuery): Clause | null {
-  const q = (query.queryText ?? '').trim();
+  const q = searchableText(query.queryText ?? '').trim();
   if (q === '') return null;
   const exact = query.exactMatch === true;
   const title = titleCondition(q, exact);
@@ -203,13 +203,17 @@ export function drawingOrderBy(query: DrawingQuery): string {
   return `${prefix}drawings.created_at DESC, drawings.rowid DESC`;
 }
 
-/** The drawings of a place or of the opened ids that match the query, in its order. */
-export async function searchDrawings(adapter: SqlStatements, query: DrawingQuery): Promise<Drawing[]> {
+/**
+ * The drawings of a place or of the opened ids that match the query, in its order. `options`
+ * may name a `supersede` key (a newer search of the page under it supersedes this one).
+ */
+export async function searchDrawings(adapter: SqlStatements, query: DrawingQuery, options: SelectOptions = {}): Promise<Drawing[]> {
   const scope = drawingsWhere(query);
   if (scope === null) return [];
   const rows = await adapter.select(
     `SELECT ${DRAWING_COLUMNS_OF_ALIAS} FROM ${scope.from} WHERE ${scope.where} ORDER BY ${drawingOrderBy(query)}`,
     scope.params,
+    options,
   );
   const drawings = rows.map(rowToDrawing);
   if (isOpened(query) && validSort(query) === null) {

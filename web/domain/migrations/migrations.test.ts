@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { SqlJsPlatformAdapter } from '../../platform/adapter/sqlJs';
 import type { PlatformAdapter, Row } from '../../platform/adapter/types';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { runInTransaction } from '../db/transaction';
 import { DEFAULT_MIGRATIONS, readSchemaVersion, runMigrations, type Migration } from './migrations';
 
 const NEWER_THAN_CODE_7_6 = [
@@ -31,6 +32,8 @@ async function desktop(migrations?: number): Promise<PlatformAdapter> {
   hosts.push(host);
   return host.adapter();
 }
+
+const sleep = (ms: number): Promise<void> => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function development(): Promise<SqlJsPlatformAdapter> {
   const adapter = new SqlJsPlatformAdapter();
@@ -96,6 +99,37 @@ describe('runMigrations on the desktop (the SQL service keeps the journal)', () 
     );
     await expect(runMigrations(adapter)).rejects.toThrow(expect.objectContaining({ message: NEWER_THAN_CODE_7_6 }));
     expect((await meta(adapter))['schema_version']).toBe('7');
+  });
+
+  it('copies the version in its turn while other windows write back to back', async () => {
+    // SQLite's own wait for the lock is shorter than each writer holds it: only the write turn
+    // lets the copy through.
+    const host = await startSqlHost({ busyTimeoutMs: 50 });
+    hosts.push(host);
+    const main = host.adapter('main');
+    await main.openDatabase();
+    let writing = true;
+    const writers = ['note-a', 'note-b', 'note-c'].map(async (label) => {
+      const page = host.adapter(label);
+      let n = 0;
+      while (writing) {
+        await runInTransaction(page, async (tx) => {
+          await tx.execute("INSERT INTO tags (id, name, created_at, updated_at, device_id, local_seq) VALUES (?, ?, 1, 1, 'd', 1)", [
+            `${label}-${n}`,
+            `${label}-${n}`,
+          ]);
+          await sleep(100);
+        });
+        n += 1;
+      }
+    });
+    await sleep(150);
+    const outcome = await runMigrations(main).finally(() => {
+      writing = false;
+    });
+    await Promise.all(writers);
+    expect(outcome).toEqual({ fromVersion: 6, toVersion: 6, appliedVersions: [] });
+    expect((await meta(main))['schema_version']).toBe('6');
   });
 
   it('ignores journal rows that did not succeed when copying the version', async () => {

@@ -3,7 +3,7 @@
 // Words of three or more code points go through the trigram index `entities_note_fts`; LIKE
 // patterns are used only for shorter words. A failing statement rejects with the database's error.
 
-import type { SqlStatements, SqlValue } from '../../platform/adapter/types';
+import type { SelectOptions, SqlStatements, SqlValue } from '../../platform/adapter/types';
 import { toNoteRecord, type NoteRecord } from '../notes/noteRecord';
 import { untouchedEmptyNote } from '../notes/untouchedEmptyNote';
 import {
@@ -143,13 +143,21 @@ function matchSnippets(record: NoteRecord, titleSnippet: unknown, contentSnippet
   return hasMatchedPart(titleParts) ? { ...result, titleSnippetParts: titleParts } : result;
 }
 
-/** The notes of the request's view that meet its text and chip conditions, in the request's order. */
-export async function searchNotes(adapter: SqlStatements, request: SearchRequest): Promise<NoteSearchResult[]> {
+/**
+ * The notes of the request's view that meet its text and chip conditions, in the request's order.
+ * `options` may name a `supersede` key: a newer search of the page under the same key supersedes
+ * this one, which then rejects with an error that `isSupersededError` recognises.
+ */
+export async function searchNotes(
+  adapter: SqlStatements,
+  request: SearchRequest,
+  options: SelectOptions = {},
+): Promise<NoteSearchResult[]> {
   checkSearchRequest(request);
   const text = textCondition(request);
   const statement = searchNotesStatement(request, text);
   if (statement === null) return [];
-  const rows = await adapter.select(statement.sql, statement.params);
+  const rows = await adapter.select(statement.sql, statement.params, options);
   const titleOnly = request.titleOnly === true;
 
   let results: NoteSearchResult[];
@@ -186,9 +194,9 @@ function count(value: unknown): number {
  * How many notes of the live and archive places meet the request's text and chip conditions,
  * untouched empty notes left out.
  */
-export async function countNotesByPlace(adapter: SqlStatements, request: SearchRequest): Promise<PlaceCounts> {
+export async function countNotesByPlace(adapter: SqlStatements, request: SearchRequest, options: SelectOptions = {}): Promise<PlaceCounts> {
   const statement = countNotesStatement(request);
-  const rows = await adapter.select(statement.sql, statement.params);
+  const rows = await adapter.select(statement.sql, statement.params, options);
   const row = rows[0];
   return { notes: count(row?.['notes_count']), archive: count(row?.['archive_count']) };
 }

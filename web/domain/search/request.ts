@@ -6,7 +6,7 @@
 import type { SqlValue } from '../../platform/adapter/types';
 import { chipConditions, dateRangeCondition, kindPredicate, placeCondition, type Chips, type Place } from '../db/listPredicates';
 import { placeholders } from '../db/syncedRows';
-import { ftsMatchQuery, ftsPhraseQuery, likeClause, splitSearchWords, MIN_MATCH_WORD_LENGTH, type SqlClause } from './text';
+import { ftsMatchQuery, ftsPhraseQuery, likeClause, searchableText, splitSearchWords, MIN_MATCH_WORD_LENGTH, type SqlClause } from './text';
 
 export type SearchView = 'notes' | 'archive' | 'trash' | 'windows';
 export type SearchSortBy = 'relevance' | 'updated_at' | 'created_at' | 'title';
@@ -104,7 +104,7 @@ const NO_LIKE: SqlClause = { sql: '', params: [] };
 
 /** How the request's text is searched. */
 export function textCondition(request: SearchRequest): TextCondition {
-  const q = request.queryText.trim();
+  const q = searchableText(request.queryText).trim();
   const ftsColumns = request.titleOnly === true ? FTS_TITLE_COLUMNS : FTS_COLUMNS;
   const likeColumns = request.titleOnly === true ? LIKE_TITLE_COLUMNS : LIKE_COLUMNS;
   if (q === '') return { mode: 'none', matchQuery: null, like: NO_LIKE, likeWords: [] };

@@ -7,6 +7,8 @@ import {
   ftsPhraseQuery,
   likeClause,
   matchesAllWords,
+  MAX_SEARCH_WORDS,
+  searchableText,
   splitSearchWords,
   yoVariants,
 } from './text';
@@ -69,8 +71,19 @@ describe('splitSearchWords', () => {
     // Code points, not string units: two emoji are a short word, three a long one.
     ['😀😀 😀😀😀', ['😀😀😀'], ['😀😀']],
     ['ab\u00a0cde', ['cde'], ['ab']],
+    // NUL separates words; a text of NULs has none.
+    ['hel\u0000lo\u0000', ['hel'], ['lo']],
+    ['\u0000 \u0000', [], []],
   ])('%j', (text, matchWords, likeWords) => {
     expect(splitSearchWords(text)).toEqual({ matchWords, likeWords });
+  });
+
+  it(`keeps the first ${MAX_SEARCH_WORDS} words of a long text`, () => {
+    const words = Array.from({ length: 1200 }, (_, i) => (i % 2 === 0 ? `w${i}xx` : 'ab'));
+    const { matchWords, likeWords } = splitSearchWords(words.join(' '));
+    expect([...matchWords, ...likeWords].length).toBe(MAX_SEARCH_WORDS);
+    expect(matchWords).toEqual(words.slice(0, MAX_SEARCH_WORDS).filter((word) => word !== 'ab'));
+    expect(ftsMatchQuery(words.join(' '), ['body']).split(' AND ')).toHaveLength(MAX_SEARCH_WORDS);
   });
 });
 
@@ -88,6 +101,8 @@ describe('ftsMatchQuery and ftsPhraseQuery', () => {
     [ftsPhraseQuery('  to do list ', ['title', 'body']), '{title body} : "to do list"'],
     [ftsPhraseQuery('ёлка Ель', ['title']), '{title} : ("ёлка Ель" OR "ёлка Ёль" OR "елка Ель" OR "елка Ёль")'],
     [ftsPhraseQuery('"quoted" text', ['title']), '{title} : """quoted"" text"'],
+    [ftsMatchQuery('a\u0000bcd', ['body']), '{body} : ("a" AND "bcd")'],
+    [ftsPhraseQuery('to\u0000do\u0000', ['body']), '{body} : "to do"'],
   ])('%s', (query, expected) => {
     expect(query).toBe(expected);
   });
@@ -96,6 +111,13 @@ describe('ftsMatchQuery and ftsPhraseQuery', () => {
     expect(() => ftsMatchQuery('  ', ['body'])).toThrow(/^domain\/search: /);
     expect(() => ftsPhraseQuery('', ['body'])).toThrow(/^domain\/search: /);
     expect(() => ftsMatchQuery('abc', ['body} : x OR {title'])).toThrow(/^domain\/search: invalid search column/);
+  });
+});
+
+describe('searchableText', () => {
+  it('turns NUL characters into blanks and leaves the rest', () => {
+    expect(searchableText('a\u0000b\u0000\u0000c ё😀')).toBe('a b  c ё😀');
+    expect(likeClause(['x\u0000'], ['body'], false).params).toEqual(['%x %', '%X %']);
   });
 });
 

@@ -2,6 +2,8 @@
 // in-memory filter. Words of three or more code points go to the trigram full-text index; shorter
 // words, which a trigram index cannot find, become LIKE patterns. "е" and "ё" count as one letter,
 // and short words are also tried in their case forms because SQLite's LIKE folds Latin letters only.
+// Any text is a valid query: NUL characters, which SQLite reads as the end of a text, separate
+// words like white space, and only the first MAX_SEARCH_WORDS words of a long text are searched.
 
 import type { SqlValue } from '../../platform/adapter/types';
 
@@ -14,6 +16,13 @@ export const MAX_YO_LETTERS = 8;
 /** Words of at most this many code points are also searched in their case forms. */
 export const MAX_CASE_VARIANT_LENGTH = 2;
 
+/**
+ * A query searches at most this many words, the first ones of its text. Each word becomes a
+ * condition of its own, and SQLite refuses a statement whose conditions nest too deeply; a pasted
+ * paragraph is searched by its beginning.
+ */
+export const MAX_SEARCH_WORDS = 32;
+
 const YO_PARTNER: Readonly<Record<string, string>> = {
   '\u0435': '\u0451', // е → ё
   '\u0451': '\u0435', // ё → е
@@ -22,6 +31,7 @@ const YO_PARTNER: Readonly<Record<string, string>> = {
 };
 
 const WHITE_SPACE_RUN = /\s+/u;
+const NUL = /\u0000/gu;
 
 function codePoints(text: string): string[] {
   return Array.from(text);
@@ -31,10 +41,18 @@ function unique(values: Iterable<string>): string[] {
   return [...new Set(values)];
 }
 
-/** The words of the trimmed text, split at runs of white space. */
+/**
+ * The text as a search can take it: a NUL character, which SQLite would read as the end of the
+ * text (an FTS5 string then lacks its closing quote), becomes a blank.
+ */
+export function searchableText(text: string): string {
+  return text.replace(NUL, ' ');
+}
+
+/** The first MAX_SEARCH_WORDS words of the searchable, trimmed text, split at runs of white space. */
 function wordsOf(text: string): string[] {
-  const trimmed = text.trim();
-  return trimmed === '' ? [] : trimmed.split(WHITE_SPACE_RUN);
+  const trimmed = searchableText(text).trim();
+  return trimmed === '' ? [] : trimmed.split(WHITE_SPACE_RUN, MAX_SEARCH_WORDS);
 }
 
 /**
@@ -98,7 +116,7 @@ export interface SearchWords {
   readonly likeWords: string[];
 }
 
-/** The trimmed text split at white space into full-text words and LIKE words. */
+/** The trimmed text split at white space into full-text words and LIKE words (MAX_SEARCH_WORDS at most). */
 export function splitSearchWords(text: string): SearchWords {
   const matchWords: string[] = [];
   const likeWords: string[] = [];
@@ -148,7 +166,7 @@ export function ftsMatchQuery(text: string, columns: readonly string[], expandEy
 
 /** The FTS5 query that finds the whole trimmed text as it stands, words together and in order. */
 export function ftsPhraseQuery(text: string, columns: readonly string[], expandEyo = true): string {
-  const phrase = text.trim();
+  const phrase = searchableText(text).trim();
   if (phrase === '') throw new Error('domain/search: a phrase query needs a non-blank text');
   return columnFilter(columns) + ftsTerm(phrase, expandEyo);
 }
@@ -173,7 +191,7 @@ export function likeClause(words: readonly string[], columns: readonly string[],
   checkColumns(columns);
   const params: SqlValue[] = [];
   const perWord = words.map((word) => {
-    const variants = expandWord(word, expandEyo);
+    const variants = expandWord(searchableText(word), expandEyo);
     const tests: string[] = [];
     for (const column of columns) {
       for (const variant of variants) {

@@ -3,12 +3,13 @@
 // the pinned tasks. Every write runs in a transaction of its own and reports a tasks change when
 // it changed something, so other windows receive "tasks-changed" and re-read.
 
-import type { Row, SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
+import type { Row, SelectOptions, SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { distinctIds } from '../../domain/db/ids';
 import { chipConditions, dateRangeCondition, type Chips } from '../../domain/db/listPredicates';
 import { toCamelRow, writeSyncedRow, type SyncPayload, type TrashMode } from '../../domain/db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
+import { searchableText } from '../../domain/search/text';
 import { taskTextCondition, upsertTaskFts } from '../../domain/tasks/taskSearch';
 import type { ColorKey } from '../../domain/colors/colorKeys';
 import { setEntitiesColor } from '../../domain/colors/entityColor';
@@ -106,6 +107,8 @@ export interface ListTasksOptions {
   /** Order of the trashed tasks. */
   readonly trashSortBy?: string | null;
   readonly trashSortDirection?: string | null;
+  /** A newer listing of this page under the same key supersedes this one (`SelectOptions`). */
+  readonly supersede?: string;
 }
 
 const SORT_COLUMNS: Readonly<Record<TaskSortBy, string>> = {
@@ -132,6 +135,10 @@ function resolveSort(field: string | null | undefined, direction: string | null 
   return { column: fallback, direction: 'DESC' };
 }
 
+function selectOptions(supersede: string | undefined): SelectOptions {
+  return supersede === undefined ? {} : { supersede };
+}
+
 /** Live tasks first (pinned by position, then the rest by the sort), trashed tasks last. */
 export async function listTasks(adapter: SqlStatements, options: ListTasksOptions = {}): Promise<TaskRecord[]> {
   const conditions: string[] = ["kind = 'task' AND is_conflict_copy = 0"];
@@ -141,7 +148,7 @@ export async function listTasks(adapter: SqlStatements, options: ListTasksOption
     params.push(options.noteId);
   }
   if (options.includeDeleted !== true) conditions.push('is_deleted = 0');
-  const query = typeof options.queryText === 'string' ? options.queryText.trim() : '';
+  const query = typeof options.queryText === 'string' ? searchableText(options.queryText).trim() : '';
   if (query !== '') {
     const text = taskTextCondition(query);
     if (text.sql !== '') {
@@ -166,7 +173,11 @@ export async function listTasks(adapter: SqlStatements, options: ListTasksOption
     `CASE WHEN is_deleted = 1 THEN ${trash.column} END ${trash.direction}, ` +
     `CASE WHEN is_deleted = 1 THEN rowid END ${trash.direction}, ` +
     'rowid ASC';
-  const rows = await adapter.select(`SELECT ${TASK_COLUMNS} FROM entities WHERE ${conditions.join(' AND ')} ${order}`, params);
+  const rows = await adapter.select(
+    `SELECT ${TASK_COLUMNS} FROM entities WHERE ${conditions.join(' AND ')} ${order}`,
+    params,
+    selectOptions(options.supersede),
+  );
   return rows.map(toTaskRecord);
 }
 

@@ -21,6 +21,7 @@ import type {
   FileFilter,
   PlatformAdapter,
   Row,
+  SelectOptions,
   SqlValue,
   TransactionHandle,
   WindowLabel,
@@ -67,8 +68,8 @@ export class DesktopPlatformAdapter implements PlatformAdapter {
     return this.db.executeStatement(await this.loaded(), sql, params);
   }
 
-  async select(sql: string, params: readonly SqlValue[] = []): Promise<Row[]> {
-    return this.db.selectRows(await this.loaded(), sql, params);
+  async select(sql: string, params: readonly SqlValue[] = [], options: SelectOptions = {}): Promise<Row[]> {
+    return this.db.selectRows(await this.loaded(), sql, params, options.supersede);
   }
 
   async beginTransaction(): Promise<TransactionHandle> {

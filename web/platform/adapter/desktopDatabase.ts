@@ -6,7 +6,7 @@
 //   record_db_load_failure {message}               -> text (the first failure recorded this run)
 //   sql.load {db}                                  -> anything (success is what counts)
 //   sql.execute {db, query, values}                -> ExecuteResult (see readExecuteResult)
-//   sql.select {db, query, values}                 -> [row objects]
+//   sql.select {db, query, values, supersede?}     -> [row objects]
 //   begin_transaction {db}                         -> transaction id (number)
 //   execute_in_transaction {id, sql, values}       -> {rowsAffected, lastInsertId}
 //   select_in_transaction {id, sql, values}        -> [row objects]
@@ -44,8 +44,8 @@ export function databaseCommands(host: CommandSender) {
       return readExecuteResult(await sql.execute(url, query, values));
     },
 
-    async selectRows(url: string, query: string, values: readonly SqlValue[]): Promise<Row[]> {
-      return readRows(await sql.select(url, query, values));
+    async selectRows(url: string, query: string, values: readonly SqlValue[], supersede?: string): Promise<Row[]> {
+      return readRows(await sql.select(url, query, values, supersede));
     },
 
     async beginTransaction(url: string): Promise<TransactionHandle> {

@@ -8,6 +8,7 @@ export type {
   FileFilter,
   PlatformAdapter,
   Row,
+  SelectOptions,
   SqlStatements,
   SqlTransactions,
   SqlValue,
@@ -24,3 +25,4 @@ export { DesktopPlatformAdapter } from './desktop';
 export { SqlJsPlatformAdapter } from './sqlJs';
 export { DB_LOAD_FAILURE_EXPLANATION } from './loadFailure';
 export { PromiseMutex } from './promiseMutex';
+export { isSupersededError, SUPERSEDED_TEXT } from './errors';

@@ -42,10 +42,20 @@ export interface CreateDirectoryOptions {
 
 export type EventCallback = (payload: unknown) => void;
 
+export interface SelectOptions {
+  /**
+   * A key for the query's purpose (such as the notes search of this page). A newer query of the
+   * same page under the same key supersedes this one: the desktop host stops it if it still waits
+   * or runs, and it rejects with an error that `isSupersededError` recognises. The browser
+   * development mode runs one query at a time and ignores the key.
+   */
+  readonly supersede?: string;
+}
+
 /** Statements on the database outside any transaction, each on whichever connection is free. */
 export interface SqlStatements {
   execute(sql: string, params?: readonly SqlValue[]): Promise<ExecuteResult>;
-  select(sql: string, params?: readonly SqlValue[]): Promise<Row[]>;
+  select(sql: string, params?: readonly SqlValue[], options?: SelectOptions): Promise<Row[]>;
 }
 
 /** The host's transactions: statements that commit or roll back together. */

@@ -20,9 +20,12 @@ export function sqlService(host: CommandSender) {
       return host.invoke<unknown>('sql.execute', { db, query, values });
     },
 
-    /** Runs one query and answers its rows as objects keyed by column name. */
-    select(db: string, query: string, values: readonly SqlValue[]): Promise<unknown> {
-      return host.invoke<unknown>('sql.select', { db, query, values });
+    /**
+     * Runs one query and answers its rows as objects keyed by column name. With `supersede`, a later
+     * query of this page under the same key stops this one (the host answers it with an error).
+     */
+    select(db: string, query: string, values: readonly SqlValue[], supersede?: string): Promise<unknown> {
+      return host.invoke<unknown>('sql.select', supersede === undefined ? { db, query, values } : { db, query, values, supersede });
     },
 
     async close(db?: string): Promise<void> {
