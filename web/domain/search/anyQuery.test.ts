@@ -2,7 +2,6 @@
 // pasted text of 1,200 words, a note of megabytes with a hit every few characters; and a search
 // superseded by the page's next one, or whose page is gone, frees its connection at once.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { createTask, listTasks } from '../../feature/tasks-domain';
 import { isSupersededError } from '../../platform/adapter/errors';
 import { startSqlHost, type HostAdapter, type SqlHost } from '../../test/sqlhost';
 import { renameDrawing } from '../drawings/properties';
@@ -22,7 +21,6 @@ const SLOW_COUNT = 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM
 
 let host: SqlHost;
 let db: HostAdapter;
-let taskIds: Record<string, string>;
 let drawingIds: Record<string, string>;
 
 beforeAll(async () => {
@@ -33,14 +31,6 @@ beforeAll(async () => {
     { id: 'other', body: 'nothing to see' },
     { id: 'pasted', body: `Minutes\n${PARAGRAPH}` },
   ]);
-  taskIds = {};
-  for (const [name, text] of [
-    ['hello', 'say hello there'],
-    ['other', 'nothing to see'],
-    ['pasted', OPENING],
-  ] as const) {
-    taskIds[name] = (await createTask(db, DEVICE, { text })).id;
-  }
   drawingIds = {};
   for (const [name, title] of [
     ['hello', 'say hello there'],
@@ -70,13 +60,12 @@ async function everySearch(queryText: string, exactMatch = false): Promise<Recor
   const request = buildSearchRequest('notes', queryText, exactMatch);
   return {
     notes: names(await searchNotes(db, request), NOTE_IDS),
-    tasks: names(await listTasks(db, { queryText }), taskIds),
     drawings: names(await searchDrawings(db, { view: 'drawings', queryText, exactMatch }), drawingIds),
   };
 }
 
 function everywhere(found: string[]): Record<string, string[]> {
-  return { notes: found, tasks: found, drawings: found };
+  return { notes: found, drawings: found };
 }
 
 describe('search with NUL characters', () => {

@@ -31,6 +31,7 @@ const YO_PARTNER: Readonly<Record<string, string>> = {
 };
 
 const WHITE_SPACE_RUN = /\s+/u;
+// eslint-disable-next-line no-control-regex -- NUL is the character this replaces
 const NUL = /\u0000/gu;
 
 function codePoints(text: string): string[] {
