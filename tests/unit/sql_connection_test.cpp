@@ -268,7 +268,8 @@ TEST_F(SqlConnection, VacuumIntoNeverWritesThroughALink) {
     stdfs::create_symlink(c.target, allowed);
     EXPECT_EQ(error_of("VACUUM INTO ?", Context::Plain, Json::array({allowed.string()})),
               "error returned from database: (code: 23) authorization denied: VACUUM INTO will not write through a "
-              "symbolic link: " + allowed.string());
+              "symbolic link: " +
+                  allowed.string());
     stdfs::remove(allowed);
   }
 

@@ -1,5 +1,4 @@
 #include "sql_connection.h"
-#include "sql_vacuum_output.h"
 
 #include <sqlite3.h>
 #include <strings.h>
@@ -10,6 +9,7 @@
 #include <limits>
 
 #include "sql_snippet.h"
+#include "sql_vacuum_output.h"
 
 namespace kelpa::fw::sql {
 namespace {
@@ -229,8 +229,8 @@ Connection::Prepared& Connection::prepare(std::string_view sql) {
   const char* tail = nullptr;
   prepare_flags_ = 0;
   refusal_.clear();
-  int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &p->stmt,
-                              &tail);
+  int rc =
+      sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &p->stmt, &tail);
   if (rc != SQLITE_OK) fail(rc);
   if (!p->stmt) throw SqlError("the SQL text holds no statement");
   p->flags = prepare_flags_;
@@ -434,8 +434,8 @@ void Connection::run_script(const std::string& script) {
   int rc = sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &message);
   host_script_ = false;
   if (rc != SQLITE_OK) {
-    std::string text = "error returned from database: (code: " + std::to_string(sqlite3_extended_errcode(db_)) +
-                       ") " + (message ? message : sqlite3_errstr(rc));
+    std::string text = "error returned from database: (code: " + std::to_string(sqlite3_extended_errcode(db_)) + ") " +
+                       (message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
     throw SqlError(text);
   }
