@@ -73,7 +73,8 @@ RgbaImage typical_screen() {
 RgbaImage noise_screen() {
   RgbaImage img{kWidth, kHeight, std::vector<std::uint8_t>(std::size_t(kWidth) * kHeight * 4)};
   std::mt19937 rng(11);
-  for (std::size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = (i % 4 == 3) ? 255 : static_cast<std::uint8_t>(rng());
+  for (std::size_t i = 0; i < img.pixels.size(); ++i)
+    img.pixels[i] = (i % 4 == 3) ? 255 : static_cast<std::uint8_t>(rng());
   return img;
 }
 

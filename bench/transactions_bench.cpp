@@ -32,9 +32,10 @@ struct Bench {
     url = "sqlite:" + (dir / "bench.db").string();
     kelpa::record_app_identifier(kelpa::kAppIdentifier);
     kelpa::fw::SqlDatabaseConfig config;
-    config.migrations = {{1, "bench", "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n INTEGER);"
-                                      "CREATE TABLE counter (id INTEGER PRIMARY KEY, value INTEGER);"
-                                      "INSERT INTO counter VALUES (1, 0);"}};
+    config.migrations = {{1, "bench",
+                          "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n INTEGER);"
+                          "CREATE TABLE counter (id INTEGER PRIMARY KEY, value INTEGER);"
+                          "INSERT INTO counter VALUES (1, 0);"}};
     kelpa::fw::SqlServiceOptions options;
     options.databases.emplace(url, config);
     auto p = std::make_unique<kelpa::fwtest::FakePlatform>();

@@ -119,8 +119,8 @@ int main(int argc, char** argv) {
         // The hash in the comment changes the assembler file whenever a blob changes, so the
         // build recompiles it (the compiler does not track .incbin inputs).
         asm_out << "/* " << std::hash<std::string>{}(packed) << " */\n"
-                << ".global " << sym << "\n.balign 16\n" << sym << ":\n.incbin " << c_string(fs::absolute(blob).string())
-                << "\n";
+                << ".global " << sym << "\n.balign 16\n"
+                << sym << ":\n.incbin " << c_string(fs::absolute(blob).string()) << "\n";
         cpp_out << "extern \"C\" const unsigned char " << sym << "[];\n";
         std::string url = "/" + fs::relative(f, dir).generic_string();
         rows << "    {" << c_string(url) << ", " << sym << ", " << packed.size() << "u, " << raw.size() << "u},\n";

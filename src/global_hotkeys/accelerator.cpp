@@ -38,8 +38,16 @@ std::optional<std::uint8_t> modifier_of(std::string_view token) {
     std::uint8_t modifier;
   };
   static constexpr std::array<Alias, 10> aliases{{
-      {"Control", kControl}, {"Ctrl", kControl}, {"CommandOrControl", kControl}, {"CmdOrCtrl", kControl},
-      {"Alt", kAlt}, {"Option", kAlt}, {"Shift", kShift}, {"Super", kSuper}, {"Meta", kSuper}, {"Cmd", kSuper},
+      {"Control", kControl},
+      {"Ctrl", kControl},
+      {"CommandOrControl", kControl},
+      {"CmdOrCtrl", kControl},
+      {"Alt", kAlt},
+      {"Option", kAlt},
+      {"Shift", kShift},
+      {"Super", kSuper},
+      {"Meta", kSuper},
+      {"Cmd", kSuper},
   }};
   for (const auto& a : aliases) {
     if (same_letters(token, a.name)) return a.modifier;
@@ -82,8 +90,10 @@ const std::string& ParsedHotkey::key_name() const { return hotkey_key_names().at
 
 std::string ParsedHotkey::text() const {
   std::string out;
-  for (auto [bit, name] : {std::pair<std::uint8_t, const char*>{kControl, "Control"}, {kAlt, "Alt"},
-                           {kShift, "Shift"}, {kSuper, "Super"}}) {
+  for (auto [bit, name] : {std::pair<std::uint8_t, const char*>{kControl, "Control"},
+                           {kAlt, "Alt"},
+                           {kShift, "Shift"},
+                           {kSuper, "Super"}}) {
     if (modifiers & bit) out += std::string(name) + "+";
   }
   return out + key_name();

@@ -51,7 +51,7 @@ class FakeShortcutService : public ShortcutService {
     return false;
   }
 
-  std::set<std::string> foreign;                        // held by another program
+  std::set<std::string> foreign;                       // held by another program
   std::map<std::string, std::string> refuse_register;  // canonical text -> refusal text
   std::map<std::string, std::string> refuse_release;   // canonical text -> refusal text
   std::vector<std::string> calls;

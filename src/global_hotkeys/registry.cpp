@@ -165,9 +165,8 @@ HotkeyStatuses reconcile_global_hotkeys(ShortcutService& service, GlobalHotkeyRe
           if (e.rfind(kAlreadyRegistered, 0) == 0) {
             const bool own = std::any_of(registry.registered.begin(), registry.registered.end(),
                                          [&](const auto& kv) { return kv.second.shortcut == d.shortcut; });
-            const bool pending =
-                std::any_of(registry.pending_releases.begin(), registry.pending_releases.end(),
-                            [&](const PendingRelease& p) { return p.shortcut == d.shortcut; });
+            const bool pending = std::any_of(registry.pending_releases.begin(), registry.pending_releases.end(),
+                                             [&](const PendingRelease& p) { return p.shortcut == d.shortcut; });
             msg = message(own ? kOwnConflict : pending ? kReleaseFailed : kOccupied, e);
           } else {
             msg = message(kRefused, e);

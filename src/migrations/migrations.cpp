@@ -4,13 +4,15 @@
 // its include folders to the assembler, and `src` is one of them, so "migrations/<file>" resolves
 // to this folder. The build does not see this dependency: after changing a file, rebuild this one
 // (the migrations test compares the embedded bytes with the files and would say so).
-#define KELPA_EMBED_SQL(symbol, file)                                   \
-  asm(".section .rodata\n"                                              \
-      ".global " #symbol "_begin\n.hidden " #symbol "_begin\n"          \
-      ".global " #symbol "_end\n.hidden " #symbol "_end\n" #symbol      \
-      "_begin:\n.incbin \"migrations/" file "\"\n" #symbol "_end:\n"    \
-      ".byte 0\n.previous\n");                                          \
-  extern "C" const char symbol##_begin[];                               \
+#define KELPA_EMBED_SQL(symbol, file)                                                                    \
+  asm(".section .rodata\n"                                                                               \
+      ".global " #symbol "_begin\n.hidden " #symbol                                                      \
+      "_begin\n"                                                                                         \
+      ".global " #symbol "_end\n.hidden " #symbol "_end\n" #symbol "_begin:\n.incbin \"migrations/" file \
+      "\"\n" #symbol                                                                                     \
+      "_end:\n"                                                                                          \
+      ".byte 0\n.previous\n");                                                                           \
+  extern "C" const char symbol##_begin[];                                                                \
   extern "C" const char symbol##_end[];
 
 KELPA_EMBED_SQL(kelpa_migration_1, "0001_create_baseline_schema.sql")

@@ -13,10 +13,10 @@ TEST(GlobMatch, WholeLabel) {
     const char* label;
     bool match;
   } cases[] = {
-      {"main", "main", true},          {"main", "main2", false},       {"main", "Main", false},
-      {"note-*", "note-abc", true},    {"note-*", "note-", true},      {"note-*", "note", false},
-      {"note-*", "notes-1", false},    {"note-*", "xnote-1", false},   {"*", "", true},
-      {"a*b*c", "aXbYc", true},        {"a*b*c", "aXbY", false},       {"drawing-*", "drawing-1-2", true},
+      {"main", "main", true},       {"main", "main2", false},     {"main", "Main", false},
+      {"note-*", "note-abc", true}, {"note-*", "note-", true},    {"note-*", "note", false},
+      {"note-*", "notes-1", false}, {"note-*", "xnote-1", false}, {"*", "", true},
+      {"a*b*c", "aXbYc", true},     {"a*b*c", "aXbY", false},     {"drawing-*", "drawing-1-2", true},
   };
   for (const auto& c : cases) EXPECT_EQ(fw::glob_match(c.pattern, c.label), c.match) << c.pattern << " " << c.label;
 }

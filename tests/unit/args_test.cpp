@@ -23,10 +23,10 @@ struct U32Case {
 
 TEST(ArgsU32, AcceptsOnlyIntegersInRange) {
   const U32Case cases[] = {
-      {"0", true, 0},           {"7", true, 7},         {"4294967295", true, 4294967295u},
-      {"-1", false, 0},         {"1.5", false, 0},      {"4294967296", false, 0},
-      {"1e3", false, 0},        {"\"3\"", false, 0},    {"true", false, 0},
-      {"null", false, 0},       {"[1]", false, 0},
+      {"0", true, 0},     {"7", true, 7},      {"4294967295", true, 4294967295u},
+      {"-1", false, 0},   {"1.5", false, 0},   {"4294967296", false, 0},
+      {"1e3", false, 0},  {"\"3\"", false, 0}, {"true", false, 0},
+      {"null", false, 0}, {"[1]", false, 0},
   };
   for (const auto& c : cases) {
     Json args = Json::object();
@@ -73,10 +73,8 @@ TEST(ArgsColour, ExactlyThreeIntegersFrom0To255) {
     const char* json;
     bool ok;
   } cases[] = {
-      {"[0,0,0]", true},       {"[255,128,1]", true},   {"null", true},
-      {"[1,2,3,4]", false},    {"[1,2]", false},        {"[256,0,0]", false},
-      {"[-1,0,0]", false},     {"[1.5,0,0]", false},    {"\"#fff\"", false},
-      {"{\"r\":1}", false},
+      {"[0,0,0]", true},    {"[255,128,1]", true}, {"null", true},       {"[1,2,3,4]", false}, {"[1,2]", false},
+      {"[256,0,0]", false}, {"[-1,0,0]", false},   {"[1.5,0,0]", false}, {"\"#fff\"", false},  {"{\"r\":1}", false},
   };
   for (const auto& c : cases) {
     Json args{{"background", Json::parse(c.json)}};
@@ -98,7 +96,8 @@ TEST(ArgsBytes, ABytesPayloadNamesTheKey) {
     a.text("line");
     FAIL();
   } catch (const CommandError& e) {
-    EXPECT_STREQ(e.what(), "command touch_diag_log expected a value for key line but the IPC call used a bytes payload");
+    EXPECT_STREQ(e.what(),
+                 "command touch_diag_log expected a value for key line but the IPC call used a bytes payload");
   }
 }
 

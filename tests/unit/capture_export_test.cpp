@@ -58,8 +58,8 @@ TEST_F(TildeTest, OnlyALeadingTildeComponentIsTheHomeFolder) {
     std::string in;
     fs::path out;
   } cases[] = {
-      {"~", h}, {"~/a/b", h / "a/b"}, {"~\\a", h / "a"}, {"~//a", h / "a"},
-      {"~user/a", "~user/a"}, {"a/~/b", "a/~/b"}, {" ~/a", " ~/a"}, {"/abs/x", "/abs/x"}, {"", ""},
+      {"~", h},           {"~/a/b", h / "a/b"}, {"~\\a", h / "a"},    {"~//a", h / "a"}, {"~user/a", "~user/a"},
+      {"a/~/b", "a/~/b"}, {" ~/a", " ~/a"},     {"/abs/x", "/abs/x"}, {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(expand_tilde(c.in), c.out) << c.in;
 }
@@ -93,8 +93,9 @@ class ExportCommands : public captest::CommandTest {
   }
   static std::string contents(const fs::path& p) { return read_file(p); }
   Json save(const fs::path& src, const Json& output_dir, const std::string& name, bool overwrite) {
-    return call("save_drawing_export",
-                Json{{"srcPath", src.string()}, {"outputDir", output_dir}, {"fileName", name}, {"overwrite", overwrite}});
+    return call(
+        "save_drawing_export",
+        Json{{"srcPath", src.string()}, {"outputDir", output_dir}, {"fileName", name}, {"overwrite", overwrite}});
   }
   static int entries(const fs::path& folder) {
     return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -132,7 +133,8 @@ TEST_F(ExportCommands, FailuresNameWhatFailed) {
   const fs::path src = stage("bytes");
   EXPECT_EQ(save(src, out().string(), " ", false), err("empty export file name"));
   EXPECT_EQ(save(src, out().string(), "..", true), err("invalid export file name: .."));
-  EXPECT_EQ(save(src, out().string(), "x/y.png", true), err("export file name must not contain a path separator: x/y.png"));
+  EXPECT_EQ(save(src, out().string(), "x/y.png", true),
+            err("export file name must not contain a path separator: x/y.png"));
   EXPECT_FALSE(fs::exists(out())) << "a bad name creates no folder";
 
   std::ofstream(home() / "blocker") << "a file";
@@ -246,9 +248,10 @@ TEST_F(ExportCommands, PathsWithANulOrARelativeFolderAreRefusedWhole) {
   for (const auto& c : cases) {
     for (bool overwrite : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (overwrite ? ", overwrite" : ""));
-      EXPECT_EQ(call("save_drawing_export",
-                     Json{{"srcPath", c.src}, {"outputDir", c.output_dir}, {"fileName", "p.png"}, {"overwrite", overwrite}}),
-                err(c.error));
+      EXPECT_EQ(
+          call("save_drawing_export",
+               Json{{"srcPath", c.src}, {"outputDir", c.output_dir}, {"fileName", "p.png"}, {"overwrite", overwrite}}),
+          err(c.error));
     }
   }
   EXPECT_EQ(contents(src), "bytes");
@@ -265,8 +268,9 @@ TEST_F(ExportCommands, QuestionsAboutPathsWithANulAnswerAsForMissingFiles) {
   const std::string cut_out = out().string() + std::string("\0/elsewhere", 11);
   EXPECT_EQ(call("screenshot_export_exists", Json{{"outputDir", cut_file}, {"fileName", "file.png"}}), ok(false));
   EXPECT_EQ(call("export_dir_matches", Json{{"outputDir", out().string()}, {"dir", cut_out}}), ok(false));
-  EXPECT_EQ(call("export_dialog_default_path", Json{{"outputDir", nullptr}, {"lastDir", cut_out}, {"fileName", "a.png"}}),
-            ok((home() / "a.png").string()));
+  EXPECT_EQ(
+      call("export_dialog_default_path", Json{{"outputDir", nullptr}, {"lastDir", cut_out}, {"fileName", "a.png"}}),
+      ok((home() / "a.png").string()));
 }
 
 // Names and paths longer than any file system takes are answered before any work, whatever their
@@ -288,14 +292,19 @@ TEST_F(ExportCommands, TextsBeyondTheFileSystemsLimitsAreAnsweredBeforeAnyWork) 
        Json{{"srcPath", src.string()}, {"outputDir", out().string()}, {"fileName", huge_name}, {"overwrite", true}},
        err("export file name is too long: 8388608 bytes, at most 255")},
       {"a name one byte too long", "save_drawing_export",
-       Json{{"srcPath", src.string()}, {"outputDir", out().string()}, {"fileName", longest_name + "x"}, {"overwrite", true}},
+       Json{{"srcPath", src.string()},
+            {"outputDir", out().string()},
+            {"fileName", longest_name + "x"},
+            {"overwrite", true}},
        err("export file name is too long: 256 bytes, at most 255")},
       {"an output folder past the limit", "save_drawing_export",
        Json{{"srcPath", src.string()}, {"outputDir", deep}, {"fileName", "p.png"}, {"overwrite", true}},
        err("export folder path is too long: " + std::to_string(deep.size()) + " bytes, at most 4095")},
       {"a staged file path past the limit", "save_drawing_export",
-       Json{{"srcPath", drawings().string() + "/" + std::string(kMaxPathBytes, 's')}, {"outputDir", out().string()},
-            {"fileName", "p.png"}, {"overwrite", true}},
+       Json{{"srcPath", drawings().string() + "/" + std::string(kMaxPathBytes, 's')},
+            {"outputDir", out().string()},
+            {"fileName", "p.png"},
+            {"overwrite", true}},
        err("staged file path is too long: " + std::to_string(drawings().string().size() + 1 + kMaxPathBytes) +
            " bytes, at most 4095")},
       {"exists, a name of megabytes", "screenshot_export_exists",
@@ -307,8 +316,8 @@ TEST_F(ExportCommands, TextsBeyondTheFileSystemsLimitsAreAnsweredBeforeAnyWork) 
       {"dialog, a relative folder past the limit stops at its topmost component", "export_dialog_default_path",
        Json{{"outputDir", relative_deep}, {"lastDir", nullptr}, {"fileName", "p.png"}},
        ok(std::string(kMaxPathBytes + 1, 'r') + "/p.png")},
-      {"folders past the limit compare by their text", "export_dir_matches", Json{{"outputDir", deep}, {"dir", deep + "/"}},
-       ok(true)},
+      {"folders past the limit compare by their text", "export_dir_matches",
+       Json{{"outputDir", deep}, {"dir", deep + "/"}}, ok(true)},
   };
   for (const auto& c : cases) EXPECT_EQ(call(c.cmd, c.args), c.answer) << c.name;
   EXPECT_FALSE(fs::exists(out())) << "nothing is created";
@@ -319,9 +328,11 @@ TEST_F(ExportCommands, TextsBeyondTheFileSystemsLimitsAreAnsweredBeforeAnyWork) 
 // dispatch returns, not inside it on the main thread.
 TEST_F(ExportCommands, TheCopyRunsOffTheMainThread) {
   const fs::path src = stage("bytes");
-  const Json request{{"id", 1},
-                     {"cmd", "save_drawing_export"},
-                     {"args", {{"srcPath", src.string()}, {"outputDir", out().string()}, {"fileName", "p.png"}, {"overwrite", false}}}};
+  const Json request{
+      {"id", 1},
+      {"cmd", "save_drawing_export"},
+      {"args",
+       {{"srcPath", src.string()}, {"outputDir", out().string()}, {"fileName", "p.png"}, {"overwrite", false}}}};
   std::optional<Json> reply;
   app_->handle_message("main", fw::dump_json(request), [&](std::string text) { reply = Json::parse(text); });
   EXPECT_FALSE(reply.has_value());
@@ -336,8 +347,8 @@ TEST_F(ExportCommands, ExistsOnlyForFiles) {
   struct Case {
     std::string name;
     bool exists;
-  } cases[] = {{"file.png", true}, {"link.png", true}, {"folder.png", false}, {"none.png", false},
-               {"", false}, {"..", false}, {"../out/file.png", false}};
+  } cases[] = {{"file.png", true}, {"link.png", true}, {"folder.png", false},     {"none.png", false},
+               {"", false},        {"..", false},      {"../out/file.png", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(call("screenshot_export_exists", Json{{"outputDir", out().string()}, {"fileName", c.name}}), ok(c.exists))
         << c.name;
@@ -371,7 +382,8 @@ TEST_F(ExportCommands, DirMatchesBySameFolder) {
 TEST_F(ExportCommands, DialogDefaultPath) {
   fs::create_directories(out());
   auto ask = [&](const Json& output_dir, const Json& last_dir, const std::string& name) {
-    return call("export_dialog_default_path", Json{{"outputDir", output_dir}, {"lastDir", last_dir}, {"fileName", name}});
+    return call("export_dialog_default_path",
+                Json{{"outputDir", output_dir}, {"lastDir", last_dir}, {"fileName", name}});
   };
   EXPECT_EQ(ask(nullptr, out().string(), "a.png"), ok((out() / "a.png").string()));
   EXPECT_EQ(ask(nullptr, "~/out", "a.png"), ok((out() / "a.png").string()));

@@ -88,9 +88,9 @@ TEST(UrlParser, InternationalDomainNames) {
       {"-x.\u00fc.com", "-x.xn--tda.com"},
       {"ab--c.\u00fc.com", "ab--c.xn--tda.com"},
       {"a_b.\u00fc.com", "a_b.xn--tda.com"},
-      {"\uff41\uff42\uff43.\u00fc", "abc.xn--tda"},  // full-width letters are mapped
-      {"a\u3002b.\u00fc", "a.b.xn--tda"},             // so is the ideographic full stop
-      {"a\u00adb.\u00fc", "ab.xn--tda"},              // a soft hyphen is dropped
+      {"\uff41\uff42\uff43.\u00fc", "abc.xn--tda"},                                   // full-width letters are mapped
+      {"a\u3002b.\u00fc", "a.b.xn--tda"},                                             // so is the ideographic full stop
+      {"a\u00adb.\u00fc", "ab.xn--tda"},                                              // a soft hyphen is dropped
       {std::string(70, 'a') + ".\u00fc.com", std::string(70, 'a') + ".xn--tda.com"},  // no DNS lengths
       {"a\u200db.com", invalid},  // a zero-width joiner inside a label
       {"\u200d.com", invalid},

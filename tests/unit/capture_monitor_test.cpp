@@ -57,7 +57,10 @@ TEST_F(MonitorCommands, TheMonitorIsChosenByIdOrPrimaryFlag) {
   } cases[] = {
       {"the second is primary", {monitor(1), monitor(2, true)}, nullptr, 2},
       {"none is primary", {monitor(1), monitor(2)}, nullptr, 1},
-      {"a failing primary query counts as not primary", {failing_query, monitor(2, true), monitor(3, true)}, nullptr, 2},
+      {"a failing primary query counts as not primary",
+       {failing_query, monitor(2, true), monitor(3, true)},
+       nullptr,
+       2},
       {"all primary queries fail", {failing_query, failing_query}, nullptr, 1},
       {"an id takes that monitor whatever its flag", {monitor(1), monitor(2, true)}, 0, 1},
       {"the last id", {monitor(1), monitor(2, true), monitor(3)}, 2, 3},
@@ -79,19 +82,29 @@ TEST_F(MonitorCommands, FailuresAnswerOneLineAndLogTheirTag) {
     std::string error;
     std::string log;
   } cases[] = {
-      {{monitor(1), monitor(2)}, std::nullopt, 2, "Monitor 2 not found (have 2)",
+      {{monitor(1), monitor(2)},
+       std::nullopt,
+       2,
+       "Monitor 2 not found (have 2)",
        "[capture_monitor] monitor 2 not found (have 2)\n"},
       {{}, std::nullopt, nullptr, "no monitors found", "[capture_monitor] no monitors found\n"},
       {{}, std::nullopt, 0, "no monitors found", "[capture_monitor] no monitors found\n"},
-      {{}, "cannot open the X display :9", 0, "cannot open the X display :9",
+      {{},
+       "cannot open the X display :9",
+       0,
+       "cannot open the X display :9",
        "[capture_monitor] listing the monitors failed: cannot open the X display :9\n"},
-      {{broken}, std::nullopt, 0, "capture: the server hung up",
+      {{broken},
+       std::nullopt,
+       0,
+       "capture: the server hung up",
        "[capture_monitor] capturing the monitor's image failed: the server hung up\n"},
   };
   for (const auto& c : cases) {
     layer_->specs = c.monitors;
     layer_->list_fails = c.list_fails;
-    auto [reply, log] = call_logged("capture_monitor", Json{{"monitorId", c.monitor_id}, {"outputDir", shots().string()}});
+    auto [reply, log] =
+        call_logged("capture_monitor", Json{{"monitorId", c.monitor_id}, {"outputDir", shots().string()}});
     EXPECT_EQ(reply, err(c.error));
     // A capture without an id first says why the portal path was not taken.
     EXPECT_NE(log.find(c.log), std::string::npos) << log;
@@ -105,8 +118,8 @@ TEST_F(MonitorCommands, TheFrameIsAPngNamedAfterTheLocalTime) {
   ASSERT_EQ(reply["ok"], true) << reply;
   const std::string path = reply["value"]["path"];
   EXPECT_EQ(fs::path(path).parent_path(), shots() / "deeper");
-  EXPECT_TRUE(std::regex_match(fs::path(path).filename().string(),
-                               std::regex(R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.png)")));
+  EXPECT_TRUE(
+      std::regex_match(fs::path(path).filename().string(), std::regex(R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.png)")));
   EXPECT_EQ(reply["value"], (Json{{"path", path}, {"width", 4}, {"height", 3}}));
   const RgbaImage image = decode_png_rgba(read_file(path));
   EXPECT_EQ(image.pixels, captest::fake_pixels(layer_->specs[0]).pixels);
@@ -211,9 +224,9 @@ TEST_F(MonitorCommands, PermissionAnswers) {
   EXPECT_EQ(call("request_screenshot_permission"), (Json{{"ok", true}, {"value", "granted"}}));
   auto portal = std::make_shared<FakePortal>();
   facility_->portal = portal;
-  for (auto [answer, text] : {std::pair{PortalPermission::Granted, "granted"},
-                              std::pair{PortalPermission::Declined, "declined"},
-                              std::pair{PortalPermission::NoDialog, "noDialog"}}) {
+  for (auto [answer, text] :
+       {std::pair{PortalPermission::Granted, "granted"}, std::pair{PortalPermission::Declined, "declined"},
+        std::pair{PortalPermission::NoDialog, "noDialog"}}) {
     portal->permission = answer;
     EXPECT_EQ(call("request_screenshot_permission"), (Json{{"ok", true}, {"value", text}}));
   }
@@ -246,8 +259,8 @@ TEST_F(MonitorCommands, EnumerateListsRecordsInOrder) {
 
 TEST_F(MonitorCommands, ArgumentsAreReadBeforeAnythingIsCaptured) {
   layer_->specs = {monitor(1, true)};
-  for (const Json& args : {Json{{"monitorId", -1}}, Json{{"monitorId", 1.5}}, Json{{"monitorId", "0"}},
-                           Json{{"outputDir", 5}}}) {
+  for (const Json& args :
+       {Json{{"monitorId", -1}}, Json{{"monitorId", 1.5}}, Json{{"monitorId", "0"}}, Json{{"outputDir", 5}}}) {
     const Json reply = call("capture_monitor", args);
     EXPECT_EQ(reply["ok"], false);
     EXPECT_EQ(reply["error"].get<std::string>().rfind("invalid args `", 0), 0u) << reply;

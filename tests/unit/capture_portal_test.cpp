@@ -40,9 +40,9 @@ constexpr const char* kXml = R"(<node>
 class FakePortalService {
  public:
   struct Behaviour {
-    int response = 0;              // -1: never answers
-    std::string uri;               // the "uri" result of a successful answer
-    bool store = false;            // serve a permission store
+    int response = 0;                           // -1: never answers
+    std::string uri;                            // the "uri" result of a successful answer
+    bool store = false;                         // serve a permission store
     std::map<std::string, std::string> stored;  // app id -> "yes" / "no"
   };
 
@@ -72,8 +72,7 @@ class FakePortalService {
         const gchar* values[] = {value.c_str(), nullptr};
         g_variant_builder_add(&b, "{s^as}", app.c_str(), values);
       }
-      g_dbus_method_invocation_return_value(invocation,
-                                            g_variant_new("(a{sas}v)", &b, g_variant_new_byte(0)));
+      g_dbus_method_invocation_return_value(invocation, g_variant_new("(a{sas}v)", &b, g_variant_new_byte(0)));
       return;
     }
     ++self->screenshots_;
@@ -115,8 +114,8 @@ class FakePortalService {
         nullptr, nullptr, nullptr);
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kXml, nullptr);
     static const GDBusInterfaceVTable vtable = {on_call, nullptr, nullptr, {}};
-    g_dbus_connection_register_object(c, "/org/freedesktop/portal/desktop", node->interfaces[0], &vtable, this,
-                                      nullptr, nullptr);
+    g_dbus_connection_register_object(c, "/org/freedesktop/portal/desktop", node->interfaces[0], &vtable, this, nullptr,
+                                      nullptr);
     auto own = [&](const char* name) {
       GVariant* r = g_dbus_connection_call_sync(c, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                 "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", name, 0u),
@@ -125,8 +124,8 @@ class FakePortalService {
     };
     own("org.freedesktop.portal.Desktop");
     if (behaviour_.store) {
-      g_dbus_connection_register_object(c, "/org/freedesktop/impl/portal/PermissionStore", node->interfaces[1],
-                                        &vtable, this, nullptr, nullptr);
+      g_dbus_connection_register_object(c, "/org/freedesktop/impl/portal/PermissionStore", node->interfaces[1], &vtable,
+                                        this, nullptr, nullptr);
       own("org.freedesktop.impl.portal.PermissionStore");
     }
     {
@@ -205,8 +204,8 @@ TEST_F(Portal, AnAnsweredRequestGivesThePictureOpaqueAndRemovesTheFile) {
   const RgbaImage image = portal()->screenshot();
   EXPECT_EQ(image.width, 3u);
   EXPECT_EQ(image.height, 2u);
-  EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255, 13, 14,
-                                                     15, 255, 16, 17, 18, 255}));
+  EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{1,  2,  3,  255, 4,  5,  6,  255, 7,  8,  9,  255,
+                                                     10, 11, 12, 255, 13, 14, 15, 255, 16, 17, 18, 255}));
   EXPECT_FALSE(fs::exists(picture_));
   EXPECT_FALSE(service_->last_interactive()) << "the capture asks for no dialog of its own";
 }
@@ -221,7 +220,8 @@ TEST_F(Portal, RefusalsAndLocalFailuresCarryThePagesPrefixes) {
       {2, "", "portal_permission_denied: the system refused the screenshot"},
       {0, "", "capture_local_failure: the portal answered without a picture"},
       {0, "https://example.com/x.png", "capture_local_failure: the portal's picture is not a local file"},
-      {0, "file:///nowhere/x.png", "capture_local_failure: cannot read the portal's picture: No such file or directory"},
+      {0, "file:///nowhere/x.png",
+       "capture_local_failure: cannot read the portal's picture: No such file or directory"},
   };
   for (const auto& c : cases) {
     serve({c.response, c.uri, false, {}});
@@ -235,7 +235,9 @@ TEST_F(Portal, RefusalsAndLocalFailuresCarryThePagesPrefixes) {
   }
   std::ofstream(home_.root() / "text.png") << "not a picture";
   serve({0, "file://" + (home_.root() / "text.png").string(), false, {}});
-  EXPECT_EQ(failure([&] { portal()->screenshot(); }).rfind("capture_local_failure: cannot decode the portal's picture: ", 0), 0u);
+  EXPECT_EQ(
+      failure([&] { portal()->screenshot(); }).rfind("capture_local_failure: cannot decode the portal's picture: ", 0),
+      0u);
   EXPECT_TRUE(fs::exists(home_.root() / "text.png")) << "a picture that could not be used is left alone";
 }
 

@@ -88,17 +88,45 @@ class Commands : public ::testing::Test {
 };
 
 TEST_F(Commands, TheTableHoldsExactlyTheHostCommands) {
-  const std::set<std::string> names{
-      "get_desktop_environment", "get_pending_capture_screen", "get_pending_quick_note", "has_warned_window_count",
-      "mark_warned_window_count", "reveal_window", "set_window_backdrop", "set_window_background",
-      "show_main_window", "skip_window_reveal", "begin_transaction", "commit_transaction", "execute_in_transaction",
-      "get_db_load_failure", "get_db_url", "record_db_load_failure", "rollback_transaction",
-      "select_in_transaction", "capture_monitor", "enumerate_monitors", "export_dialog_default_path",
-      "export_dir_matches", "is_flatpak", "open_external", "open_folder", "request_screenshot_permission",
-      "save_capture_region", "save_drawing_export", "screenshot_export_exists", "apply_global_hotkeys",
-      "clear_background_presence", "enable_background_presence", "get_capture_screen_command",
-      "get_quick_note_command", "get_session_type", "set_tray_enabled", "set_tray_menu_labels", "touch_diag_log",
-      "touch_diag_path"};
+  const std::set<std::string> names{"get_desktop_environment",
+                                    "get_pending_capture_screen",
+                                    "get_pending_quick_note",
+                                    "has_warned_window_count",
+                                    "mark_warned_window_count",
+                                    "reveal_window",
+                                    "set_window_backdrop",
+                                    "set_window_background",
+                                    "show_main_window",
+                                    "skip_window_reveal",
+                                    "begin_transaction",
+                                    "commit_transaction",
+                                    "execute_in_transaction",
+                                    "get_db_load_failure",
+                                    "get_db_url",
+                                    "record_db_load_failure",
+                                    "rollback_transaction",
+                                    "select_in_transaction",
+                                    "capture_monitor",
+                                    "enumerate_monitors",
+                                    "export_dialog_default_path",
+                                    "export_dir_matches",
+                                    "is_flatpak",
+                                    "open_external",
+                                    "open_folder",
+                                    "request_screenshot_permission",
+                                    "save_capture_region",
+                                    "save_drawing_export",
+                                    "screenshot_export_exists",
+                                    "apply_global_hotkeys",
+                                    "clear_background_presence",
+                                    "enable_background_presence",
+                                    "get_capture_screen_command",
+                                    "get_quick_note_command",
+                                    "get_session_type",
+                                    "set_tray_enabled",
+                                    "set_tray_menu_labels",
+                                    "touch_diag_log",
+                                    "touch_diag_path"};
   EXPECT_EQ(command_table().size(), names.size());
   for (const auto& n : names) EXPECT_TRUE(command_table().contains(n)) << n;
 }
@@ -124,9 +152,12 @@ TEST_F(Commands, ArgumentFailuresStopBeforeTheBody) {
   } cases[] = {
       {"reveal_window", R"({"background": [1, 2, 3, 4]})", "background"},
       {"set_window_background", R"({"background": [0, 0, 300]})", "background"},
-      {"save_capture_region", R"({"srcPath": "/tmp/a.png", "x": -1, "y": 0, "width": 1, "height": 1, "drawingId": "d"})", "x"},
-      {"save_capture_region", R"({"srcPath": "/tmp/a.png", "x": 0, "y": 1.5, "width": 1, "height": 1, "drawingId": "d"})", "y"},
-      {"save_capture_region", R"({"srcPath": "/tmp/a.png", "x": 0, "y": 0, "width": 4294967296, "height": 1, "drawingId": "d"})", "width"},
+      {"save_capture_region",
+       R"({"srcPath": "/tmp/a.png", "x": -1, "y": 0, "width": 1, "height": 1, "drawingId": "d"})", "x"},
+      {"save_capture_region",
+       R"({"srcPath": "/tmp/a.png", "x": 0, "y": 1.5, "width": 1, "height": 1, "drawingId": "d"})", "y"},
+      {"save_capture_region",
+       R"({"srcPath": "/tmp/a.png", "x": 0, "y": 0, "width": 4294967296, "height": 1, "drawingId": "d"})", "width"},
       {"save_capture_region", R"({"x": -1})", "srcPath"},
       {"commit_transaction", R"({"id": -3})", "id"},
       {"set_tray_enabled", R"({"enabled": "yes"})", "enabled"},
@@ -145,9 +176,9 @@ TEST_F(Commands, ArgumentFailuresStopBeforeTheBody) {
 TEST_F(Commands, AMissingStateIsNamedWithTheField) {
   Json r = call("get_pending_quick_note");
   ASSERT_EQ(r["ok"], false);
-  EXPECT_EQ(r["error"].get<std::string>().rfind(
-                "state not managed for field `state` on command `get_pending_quick_note`", 0),
-            0u);
+  EXPECT_EQ(
+      r["error"].get<std::string>().rfind("state not managed for field `state` on command `get_pending_quick_note`", 0),
+      0u);
   EXPECT_EQ(call("set_tray_enabled", Json{{"enabled", true}})["error"].get<std::string>().rfind(
                 "state not managed for field `state` on command `set_tray_enabled`", 0),
             0u);
@@ -218,13 +249,14 @@ TEST_F(Commands, TrayCommands) {
             ok(nullptr));
   const auto& menu = tray.menus.at(kTrayId);
   EXPECT_EQ(menu[0].label, "Quick note");
-  EXPECT_EQ(menu[1].label, "");             // empty labels are accepted
+  EXPECT_EQ(menu[1].label, "");              // empty labels are accepted
   EXPECT_EQ(menu[3].label, " Open Kelpa ");  // used as they come
   EXPECT_TRUE(tray.visible.at(kTrayId));     // relabelling leaves visibility alone
   tray.menus.clear();
   EXPECT_EQ(call("set_tray_enabled", Json{{"enabled", false}}), err("tray icon not found"));
-  EXPECT_EQ(call("set_tray_menu_labels", Json{{"quickNote", "a"}, {"captureScreen", "b"}, {"open", "c"}, {"quit", "d"}}),
-            err("tray icon not found"));
+  EXPECT_EQ(
+      call("set_tray_menu_labels", Json{{"quickNote", "a"}, {"captureScreen", "b"}, {"open", "c"}, {"quit", "d"}}),
+      err("tray icon not found"));
 }
 
 TEST_F(Commands, TrayMenuItemsEmitEventsAndOpenShowsTheMainWindow) {
@@ -236,8 +268,8 @@ TEST_F(Commands, TrayMenuItemsEmitEventsAndOpenShowsTheMainWindow) {
   std::vector<std::string> got;
   for (const auto& d : platform_->deliveries) got.push_back(d.message);
   EXPECT_EQ(got, (std::vector<std::string>{R"({"event":"quick-note","payload":null})",
-                                            R"({"event":"capture-screen","payload":null})",
-                                            R"({"event":"app-exit","payload":null})"}));
+                                           R"({"event":"capture-screen","payload":null})",
+                                           R"({"event":"app-exit","payload":null})"}));
   // No pending flag is set by the menu.
   EXPECT_EQ(call("get_pending_quick_note"), ok(false));
 

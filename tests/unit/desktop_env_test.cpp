@@ -15,14 +15,14 @@ TEST(SessionType, FollowsTheEnvironment) {
     Env session, wayland;
     const char* expected;
   } cases[] = {
-      {"x11", "wayland-0", "x11"},     // the session type wins
-      {"", "wayland-0", "wayland"},    // empty counts as not set
+      {"x11", "wayland-0", "x11"},   // the session type wins
+      {"", "wayland-0", "wayland"},  // empty counts as not set
       {std::nullopt, "wayland-1", "wayland"},
       {std::nullopt, std::nullopt, ""},
       {std::nullopt, "", ""},
       {"tty", std::nullopt, "tty"},
       {" X11 ", std::nullopt, " X11 "},  // unchanged: no trimming, no case change
-      {"\xff", std::nullopt, ""},         // not text: not set
+      {"\xff", std::nullopt, ""},        // not text: not set
   };
   for (const auto& c : cases) {
     testing::ScopedEnv env;

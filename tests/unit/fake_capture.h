@@ -26,8 +26,8 @@ inline RgbaImage fake_pixels(const FakeMonitorSpec& spec) {
   RgbaImage image{spec.width, spec.height, {}};
   for (std::uint32_t row = 0; row < spec.height; ++row) {
     for (std::uint32_t col = 0; col < spec.width; ++col) {
-      image.pixels.insert(image.pixels.end(), {spec.shade, static_cast<std::uint8_t>(col),
-                                               static_cast<std::uint8_t>(row), 255});
+      image.pixels.insert(image.pixels.end(),
+                          {spec.shade, static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row), 255});
     }
   }
   return image;

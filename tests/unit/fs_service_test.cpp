@@ -144,8 +144,9 @@ TEST_F(FsServiceTest, LinksInAScopeNeverLeadWritesOrReadsOutside) {
   const Json append = {{"append", true}};
   const std::string plus = kelpa::fw::encode_base64("+");
 
-  EXPECT_EQ(h().error("main", "fs.write_file", {{"path", in_scope("dangling.txt")}, {"data", plus}, {"options", append}}),
-            "forbidden path: " + in_scope("dangling.txt"));
+  EXPECT_EQ(
+      h().error("main", "fs.write_file", {{"path", in_scope("dangling.txt")}, {"data", plus}, {"options", append}}),
+      "forbidden path: " + in_scope("dangling.txt"));
   EXPECT_FALSE(stdfs::exists(outside / "planted.txt")) << "no file is created outside every scope";
   EXPECT_EQ(h().error("main", "fs.read_file", {{"path", in_scope("dangling.txt")}}),
             "forbidden path: " + in_scope("dangling.txt"));

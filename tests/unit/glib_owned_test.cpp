@@ -65,7 +65,10 @@ TEST(GlibOwned, OutParametersHandOverWhatTheCallWrote) {
 
 TEST(GlibOwned, ValidUtf8ReplacesInvalidBytes) {
   EXPECT_EQ(valid_utf8("caf\xc3\xa9"), "caf\xc3\xa9");
-  EXPECT_EQ(valid_utf8("a\xff" "b"), "a\xef\xbf\xbd" "b");
+  EXPECT_EQ(valid_utf8("a\xff"
+                       "b"),
+            "a\xef\xbf\xbd"
+            "b");
 }
 
 }  // namespace

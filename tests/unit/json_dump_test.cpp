@@ -64,7 +64,8 @@ TEST(DumpJson, AgreesWithTheLibraryOnRandomBytes) {
     std::string text;
     const int length = static_cast<int>(rng() % 48);
     // Mostly plain letters, so that long clean runs and the bytes around them both occur.
-    for (int i = 0; i < length; ++i) text.push_back(rng() % 3 == 0 ? alphabet[rng() % alphabet.size()] : 'a' + rng() % 26);
+    for (int i = 0; i < length; ++i)
+      text.push_back(rng() % 3 == 0 ? alphabet[rng() % alphabet.size()] : 'a' + rng() % 26);
     const Json value = Json::array({text, Json::object({{text, text}})});
     ASSERT_EQ(dump_json(value), library_dump(value)) << "round " << round;
   }

@@ -42,7 +42,10 @@ TEST(ReadRequest, UnpairedSurrogatesAndBrokenBytesReadAsReplacementCharacters) {
       {"a pair stays a pair", "\\ud83d\\ude00", grin},
       {"an escaped backslash is not an escape", "\\\\ud83d", "\\ud83d"},
       {"an escaped backslash before a lone surrogate", "\\\\\\ud83d", "\\" + fffd},
-      {"a raw byte that is not UTF-8", "a\xFF" "b", "a" + fffd + "b"},
+      {"a raw byte that is not UTF-8",
+       "a\xFF"
+       "b",
+       "a" + fffd + "b"},
       {"a surrogate written as bytes", "\xED\xA0\xBD", fffd + fffd + fffd},
       {"a cut two-byte sequence", "\xC3", fffd},
       {"well-formed text is untouched", "ёжик 中文 " + grin + " \\n \\\" \\u00e9", "ёжик 中文 " + grin + " \n \" é"},
@@ -77,8 +80,8 @@ TEST(ReadRequest, RefusesNestingDeeperThanTheLimitWithTheRequestsId) {
   const std::size_t limit = kMaxRequestDepth;
   // The request object itself and "args" take two levels.
   const DepthCase cases[] = {
-      {"arguments at the limit", R"({"id":1,"cmd":"c","args":{"v":)" + nested(limit - 2, "[", "0", "]") + "}}",
-       true, 1},
+      {"arguments at the limit", R"({"id":1,"cmd":"c","args":{"v":)" + nested(limit - 2, "[", "0", "]") + "}}", true,
+       1},
       {"arguments one level deeper", R"({"id":2,"cmd":"c","args":{"v":)" + nested(limit - 1, "[", "0", "]") + "}}",
        false, 2},
       {"an event payload 30,000 deep",

@@ -18,11 +18,18 @@ TEST_F(ServiceAclTest, GrantsByWindowLabel) {
     bool allowed;
   };
   const std::vector<Case> cases = {
-      {"main", "fs.read_file", true},    {"capture", "fs.read_file", true},   {"drawing-1", "fs.read_file", true},
-      {"note-1", "fs.read_file", false}, {"notes", "fs.read_file", false},  // "note" without the hyphen matches no
-                                                                            // pattern
-      {"note", "fs.exists", false},      {"stranger", "fs.read_file", false}, {"stranger", "app.name", false},
-      {"note-1", "fs.exists", true},     {"note-1", "fs.rename", false},      {"capture", "fs.rename", false},
+      {"main", "fs.read_file", true},
+      {"capture", "fs.read_file", true},
+      {"drawing-1", "fs.read_file", true},
+      {"note-1", "fs.read_file", false},
+      {"notes", "fs.read_file", false},  // "note" without the hyphen matches no
+                                         // pattern
+      {"note", "fs.exists", false},
+      {"stranger", "fs.read_file", false},
+      {"stranger", "app.name", false},
+      {"note-1", "fs.exists", true},
+      {"note-1", "fs.rename", false},
+      {"capture", "fs.rename", false},
       {"main", "fs.copy_file", false},  // no grant at all
   };
   for (const auto& c : cases) {

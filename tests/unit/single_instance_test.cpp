@@ -38,11 +38,12 @@ class SingleInstanceTest : public ::testing::Test {
   stdfs::path socket_path() const { return runtime() / (std::string(kKey) + ".sock"); }
 
   std::unique_ptr<SingleInstanceService> make(stdfs::path dir = {}) {
-    return make_single_instance_service({kKey,
-                                         [this](Application&, const std::vector<std::string>& args, const std::string& cwd) {
-                                           handed.push_back({args, cwd});
-                                         },
-                                         dir.empty() ? runtime() : dir});
+    return make_single_instance_service(
+        {kKey,
+         [this](Application&, const std::vector<std::string>& args, const std::string& cwd) {
+           handed.push_back({args, cwd});
+         },
+         dir.empty() ? runtime() : dir});
   }
 
   // The running instance: claimed, then started inside an application.
@@ -90,7 +91,8 @@ TEST_F(SingleInstanceTest, ALaterLaunchHandsOverItsArgumentsAndFolder) {
   ASSERT_TRUE(first->platform().pump_until([&] { return !handed.empty(); }));
   EXPECT_EQ(handed[0].args, args);
   EXPECT_EQ(handed[0].cwd, stdfs::current_path().string());
-  EXPECT_EQ((stdfs::status(socket_path()).permissions() & stdfs::perms::all), stdfs::perms::owner_read | stdfs::perms::owner_write);
+  EXPECT_EQ((stdfs::status(socket_path()).permissions() & stdfs::perms::all),
+            stdfs::perms::owner_read | stdfs::perms::owner_write);
 
   EXPECT_EQ(make()->claim({"kelpa"}), 0);  // and again
   ASSERT_TRUE(first->platform().pump_until([&] { return handed.size() == 2; }));
@@ -109,9 +111,7 @@ TEST_F(SingleInstanceTest, TheLockDecidesEvenWhenNobodyAnswers) {
 }
 
 TEST_F(SingleInstanceTest, AnInstanceThatDiedLeavesNothingInTheWay) {
-  {
-    auto first = run_first();
-  }  // its lock is gone with it; a socket file left behind is replaced
+  { auto first = run_first(); }  // its lock is gone with it; a socket file left behind is replaced
   std::ofstream(socket_path()) << "stale";
   auto second = run_first();
   EXPECT_EQ(make()->claim({"kelpa"}), 0);

@@ -103,8 +103,8 @@ TEST(SqlHostExecutable, ServesTheDatabaseAndTheBridgeAsJsonLines) {
   testing::TempHome home;
   SqlHost host;
   const std::string url = "sqlite:" + (home.root() / "data" / "com.kelpa.desktop" / "notes.db").string();
-  EXPECT_EQ(host.ask(R"({"id": 1, "cmd": "get_db_url"})"), Json::parse(R"({"id": 1, "ok": true, "value": )" +
-                                                                             Json(url).dump() + "}"));
+  EXPECT_EQ(host.ask(R"({"id": 1, "cmd": "get_db_url"})"),
+            Json::parse(R"({"id": 1, "ok": true, "value": )" + Json(url).dump() + "}"));
   const std::string db = Json(url).dump();
   EXPECT_EQ(host.ask(R"({"id": "load", "cmd": "sql.load", "args": {"db": )" + db + "}}")["value"], url);
   EXPECT_EQ(host.ask(R"({"id": 2, "cmd": "begin_transaction", "args": {"db": )" + db + R"(}, "window": "note-a"})"),

@@ -92,7 +92,10 @@ TEST_F(TouchDiag, ControlCharactersOfAPageCannotForgeARecord) {
       {"x\n0 [diag] forged", "x\\n0 [diag] forged"},
       {"cr\rtab\tnul" + std::string(1, '\0') + "esc\x1b" + "del\x7f", "cr\\rtab\\tnul\\x00esc\\x1bdel\\x7f"},
       {"back\\slash", "back\\\\slash"},
-      {"nel\xc2\x85" "ls\xe2\x80\xa8" "ps\xe2\x80\xa9", "nel\\u0085ls\\u2028ps\\u2029"},
+      {"nel\xc2\x85"
+       "ls\xe2\x80\xa8"
+       "ps\xe2\x80\xa9",
+       "nel\\u0085ls\\u2028ps\\u2029"},
       {"кириллица and ünïcode stay", "кириллица and ünïcode stay"},
   };
   auto log = open("1");
@@ -131,8 +134,8 @@ TEST_F(TouchDiag, TheCapStopsTheRunAtTheFirstLineThatWouldPassIt) {
     log->log("main", "later");
     const auto lines = lines_of(file());
     ASSERT_EQ(lines.size(), c.fits ? 4u : 3u);
-    EXPECT_TRUE(std::regex_match(lines.back(),
-                                 std::regex("^[0-9]+ \\[diag\\] cap 5242880 bytes reached, logging stopped$")))
+    EXPECT_TRUE(
+        std::regex_match(lines.back(), std::regex("^[0-9]+ \\[diag\\] cap 5242880 bytes reached, logging stopped$")))
         << lines.back().substr(0, 100);
     EXPECT_EQ(log->bytes_written(), c.fits ? kTouchDiagCap : 5242800u) << "the cap line is not counted";
     EXPECT_EQ(stdfs::file_size(file()), log->bytes_written() + lines.back().size() + 1);
@@ -148,7 +151,9 @@ TEST_F(TouchDiag, AFolderItCannotUseLeavesTheLogOff) {
     std::string message;
   } cases[] = {
       {{}, std::nullopt, "[touch-diag] no app log dir: no state folder\n"},
-      {{}, blocker / "logs", "[touch-diag] cannot open log in \"" + (blocker / "logs").string() + "\": Not a directory\n"},
+      {{},
+       blocker / "logs",
+       "[touch-diag] cannot open log in \"" + (blocker / "logs").string() + "\": Not a directory\n"},
       {[&] { stdfs::create_directories(dir() / "touch-diag.log"); }, dir(),
        "[touch-diag] cannot open log in \"" + dir().string() + "\": Is a directory\n"},
       {[&] {

@@ -36,16 +36,26 @@ TEST_F(WindowServiceTest, EachWindowKindGetsItsGrants) {
     bool allowed;
   };
   const Case cases[] = {
-      {"main", "window.create", true},          {"note-1", "window.create", false},
-      {"capture", "window.create", false},      {"main", "window.hide", true},
-      {"capture", "window.hide", true},         {"note-1", "window.hide", false},
-      {"drawing-1", "window.show", false},      {"note-1", "window.minimize", true},
-      {"capture", "window.minimize", false},    {"capture", "window.start_dragging", false},
-      {"drawing-1", "window.start_dragging", true}, {"note-1", "window.set_always_on_top", true},
-      {"main", "window.set_always_on_top", false},  {"capture", "window.set_always_on_top", false},
-      {"capture", "window.is_visible", true},   {"capture", "window.close", true},
-      {"capture", "window.destroy", false},     {"note-1", "window.set_size", false},
-      {"main", "window.set_title", false},      {"notes-1", "window.is_visible", false},
+      {"main", "window.create", true},
+      {"note-1", "window.create", false},
+      {"capture", "window.create", false},
+      {"main", "window.hide", true},
+      {"capture", "window.hide", true},
+      {"note-1", "window.hide", false},
+      {"drawing-1", "window.show", false},
+      {"note-1", "window.minimize", true},
+      {"capture", "window.minimize", false},
+      {"capture", "window.start_dragging", false},
+      {"drawing-1", "window.start_dragging", true},
+      {"note-1", "window.set_always_on_top", true},
+      {"main", "window.set_always_on_top", false},
+      {"capture", "window.set_always_on_top", false},
+      {"capture", "window.is_visible", true},
+      {"capture", "window.close", true},
+      {"capture", "window.destroy", false},
+      {"note-1", "window.set_size", false},
+      {"main", "window.set_title", false},
+      {"notes-1", "window.is_visible", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.caller) + " " + c.command);
@@ -67,7 +77,9 @@ TEST_F(WindowServiceTest, ActsOnTheNamedWindowElseTheCaller) {
   EXPECT_EQ(h_.value("note-1", "window.set_focus", {{"label", nullptr}}), nullptr);
   EXPECT_EQ(note.focus_requests, 1);
   EXPECT_EQ(h_.error("note-1", "window.set_focus", {{"label", "note-2"}}), "window not found: note-2");
-  EXPECT_EQ(h_.error("main", "window.is_visible", {{"label", 7}}).rfind("invalid args `label` for command `window.is_visible`: ", 0), 0u);
+  EXPECT_EQ(h_.error("main", "window.is_visible", {{"label", 7}})
+                .rfind("invalid args `label` for command `window.is_visible`: ", 0),
+            0u);
 }
 
 TEST_F(WindowServiceTest, QueriesAnswerInDevicePixels) {
@@ -208,9 +220,10 @@ TEST_F(WindowServiceTest, WindowEventsReachTheirOwnPageWhenItListens) {
 
 TEST_F(WindowServiceTest, CreateFollowsTheRulesOfWebviewWindows) {
   h_.open("main");
-  EXPECT_EQ(h_.value("main", "window.create",
-                     {{"options", {{"label", "note-7"}, {"url", "index.html?note=7"}, {"width", 640}, {"height", 560}}}}),
-            nullptr);
+  EXPECT_EQ(
+      h_.value("main", "window.create",
+               {{"options", {{"label", "note-7"}, {"url", "index.html?note=7"}, {"width", 640}, {"height", 560}}}}),
+      nullptr);
   EXPECT_EQ(h_.platform().created.back().label, "note-7");
   EXPECT_EQ(h_.platform().created.back().width, 640);
   EXPECT_EQ(h_.error("main", "window.create", {{"options", {{"label", "main"}, {"url", "index.html"}}}}),

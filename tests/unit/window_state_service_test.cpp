@@ -53,7 +53,8 @@ class WindowStateTest : public ::testing::Test {
 
   std::unique_ptr<AppHarness> start() {
     return std::make_unique<AppHarness>(test_manifest(), [this](AppBuilder& b) {
-      b.service(make_window_state_service({[](const std::string& l) { return l == "main"; }, true, true, true, file()}));
+      b.service(
+          make_window_state_service({[](const std::string& l) { return l == "main"; }, true, true, true, file()}));
     });
   }
   void write_state(const std::string& text) {

@@ -168,8 +168,9 @@ TEST_F(WindowsHost, BackdropRequests) {
       {{{"effect", "Mica"}, {"dark", true}}, {{"error", "unknown window backdrop effect: Mica"}}},
       {{{"effect", "blur"}, {"dark", true}}, {{"error", "unknown window backdrop effect: blur"}}},
       {{{"effect", nullptr}},
-       {{"error", "invalid args `dark` for command `set_window_backdrop`: command set_window_backdrop missing "
-                  "required key dark"}}},
+       {{"error",
+         "invalid args `dark` for command `set_window_backdrop`: command set_window_backdrop missing "
+         "required key dark"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(fw::dump_json(c.args));
@@ -182,7 +183,8 @@ TEST_F(WindowsHost, BackdropRequests) {
     }
   }
   EXPECT_EQ(h_.error("", "set_window_backdrop", {{"dark", true}}), "the current webview is not a window");
-  EXPECT_EQ(parse_backdrop_effect("acrylic", false), (BackdropEffect{BackdropKind::Acrylic, false, fw::Rgba{243, 243, 243, 160}}));
+  EXPECT_EQ(parse_backdrop_effect("acrylic", false),
+            (BackdropEffect{BackdropKind::Acrylic, false, fw::Rgba{243, 243, 243, 160}}));
   EXPECT_EQ(parse_backdrop_effect("acrylic", true).tint, (fw::Rgba{24, 24, 24, 160}));
   EXPECT_EQ(parse_backdrop_effect("micaAlt", true), (BackdropEffect{BackdropKind::MicaAlt, true, std::nullopt}));
 }
@@ -196,8 +198,8 @@ class EndedPlatform : public fwtest::FakePlatform {
 };
 
 TEST(WindowsHostBackdrop, ATaskTheMainLoopDroppedIsReported) {
-  AppHarness h(build_manifest(), [](fw::AppBuilder& b) { b.invoke_handler(invoke_handler); },
-               std::make_unique<EndedPlatform>());
+  AppHarness h(
+      build_manifest(), [](fw::AppBuilder& b) { b.invoke_handler(invoke_handler); }, std::make_unique<EndedPlatform>());
   h.open("main");
   EXPECT_EQ(h.error("main", "set_window_backdrop", {{"effect", "mica"}, {"dark", true}}),
             "window backdrop task was dropped");

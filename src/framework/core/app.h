@@ -84,8 +84,7 @@ class Application {
 
   // A request from a page (main thread). `text` is the JSON request {"id","cmd","args"};
   // `reply` receives the JSON answer text exactly once, on the main thread.
-  void handle_message(const std::string& window_label, std::string_view text,
-                      std::function<void(std::string)> reply);
+  void handle_message(const std::string& window_label, std::string_view text, std::function<void(std::string)> reply);
   // Routes one invocation: service commands after the grant check, the others to the program's
   // invoke handler; unknown names answer the framework's "not found" text.
   void dispatch(Invocation inv);

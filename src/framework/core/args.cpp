@@ -15,15 +15,24 @@ std::string quoted(const std::string& s) {
 
 std::string Args::describe(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return std::string("boolean ") + (v.get<bool>() ? "true" : "false");
-    case Json::value_t::number_integer: return "integer " + std::to_string(v.get<std::int64_t>());
-    case Json::value_t::number_unsigned: return "integer " + std::to_string(v.get<std::uint64_t>());
-    case Json::value_t::number_float: return "number " + dump_json(v);
-    case Json::value_t::string: return "string " + quoted(v.get_ref<const std::string&>());
-    case Json::value_t::array: return "an array of " + std::to_string(v.size()) + " values";
-    case Json::value_t::object: return "an object";
-    default: return "a value of another kind";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return std::string("boolean ") + (v.get<bool>() ? "true" : "false");
+    case Json::value_t::number_integer:
+      return "integer " + std::to_string(v.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+      return "integer " + std::to_string(v.get<std::uint64_t>());
+    case Json::value_t::number_float:
+      return "number " + dump_json(v);
+    case Json::value_t::string:
+      return "string " + quoted(v.get_ref<const std::string&>());
+    case Json::value_t::array:
+      return "an array of " + std::to_string(v.size()) + " values";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "a value of another kind";
   }
 }
 

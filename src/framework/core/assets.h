@@ -9,8 +9,8 @@
 namespace kelpa::fw {
 
 struct EmbeddedAsset {
-  const char* path;              // "/index.html", "/assets/main-1a2b3c4d.js"
-  const unsigned char* data;     // Brotli stream
+  const char* path;           // "/index.html", "/assets/main-1a2b3c4d.js"
+  const unsigned char* data;  // Brotli stream
   std::size_t size;
   std::size_t original_size;
 };

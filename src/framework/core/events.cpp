@@ -10,8 +10,8 @@ namespace kelpa::fw {
 bool EventHub::valid_name(std::string_view name) {
   if (name.empty() || name.size() > 256) return false;
   for (unsigned char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-              c == '/' || c == ':' || c == '_';
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '/' ||
+              c == ':' || c == '_';
     if (!ok) return false;
   }
   return true;

@@ -125,7 +125,7 @@ struct IconImage {
 };
 
 struct TrayMenuItem {
-  std::string id;     // empty for a separator
+  std::string id;  // empty for a separator
   std::string label;
   bool separator() const { return id.empty(); }
 };

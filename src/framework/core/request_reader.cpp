@@ -119,8 +119,8 @@ class Normalizer {
     if (i + 1 >= in_.size() || in_[i + 1] != 'u') return i + 2;
     const int unit = hex4(in_, i + 2);
     if (is_high_surrogate(unit)) {
-      const bool paired = i + 8 <= in_.size() && in_[i + 6] == '\\' && in_[i + 7] == 'u' &&
-                          is_low_surrogate(hex4(in_, i + 8));
+      const bool paired =
+          i + 8 <= in_.size() && in_[i + 6] == '\\' && in_[i + 7] == 'u' && is_low_surrogate(hex4(in_, i + 8));
       if (paired) return i + 12;
     } else if (!is_low_surrogate(unit)) {
       return i + 2;  // the digits read as plain bytes; digits that are not hex are the reader's to refuse
@@ -229,8 +229,7 @@ ReadRequest read_request(std::string_view text) {
   Normalizer normalizer(text);
   if (!normalizer.run(kMaxRequestDepth)) {
     r.id = recover_request_id(text);
-    r.error = "invalid request: arrays and objects nested deeper than " + std::to_string(kMaxRequestDepth) +
-              " levels";
+    r.error = "invalid request: arrays and objects nested deeper than " + std::to_string(kMaxRequestDepth) + " levels";
     return r;
   }
   const std::string_view clean = normalizer.text();

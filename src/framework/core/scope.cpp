@@ -38,7 +38,8 @@ std::optional<fs::path> folder_of(int dir, const fs::path& opened_as) {
   fs::path real = fs::read_symlink(link, ec);
   if (!ec && real.is_absolute()) return real;
   fs::path named = fs::canonical(opened_as, ec);
-  struct stat held {}, now {};
+  struct stat held {
+  }, now{};
   if (ec || ::fstat(dir, &held) != 0 || ::stat(named.c_str(), &now) != 0) return std::nullopt;
   if (held.st_dev != now.st_dev || held.st_ino != now.st_ino) return std::nullopt;
   return named;

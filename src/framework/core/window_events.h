@@ -10,10 +10,10 @@
 namespace kelpa::fw {
 
 // The names pages listen for. Positions and sizes in the payloads are device pixels.
-inline constexpr const char* kWindowFocusEvent = "window:focus";                      // null
-inline constexpr const char* kWindowBlurEvent = "window:blur";                        // null
-inline constexpr const char* kWindowMovedEvent = "window:moved";                      // {x, y}
-inline constexpr const char* kWindowResizedEvent = "window:resized";                  // {width, height}
+inline constexpr const char* kWindowFocusEvent = "window:focus";                     // null
+inline constexpr const char* kWindowBlurEvent = "window:blur";                       // null
+inline constexpr const char* kWindowMovedEvent = "window:moved";                     // {x, y}
+inline constexpr const char* kWindowResizedEvent = "window:resized";                 // {width, height}
 inline constexpr const char* kWindowCloseRequestedEvent = "window:close-requested";  // null
 // Sent to every window that listens, with {label} of the window that is gone.
 inline constexpr const char* kWindowDestroyedEvent = "window:destroyed";

@@ -27,8 +27,7 @@ bool parse_version(const std::string& text, guint64 (&out)[3]) {
 
 }  // namespace
 
-Automation::Automation(DesktopPlatform& platform, WebKitWebContext* context)
-    : platform_(platform), context_(context) {
+Automation::Automation(DesktopPlatform& platform, WebKitWebContext* context) : platform_(platform), context_(context) {
   webkit_web_context_set_automation_allowed(context_, TRUE);
   started_handler_ =
       g_signal_connect(context_, "automation-started", G_CALLBACK(&Automation::on_automation_started), this);

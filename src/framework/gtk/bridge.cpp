@@ -82,14 +82,12 @@ Bridge::Bridge(DesktopPlatform& platform, std::string window_label)
   add_script(manager_.get(), page_world_script(label_), nullptr);
   std::string signal = std::string("script-message-with-reply-received::") + kMessageHandler;
   handler_id_ = g_signal_connect(manager_.get(), signal.c_str(), G_CALLBACK(&Bridge::on_message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager_.get(), kMessageHandler,
-                                                                         kBridgeWorld);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager_.get(), kMessageHandler, kBridgeWorld);
 }
 
 Bridge::~Bridge() {
   if (handler_id_) g_signal_handler_disconnect(manager_.get(), handler_id_);
-  webkit_user_content_manager_unregister_script_message_handler_in_world(manager_.get(), kMessageHandler,
-                                                                         kBridgeWorld);
+  webkit_user_content_manager_unregister_script_message_handler_in_world(manager_.get(), kMessageHandler, kBridgeWorld);
 }
 
 gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -133,8 +131,8 @@ void Bridge::deliver(const std::string& message) {
   const char* uri = webkit_web_view_get_uri(view_);
   if (!uri || !is_app_uri(uri)) return;
   std::string source = deliver_call(message);
-  webkit_web_view_evaluate_javascript(view_, source.c_str(), static_cast<gssize>(source.size()), kBridgeWorld,
-                                      nullptr, nullptr, nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(view_, source.c_str(), static_cast<gssize>(source.size()), kBridgeWorld, nullptr,
+                                      nullptr, nullptr, nullptr);
 }
 
 }  // namespace kelpa::fw::gtk

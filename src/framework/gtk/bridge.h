@@ -29,8 +29,8 @@ class Bridge {
   void deliver(const std::string& message);
 
  private:
-  static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value,
-                             WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self);
   void handle(JSCValue* value, WebKitScriptMessageReply* reply);
 
   DesktopPlatform& platform_;

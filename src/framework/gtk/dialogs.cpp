@@ -102,8 +102,8 @@ class NativeDialogs final : public Dialogs {
   ~NativeDialogs() override { *alive_ = false; }
 
   void open(const DialogOptions& options, std::function<void(Picked)> done) override {
-    GtkFileChooserAction action = options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
-                                                    : GTK_FILE_CHOOSER_ACTION_OPEN;
+    GtkFileChooserAction action =
+        options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
     glib::Object<GtkFileChooserNative> dialog = make(options, action);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
     gtk_file_chooser_set_select_multiple(chooser, options.multiple);

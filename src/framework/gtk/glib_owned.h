@@ -83,7 +83,7 @@ class OutParam {
   OutParam& operator=(const OutParam&) = delete;
 
   // Implicit: the object stands where the call expects its `T**`.
-  operator typename Owner::pointer*() { return &raw_; }
+  operator typename Owner::pointer *() { return &raw_; }
 
  private:
   Owner& owner_;

@@ -68,10 +68,13 @@ int DesktopPlatform::run(std::function<void()> started) {
   // SIGTERM (logout, `kill`), SIGINT and SIGHUP end the loop like quit(0) would, so everything
   // the program keeps is closed in order.
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    signal_sources_.push_back(g_unix_signal_add(signal, [](gpointer self) -> gboolean {
-      static_cast<DesktopPlatform*>(self)->quit(0);
-      return G_SOURCE_CONTINUE;
-    }, this));
+    signal_sources_.push_back(g_unix_signal_add(
+        signal,
+        [](gpointer self) -> gboolean {
+          static_cast<DesktopPlatform*>(self)->quit(0);
+          return G_SOURCE_CONTINUE;
+        },
+        this));
   }
   // `started` is the first thing the loop does, before any window or driver event.
   g_idle_add_full(
@@ -181,7 +184,7 @@ HostWindow& DesktopPlatform::open_window(const WindowConfig& requested) {
   if (find(requested.label)) throw CommandError("a window with label `" + requested.label + "` already exists");
   WindowConfig config = requested;
   if (app_) configure_window(*app_, config);  // e.g. the saved size and place
-  icon_pixbuf();  // the first window also sets the default icon
+  icon_pixbuf();                              // the first window also sets the default icon
   windows_.push_back(std::make_unique<HostWindow>(*this, config));
   return *windows_.back();
 }

@@ -44,14 +44,22 @@ GdkRGBA to_gdk(const Rgba& c) { return GdkRGBA{c.red / 255.0, c.green / 255.0, c
 
 GdkWindowEdge to_edge(ResizeDirection direction) {
   switch (direction) {
-    case ResizeDirection::East: return GDK_WINDOW_EDGE_EAST;
-    case ResizeDirection::North: return GDK_WINDOW_EDGE_NORTH;
-    case ResizeDirection::NorthEast: return GDK_WINDOW_EDGE_NORTH_EAST;
-    case ResizeDirection::NorthWest: return GDK_WINDOW_EDGE_NORTH_WEST;
-    case ResizeDirection::South: return GDK_WINDOW_EDGE_SOUTH;
-    case ResizeDirection::SouthEast: return GDK_WINDOW_EDGE_SOUTH_EAST;
-    case ResizeDirection::SouthWest: return GDK_WINDOW_EDGE_SOUTH_WEST;
-    case ResizeDirection::West: return GDK_WINDOW_EDGE_WEST;
+    case ResizeDirection::East:
+      return GDK_WINDOW_EDGE_EAST;
+    case ResizeDirection::North:
+      return GDK_WINDOW_EDGE_NORTH;
+    case ResizeDirection::NorthEast:
+      return GDK_WINDOW_EDGE_NORTH_EAST;
+    case ResizeDirection::NorthWest:
+      return GDK_WINDOW_EDGE_NORTH_WEST;
+    case ResizeDirection::South:
+      return GDK_WINDOW_EDGE_SOUTH;
+    case ResizeDirection::SouthEast:
+      return GDK_WINDOW_EDGE_SOUTH_EAST;
+    case ResizeDirection::SouthWest:
+      return GDK_WINDOW_EDGE_SOUTH_WEST;
+    case ResizeDirection::West:
+      return GDK_WINDOW_EDGE_WEST;
   }
   return GDK_WINDOW_EDGE_SOUTH_EAST;
 }
@@ -133,12 +141,10 @@ void HostWindow::build(const WindowConfig& config) {
   // Construct properties: the shared context, this view's own bridge, the automation flag (only a
   // view built controlled can be driven by WebDriver), and a view of another window of ours whose
   // web process this one shares (none for the first window).
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
-                                       "web-context", platform_.web_context(),
-                                       "user-content-manager", bridge_.content_manager(),
-                                       "is-controlled-by-automation", platform_.automation() ? TRUE : FALSE,
-                                       "related-view", platform_.process_sharing_view(),
-                                       nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform_.web_context(),
+                                       "user-content-manager", bridge_.content_manager(), "is-controlled-by-automation",
+                                       platform_.automation() ? TRUE : FALSE, "related-view",
+                                       platform_.process_sharing_view(), nullptr));
   apply_web_settings(view_);
   install_navigation_policy(view_);
   if (config.transparent) {
@@ -217,8 +223,8 @@ std::string HostWindow::title() const {
 std::string HostWindow::theme() const {
   gboolean prefer_dark = FALSE;
   glib::Text name;
-  g_object_get(gtk_widget_get_settings(window_), "gtk-application-prefer-dark-theme", &prefer_dark,
-               "gtk-theme-name", static_cast<gchar**>(glib::out(name)), nullptr);
+  g_object_get(gtk_widget_get_settings(window_), "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
+               static_cast<gchar**>(glib::out(name)), nullptr);
   const std::string theme = name ? name.get() : "";
   const bool dark_theme = theme.size() >= 5 && g_ascii_strcasecmp(theme.c_str() + theme.size() - 5, "-dark") == 0;
   return prefer_dark || dark_theme ? "dark" : "light";
@@ -339,8 +345,9 @@ void HostWindow::hand_close_to_page() {
   hand_off->label = label_;
   // The script answers true once the event is in the page; a page whose bridge is gone answers
   // false, and one that hangs answers never.
-  const std::string source = std::string("(() => { if (typeof ") + kDeliverFunction + " !== 'function') return false; " +
-                             deliver_call(close_request_message()) + " return true; })()";
+  const std::string source = std::string("(() => { if (typeof ") + kDeliverFunction +
+                             " !== 'function') return false; " + deliver_call(close_request_message()) +
+                             " return true; })()";
   hand_off->timer = g_timeout_add_full(
       G_PRIORITY_DEFAULT, kCloseRequestDeliveryMs,
       [](gpointer data) -> gboolean {

@@ -46,8 +46,8 @@ glib::Object<GdkPixbuf> from_icon_image(const IconImage& image) {
   const std::size_t expected = static_cast<std::size_t>(image.width) * image.height * 4;
   if (image.rgba.size() != expected) return nullptr;
   glib::Bytes bytes(g_bytes_new(image.rgba.data(), image.rgba.size()));
-  return glib::Object<GdkPixbuf>(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, image.width,
-                                                           image.height, image.width * 4));
+  return glib::Object<GdkPixbuf>(
+      gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height, image.width * 4));
 }
 
 }  // namespace kelpa::fw::gtk

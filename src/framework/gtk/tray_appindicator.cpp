@@ -88,9 +88,7 @@ class IndicatorTray final : public Tray {
                              visible ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);
   }
 
-  void set_menu(const std::string& id, std::vector<TrayMenuItem> menu) override {
-    install_menu(id, find(id), menu);
-  }
+  void set_menu(const std::string& id, std::vector<TrayMenuItem> menu) override { install_menu(id, find(id), menu); }
 
  private:
   // An indicator goes quiet before its reference goes.

@@ -9,8 +9,8 @@ namespace kelpa::fw {
 namespace {
 
 // OpenSSL counts in int: large payloads go through in pieces that keep its groups whole.
-constexpr std::size_t kPlainChunk = 3 * (1 << 20);   // bytes, a multiple of 3
-constexpr std::size_t kTextChunk = 4 * (1 << 20);    // characters, a multiple of 4
+constexpr std::size_t kPlainChunk = 3 * (1 << 20);  // bytes, a multiple of 3
+constexpr std::size_t kTextChunk = 4 * (1 << 20);   // characters, a multiple of 4
 
 const unsigned char* bytes_of(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 

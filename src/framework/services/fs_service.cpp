@@ -100,7 +100,7 @@ std::string temp_suffix() {
 // Replaces `target` with `bytes`: a new file beside it, written and flushed, then renamed over it,
 // so a reader sees the old contents or the new ones and never a part of them.
 void replace_file(const std::string& shown, stdfs::path target, std::string_view bytes) {
-  struct stat st{};
+  struct stat st {};
   mode_t mode = 0666;  // narrowed by the umask, like any new file
   bool keep_mode = false;
   if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -164,7 +164,7 @@ void append_file(Call& call, const std::string& path, std::string_view bytes) {
 std::string read_whole(Call& call, const std::string& path) {
   Fd file(open_scoped(call, "read", path, O_RDONLY));
   std::string bytes;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
     bytes.reserve(static_cast<std::size_t>(st.st_size));
   }
@@ -183,7 +183,7 @@ std::string read_whole(Call& call, const std::string& path) {
 
 Json fs_exists(Call& call) {
   const std::string path = scoped_path(call, "path");
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) == 0) return true;
   if (errno == ENOENT || errno == ENOTDIR) return false;
   os_failure("stat", path, errno);
@@ -196,7 +196,7 @@ Json fs_mkdir(Call& call) {
     std::error_code ec;
     stdfs::create_directories(path, ec);
     if (ec) os_failure("mkdir", path, ec.value());
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) os_failure("mkdir", path, errno);
     if (!S_ISDIR(st.st_mode)) os_failure("mkdir", path, EEXIST);
   } else if (::mkdir(path.c_str(), 0777) != 0) {
@@ -224,7 +224,7 @@ Json fs_read_dir(Call& call) {
     }
     std::string name = d->d_name;
     if (name == "." || name == "..") continue;
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
     entries.push_back({std::move(name), S_ISREG(st.st_mode), S_ISDIR(st.st_mode), S_ISLNK(st.st_mode)});
   }
@@ -246,7 +246,7 @@ Json fs_read_dir(Call& call) {
 Json fs_remove(Call& call) {
   const std::string path = scoped_path(call, "path");
   const bool recursive = option_flag(call, "recursive");
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) os_failure("remove", path, errno);
   if (S_ISDIR(st.st_mode)) {
     if (recursive) {

@@ -329,8 +329,8 @@ class SingleInstance final : public SingleInstanceService {
     message += payload;
     const auto deadline = Clock::now() + kAckWait;
     char ack = 0;
-    if (!write_exact(fd.get(), message.data(), message.size(), deadline) ||
-        !read_exact(fd.get(), &ack, 1, deadline) || static_cast<unsigned char>(ack) != kHandOverAck) {
+    if (!write_exact(fd.get(), message.data(), message.size(), deadline) || !read_exact(fd.get(), &ack, 1, deadline) ||
+        static_cast<unsigned char>(ack) != kHandOverAck) {
       return fail("it did not take the launch");
     }
     return 0;

@@ -69,7 +69,8 @@ Json current_monitor(Platform& platform, const Window& window) {
 
 double number(const Args& args, std::string_view key) {
   const Json& v = args.value(key);
-  if (!v.is_number() || !std::isfinite(v.get<double>())) args.fail(key, "expected a number, found " + Args::describe(v));
+  if (!v.is_number() || !std::isfinite(v.get<double>()))
+    args.fail(key, "expected a number, found " + Args::describe(v));
   return v.get<double>();
 }
 
@@ -89,9 +90,9 @@ Json monitor_from_point(Call& call) {
 
 ResizeDirection resize_direction(const Args& args) {
   static const std::pair<std::string_view, ResizeDirection> kNames[] = {
-      {"East", ResizeDirection::East},         {"North", ResizeDirection::North},
+      {"East", ResizeDirection::East},           {"North", ResizeDirection::North},
       {"NorthEast", ResizeDirection::NorthEast}, {"NorthWest", ResizeDirection::NorthWest},
-      {"South", ResizeDirection::South},       {"SouthEast", ResizeDirection::SouthEast},
+      {"South", ResizeDirection::South},         {"SouthEast", ResizeDirection::SouthEast},
       {"SouthWest", ResizeDirection::SouthWest}, {"West", ResizeDirection::West},
   };
   const std::string name = args.text("value");

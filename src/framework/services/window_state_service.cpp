@@ -93,7 +93,8 @@ class WindowStateStore final : public WindowObserver {
 
   void load(const Application& app) {
     if (options_.file.empty()) {
-      if (auto state = xdg::state_home()) options_.file = *state / app.manifest().identity.identifier / "window-state.json";
+      if (auto state = xdg::state_home())
+        options_.file = *state / app.manifest().identity.identifier / "window-state.json";
     }
     if (options_.file.empty()) return;
     std::ifstream in(options_.file, std::ios::binary);
@@ -288,8 +289,8 @@ Rect place_on_monitors(const Rect& frame, const std::vector<Monitor>& monitors) 
     if (distance_squared(m.work_area, cx, cy) < distance_squared(nearest->work_area, cx, cy)) nearest = &m;
   }
   const Rect& a = nearest->work_area;
-  return {clamp_into(frame.x, frame.width, a.x, a.width), clamp_into(frame.y, frame.height, a.y, a.height),
-          frame.width, frame.height};
+  return {clamp_into(frame.x, frame.width, a.x, a.width), clamp_into(frame.y, frame.height, a.y, a.height), frame.width,
+          frame.height};
 }
 
 void save_window_state(Application& app) {

@@ -19,10 +19,22 @@ class PendingLaunchFlags {
  public:
   PendingLaunchFlags(bool quick_note, bool capture_screen) : quick_note_(quick_note), capture_screen_(capture_screen) {}
 
-  void set_quick_note() { std::lock_guard l(quick_note_mutex_); quick_note_ = true; }
-  void set_capture_screen() { std::lock_guard l(capture_screen_mutex_); capture_screen_ = true; }
-  bool take_quick_note() { std::lock_guard l(quick_note_mutex_); return std::exchange(quick_note_, false); }
-  bool take_capture_screen() { std::lock_guard l(capture_screen_mutex_); return std::exchange(capture_screen_, false); }
+  void set_quick_note() {
+    std::lock_guard l(quick_note_mutex_);
+    quick_note_ = true;
+  }
+  void set_capture_screen() {
+    std::lock_guard l(capture_screen_mutex_);
+    capture_screen_ = true;
+  }
+  bool take_quick_note() {
+    std::lock_guard l(quick_note_mutex_);
+    return std::exchange(quick_note_, false);
+  }
+  bool take_capture_screen() {
+    std::lock_guard l(capture_screen_mutex_);
+    return std::exchange(capture_screen_, false);
+  }
 
  private:
   std::mutex quick_note_mutex_, capture_screen_mutex_;

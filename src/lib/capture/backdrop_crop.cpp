@@ -25,7 +25,8 @@ bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= '
 
 bool png_extension(const fs::path& p) {
   std::string ext = p.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".png";
 }
 
@@ -71,8 +72,8 @@ CaptureResult save_capture_region(const fs::path& data_dir, const std::string& s
   const fs::path target = drawings / (drawing_id + ".png");
   if (cw == 0 || ch == 0) {
     // Nothing of the region lies on the frame: refused before any folder or file is touched.
-    const std::string error = "the region lies outside the " + std::to_string(image.width) + "x" +
-                              std::to_string(image.height) + " frame";
+    const std::string error =
+        "the region lies outside the " + std::to_string(image.width) + "x" + std::to_string(image.height) + " frame";
     fail("save " + quote_path(target) + " failed: " + error, "save: " + error);
   }
 

@@ -135,7 +135,9 @@ fw::Result<void> check_export_file_name(const std::string& name) {
   return {};
 }
 
-bool same_path_components(const fs::path& a, const fs::path& b) { return components(a.string()) == components(b.string()); }
+bool same_path_components(const fs::path& a, const fs::path& b) {
+  return components(a.string()) == components(b.string());
+}
 
 bool inside_folder(const fs::path& path, const fs::path& folder) {
   if (has_nul(path.native()) || has_nul(folder.native())) return false;  // cut short, it names another file

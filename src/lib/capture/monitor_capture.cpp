@@ -79,7 +79,9 @@ std::optional<RgbaImage> capture_from_portal(CaptureFacility& facility) {
 
 }  // namespace
 
-fw::Json to_json(const CaptureResult& r) { return fw::Json{{"path", r.path}, {"width", r.width}, {"height", r.height}}; }
+fw::Json to_json(const CaptureResult& r) {
+  return fw::Json{{"path", r.path}, {"width", r.width}, {"height", r.height}};
+}
 
 fw::Json enumerate_monitors(CaptureLayer& layer) {
   try {

@@ -237,8 +237,8 @@ std::string encode_png(const PngImage& image, const PngOptions& options) {
 std::string encode_png_rgba(const RgbaImage& image, const PngOptions& options) {
   const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
   if (image.pixels.size() != stride * image.height) throw PngError("the pixel buffer does not match the size");
-  return encode({image.width, image.height, PNG_COLOR_TYPE_RGBA, 8, image.pixels.data(), stride, nullptr,
-                 options.level, options.filter_none});
+  return encode({image.width, image.height, PNG_COLOR_TYPE_RGBA, 8, image.pixels.data(), stride, nullptr, options.level,
+                 options.filter_none});
 }
 
 PngImage decode_png(std::string_view bytes) {
@@ -259,7 +259,8 @@ PngImage decode_png(std::string_view bytes) {
     png_colorp palette = nullptr;
     int count = 0;
     png_get_PLTE(png, info, &palette, &count);
-    for (int i = 0; i < count; ++i) image.palette.insert(image.palette.end(), {palette[i].red, palette[i].green, palette[i].blue});
+    for (int i = 0; i < count; ++i)
+      image.palette.insert(image.palette.end(), {palette[i].red, palette[i].green, palette[i].blue});
   }
   if (png_get_valid(png, info, PNG_INFO_tRNS)) {
     png_bytep alpha = nullptr;
@@ -303,8 +304,7 @@ RgbaImage decode_png_rgba(std::string_view bytes) {
   return image;
 }
 
-PngImage crop_png(const PngImage& image, std::uint32_t x, std::uint32_t y, std::uint32_t width,
-                  std::uint32_t height) {
+PngImage crop_png(const PngImage& image, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
   if (x > image.width || y > image.height || width > image.width - x || height > image.height - y) {
     throw PngError("the region lies outside the image");
   }

@@ -68,7 +68,6 @@ PngImage decode_png(std::string_view bytes);
 RgbaImage decode_png_rgba(std::string_view bytes);
 
 // The pixels of the rectangle, which must lie inside the image; everything else is kept.
-PngImage crop_png(const PngImage& image, std::uint32_t x, std::uint32_t y, std::uint32_t width,
-                  std::uint32_t height);
+PngImage crop_png(const PngImage& image, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
 
 }  // namespace kelpa

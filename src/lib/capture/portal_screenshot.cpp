@@ -148,7 +148,8 @@ class DesktopPortal final : public ScreenshotPortal {
   Answer request() {
     Bus bus;
     ThreadContext context;
-    std::string sender = g_dbus_connection_get_unique_name(bus.get()) ? g_dbus_connection_get_unique_name(bus.get()) : "";
+    std::string sender =
+        g_dbus_connection_get_unique_name(bus.get()) ? g_dbus_connection_get_unique_name(bus.get()) : "";
     if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
     for (char& c : sender) {
       if (c == '.') c = '_';

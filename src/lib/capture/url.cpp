@@ -268,8 +268,8 @@ std::string ipv4(std::string_view host) {
 }
 
 bool forbidden_host(unsigned char c) {
-  return c == 0 || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '#' || c == '/' || c == ':' ||
-         c == '<' || c == '>' || c == '?' || c == '@' || c == '[' || c == '\\' || c == ']' || c == '^' || c == '|';
+  return c == 0 || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '#' || c == '/' || c == ':' || c == '<' ||
+         c == '>' || c == '?' || c == '@' || c == '[' || c == '\\' || c == ']' || c == '^' || c == '|';
 }
 
 bool forbidden_domain(unsigned char c) { return forbidden_host(c) || c < 0x20 || c == '%' || c == 0x7f; }
@@ -318,8 +318,8 @@ std::string domain_to_ascii(const std::string& domain) {
   for (char c : domain) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   bool punycode = false;
   for (auto label : split_dots(domain)) {
-    punycode = punycode || (label.size() >= 4 && lower(label[0]) == 'x' && lower(label[1]) == 'n' &&
-                            label[2] == '-' && label[3] == '-');
+    punycode = punycode || (label.size() >= 4 && lower(label[0]) == 'x' && lower(label[1]) == 'n' && label[2] == '-' &&
+                            label[3] == '-');
   }
   std::string out;
   if (ascii && !punycode) {
@@ -409,8 +409,8 @@ Url parse(std::string_view raw) {
   Url url;
   std::size_t p = 0;
   if (input.empty() || !alpha(input[0])) throw Invalid{kRelativeNoBase};
-  while (p < input.size() && (alpha(input[p]) || digit(input[p]) || input[p] == '+' || input[p] == '-' ||
-                              input[p] == '.')) {
+  while (p < input.size() &&
+         (alpha(input[p]) || digit(input[p]) || input[p] == '+' || input[p] == '-' || input[p] == '.')) {
     url.scheme += lower(input[p]);
     ++p;
   }

@@ -13,10 +13,10 @@
 namespace kelpa {
 
 struct Url {
-  std::string scheme;  // lower case
-  std::string host;    // serialized; empty when the URL has none
+  std::string scheme;            // lower case
+  std::string host;              // serialized; empty when the URL has none
   std::optional<unsigned> port;  // only when not the scheme's default
-  std::string href;    // the whole serialization
+  std::string href;              // the whole serialization
 };
 
 // The parsed URL, or the reason it is not one ("empty host", "invalid port number", ...).

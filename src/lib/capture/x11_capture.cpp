@@ -67,8 +67,8 @@ class Connection {
     for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
     if (x1 <= x0 || y1 <= y0) return out;
 
-    XImage* image = XGetImage(display_, root_, x0, y0, static_cast<unsigned>(x1 - x0),
-                              static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display_, root_, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0),
+                              AllPlanes, ZPixmap);
     if (!image) throw CaptureFailure("XGetImage answered no image");
     copy_pixels(image, out, x0 - x, y0 - y);
     XDestroyImage(image);
@@ -103,16 +103,16 @@ class Connection {
 
   void copy_pixels(XImage* image, RgbaImage& out, int dx, int dy) const {
     const std::size_t out_stride = static_cast<std::size_t>(out.width) * 4;
-    const bool common = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 &&
-                        image->green_mask == 0xff00 && image->blue_mask == 0xff;
+    const bool common = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->green_mask == 0xff00 &&
+                        image->blue_mask == 0xff;
     if (common) {
       // The usual 24-bit TrueColor layout: one 32-bit word per pixel.
       const bool lsb = image->byte_order == LSBFirst;
       for (int row = 0; row < image->height; ++row) {
         const auto* src = reinterpret_cast<const std::uint8_t*>(image->data) +
                           static_cast<std::size_t>(row) * static_cast<std::size_t>(image->bytes_per_line);
-        std::uint8_t* dst = out.pixels.data() + static_cast<std::size_t>(row + dy) * out_stride +
-                            static_cast<std::size_t>(dx) * 4;
+        std::uint8_t* dst =
+            out.pixels.data() + static_cast<std::size_t>(row + dy) * out_stride + static_cast<std::size_t>(dx) * 4;
         for (int col = 0; col < image->width; ++col, src += 4, dst += 4) {
           if (lsb) {
             dst[0] = src[2];
@@ -130,8 +130,8 @@ class Connection {
     }
     // Any other TrueColor depth, pixel by pixel.
     for (int row = 0; row < image->height; ++row) {
-      std::uint8_t* dst = out.pixels.data() + static_cast<std::size_t>(row + dy) * out_stride +
-                          static_cast<std::size_t>(dx) * 4;
+      std::uint8_t* dst =
+          out.pixels.data() + static_cast<std::size_t>(row + dy) * out_stride + static_cast<std::size_t>(dx) * 4;
       for (int col = 0; col < image->width; ++col, dst += 4) {
         const unsigned long p = XGetPixel(image, col, row);
         dst[0] = channel(p, image->red_mask);
@@ -183,8 +183,8 @@ class X11CaptureLayer final : public CaptureLayer {
       int count = 0;
       XRRMonitorInfo* info = XRRGetMonitors(connection->display(), connection->root(), True, &count);
       for (int i = 0; info && i < count; ++i) {
-        records.push_back({connection->atom_name(info[i].name), info[i].x, info[i].y, info[i].width,
-                           info[i].height, info[i].primary != 0});
+        records.push_back({connection->atom_name(info[i].name), info[i].x, info[i].y, info[i].width, info[i].height,
+                           info[i].primary != 0});
       }
       if (info) XRRFreeMonitors(info);
     } else {

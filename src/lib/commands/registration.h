@@ -5,11 +5,11 @@
 
 namespace kelpa {
 
-void register_window_commands(fw::CommandTable& table);       // windows/window_commands.cpp
-void register_database_commands(fw::CommandTable& table);     // data/database_commands.cpp
-void register_capture_commands(fw::CommandTable& table);      // capture/capture_commands.cpp
-void register_desktop_commands(fw::CommandTable& table);      // desktop/desktop_commands.cpp
-void register_shortcut_commands(fw::CommandTable& table);     // desktop/shortcut_commands.cpp
+void register_window_commands(fw::CommandTable& table);    // windows/window_commands.cpp
+void register_database_commands(fw::CommandTable& table);  // data/database_commands.cpp
+void register_capture_commands(fw::CommandTable& table);   // capture/capture_commands.cpp
+void register_desktop_commands(fw::CommandTable& table);   // desktop/desktop_commands.cpp
+void register_shortcut_commands(fw::CommandTable& table);  // desktop/shortcut_commands.cpp
 
 // For commands whose work is not in this build yet: their arguments are read exactly as they will
 // be, then they answer that they are not available.

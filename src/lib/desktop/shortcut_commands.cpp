@@ -17,8 +17,8 @@ hotkeys::DesiredGlobalHotkeys read_desired(const fw::Args& args) {
   const Json& v = args.value(kKey);
   auto text_or_null = [&](const Json* x, const char* name) -> std::optional<std::string> {
     if (!x || x->is_null()) return std::nullopt;
-    if (!x->is_string()) args.fail(kKey, std::string("expected a string or null for ") + name + ", found " +
-                                             fw::Args::describe(*x));
+    if (!x->is_string())
+      args.fail(kKey, std::string("expected a string or null for ") + name + ", found " + fw::Args::describe(*x));
     return x->get<std::string>();
   };
   if (v.is_object()) {

@@ -31,8 +31,12 @@ const std::string& find_icon(fw::Call& call, const TrayState& state) {
 
 std::vector<fw::TrayMenuItem> build_tray_menu(const TrayLabels& labels) {
   return {
-      {"quick-note", labels.quick_note}, {"capture-screen", labels.capture_screen}, {"", ""},
-      {"open", labels.open},             {"", ""},                                  {"quit", labels.quit},
+      {"quick-note", labels.quick_note},
+      {"capture-screen", labels.capture_screen},
+      {"", ""},
+      {"open", labels.open},
+      {"", ""},
+      {"quit", labels.quit},
   };
 }
 

@@ -12,7 +12,7 @@
 namespace kelpa::fw {
 class Application;
 struct Call;
-}
+}  // namespace kelpa::fw
 
 namespace kelpa {
 

@@ -46,9 +46,8 @@ fw::Json set_window_backdrop(fw::Call& call) {
   std::future<fw::Result<void>> result = answer->get_future();
   fw::Application* app = &call.app;
   try {
-    call.app.platform().poster()([app, label, effect, answer] {
-      answer->set_value(apply_backdrop_on_main_thread(*app, label, effect));
-    });
+    call.app.platform().poster()(
+        [app, label, effect, answer] { answer->set_value(apply_backdrop_on_main_thread(*app, label, effect)); });
   } catch (const std::exception& e) {
     throw fw::CommandError(std::string("failed to schedule window backdrop: ") + e.what());
   }

@@ -11,7 +11,7 @@ namespace kelpa::fw {
 class Application;
 class Window;
 struct Call;
-}
+}  // namespace kelpa::fw
 
 namespace kelpa {
 
