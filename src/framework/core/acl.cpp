@@ -36,7 +36,6 @@ Acl::Acl(const std::vector<Grant>& grants) {
   }
 }
 
-bool Acl::has_grant(std::string_view command) const { return patterns_.find(command) != patterns_.end(); }
 
 bool Acl::allowed(std::string_view command, std::string_view window_label) const {
   auto it = patterns_.find(command);

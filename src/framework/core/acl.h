@@ -24,7 +24,6 @@ class Acl {
 
   // `command` is the wire name "<service>.<command>".
   bool allowed(std::string_view command, std::string_view window_label) const;
-  bool has_grant(std::string_view command) const;
   std::size_t granted_commands() const { return patterns_.size(); }
 
   static std::string refusal_text(std::string_view command) {

@@ -58,7 +58,7 @@ class IndicatorTray final : public Tray {
       for (const auto& file : files_) g_remove(file.c_str());
       g_rmdir(folder_.c_str());
     }
-    if (alive_) *alive_ = false;
+    *alive_ = false;
   }
 
   void create(TrayIconSpec spec) override {

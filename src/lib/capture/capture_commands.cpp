@@ -1,7 +1,6 @@
 #include "capture/backdrop_crop.h"
 #include "capture/capture_layer.h"
 #include "capture/export_folders.h"
-#include "capture/link_handoff.h"
 #include "capture/monitor_capture.h"
 #include "commands/registration.h"
 #include "data/data_dir.h"
@@ -29,7 +28,7 @@ Json guarded_task(F&& body) {
 
 }  // namespace
 
-// Monitor capture, backdrop crop, export folders, and folders and links handed to the desktop.
+// Monitor capture, backdrop crop and export folders.
 void register_capture_commands(fw::CommandTable& t) {
   // Runs on the worker pool: the capture and the PNG encoding never hold up the main loop.
   t.async("capture_monitor", [](Call& c) -> Json {
@@ -54,16 +53,6 @@ void register_capture_commands(fw::CommandTable& t) {
     return export_dir_matches(output_dir, dir);
   });
   t.sync("is_flatpak", [](Call&) -> Json { return is_flatpak(); });
-  t.sync("open_external", [](Call& c) -> Json {
-    auto url = c.args().text("url");
-    open_external(c.app.platform().opener(), url);
-    return nullptr;
-  });
-  t.sync("open_folder", [](Call& c) -> Json {
-    auto path = c.args().text("path");
-    open_folder(c.app.platform().opener(), path);
-    return nullptr;
-  });
   t.async("request_screenshot_permission", [](Call& c) -> Json {
     auto facility = capture_facility(c.app);
     return guarded_task([&] { return Json(request_screenshot_permission(*facility)); });

@@ -1,11 +1,11 @@
-#include "capture/link_handoff.h"
+#include "desktop/link_opener.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "capture/export_folders.h"
 #include "capture/path_args.h"
-#include "capture/url.h"
+#include "desktop/url.h"
 #include "framework/core/error.h"
 #include "framework/core/platform.h"
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "capture/url.h"
+#include "desktop/url.h"
 #include "capture_harness.h"
 
 namespace kelpa {

@@ -1,4 +1,4 @@
-#include "capture/url.h"
+#include "desktop/url.h"
 
 #include <glib.h>
 #include <unicode/uidna.h>

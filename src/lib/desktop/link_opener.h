@@ -10,8 +10,7 @@ class Opener;
 namespace kelpa {
 
 // Refuses a path holding a NUL, expands "~", refuses a relative path, creates the folder and its
-// parents and opens it. Throws
-// CommandError ("mkdir: ...", or the opener's text).
+// parents and opens it. Throws CommandError ("mkdir: ...", or the opener's text).
 void open_folder(fw::Opener* opener, const std::string& path);
 
 // Parses the text as a URL, accepts only http and https, and opens the parsed form. Throws
