@@ -8,7 +8,7 @@
 
 #include "capture/backdrop_crop.h"
 #include "capture/png_codec.h"
-#include "capture/safe_write.h"
+#include "capture/read_file.h"
 #include "framework/core/error.h"
 #include "temp_home.h"
 

@@ -9,7 +9,7 @@
 #include "capture/capture_text.h"
 #include "capture/monitor_capture.h"
 #include "capture/png_codec.h"
-#include "capture/safe_write.h"
+#include "capture/read_file.h"
 #include "capture_harness.h"
 
 namespace kelpa {

@@ -6,14 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 #include "base64.h"
+#include "framework/core/atomic_file.h"
 #include "options.h"
 
 namespace stdfs = std::filesystem;
@@ -88,59 +86,16 @@ int sync_fd(int fd) {
   return 0;
 }
 
-std::string temp_suffix() {
-  static std::atomic<unsigned> counter{0};
-  thread_local std::mt19937_64 rng{std::random_device{}()};
-  char buf[64];
-  std::snprintf(buf, sizeof buf, ".%d-%u-%08llx.tmp", static_cast<int>(::getpid()), counter.fetch_add(1),
-                static_cast<unsigned long long>(rng() & 0xffffffffULL));
-  return buf;
-}
-
-// Replaces `target` with `bytes`: a new file beside it, written and flushed, then renamed over it,
-// so a reader sees the old contents or the new ones and never a part of them.
-void replace_file(const std::string& shown, stdfs::path target, std::string_view bytes) {
-  struct stat st {};
-  mode_t mode = 0666;  // narrowed by the umask, like any new file
-  bool keep_mode = false;
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // Write through a link to the file it names rather than replacing the link itself.
-    std::error_code ec;
-    stdfs::path real = stdfs::canonical(target, ec);
-    if (!ec) target = real;
-  }
-  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    mode = st.st_mode & 07777;
-    keep_mode = true;
-  }
-
-  const stdfs::path dir = target.parent_path();
-  // The temporary name stays within the name-length limit however long the target's name is.
-  const std::string base = target.filename().string().substr(0, 128);
-  stdfs::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-    temp = dir / ("." + base + temp_suffix());
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) os_failure("write", shown, errno);
-
-  Fd file(fd);
-  int err = 0;
-  if (keep_mode && ::fchmod(file.get(), mode) != 0) err = errno;
-  if (!err) err = write_all(file.get(), bytes);
-  if (!err) err = sync_fd(file.get());
-  if (int close_err = file.reset(); !err) err = close_err;
-  if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(temp.c_str());
-    os_failure("write", shown, err);
-  }
-  // Make the rename itself durable; a failure here leaves a complete file either way.
-  if (int dfd = ::open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+// Replaces `target` with `bytes` through the atomic writer, keeping the former file's mode and
+// writing through a link (which the scope check has resolved) to the file it names.
+void replace_file(const std::string& shown, const stdfs::path& target, std::string_view bytes) {
+  AtomicFileOptions options;
+  options.keep_mode = true;
+  options.through_link = true;
+  try {
+    write_file_atomically(target, bytes, options);
+  } catch (const std::system_error& e) {
+    os_failure("write", shown, e.code().value());
   }
 }
 

@@ -1,19 +1,17 @@
 #include "window_state_service.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <system_error>
 
+#include "framework/core/atomic_file.h"
 #include "framework/core/xdg.h"
 
 namespace fs = std::filesystem;
@@ -40,37 +38,24 @@ std::optional<int> read_int(const Json& record, const char* key) {
   return static_cast<int>(v);
 }
 
-std::string errno_text(int error) { return std::strerror(error); }
-
-// Writes `text` to `path` through a temporary file in the same folder: flushed, then renamed.
+// Writes `text` as `path` through the atomic writer; the file stays private to the user.
 void replace_file(const fs::path& path, const std::string& text) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   if (ec) throw CommandError("cannot create " + path.parent_path().string() + ": " + ec.message());
-  const fs::path tmp = path.string() + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) throw CommandError("cannot write " + tmp.string() + ": " + errno_text(errno));
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throw CommandError("cannot write " + tmp.string() + ": " + errno_text(error));
-    }
-    done += static_cast<std::size_t>(n);
+  AtomicFileOptions options;
+  options.mode = 0600;
+  std::optional<AtomicFile> file;
+  try {
+    file.emplace(path, options);
+    file->write(text);
+  } catch (const std::system_error& e) {
+    throw CommandError("cannot write " + path.string() + ": " + e.code().message());
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(tmp.c_str());
-    throw CommandError("cannot write " + tmp.string() + ": " + errno_text(error));
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(tmp.c_str());
-    throw CommandError("cannot replace " + path.string() + ": " + errno_text(error));
+  try {
+    file->commit();
+  } catch (const std::system_error& e) {
+    throw CommandError("cannot replace " + path.string() + ": " + e.code().message());
   }
 }
 

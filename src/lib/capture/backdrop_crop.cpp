@@ -7,7 +7,8 @@
 #include "capture/export_folders.h"
 #include "capture/path_args.h"
 #include "capture/png_codec.h"
-#include "capture/safe_write.h"
+#include "capture/read_file.h"
+#include "framework/core/atomic_file.h"
 #include "data/data_dir.h"
 #include "framework/core/error.h"
 
@@ -83,7 +84,7 @@ CaptureResult save_capture_region(const fs::path& data_dir, const std::string& s
   if (ec) fail("mkdir " + quote_path(drawings) + " failed: " + ec.message(), "mkdir: " + ec.message());
 
   try {
-    replace_file(target, encode_png(crop_png(image, cx, cy, cw, ch), kBackdropPng));
+    fw::write_file_atomically(target, encode_png(crop_png(image, cx, cy, cw, ch), kBackdropPng));
   } catch (const PngError& e) {
     fail("save " + quote_path(target) + " failed: " + e.what(), std::string("save: ") + e.what());
   } catch (const std::system_error& e) {

@@ -9,7 +9,7 @@
 
 #include "capture/capture_text.h"
 #include "capture/path_args.h"
-#include "capture/safe_write.h"
+#include "framework/core/atomic_file.h"
 #include "data/data_dir.h"
 #include "framework/core/error.h"
 #include "framework/core/xdg.h"
@@ -220,19 +220,17 @@ std::optional<std::string> save_drawing_export(const fs::path& drawings_dir, con
     }
   }
 
-  std::optional<TempFile> temp;
+  std::optional<fw::AtomicFile> temp;
   try {
-    temp.emplace(target);
+    fw::AtomicFileOptions options;
+    options.replace = overwrite;
+    temp.emplace(target, options);
   } catch (const std::system_error& e) {
     fail((overwrite ? "copy to " : "create ") + target_text + ": " + e.code().message());
   }
   try {
     temp->copy_from(src);
-    if (overwrite) {
-      temp->commit_replace();
-    } else if (!temp->commit_new()) {
-      return std::nullopt;  // the name is taken: the existing file and the staged file stay
-    }
+    if (!temp->commit()) return std::nullopt;  // the name is taken: the existing file and the staged file stay
   } catch (const std::system_error& e) {
     fail("copy to " + target_text + ": " + e.code().message());
   }

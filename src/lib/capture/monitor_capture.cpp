@@ -6,7 +6,7 @@
 #include "capture/export_folders.h"
 #include "capture/path_args.h"
 #include "capture/png_codec.h"
-#include "capture/safe_write.h"
+#include "framework/core/atomic_file.h"
 #include "data/data_dir.h"
 #include "framework/core/error.h"
 
@@ -145,7 +145,7 @@ CaptureResult capture_monitor(CaptureFacility& facility, std::optional<std::uint
 
   // The frame is written under a temporary name and renamed into place: a capture within the
   // same second replaces the earlier frame whole, and a failure leaves no partial file.
-  std::optional<TempFile> temp;
+  std::optional<fw::AtomicFile> temp;
   try {
     temp.emplace(file);
   } catch (const std::system_error& e) {
@@ -153,7 +153,7 @@ CaptureResult capture_monitor(CaptureFacility& facility, std::optional<std::uint
   }
   try {
     temp->write(encode_png_rgba(*image, kFramePng));
-    temp->commit_replace();
+    temp->commit();
   } catch (const PngError& e) {
     fail("encode " + quote_path(file) + " failed: " + e.what(), std::string("encode: ") + e.what());
   } catch (const std::system_error& e) {

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "capture/png_codec.h"
-#include "capture/safe_write.h"
+#include "capture/read_file.h"
 #include "framework/gtk/glib_owned.h"
 
 namespace kelpa {

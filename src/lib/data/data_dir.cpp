@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <system_error>
 #include <vector>
 
 #include "app/app_identifier.h"
+#include "framework/core/atomic_file.h"
 #include "framework/core/json.h"
 #include "framework/core/xdg.h"
 
@@ -21,45 +23,6 @@ fs::path under_identifier(const std::optional<fs::path>& base, const char* no_ba
   auto id = app_identifier();
   if (!id) stop_process("APP_IDENTIFIER is set at the top of run() before any data path is resolved");
   return *base / *id;
-}
-
-std::error_code last_error() { return std::error_code(errno, std::generic_category()); }
-
-// Copies `from` to `to` (replacing it) and flushes the copy to the disk before answering.
-std::error_code copy_flushed(const fs::path& from, const fs::path& to) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return last_error();
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (out < 0) {
-    auto ec = last_error();
-    ::close(in);
-    return ec;
-  }
-  std::error_code ec;
-  std::vector<char> buf(1 << 16);
-  for (;;) {
-    ssize_t n = ::read(in, buf.data(), buf.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ec = last_error();
-      break;
-    }
-    if (n == 0) break;
-    for (ssize_t done = 0; done < n;) {
-      ssize_t w = ::write(out, buf.data() + done, static_cast<size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        ec = last_error();
-        break;
-      }
-      done += w;
-    }
-    if (ec) break;
-  }
-  if (!ec && ::fsync(out) != 0) ec = last_error();
-  if (::close(out) != 0 && !ec) ec = last_error();
-  ::close(in);
-  return ec;
 }
 
 std::vector<std::string> components(const fs::path& p) {
@@ -102,15 +65,22 @@ fw::Result<bool> migrate_legacy_db(const fs::path& former, const fs::path& data)
   ec.clear();
   auto st = fs::status(source, ec);
   if (ec || !fs::exists(st)) return false;
-  fs::path tmp = data / kDbFileName;
-  tmp += ".tmp";
-  if (auto err = copy_flushed(source, tmp)) return fw::Failure{err.message()};
-  fs::rename(tmp, target, ec);
-  if (ec) return fw::Failure{ec.message()};
-  // Make the rename itself durable.
-  if (int dir = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return fw::Failure{std::generic_category().message(errno)};
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{in};
+  // Under the name notes.db.tmp, which an interrupted earlier start may have left.
+  fw::AtomicFileOptions options;
+  options.mode = 0600;
+  options.temp_name = std::string(kDbFileName) + ".tmp";
+  try {
+    fw::AtomicFile copy(target, options);
+    copy.copy_from(in);
+    copy.commit();
+  } catch (const std::system_error& e) {
+    return fw::Failure{e.code().message()};
   }
   return true;
 }
