@@ -186,7 +186,7 @@ class FakePlatform : public Platform {
   Poster poster() override {
     return [queue = queue_](std::function<void()> task) { queue->push(std::move(task)); };
   }
-  bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
+  std::thread::id main_thread_id() const override { return main_thread_; }
 
   // Runs the queued tasks (and those they post) on the calling thread; answers how many ran.
   int run_pending() {

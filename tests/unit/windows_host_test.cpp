@@ -2,6 +2,7 @@
 // commands, the backdrop command, and when the main window's geometry is saved.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 
 #include "app/launch_flags.h"
@@ -189,12 +190,18 @@ TEST_F(WindowsHost, BackdropRequests) {
   EXPECT_EQ(parse_backdrop_effect("micaAlt", true), (BackdropEffect{BackdropKind::MicaAlt, true, std::nullopt}));
 }
 
-// A main loop that is gone drops what is posted to it.
+// A main loop that drops the first task handed to it, as one that is going away does; the
+// command's answer, handed over after it, still arrives.
 class EndedPlatform : public fwtest::FakePlatform {
  public:
   fw::Poster poster() override {
-    return [](std::function<void()>) {};
+    return [this, queue = FakePlatform::poster()](std::function<void()> task) {
+      if (dropped_.exchange(true)) queue(std::move(task));
+    };
   }
+
+ private:
+  std::atomic<bool> dropped_{false};
 };
 
 TEST(WindowsHostBackdrop, ATaskTheMainLoopDroppedIsReported) {

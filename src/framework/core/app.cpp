@@ -103,8 +103,8 @@ void Application::handle_message(const std::string& window_label, std::string_vi
     }
     inv.args = std::move(request["args"]);
   }
-  Platform* platform = platform_.get();
-  inv.responder = Responder(inv.command, [platform, id, reply = std::move(reply)](Answer answer) {
+  // Answers go to the page on the main thread, whichever thread answers.
+  inv.responder = Responder(inv.command, [main = platform_->main_thread(), id, reply = std::move(reply)](Answer answer) {
     Json a = Json::object();
     a["id"] = id;
     a["ok"] = answer.ok;
@@ -113,12 +113,7 @@ void Application::handle_message(const std::string& window_label, std::string_vi
     } else {
       a["error"] = std::move(answer.error);
     }
-    std::string textual = dump_json(a);
-    if (platform->on_main_thread()) {
-      reply(std::move(textual));
-    } else {
-      platform->post([reply, textual = std::move(textual)]() mutable { reply(std::move(textual)); });
-    }
+    main.run([reply, textual = dump_json(a)]() mutable { reply(std::move(textual)); });
   });
   dispatch(std::move(inv));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the framework needs of the desktop it runs on. The GTK backend implements it; unit tests
-// use a fake. Every method except post() and poster() is called on the main thread.
+// use a fake. Every method except post(), poster(), main_thread_id() and main_thread() is called
+// on the main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "main_thread.h"
 #include "manifest.h"
 
 namespace kelpa::fw {
@@ -197,10 +199,6 @@ class Opener {
   virtual void open_path(const std::string& path) = 0;
 };
 
-// Runs a task on the main thread; usable from any thread, also after the platform is gone (the
-// task is then dropped).
-using Poster = std::function<void(std::function<void()>)>;
-
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -212,10 +210,13 @@ class Platform {
   // exit status when the loop ends (the last window closed, or quit()).
   virtual int run(std::function<void()> started) = 0;
   virtual void quit(int status) = 0;
-  // Thread-safe: runs `task` on the main thread.
+  // Thread-safe: runs `task` on the main thread, later.
   virtual void post(std::function<void()> task) = 0;
   virtual Poster poster() = 0;
-  virtual bool on_main_thread() const = 0;
+  virtual std::thread::id main_thread_id() const = 0;
+  bool on_main_thread() const { return std::this_thread::get_id() == main_thread_id(); }
+  // The hop onto the main thread (inline when already there); it may outlive the platform.
+  MainThread main_thread() { return MainThread(poster(), main_thread_id()); }
 
   // Creates a window on one of the application's pages; throws CommandError.
   virtual void create_window(const WindowConfig& config) = 0;

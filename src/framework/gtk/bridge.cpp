@@ -1,7 +1,6 @@
 #include "bridge.h"
 
 #include <memory>
-#include <thread>
 
 #include "framework/core/app_origin.h"
 #include "bridge_scripts.h"
@@ -48,22 +47,6 @@ class PendingReply {
   bool answered_ = false;
 };
 
-// WebKit objects belong to the main thread, but the last copy of a reply function may die on a
-// worker: the release is then sent home.
-void release(PendingReply* pending, std::thread::id home) {
-  if (std::this_thread::get_id() == home) {
-    delete pending;
-    return;
-  }
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer p) -> gboolean {
-        delete static_cast<PendingReply*>(p);
-        return G_SOURCE_REMOVE;
-      },
-      pending, nullptr);
-}
-
 // The error answer for a request whose handling failed inside the host.
 std::string failure_answer(const std::string& request, const char* what) {
   Json answer = Json::object();
@@ -107,17 +90,13 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   if (!raw) return;
   const std::string text(raw.get());
 
-  const std::thread::id home = std::this_thread::get_id();
-  std::shared_ptr<PendingReply> pending(new PendingReply(reply, jsc_value_get_context(value)),
-                                        [home](PendingReply* p) { release(p, home); });
-  DesktopPlatform* platform = &platform_;
-  auto answer = [pending, platform](std::string reply_text) {
-    if (platform->on_main_thread()) {
-      pending->answer(reply_text);
-    } else {
-      platform->post([pending, reply_text = std::move(reply_text)] { pending->answer(reply_text); });
-    }
-  };
+  // WebKit objects belong to the main thread, but the last copy of the reply function may go on
+  // a worker: the release is then sent there.
+  std::shared_ptr<PendingReply> pending(
+      new PendingReply(reply, jsc_value_get_context(value)),
+      [main = platform_.main_thread()](PendingReply* p) { main.run([owned = std::shared_ptr<PendingReply>(p)] {}); });
+  // The application hands every answer over on the main thread.
+  auto answer = [pending](const std::string& reply_text) { pending->answer(reply_text); };
   try {
     app->handle_message(label_, text, answer);
   } catch (const std::exception& e) {

@@ -34,7 +34,7 @@ class DesktopPlatform final : public Platform {
   void quit(int status) override;
   void post(std::function<void()> task) override;
   Poster poster() override;
-  bool on_main_thread() const override;
+  std::thread::id main_thread_id() const override { return main_thread_; }
 
   void create_window(const WindowConfig& config) override;
   Window* window(std::string_view label) override;

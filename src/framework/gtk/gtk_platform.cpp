@@ -166,8 +166,6 @@ std::optional<Point> DesktopPlatform::cursor_position() const {
   return Point{x, y};
 }
 
-bool DesktopPlatform::on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
-
 void DesktopPlatform::create_window(const WindowConfig& config) {
   if (!valid_window_label(config.label)) {
     throw CommandError("invalid window label \"" + config.label +

@@ -1,8 +1,6 @@
 #include "windows/backdrop.h"
 
 #include <chrono>
-#include <future>
-#include <memory>
 
 #include "framework/core/app.h"
 #include "framework/services/window_service.h"
@@ -42,24 +40,16 @@ fw::Json set_window_backdrop(fw::Call& call) {
   std::optional<BackdropEffect> effect;
   if (name) effect = parse_backdrop_effect(*name, dark);
 
-  auto answer = std::make_shared<std::promise<fw::Result<void>>>();
-  std::future<fw::Result<void>> result = answer->get_future();
   fw::Application* app = &call.app;
+  std::optional<fw::Result<void>> applied;
   try {
-    call.app.platform().poster()(
-        [app, label, effect, answer] { answer->set_value(apply_backdrop_on_main_thread(*app, label, effect)); });
+    applied = call.app.platform().main_thread().run_and_wait(
+        [app, label, effect] { return apply_backdrop_on_main_thread(*app, label, effect); }, kMainThreadWait);
   } catch (const std::exception& e) {
     throw fw::CommandError(std::string("failed to schedule window backdrop: ") + e.what());
   }
-  answer.reset();  // the task holds the only sender now
-  if (result.wait_for(kMainThreadWait) != std::future_status::ready) {
-    throw fw::CommandError("window backdrop task was dropped");
-  }
-  try {
-    result.get().value();
-  } catch (const std::future_error&) {
-    throw fw::CommandError("window backdrop task was dropped");
-  }
+  if (!applied) throw fw::CommandError("window backdrop task was dropped");
+  applied->value();
   return nullptr;
 }
 

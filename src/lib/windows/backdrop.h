@@ -33,8 +33,8 @@ BackdropEffect parse_backdrop_effect(const std::string& name, bool dark);
 fw::Result<void> apply_backdrop_on_main_thread(fw::Application& app, const std::string& label,
                                                const std::optional<BackdropEffect>& effect);
 
-// The asynchronous command body: reads `effect` and `dark`, hops to the main thread and waits for
-// its answer.
+// The asynchronous command body: reads `effect` and `dark`, hops to the main thread and waits
+// (a limited time) for its answer.
 fw::Json set_window_backdrop(fw::Call& call);
 
 }  // namespace kelpa
