@@ -243,9 +243,9 @@ void TransactionRegistry::begin(const fw::sql::DbInstances& databases, const std
     epoch = core_->page_epochs[window];
   }
   database->begin(window, [core = core_, window, epoch,
-                           reply = std::move(reply)](fw::sql::Outcome<std::shared_ptr<fw::sql::Transaction>> r) {
-    if (!r.value) {
-      reply(Answer::failure(fw::one_line(r.error)));
+                           reply = std::move(reply)](fw::Result<std::shared_ptr<fw::sql::Transaction>> r) {
+    if (!r) {
+      reply(Answer::failure(r.error()));
       return;
     }
     std::shared_ptr<Entry> entry;
@@ -253,13 +253,13 @@ void TransactionRegistry::begin(const fw::sql::DbInstances& databases, const std
       std::lock_guard lock(core->mutex);
       if (core->page_epochs[window] == epoch) {
         const std::uint64_t id = core->next_id.fetch_add(1);
-        entry = std::make_shared<Entry>(id, window, *r.value);
+        entry = std::make_shared<Entry>(id, window, r.value());
         core->transactions.emplace(id, entry);
       }
     }
     if (!entry) {
       // Dropping the transaction rolls it back and frees the database for the others.
-      r.value->reset();
+      r.value().reset();
       reply(Answer::failure("the page that began this transaction is gone; the transaction was rolled back"));
       return;
     }

@@ -38,7 +38,7 @@ struct Database::PlainJob {
   Origin origin;
   Clock::time_point deadline;
   std::function<T(Connection&, const PlainJob&)> run;
-  std::function<void(Outcome<T>)> done;
+  std::function<void(Result<T>)> done;
 };
 
 // --- Lease ---------------------------------------------------------------------------------------
@@ -72,18 +72,14 @@ std::shared_ptr<PooledConnection> Database::new_connection() {
   return std::make_shared<PooledConnection>("sql-" + std::to_string(++serial_));
 }
 
-Connection* Database::ready(PooledConnection& pc, std::string& error) {
-  if (pc.broken) {
-    error = "the database connection is unusable";
-    return nullptr;
-  }
+Result<Connection*> Database::ready(PooledConnection& pc) {
+  if (pc.broken) return Failure{"the database connection is unusable"};
   if (!pc.conn) {
     try {
       pc.conn = Connection::open(path_, options_.connection);
     } catch (const SqlError& e) {
       pc.broken = true;
-      error = e.what();
-      return nullptr;
+      return Failure{e.what()};
     }
   }
   return pc.conn.get();
@@ -165,15 +161,17 @@ void Database::with_connection(std::function<void(Connection&)> job, std::functi
       Clock::now() + options_.acquire_timeout,
       [self, job = std::move(job), failed](std::shared_ptr<PooledConnection> pc) {
         pc->worker.post([self, pc, job, failed] {
-          std::string error;
+          Failure failure;
           {
             Lease lease(self, pc, false);
-            if (Connection* c = self->ready(*pc, error)) {
-              job(*c);
+            auto connection = self->ready(*pc);
+            if (connection) {
+              job(*connection.value());
               return;
             }
+            failure = connection.failure();
           }
-          failed(error);
+          failed(failure.text);
         });
       },
       failed);
@@ -197,7 +195,7 @@ void Database::wait_for_turn_then_run(std::shared_ptr<PlainJob<T>> job) {
   w->window = job->origin.window;
   w->deadline = job->deadline;
   w->go = [self = shared_from_this(), job](bool write_turn) { self->run_plain_in_turn(job, write_turn); };
-  w->failed = [job](std::string error) { job->done(Outcome<T>::failed(std::move(error))); };
+  w->failed = [job](std::string error) { job->done(Failure{std::move(error)}); };
   wait_for_turn(w);
 }
 
@@ -212,18 +210,19 @@ void Database::run_plain(std::shared_ptr<PlainJob<T>> job) {
       job->deadline,
       [self, job](std::shared_ptr<PooledConnection> pc) {
         pc->worker.post([self, pc, job] {
-          std::optional<Outcome<T>> out;
+          std::optional<Result<T>> out;
           {
             Lease lease(self, pc, false);
-            std::string error;
-            if (Connection* c = self->ready(*pc, error)) {
+            auto connection = self->ready(*pc);
+            if (connection) {
+              Connection* c = connection.value();
               try {
-                if (!c->writes(job->sql, Context::Plain)) out = Outcome<T>::ok(job->run(*c, *job));
+                if (!c->writes(job->sql, Context::Plain)) out.emplace(job->run(*c, *job));
               } catch (const SqlError& e) {
-                out = Outcome<T>::failed(e.what());
+                out.emplace(Failure{e.what()});
               }
             } else {
-              out = Outcome<T>::failed(error);
+              out.emplace(connection.failure());
             }
           }  // the connection is back before the answer leaves, or before waiting for the turn
           if (out) {
@@ -233,7 +232,7 @@ void Database::run_plain(std::shared_ptr<PlainJob<T>> job) {
           self->wait_for_turn_then_run(job);
         });
       },
-      [job](std::string error) { job->done(Outcome<T>::failed(std::move(error))); });
+      [job](std::string error) { job->done(Failure{std::move(error)}); });
 }
 
 template <class T>
@@ -243,30 +242,30 @@ void Database::run_plain_in_turn(std::shared_ptr<PlainJob<T>> job, bool write_tu
       job->deadline,
       [self, job, write_turn](std::shared_ptr<PooledConnection> pc) {
         pc->worker.post([self, pc, job, write_turn] {
-          Outcome<T> out;
+          std::optional<Result<T>> out;
           {
             Lease lease(self, pc, write_turn);
-            std::string error;
-            if (Connection* c = self->ready(*pc, error)) {
+            auto connection = self->ready(*pc);
+            if (connection) {
               try {
-                out = Outcome<T>::ok(job->run(*c, *job));
+                out.emplace(job->run(*connection.value(), *job));
               } catch (const SqlError& e) {
-                out = Outcome<T>::failed(e.what());
+                out.emplace(Failure{e.what()});
               }
             } else {
-              out = Outcome<T>::failed(error);
+              out.emplace(connection.failure());
             }
           }  // the connection and the write turn are back before the answer leaves
-          job->done(std::move(out));
+          job->done(std::move(*out));
         });
       },
       [self, job, write_turn](std::string error) {
         if (write_turn) self->pass_write_turn();
-        job->done(Outcome<T>::failed(std::move(error)));
+        job->done(Failure{std::move(error)});
       });
 }
 
-void Database::execute(std::string sql, Json values, Origin origin, std::function<void(Outcome<ExecuteResult>)> done) {
+void Database::execute(std::string sql, Json values, Origin origin, std::function<void(Result<ExecuteResult>)> done) {
   auto job = std::make_shared<PlainJob<ExecuteResult>>();
   job->sql = std::move(sql);
   job->values = std::move(values);
@@ -279,7 +278,7 @@ void Database::execute(std::string sql, Json values, Origin origin, std::functio
   run_plain(std::move(job));
 }
 
-void Database::select(std::string sql, Json values, Origin origin, std::function<void(Outcome<Json>)> done) {
+void Database::select(std::string sql, Json values, Origin origin, std::function<void(Result<Json>)> done) {
   auto job = std::make_shared<PlainJob<Json>>();
   job->sql = std::move(sql);
   job->values = std::move(values);
@@ -292,7 +291,7 @@ void Database::select(std::string sql, Json values, Origin origin, std::function
   run_plain(std::move(job));
 }
 
-void Database::begin(std::string window, std::function<void(Outcome<std::shared_ptr<Transaction>>)> done) {
+void Database::begin(std::string window, std::function<void(Result<std::shared_ptr<Transaction>>)> done) {
   auto w = std::make_shared<TurnWaiter>();
   w->window = std::move(window);
   w->transaction = true;
@@ -301,7 +300,7 @@ void Database::begin(std::string window, std::function<void(Outcome<std::shared_
   w->go = [weak, deadline = w->deadline, done](bool) {
     if (auto self = weak.lock()) self->start_begin(deadline, done);
   };
-  w->failed = [done](std::string error) { done(Outcome<std::shared_ptr<Transaction>>::failed(std::move(error))); };
+  w->failed = [done](std::string error) { done(Failure{std::move(error)}); };
   wait_for_turn(w);
 }
 
@@ -384,32 +383,34 @@ void Database::pass_write_turn() {
 }
 
 void Database::start_begin(Clock::time_point deadline,
-                           std::function<void(Outcome<std::shared_ptr<Transaction>>)> done) {
+                           std::function<void(Result<std::shared_ptr<Transaction>>)> done) {
   auto self = shared_from_this();
   acquire(
       deadline,
       [self, done](std::shared_ptr<PooledConnection> pc) {
         pc->worker.post([self, pc, done] {
-          std::string error;
+          Failure failed;
           {
             Lease lease(self, pc, true);
-            if (Connection* c = self->ready(*pc, error)) {
+            auto connection = self->ready(*pc);
+            if (!connection) {
+              failed = connection.failure();
+            } else {
               try {
-                c->run_script("BEGIN IMMEDIATE");
-                auto tx = std::make_shared<Transaction>(std::move(lease));
-                done(Outcome<std::shared_ptr<Transaction>>::ok(std::move(tx)));
+                connection.value()->run_script("BEGIN IMMEDIATE");
+                done(std::make_shared<Transaction>(std::move(lease)));
                 return;
               } catch (const SqlError& e) {
-                error = e.what();
+                failed.text = e.what();
               }
             }
           }  // connection and write turn are back before the failure is answered
-          done(Outcome<std::shared_ptr<Transaction>>::failed(error));
+          done(std::move(failed));
         });
       },
       [self, done](std::string error) {
         self->pass_write_turn();
-        done(Outcome<std::shared_ptr<Transaction>>::failed(std::move(error)));
+        done(Failure{std::move(error)});
       });
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/result.h"
 #include "sql_connection.h"
 #include "sql_worker.h"
 
@@ -32,15 +33,6 @@ struct PoolOptions {
   // How long a request waits for a connection, and a transaction for its write turn as well.
   std::chrono::milliseconds acquire_timeout{30000};
   ConnectionOptions connection;
-};
-
-template <class T>
-struct Outcome {
-  std::optional<T> value;
-  std::string error;  // when there is no value
-
-  static Outcome ok(T v) { return Outcome{std::move(v), {}}; }
-  static Outcome failed(std::string e) { return Outcome{std::nullopt, std::move(e)}; }
 };
 
 class Database;
@@ -88,11 +80,11 @@ class Database : public std::enable_shared_from_this<Database> {
   // or the file could not be opened.
   void with_connection(std::function<void(Connection&)> job, std::function<void(std::string)> failed);
   // One statement of a page outside any transaction (see the top of this file for its turn).
-  void execute(std::string sql, Json values, Origin origin, std::function<void(Outcome<ExecuteResult>)> done);
-  void select(std::string sql, Json values, Origin origin, std::function<void(Outcome<Json>)> done);
+  void execute(std::string sql, Json values, Origin origin, std::function<void(Result<ExecuteResult>)> done);
+  void select(std::string sql, Json values, Origin origin, std::function<void(Result<Json>)> done);
   // Waits for the write turn (first come, first served), then for a connection, and runs
   // BEGIN IMMEDIATE on it. A begin that fails gives both back. `window` is the page's that began it.
-  void begin(std::string window, std::function<void(Outcome<std::shared_ptr<Transaction>>)> done);
+  void begin(std::string window, std::function<void(Result<std::shared_ptr<Transaction>>)> done);
 
   // Stops handing out connections: waiting requests fail, idle connections close now, busy ones
   // when they come back.
@@ -116,7 +108,7 @@ class Database : public std::enable_shared_from_this<Database> {
   // Runs `w` now when the turn is free (or beside its window's transaction), else queues it.
   void wait_for_turn(const std::shared_ptr<TurnWaiter>& w);
   void pass_write_turn();
-  void start_begin(Clock::time_point deadline, std::function<void(Outcome<std::shared_ptr<Transaction>>)> done);
+  void start_begin(Clock::time_point deadline, std::function<void(Result<std::shared_ptr<Transaction>>)> done);
   template <class T>
   void run_plain(std::shared_ptr<PlainJob<T>> job);
   template <class T>
@@ -125,7 +117,7 @@ class Database : public std::enable_shared_from_this<Database> {
   void run_plain_in_turn(std::shared_ptr<PlainJob<T>> job, bool write_turn);
   std::shared_ptr<PooledConnection> new_connection();
   // The connection of `pc`, opened on first use; nullptr (with the reason) when it cannot open.
-  Connection* ready(PooledConnection& pc, std::string& error);
+  Result<Connection*> ready(PooledConnection& pc);
 
   const std::string url_, path_;
   const PoolOptions options_;

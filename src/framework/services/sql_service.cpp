@@ -56,21 +56,27 @@ std::shared_ptr<Database> loaded(const SqlCore& core, const std::string& url) {
   return db;
 }
 
-void finish_load(const std::shared_ptr<SqlCore>& core, const std::shared_ptr<Database>& db, const std::string& error) {
+void finish_load(const std::shared_ptr<SqlCore>& core, const std::shared_ptr<Database>& db,
+                 const Result<void>& migrated) {
   std::vector<Responder> waiters;
   {
     std::lock_guard lock(core->mutex);
     waiters = std::move(core->loading[db->url()]);
     core->loading.erase(db->url());
-    if (error.empty()) {
+    if (migrated) {
       core->pending.erase(db->url());
       core->databases->insert(db);
     }
   }
-  if (!error.empty()) db->close();
+  if (!migrated) db->close();
   for (auto& r : waiters) {
-    r.respond(error.empty() ? Answer::success(db->url()) : Answer::failure(one_line(error)));
+    r.respond(migrated ? Answer::success(db->url()) : Answer::failure(migrated.error()));
   }
+}
+
+// A load failure always says something.
+Failure load_failure(const std::string& error) {
+  return Failure{error.empty() ? "the database could not be loaded" : error};
 }
 
 void load(const std::shared_ptr<SqlCore>& core, Call& call, Responder responder) {
@@ -107,19 +113,16 @@ void load(const std::shared_ptr<SqlCore>& core, Call& call, Responder responder)
   const std::vector<std::string> after = config->second.after_migrations;
   db->with_connection(
       [core, db, migrations, after](sql::Connection& c) {
-        std::string error;
+        Result<void> migrated;
         try {
           sql::apply_migrations(c, migrations);
           for (const auto& statement : after) c.run_script(statement);
         } catch (const sql::SqlError& e) {
-          error = e.what();
-          if (error.empty()) error = "the database could not be loaded";
+          migrated = load_failure(e.what());
         }
-        finish_load(core, db, error);
+        finish_load(core, db, migrated);
       },
-      [core, db](std::string error) {
-        finish_load(core, db, error.empty() ? "the database could not be loaded" : error);
-      });
+      [core, db](const std::string& error) { finish_load(core, db, load_failure(error)); });
 }
 
 void execute(const std::shared_ptr<SqlCore>& core, Call& call, Responder responder) {
@@ -131,9 +134,9 @@ void execute(const std::shared_ptr<SqlCore>& core, Call& call, Responder respond
   sql::Origin origin = origin_of(*core, call, args);
   auto flag = origin.stop;
   db->execute(std::move(query), std::move(values), std::move(origin),
-              [core, flag, responder](sql::Outcome<sql::ExecuteResult> r) {
+              [core, flag, responder](const Result<sql::ExecuteResult>& r) {
                 core->running.finish(flag);
-                responder.respond(r.value ? Answer::success(r.value->to_json()) : Answer::failure(one_line(r.error)));
+                responder.respond(r ? Answer::success(r->to_json()) : Answer::failure(r.error()));
               });
 }
 
@@ -145,9 +148,9 @@ void select(const std::shared_ptr<SqlCore>& core, Call& call, Responder responde
   auto db = loaded(*core, url);
   sql::Origin origin = origin_of(*core, call, args);
   auto flag = origin.stop;
-  db->select(std::move(query), std::move(values), std::move(origin), [core, flag, responder](sql::Outcome<Json> r) {
+  db->select(std::move(query), std::move(values), std::move(origin), [core, flag, responder](Result<Json> r) {
     core->running.finish(flag);
-    responder.respond(r.value ? Answer::success(std::move(*r.value)) : Answer::failure(one_line(r.error)));
+    responder.respond(r ? Answer::success(std::move(r).value()) : Answer::failure(r.error()));
   });
 }
 
