@@ -1,13 +1,12 @@
 #include "transactions/transaction_registry.h"
 
-#include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/services/sql_running.h"
@@ -74,11 +73,6 @@ struct TransactionRegistry::Core : std::enable_shared_from_this<Core> {
   mutable std::mutex mutex;  // the two maps
   std::map<std::uint64_t, std::shared_ptr<Entry>> transactions;
   std::map<std::string, std::uint64_t> page_epochs;  // bumped whenever a window's page is gone
-
-  std::mutex reaper_mutex;
-  std::condition_variable reaper_wake;
-  bool stopping = false;
-  std::thread reaper;
 
   std::shared_ptr<Entry> lookup(std::uint64_t id) const {
     std::lock_guard lock(mutex);
@@ -178,52 +172,45 @@ struct TransactionRegistry::Core : std::enable_shared_from_this<Core> {
     });
   }
 
-  void reap() {
-    const auto limit = std::chrono::duration_cast<Clock::duration>(options.idle_timeout).count();
-    const std::int64_t now = now_ticks();
-    std::vector<std::shared_ptr<Entry>> idle;
-    {
-      std::lock_guard lock(mutex);
-      for (auto it = transactions.begin(); it != transactions.end();) {
-        const auto& e = it->second;
-        if (e->pending.load() == 0 && now - e->last_used.load() > limit) {
-          idle.push_back(e);
-          it = transactions.erase(it);
-        } else {
-          ++it;
-        }
-      }
-    }
-    for (auto& e : idle)
-      roll_back_quietly(e, "no statement for " + std::to_string(options.idle_timeout.count()) + " ms");
+  // Rolls the transaction back once it has run no statement for the idle time. The check is
+  // timed on the database's timer and timed again when a statement ran meanwhile.
+  void watch(const std::shared_ptr<Entry>& e, const std::shared_ptr<fw::Timer>& timer) {
+    const auto limit = std::chrono::duration_cast<Clock::duration>(options.idle_timeout);
+    const Clock::time_point when =
+        e->pending.load() > 0 ? Clock::now() + limit
+                              : Clock::time_point(Clock::duration(e->last_used.load())) + limit + Clock::duration(1);
+    timer->at(when, [weak_core = weak_from_this(), weak_entry = std::weak_ptr<Entry>(e),
+                     weak_timer = std::weak_ptr<fw::Timer>(timer)] {
+      auto core = weak_core.lock();
+      auto entry = weak_entry.lock();
+      auto again = weak_timer.lock();
+      if (core && entry && again) core->check_idle(entry, again);
+    });
   }
 
-  void run_reaper() {
-    auto period = std::clamp<std::chrono::milliseconds>(options.idle_timeout / 4, std::chrono::milliseconds(10),
-                                                        std::chrono::milliseconds(1000));
-    std::unique_lock lock(reaper_mutex);
-    while (!stopping) {
-      reaper_wake.wait_for(lock, period);
-      if (stopping) break;
-      lock.unlock();
-      reap();
-      lock.lock();
+  void check_idle(const std::shared_ptr<Entry>& e, const std::shared_ptr<fw::Timer>& timer) {
+    const auto limit = std::chrono::duration_cast<Clock::duration>(options.idle_timeout).count();
+    bool idle = false;
+    {
+      std::lock_guard lock(mutex);
+      auto it = transactions.find(e->id);
+      if (it == transactions.end() || it->second != e) return;  // ended meanwhile
+      if (e->pending.load() == 0 && now_ticks() - e->last_used.load() > limit) {
+        transactions.erase(it);
+        idle = true;
+      }
+    }
+    if (idle) {
+      roll_back_quietly(e, "no statement for " + std::to_string(options.idle_timeout.count()) + " ms");
+    } else {
+      watch(e, timer);
     }
   }
 };
 
-TransactionRegistry::TransactionRegistry(TransactionOptions options) : core_(std::make_shared<Core>(options)) {
-  core_->reaper = std::thread([core = core_.get()] { core->run_reaper(); });
-}
+TransactionRegistry::TransactionRegistry(TransactionOptions options) : core_(std::make_shared<Core>(options)) {}
 
-TransactionRegistry::~TransactionRegistry() {
-  {
-    std::lock_guard lock(core_->reaper_mutex);
-    core_->stopping = true;
-  }
-  core_->reaper_wake.notify_all();
-  core_->reaper.join();
-}
+TransactionRegistry::~TransactionRegistry() = default;
 
 std::size_t TransactionRegistry::size() const {
   std::lock_guard lock(core_->mutex);
@@ -242,7 +229,7 @@ void TransactionRegistry::begin(const fw::sql::DbInstances& databases, const std
     std::lock_guard lock(core_->mutex);
     epoch = core_->page_epochs[window];
   }
-  database->begin(window, [core = core_, window, epoch,
+  database->begin(window, [core = core_, window, epoch, timer = database->timer(),
                            reply = std::move(reply)](fw::Result<std::shared_ptr<fw::sql::Transaction>> r) {
     if (!r) {
       reply(Answer::failure(r.error()));
@@ -263,6 +250,7 @@ void TransactionRegistry::begin(const fw::sql::DbInstances& databases, const std
       reply(Answer::failure("the page that began this transaction is gone; the transaction was rolled back"));
       return;
     }
+    core->watch(entry, timer);
     reply(Answer::success(entry->id));
   });
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "framework/core/result.h"
+#include "framework/core/timer.h"
 #include "sql_connection.h"
 #include "sql_worker.h"
 
@@ -74,6 +75,8 @@ class Database : public std::enable_shared_from_this<Database> {
 
   const std::string& url() const { return url_; }
   const std::string& path() const { return path_; }
+  // The timer its time-outs run on, for work that times what is done with this database.
+  const std::shared_ptr<Timer>& timer() const { return timer_; }
 
   // Runs `job` on a pooled connection outside any transaction; the connection goes back when the
   // job returns. `failed` runs instead when no connection came in time, the database is closed

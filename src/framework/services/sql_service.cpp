@@ -15,7 +15,7 @@ using sql::DbInstances;
 struct SqlCore {
   SqlServiceOptions options;
   std::shared_ptr<DbInstances> databases = std::make_shared<DbInstances>();
-  std::shared_ptr<sql::Timer> timer = std::make_shared<sql::Timer>();
+  std::shared_ptr<Timer> timer = std::make_shared<Timer>();
   sql::RunningStatements running;
 
   std::mutex mutex;                                            // guards the two maps below
