@@ -77,9 +77,9 @@ TEST(MainThread, AWaitAnswersTheValueOrNothing) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 
   // A task that does not run in time: nothing after the limit.
-  MainThread stalled([keep = std::make_shared<std::vector<std::function<void()>>>()](std::function<void()> task) {
-    keep->push_back(std::move(task));
-  }, std::thread::id());
+  MainThread stalled([keep = std::make_shared<std::vector<std::function<void()>>>()](
+                         std::function<void()> task) { keep->push_back(std::move(task)); },
+                     std::thread::id());
   EXPECT_EQ(stalled.run_and_wait([] { return 1; }, 50ms), std::nullopt);
 
   // What the task throws comes out of the wait.

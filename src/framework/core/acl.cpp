@@ -36,7 +36,6 @@ Acl::Acl(const std::vector<Grant>& grants) {
   }
 }
 
-
 bool Acl::allowed(std::string_view command, std::string_view window_label) const {
   auto it = patterns_.find(command);
   if (it == patterns_.end() || window_label.empty()) return false;

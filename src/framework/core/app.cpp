@@ -104,17 +104,18 @@ void Application::handle_message(const std::string& window_label, std::string_vi
     inv.args = std::move(request["args"]);
   }
   // Answers go to the page on the main thread, whichever thread answers.
-  inv.responder = Responder(inv.command, [main = platform_->main_thread(), id, reply = std::move(reply)](Answer answer) {
-    Json a = Json::object();
-    a["id"] = id;
-    a["ok"] = answer.ok;
-    if (answer.ok) {
-      a["value"] = std::move(answer.value);
-    } else {
-      a["error"] = std::move(answer.error);
-    }
-    main.run([reply, textual = dump_json(a)]() mutable { reply(std::move(textual)); });
-  });
+  inv.responder =
+      Responder(inv.command, [main = platform_->main_thread(), id, reply = std::move(reply)](Answer answer) {
+        Json a = Json::object();
+        a["id"] = id;
+        a["ok"] = answer.ok;
+        if (answer.ok) {
+          a["value"] = std::move(answer.value);
+        } else {
+          a["error"] = std::move(answer.error);
+        }
+        main.run([reply, textual = dump_json(a)]() mutable { reply(std::move(textual)); });
+      });
   dispatch(std::move(inv));
 }
 

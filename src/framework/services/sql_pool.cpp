@@ -382,8 +382,7 @@ void Database::pass_write_turn() {
   for (auto& b : beside) b->go(false);
 }
 
-void Database::start_begin(Clock::time_point deadline,
-                           std::function<void(Result<std::shared_ptr<Transaction>>)> done) {
+void Database::start_begin(Clock::time_point deadline, std::function<void(Result<std::shared_ptr<Transaction>>)> done) {
   auto self = shared_from_this();
   acquire(
       deadline,
