@@ -13,3 +13,4 @@ export {
   type EditorCompletionConfig,
 } from './editorCompletion';
 export { repairLinkText, staleLinkTargets, type StaleLinkTarget } from './repairLinks';
+export { useLinkSlots, type LinkSlotInputs } from './useLinkSlots';
