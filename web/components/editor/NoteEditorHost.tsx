@@ -6,6 +6,7 @@ import { forwardRef, useEffect, useImperativeHandle, useLayoutEffect, useRef } f
 import { useTranslation } from 'react-i18next';
 import { buildEditorExtensions, createEditorCompartments, type EditorExtensionSlots } from './buildEditorExtensions';
 import { editorFindPhrases } from './editorFindPhrases';
+import { calloutDisplayNames, calloutDisplayNamesOf } from './markdown';
 import { placeholderTexts } from './titlePlaceholder';
 
 /** Marks a replacement of the whole document made by the panel itself: it queues no save. */
@@ -57,6 +58,7 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
       placeholderTexts.of({ title: live.current.t('editor.titlePlaceholder'), body: live.current.t('editor.bodyPlaceholderHint') }),
     ),
     compartments.findPhrases.reconfigure(editorFindPhrases(live.current.t)),
+    compartments.calloutNames.reconfigure(calloutDisplayNames.of(calloutDisplayNamesOf(live.current.t))),
   ];
 
   // The view, once per panel.
