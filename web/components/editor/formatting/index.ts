@@ -7,3 +7,8 @@ export { listTab } from './listTab';
 export { tripleClickLine } from './tripleClick';
 export { undoTypeBoundary } from './undoBoundary';
 export { analyseLine, type LinePrefix } from './linePrefix';
+export { EditorOverlays, type EditorOverlaysHandle } from './EditorOverlays';
+export { EditorFormattingBar } from './EditorFormattingBar';
+export { EditorContextMenu } from './EditorContextMenu';
+export type { ContextMenuLinkItem, ContextMenuLinks } from './contextMenuLinks';
+export { formattingBarPosition } from './formattingBarPosition';
