@@ -14,3 +14,4 @@ export {
 } from './editorCompletion';
 export { repairLinkText, staleLinkTargets, type StaleLinkTarget } from './repairLinks';
 export { useLinkSlots, type LinkSlotInputs } from './useLinkSlots';
+export { unresolvedLinkTarget } from './unresolvedTarget';

@@ -1,10 +1,9 @@
 import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
-import { canonicalLinkTitle, newestNoteId } from '../../../domain/markdown';
 import { noteRef } from '../../../domain/workspace/tabRef';
 import { reportFailure } from '../../../platform/notifications';
 import type { NotesStore } from '../../../stores/notes-store';
-import type { LinkActivation } from '../links';
+import { unresolvedLinkTarget, type LinkActivation } from '../links';
 
 export interface LinkActivationInput {
   readonly store: NotesStore;
@@ -32,13 +31,10 @@ export function useLinkActivation({ store, groupId, trashed }: LinkActivationInp
         if (groupId !== undefined) store.setActiveGroup(groupId).catch(fail);
         return;
       }
-      const title = canonicalLinkTitle(raw);
-      if (title !== null) {
-        const existing = newestNoteId(store.getState().noteTitles.filter((entry) => entry.title === title));
-        if (existing !== null) {
-          store.openLinkTarget(noteRef(existing), activation.click, groupId).catch(fail);
-          return;
-        }
+      const existing = unresolvedLinkTarget(raw, store.getState().noteTitles);
+      if (existing !== null) {
+        store.openLinkTarget(noteRef(existing), activation.click, groupId).catch(fail);
+        return;
       }
       store
         .createNote({ content: raw, contentType: 'text' })
