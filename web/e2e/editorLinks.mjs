@@ -74,7 +74,20 @@ export async function checkLinkCompletionFollowAndRepair(context, origin) {
     await stale.getByRole('button', { name: 'Update link text' }).click();
     await showSegment(page, 'editor');
     await eventually(() => shownText(page), 'Source\nsee [[Target renamed]]', 'the text after the repair');
-    await page.locator('.panelCell[data-panel-visible] .kelpa-wiki-resolved').waitFor({ timeout: WAIT_MS });
+    const repaired = page.locator('.panelCell[data-panel-visible] .kelpa-wiki-resolved');
+    await repaired.waitFor({ timeout: WAIT_MS });
+
+    // The context menu of the link opens its note in a new panel.
+    await repaired.click({ button: 'right' });
+    await page.click('[data-editor-menu-item="openInNewPanel"]');
+    await eventually(
+      () =>
+        page.$$eval('.panelCell[data-panel-visible] .cm-content', (editors) =>
+          editors.map((e) => e.querySelector('.cm-line')?.textContent),
+        ),
+      ['Source', 'Target renamed'],
+      'the panels after opening the link in a new panel',
+    );
     assertClean();
   } catch (err) {
     await page.screenshot({ path: '/tmp/kelpa-e2e-editor-links.png' }).catch(() => {});

@@ -134,6 +134,8 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
     tasksEnabled,
     editor: editorRef,
     reRead: reReadReporting,
+    isWindow,
+    windowsAvailable: windowsEnabled && isDesktopRuntime(),
   });
 
   if (noteId === null || note === null) return null;
@@ -189,6 +191,7 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
             onChange={onChange}
             onBlur={onBlur}
             slots={links.slots}
+            contextMenuLinks={links.contextMenuLinks}
           />
         </NotePanelBody>
       )}

@@ -19,7 +19,7 @@ export function NotePanelBody({ links, note, readOnly, children }: NotePanelBody
   const { segment, panes } = links;
   return (
     <div className="editorBody" data-segment={segment}>
-      <div className="editorBodyEditor" style={segment === 'editor' ? undefined : { display: 'none' }}>
+      <div className="editorBodyEditor" style={segment === 'editor' ? undefined : { display: 'none' }} {...links.longPress}>
         {children}
         <NoteMetaRow
           noteId={note.id}

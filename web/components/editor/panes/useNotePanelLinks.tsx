@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import { usePlatformAdapter } from '../../../platform/adapter';
+import { tabsEnabledSetting, useSetting } from '../../../platform/settings';
 import { reportFailure } from '../../../platform/notifications';
 import type { ColorKey } from '../../../platform/theme';
 import { useNotesStore, useNotesStoreApi, type NoteRecord } from '../../../stores/notes-store';
@@ -16,6 +17,8 @@ import { useEditorSegment } from './useEditorSegment';
 import { useLinkActivation } from './useLinkActivation';
 import { useLinkPanes } from './useLinkPanes';
 import { useNoteSideServices } from './useNoteSideServices';
+import { useContextMenuLinks } from './useContextMenuLinks';
+import { useLinkLongPress } from './useLinkLongPress';
 
 export interface NotePanelLinksInput {
   readonly note: NoteRecord | null;
@@ -24,6 +27,9 @@ export interface NotePanelLinksInput {
   readonly editor: RefObject<NoteEditorHandle | null>;
   /** Re-reads the note after one of the panel's own actions. */
   readonly reRead: () => Promise<unknown>;
+  readonly isWindow: boolean;
+  /** Windows are enabled and the desktop host runs. */
+  readonly windowsAvailable: boolean;
 }
 
 const SEGMENT_GLYPH: Record<EditorSegment, number> = {
@@ -38,7 +44,7 @@ const SEGMENT_GLYPH: Record<EditorSegment, number> = {
  * link panes and the shown view, link following, the editor's completion and link slots, stale
  * links and their repair, and the meta row's colour and tag actions.
  */
-export function useNotePanelLinks({ note, groupId, tasksEnabled, editor, reRead }: NotePanelLinksInput) {
+export function useNotePanelLinks({ note, groupId, tasksEnabled, editor, reRead, isWindow, windowsAvailable }: NotePanelLinksInput) {
   const { t } = useTranslation();
   const store = useNotesStoreApi();
   const adapter = usePlatformAdapter();
@@ -160,6 +166,18 @@ export function useNotePanelLinks({ note, groupId, tasksEnabled, editor, reRead 
     editor,
   );
 
+  const tabsEnabled = useSetting(tabsEnabledSetting);
+  const contextMenuLinks = useContextMenuLinks({
+    editor,
+    store,
+    activate,
+    openExternal,
+    inWindow: isWindow,
+    tabsEnabled,
+    windowsAvailable,
+  });
+  const longPress = useLinkLongPress(editor);
+
   const stale = useMemo(() => staleLinkTargets(panes.linkTargets, noteTitles), [panes.linkTargets, noteTitles]);
   const repair = useCallback(
     (storedTitle: string, currentTitle: string) => {
@@ -198,6 +216,8 @@ export function useNotePanelLinks({ note, groupId, tasksEnabled, editor, reRead 
     segment,
     segmented,
     slots,
+    contextMenuLinks,
+    longPress,
     panes,
     stale,
     noteTitles,
