@@ -9,6 +9,7 @@ import { linkHoverExtension } from './linkHover';
 import { listContinuationGuard } from './listContinuation';
 import { markdownMarkerHiding } from './markerHiding';
 import { tableColumnMeasure } from './tableMeasure';
+import './markdown.css';
 
 export function editorMarkdownSet(): Extension {
   return [
