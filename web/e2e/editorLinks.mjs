@@ -139,3 +139,50 @@ export async function checkTagAndTaskCompletion(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * Two notes titled alike: a link goes to the newer one, unless the completion picked the other;
+ * the pick holds after the newer one is edited again.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkHomonymPick(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1400, height: 800 });
+  try {
+    await writeNewNote(page, 'Plan', 'older plan');
+    await writeNewNote(page, 'Plan', 'newer plan');
+    await writeNewNote(page, 'Source', 'see [[Pla');
+    const options = page.locator('.cm-tooltip-autocomplete li');
+    await eventually(() => options.count(), 2, 'homonym options');
+    const details = await page.$$eval('.cm-tooltip-autocomplete li .cm-completionDetail', (d) =>
+      d.map((e) => /^\d{2}\.\d{2}\.\d{4}$/.test(e.textContent ?? '')),
+    );
+    expectEqual(details, [true, true], 'creation dates beside the homonyms');
+    // The first option is the older note (titles are listed in the order the notes were made).
+    await page.waitForTimeout(150);
+    await page.keyboard.press('Enter');
+    await eventually(() => shownText(page), 'Source\nsee [[Plan]]', 'the text after choosing');
+    await page.waitForTimeout(700);
+    const link = page.locator('.panelCell[data-panel-visible] .kelpa-wiki-resolved');
+    await link.click();
+    await eventually(() => shownText(page), 'Plan\nolder plan', 'the picked homonym opens');
+
+    // Edit the newer note; the link still leads to the older one.
+    await page.click('[data-note-row]:has-text("newer plan")');
+    await eventually(() => shownText(page), 'Plan\nnewer plan', 'the newer note');
+    await page.click('.panelCell[data-panel-visible] .cm-line >> nth=1');
+    await page.keyboard.press('End');
+    await page.keyboard.type(' again');
+    await page.waitForTimeout(700);
+    await page.click('[data-note-row]:has-text("see [[Plan]]")');
+    await eventually(() => shownText(page), 'Source\nsee [[Plan]]', 'the source again');
+    await link.click();
+    await eventually(() => shownText(page), 'Plan\nolder plan', 'the pick after the other note changed');
+    assertClean();
+  } catch (err) {
+    await page.screenshot({ path: '/tmp/kelpa-e2e-editor-homonyms.png' }).catch(() => {});
+    throw err;
+  } finally {
+    await page.close();
+  }
+}

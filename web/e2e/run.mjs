@@ -19,7 +19,7 @@ import {
   checkUntouchedNoteLeavesNoCard,
 } from './workspace.mjs';
 import { DEV_MODE_CONTENT_SECURITY_POLICY, serveStatic } from './server.mjs';
-import { checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
+import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
 const CHROMIUM = process.env['KELPA_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -218,6 +218,7 @@ async function main() {
     await check('workspace: the narrow window shelf', () => checkNarrowShelf(context, devServer.origin));
     await check('editor: complete, follow and repair a wiki link', () => checkLinkCompletionFollowAndRepair(context, devServer.origin));
     await check('editor: tag and task completion', () => checkTagAndTaskCompletion(context, devServer.origin));
+    await check('editor: a homonym picked in the completion', () => checkHomonymPick(context, devServer.origin));
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);
