@@ -61,7 +61,7 @@ interface TableDecorations {
 
 function tableDecorations(state: EditorState, previous: TableDecorations | null): TableDecorations {
   const model = state.field(blockModelField);
-  const measure = state.field(tableMeasureField);
+  const measure = state.field(tableMeasureField, false) ?? null;
   const decisions = model.tables.map((table) => tableAligned(table, measure));
   if (previous !== null && previous.model === model && decisions.every((d, i) => d === previous.decisions[i])) return previous;
   return { model, decisions, decorations: tablePaddings(state, model.tables, decisions) };
