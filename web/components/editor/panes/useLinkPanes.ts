@@ -24,8 +24,8 @@ export interface LinkPanesInput {
 /**
  * The note's backlinks, outgoing links, link targets and tasks, reloaded whenever the note, the
  * segment, the note's `updatedAt` or the link graph changes. Homonym choices are pinned at once
- * and again before each reload (the link row may not have been written yet); a reload overtaken
- * by a newer one is dropped.
+ * and again before each reload until a reload shows them; a reload overtaken by a newer one is
+ * dropped.
  */
 export function useLinkPanes({ noteId, segment, updatedAt, linkGraphVersion, store, side }: LinkPanesInput) {
   const [data, setData] = useState<LinkPanesData>(EMPTY);
@@ -41,19 +41,23 @@ export function useLinkPanes({ noteId, segment, updatedAt, linkGraphVersion, sto
   useEffect(() => {
     if (noteId === null) return;
     const mine = ++generation.current;
-    const pins = [...pendingPins.current];
-    pendingPins.current = new Map();
+    const pending = pendingPins.current;
     void (async () => {
       try {
-        for (const [title, target] of pins) await store.pinWikiLinkTarget(noteId, title, target);
+        for (const [title, target] of [...pending]) await store.pinWikiLinkTarget(noteId, title, target);
         const [backlinks, outgoing, linkTargets, tasks] = await Promise.all([
           store.getBacklinks(noteId),
           store.getOutgoingLinks(noteId),
           store.getLinkTargets(noteId),
           side.listNoteTasks(noteId),
         ]);
+        // A pick is done once a reload shows it; until then (its link row may not be saved yet)
+        // it is pinned again before each reload, and the link shows the pick meanwhile.
+        for (const [title, target] of [...pending]) if (linkTargets.get(title) === target) pending.delete(title);
         if (mine !== generation.current) return;
-        setData({ backlinks, outgoing, linkTargets, tasks });
+        const shown = new Map(linkTargets);
+        for (const [title, target] of pending) shown.set(title, target);
+        setData({ backlinks, outgoing, linkTargets: shown, tasks });
       } catch (err: unknown) {
         console.error('[links] reloading the link panes failed', err);
       }
