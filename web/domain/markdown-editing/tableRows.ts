@@ -26,6 +26,8 @@ const WIDE_RANGES: readonly (readonly [number, number])[] = [
 const EMOJI_PRESENTATION = /\p{Emoji_Presentation}/u;
 const MARK_OR_FORMAT = /[\p{M}\p{Cf}]/u;
 const CYRILLIC = /\p{Script=Cyrillic}/u;
+/** Printable Latin, Latin-1 (no soft hyphen), Latin extensions and basic Cyrillic: never wide. */
+const NARROW_ONLY = /^[\x20-\x7e\u00a0-\u00ac\u00ae-\u02ff\u0400-\u0482\u048a-\u04ff]*$/;
 
 /**
  * Whether a row can never be drawn as monospace columns: it holds a tab, a wide (East Asian or
@@ -33,6 +35,7 @@ const CYRILLIC = /\p{Script=Cyrillic}/u;
  * character, or a Cyrillic letter outside the basic Cyrillic block.
  */
 export function wideTableRow(text: string): boolean {
+  if (NARROW_ONLY.test(text)) return false;
   for (const char of text) {
     const code = char.codePointAt(0) ?? 0;
     if (code === 0x09 || code > 0xffff) return true;

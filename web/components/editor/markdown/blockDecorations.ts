@@ -1,32 +1,16 @@
 // The block decorations of a note: the walk's line classes and widgets, table alignment against
 // the measured column count, and horizontal rules drawn as lines while the selection is away.
+// The walk covers the editor's viewport (blocks reaching into it are walked whole), so a
+// keystroke in a long note costs what the shown part costs.
 
 import { syntaxTree } from '@codemirror/language';
-import { StateField, type EditorState, type Extension, type Range, type Transaction } from '@codemirror/state';
-import { Decoration, EditorView, type DecorationSet } from '@codemirror/view';
+import type { EditorState, Extension, Range } from '@codemirror/state';
+import { Decoration, EditorView, ViewPlugin, type DecorationSet, type ViewUpdate } from '@codemirror/view';
 import { pipeOffsets } from '../../../domain/markdown-editing';
 import { titleLineFacet } from '../titleLine';
 import { buildBlockModel, type BlockModel, type TableModel } from './blockModel';
 import { tableMeasureField, type TableColumnMeasure } from './tableMeasure';
 import { RuleWidget } from './widgets';
-
-function modelOutdated(tr: Transaction): boolean {
-  return (
-    tr.docChanged ||
-    syntaxTree(tr.state) !== syntaxTree(tr.startState) ||
-    tr.state.facet(titleLineFacet) !== tr.startState.facet(titleLineFacet)
-  );
-}
-
-/** The walk of the block structure, redone when the text, the tree or the title line changes. */
-export const blockModelField = StateField.define<BlockModel>({
-  create: buildBlockModel,
-  update: (model, tr) => (modelOutdated(tr) ? buildBlockModel(tr.state) : model),
-});
-
-const baseDecorations = EditorView.decorations.compute([blockModelField], (state) =>
-  Decoration.set(state.field(blockModelField).base as Range<Decoration>[], true),
-);
 
 /** Whether a table is drawn as aligned columns under the given measure. */
 export function tableAligned(table: TableModel, measure: TableColumnMeasure | null): boolean {
@@ -53,39 +37,72 @@ function tablePaddings(state: EditorState, tables: readonly TableModel[], decisi
   return Decoration.set(ranges, true);
 }
 
-interface TableDecorations {
-  readonly model: BlockModel;
-  readonly decisions: readonly boolean[];
-  readonly decorations: DecorationSet;
-}
-
-function tableDecorations(state: EditorState, previous: TableDecorations | null): TableDecorations {
-  const model = state.field(blockModelField);
-  const measure = state.field(tableMeasureField, false) ?? null;
-  const decisions = model.tables.map((table) => tableAligned(table, measure));
-  if (previous !== null && previous.model === model && decisions.every((d, i) => d === previous.decisions[i])) return previous;
-  return { model, decisions, decorations: tablePaddings(state, model.tables, decisions) };
-}
-
-/** Table alignment; a new measure rebuilds it only when some table's decision flips. */
-const tableDecorationsField = StateField.define<TableDecorations>({
-  create: (state) => tableDecorations(state, null),
-  update: (value, tr) => tableDecorations(tr.state, value),
-  provide: (field) => EditorView.decorations.from(field, (value) => value.decorations),
-});
-
 const ruleRow = Decoration.line({ class: 'kelpa-md-hr-row' });
 
-/** Rules whose line no selection range touches are drawn as a line. */
-const ruleDecorations = EditorView.decorations.compute([blockModelField, 'selection'], (state) => {
+/** Rules whose line no selection range touches, drawn as a line. */
+function ruleDecorations(state: EditorState, rules: BlockModel['rules']): DecorationSet {
   const ranges: Range<Decoration>[] = [];
-  for (const rule of state.field(blockModelField).rules) {
+  for (const rule of rules) {
     const line = state.doc.lineAt(rule.from);
     if (state.selection.ranges.some((range) => range.from <= line.to && range.to >= line.from)) continue;
     ranges.push(ruleRow.range(line.from));
     ranges.push(Decoration.replace({ widget: new RuleWidget() }).range(rule.from, rule.to));
   }
   return Decoration.set(ranges, true);
+}
+
+const measureOf = (state: EditorState) => state.field(tableMeasureField, false) ?? null;
+
+class BlockDecorations {
+  model: BlockModel;
+  base: DecorationSet;
+  tables: DecorationSet;
+  rules: DecorationSet;
+  private decisions: boolean[];
+
+  constructor(view: EditorView) {
+    this.model = buildBlockModel(view.state, view.viewport);
+    this.base = Decoration.set(this.model.base as Range<Decoration>[], true);
+    this.decisions = this.model.tables.map((table) => tableAligned(table, measureOf(view.state)));
+    this.tables = tablePaddings(view.state, this.model.tables, this.decisions);
+    this.rules = ruleDecorations(view.state, this.model.rules);
+  }
+
+  update(update: ViewUpdate) {
+    const state = update.state;
+    const walk =
+      update.docChanged ||
+      update.viewportChanged ||
+      syntaxTree(state) !== syntaxTree(update.startState) ||
+      state.facet(titleLineFacet) !== update.startState.facet(titleLineFacet);
+    if (walk) {
+      this.model = buildBlockModel(state, update.view.viewport);
+      this.base = Decoration.set(this.model.base as Range<Decoration>[], true);
+    }
+    const measureChanged = measureOf(state) !== measureOf(update.startState);
+    if (walk || measureChanged) {
+      // A new measure alone redraws the tables only when some table's decision flips.
+      const decisions = this.model.tables.map((table) => tableAligned(table, measureOf(state)));
+      if (walk || decisions.some((d, i) => d !== this.decisions[i])) {
+        this.decisions = decisions;
+        this.tables = tablePaddings(state, this.model.tables, decisions);
+      }
+    }
+    if (walk || update.selectionSet) this.rules = ruleDecorations(state, this.model.rules);
+  }
+}
+
+export const blockDecorationsPlugin = ViewPlugin.fromClass(BlockDecorations, {
+  provide: (plugin) => [
+    EditorView.decorations.of((view) => view.plugin(plugin)?.base ?? Decoration.none),
+    EditorView.decorations.of((view) => view.plugin(plugin)?.tables ?? Decoration.none),
+    EditorView.decorations.of((view) => view.plugin(plugin)?.rules ?? Decoration.none),
+  ],
 });
 
-export const markdownBlockDecorations: Extension = [blockModelField, baseDecorations, tableDecorationsField, ruleDecorations];
+/** The tables the block decorations know of in the editor's viewport. */
+export function viewportTables(view: EditorView): readonly TableModel[] {
+  return view.plugin(blockDecorationsPlugin)?.model.tables ?? [];
+}
+
+export const markdownBlockDecorations: Extension = blockDecorationsPlugin;

@@ -41,14 +41,46 @@ interface LineFlags {
   mark?: boolean;
 }
 
-export function buildBlockModel(state: EditorState): BlockModel {
+// Tables rarely change between two keystrokes: their alignment is kept by their rows' text.
+const alignments = new Map<string, TableAlignment>();
+const ALIGNMENT_CACHE_SIZE = 4000;
+
+function tableAlignmentOf(texts: readonly string[], neverAligned: boolean): TableAlignment {
+  const key = `${neverAligned ? 1 : 0}\n${texts.join('\n')}`;
+  let alignment = alignments.get(key);
+  if (alignment === undefined) {
+    alignment = alignTableRows(texts.map((text) => ({ text, wide: neverAligned || wideTableRow(text) })));
+    if (alignments.size >= ALIGNMENT_CACHE_SIZE) alignments.clear();
+    alignments.set(key, alignment);
+  }
+  return alignment;
+}
+
+/** Line decorations of one class are shared. */
+const lineDecorations = new Map<string, Decoration>();
+function lineDecoration(className: string): Decoration {
+  let decoration = lineDecorations.get(className);
+  if (decoration === undefined) {
+    decoration = Decoration.line({ class: className });
+    lineDecorations.set(className, decoration);
+  }
+  return decoration;
+}
+
+/**
+ * The block structure of the part of the note between `range.from` and `range.to` (the whole
+ * note by default; the editor passes its viewport): blocks that reach into it are walked whole,
+ * their lines decorated only within it.
+ */
+export function buildBlockModel(state: EditorState, range: { from: number; to: number } = { from: 0, to: state.doc.length }): BlockModel {
   const doc = state.doc;
   const titleEnd = state.facet(titleLineFacet) ? doc.line(1).to : -1;
   const base: Range<Decoration>[] = [];
   const tables: TableModel[] = [];
   const rules: { from: number; to: number }[] = [];
   const flags = new Map<number, LineFlags>();
-  const classed = new Set<string>();
+  // Per line, the classes it already carries (a line gets each class once).
+  const classed = new Map<number, string[]>();
 
   const flag = (lineFrom: number, key: keyof LineFlags) => {
     const entry = flags.get(lineFrom) ?? {};
@@ -57,18 +89,24 @@ export function buildBlockModel(state: EditorState): BlockModel {
   };
   const lineClass = (lineFrom: number, className: string) => {
     if (lineFrom <= titleEnd) return;
-    const key = `${lineFrom}:${className}`;
-    if (classed.has(key)) return;
-    classed.add(key);
-    base.push(Decoration.line({ class: className }).range(lineFrom));
+    const classes = classed.get(lineFrom);
+    if (classes === undefined) classed.set(lineFrom, [className]);
+    else if (classes.includes(className)) return;
+    else classes.push(className);
+    base.push(lineDecoration(className).range(lineFrom));
   };
-  const eachLine = (from: number, to: number, run: (lineFrom: number) => void) => {
+  const everyLine = (from: number, to: number, run: (lineFrom: number) => void) => {
     for (let pos = from; pos <= to;) {
       const line = doc.lineAt(pos);
       run(line.from);
       pos = line.to + 1;
     }
   };
+  const rangeStart = doc.lineAt(Math.min(range.from, doc.length)).from;
+  const rangeEnd = Math.min(range.to, doc.length);
+  /** Like `everyLine`, within the range only. */
+  const eachLine = (from: number, to: number, run: (lineFrom: number) => void) =>
+    everyLine(Math.max(from, rangeStart), Math.min(to, rangeEnd), run);
 
   const kindOf = (lineFrom: number): TableLineKind => {
     const f = flags.get(lineFrom) ?? {};
@@ -79,17 +117,18 @@ export function buildBlockModel(state: EditorState): BlockModel {
 
   const table = (from: number, to: number) => {
     const rowStarts: number[] = [];
-    const rows: { text: string; wide: boolean }[] = [];
+    const texts: string[] = [];
     const firstLine = doc.lineAt(from);
     const neverAligned = flags.get(firstLine.from)?.mark === true;
-    eachLine(from, to, (lineFrom) => {
+    // Alignment needs every row; only the rows in the range are decorated.
+    everyLine(from, to, (lineFrom) => {
       const line = doc.lineAt(lineFrom);
       rowStarts.push(line.from);
-      rows.push({ text: line.text, wide: neverAligned || wideTableRow(line.text) });
-      lineClass(line.from, 'kelpa-md-table-row');
+      texts.push(line.text);
+      if (line.from >= rangeStart && line.from <= rangeEnd) lineClass(line.from, 'kelpa-md-table-row');
     });
     if (firstLine.from <= titleEnd) return;
-    tables.push({ from, to, kind: kindOf(firstLine.from), rowStarts, alignment: alignTableRows(rows) });
+    tables.push({ from, to, kind: kindOf(firstLine.from), rowStarts, alignment: tableAlignmentOf(texts, neverAligned) });
   };
 
   const blockquote = (node: SyntaxNode) => {
@@ -122,6 +161,8 @@ export function buildBlockModel(state: EditorState): BlockModel {
   };
 
   syntaxTree(state).iterate({
+    from: range.from,
+    to: range.to,
     enter(ref) {
       const name = ref.name;
       if (ref.from <= titleEnd && ref.to <= titleEnd && name !== 'Document') return false;
@@ -149,8 +190,9 @@ export function buildBlockModel(state: EditorState): BlockModel {
           table(ref.from, ref.to);
           return false;
         case 'Paragraph': {
+          if (ref.from <= titleEnd || doc.lineAt(ref.from).text.indexOf('|') < 0) return false;
           const lines: string[] = [];
-          eachLine(ref.from, ref.to, (lineFrom) => lines.push(doc.lineAt(lineFrom).text));
+          everyLine(ref.from, ref.to, (lineFrom) => lines.push(doc.lineAt(lineFrom).text));
           if (ref.from > titleEnd && isPipeTableParagraph(lines)) table(ref.from, ref.to);
           return false;
         }

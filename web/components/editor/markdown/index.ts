@@ -6,4 +6,4 @@ export { webLinkAt, type WebLinkRange } from './webLinks';
 export { charAtPointer } from './pointerHit';
 export { listContinuationEnter, listContinuationBackspace } from './listContinuation';
 export { markerMask, type HidingCandidate } from './markerMask';
-export { blockModelField } from './blockDecorations';
+export { blockDecorationsPlugin } from './blockDecorations';

@@ -1,13 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { markdownBlockDecorations } from './blockDecorations';
+import { buildBlockModel } from './blockModel';
 import { collectVisibleMarkup } from './markerCandidates';
 import { markerMask } from './markerMask';
 import { markdownState } from './testState';
 
 /** The hidden text of each candidate and the classes of the inline marks, as text. */
 function markup(doc: string) {
-  const state = markdownState(doc, { extensions: [markdownBlockDecorations] });
-  const { candidates, marks } = collectVisibleMarkup(state, [{ from: 0, to: doc.length }]);
+  const state = markdownState(doc);
+  const { candidates, marks } = collectVisibleMarkup(state, [{ from: 0, to: doc.length }], buildBlockModel(state).tables);
   return {
     state,
     candidates,

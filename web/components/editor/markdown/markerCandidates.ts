@@ -7,7 +7,7 @@ import { Decoration } from '@codemirror/view';
 import type { SyntaxNode } from '@lezer/common';
 import { calloutKindOf } from '../../../domain/markdown';
 import { titleLineFacet } from '../titleLine';
-import { blockModelField } from './blockDecorations';
+import type { TableModel } from './blockModel';
 import type { HidingCandidate } from './markerMask';
 
 const PAIRED = new Set(['Emphasis', 'StrongEmphasis', 'Strikethrough', 'InlineCode', 'Highlight', 'InlineComment']);
@@ -27,10 +27,13 @@ export interface VisibleMarkup {
   readonly marks: Range<Decoration>[];
 }
 
-export function collectVisibleMarkup(state: EditorState, visibleRanges: readonly { from: number; to: number }[]): VisibleMarkup {
+export function collectVisibleMarkup(
+  state: EditorState,
+  visibleRanges: readonly { from: number; to: number }[],
+  tables: readonly Pick<TableModel, 'from' | 'to'>[],
+): VisibleMarkup {
   const doc = state.doc;
   const titleEnd = state.facet(titleLineFacet) ? doc.line(1).to : -1;
-  const tables = state.field(blockModelField, false)?.tables ?? [];
   const inTable = (pos: number) => tables.some((table) => pos >= table.from && pos <= table.to);
   const candidates: HidingCandidate[] = [];
   const marks: Range<Decoration>[] = [];

@@ -7,6 +7,7 @@ import type { Extension, Range } from '@codemirror/state';
 import { Decoration, EditorView, ViewPlugin, type DecorationSet, type ViewUpdate } from '@codemirror/view';
 import type { CalloutType } from '../../../domain/markdown';
 import { titleLineFacet } from '../titleLine';
+import { viewportTables } from './blockDecorations';
 import { calloutDisplayName, calloutDisplayNames } from './calloutNames';
 import { collectVisibleMarkup, type VisibleMarkup } from './markerCandidates';
 import { markerMask, sameMask } from './markerMask';
@@ -60,7 +61,7 @@ class MarkerHiding {
 
   private recompute(structural: boolean) {
     const state = this.view.state;
-    if (structural) this.markup = collectVisibleMarkup(state, this.view.visibleRanges);
+    if (structural) this.markup = collectVisibleMarkup(state, this.view.visibleRanges, viewportTables(this.view));
     const mask = markerMask(this.markup.candidates, state.selection.ranges);
     const wasStale = this.stale;
     this.stale = false;
