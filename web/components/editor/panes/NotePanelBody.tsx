@@ -1,10 +1,11 @@
-import type { ReactNode } from 'react';
+import { useRef, type ReactNode } from 'react';
 import type { NoteRecord } from '../../../stores/notes-store';
 import { NoteMetaRow } from '../meta/NoteMetaRow';
 import { BacklinksPane } from './BacklinksPane';
 import { OutgoingPane } from './OutgoingPane';
 import { TasksPane } from './TasksPane';
 import type { NotePanelLinks } from './useNotePanelLinks';
+import { useScrollableMark } from './useScrollableMark';
 
 export interface NotePanelBodyProps {
   readonly links: NotePanelLinks;
@@ -17,8 +18,10 @@ export interface NotePanelBodyProps {
 /** The body of a note panel: the editor with its meta row, or one of the link and task panes. */
 export function NotePanelBody({ links, note, readOnly, children }: NotePanelBodyProps) {
   const { segment, panes } = links;
+  const body = useRef<HTMLDivElement | null>(null);
+  useScrollableMark(body, segment);
   return (
-    <div className="editorBody" data-segment={segment}>
+    <div ref={body} className="editorBody" data-segment={segment} data-note-scrollable="false">
       <div className="editorBodyEditor" style={segment === 'editor' ? undefined : { display: 'none' }} {...links.longPress}>
         {children}
         <NoteMetaRow
