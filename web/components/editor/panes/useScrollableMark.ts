@@ -19,8 +19,9 @@ export function useScrollableMark(body: RefObject<HTMLElement | null>, segment: 
     if (typeof ResizeObserver !== 'undefined') {
       const resize = new ResizeObserver(update);
       resize.observe(element);
-      const inner = scroller();
-      if (inner !== null) resize.observe(inner);
+      // The scroller itself, and the editor's content, which grows as text is typed.
+      for (const inner of [scroller(), segment === 'editor' ? element.querySelector('.cm-content') : null])
+        if (inner !== null) resize.observe(inner);
       observers.push(resize);
     }
     const pane = element.querySelector('.linkPaneScroller');
