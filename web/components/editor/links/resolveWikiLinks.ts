@@ -18,6 +18,19 @@ export interface WikiLinkRange {
   readonly currentTargetTitle: string | null;
 }
 
+// Link texts repeat from keystroke to keystroke: their canonical titles are kept, up to a bound.
+const canonicalCache = new Map<string, string | null>();
+const CANONICAL_CACHE_LIMIT = 10_000;
+
+function canonicalOf(raw: string): string | null {
+  const known = canonicalCache.get(raw);
+  if (known !== undefined) return known;
+  const title = canonicalLinkTitle(raw);
+  if (canonicalCache.size >= CANONICAL_CACHE_LIMIT) canonicalCache.clear();
+  canonicalCache.set(raw, title);
+  return title;
+}
+
 /**
  * Every link of `text` outside code and after the title line. A link pinned in the link-target
  * map goes to its pinned note (stale when that note's title moved on); any other goes to the
@@ -34,7 +47,7 @@ export function resolveWikiLinks(
   const ranges: WikiLinkRange[] = [];
   for (const link of findWikiLinks(text, overlapsCode)) {
     if (link.from < titleLineEnd) continue;
-    const canonicalTitle = canonicalLinkTitle(link.raw);
+    const canonicalTitle = canonicalOf(link.raw);
     const base = { from: link.from, to: link.to, raw: link.raw, canonicalTitle };
     if (canonicalTitle === null) {
       ranges.push({ ...base, cssClass: 'kelpa-wiki-unresolved', targetNoteId: null, currentTargetTitle: null });
