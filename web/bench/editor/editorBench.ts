@@ -197,7 +197,7 @@ async function run() {
 
 declare global {
   interface Window {
-    kelpaEditorBench?: { run: typeof run; keystrokesOf: typeof keystrokesOf };
+    kelpaEditorBench?: { run: typeof run; keystrokesOf: typeof keystrokesOf; openOf: typeof openOf };
   }
 }
 
@@ -209,5 +209,13 @@ async function keystrokesOf(kind: Kind) {
   return { p50: percentile(times, 0.5), p95: percentile(times, 0.95) };
 }
 
-window.kelpaEditorBench = { run, keystrokesOf };
+/** Opening times of one extension set alone. */
+async function openOf(kind: Kind) {
+  const big = largeNote(1_000_000, TITLES);
+  const times: number[] = [];
+  for (let i = 0; i < 3; i += 1) times.push(await openToFirstPaint(kind, big));
+  return { p50: percentile(times, 0.5) };
+}
+
+window.kelpaEditorBench = { run, keystrokesOf, openOf };
 document.documentElement.dataset['benchReady'] = '1';
