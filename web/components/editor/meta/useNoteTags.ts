@@ -2,9 +2,9 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import type { NoteSideServices, SideTag } from '../panes/noteSideServices';
 
 /**
- * Every tag (loaded once per mount, and again after this panel created one) and the tags of the
- * note (loaded on every note change and after each of the panel's tag actions). A load overtaken
- * by a newer one is dropped.
+ * Every tag and the tags of the note: loaded on mount (the note's on every note change), after
+ * the panel's own tag actions and whenever tags change in this page or another window. A load of
+ * the note's tags overtaken by a newer one is dropped.
  */
 export function useNoteTags(noteId: string | null, side: NoteSideServices) {
   const [allTags, setAllTags] = useState<readonly SideTag[]>([]);
@@ -34,5 +34,14 @@ export function useNoteTags(noteId: string | null, side: NoteSideServices) {
 
   useEffect(reloadAll, [reloadAll]);
   useEffect(reloadNote, [reloadNote]);
+  // Tags created, renamed, merged or assigned anywhere show here too.
+  useEffect(
+    () =>
+      side.onTagsChanged(() => {
+        reloadAll();
+        reloadNote();
+      }),
+    [side, reloadAll, reloadNote],
+  );
   return { allTags, noteTags, reloadAll, reloadNote };
 }

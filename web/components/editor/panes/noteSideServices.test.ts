@@ -22,7 +22,11 @@ describe('the note panel over the tags and tasks repositories', () => {
     expect(await side.findOrCreateTag('идеи')).toEqual(created);
     expect((await side.listTags()).map((tag) => tag.name)).toEqual(['Идеи']);
 
+    let heard = 0;
+    const off = side.onTagsChanged(() => (heard += 1));
     await side.assignTag(note, created.id);
+    off();
+    expect(heard).toBe(1);
     await side.assignTag(note, created.id);
     expect(await side.listNoteTags(note)).toEqual([created]);
     await side.removeTag(note, created.id);

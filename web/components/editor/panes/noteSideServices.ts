@@ -4,6 +4,8 @@
 // repositories directly.
 
 import { createContext } from 'react';
+import { onTagsChanged } from '../../../domain/db/changeEvents';
+import { onCommittedChanges } from '../../../domain/db/transaction';
 import { ENTITY_TAGS } from '../../../domain/links/linkTables';
 import type { PlatformAdapter } from '../../../platform/adapter/types';
 import { findTagNameCollision, insertTag, listLinkedTags, listTags, tagLinkChanges, writeEntityTagLinks } from '../../../feature/tags';
@@ -32,6 +34,8 @@ export interface NoteSideServices {
   listNoteTasks(noteId: string): Promise<readonly NoteTask[]>;
   createTask(noteId: string, text: string): Promise<void>;
   toggleTask(taskId: string): Promise<void>;
+  /** Calls `handler` after tags changed in this page or another window; answers the remover. */
+  onTagsChanged(handler: () => void): () => void;
 }
 
 const sideTag = (tag: { id: string; name: string }): SideTag => ({ id: tag.id, name: tag.name });
@@ -54,6 +58,16 @@ export function repositoryNoteSideServices(adapter: PlatformAdapter, deviceId: s
       await createTask(adapter, deviceId, { noteId, text });
     },
     toggleTask: (taskId) => toggleTask(adapter, deviceId, taskId),
+    onTagsChanged(handler) {
+      const offHere = onCommittedChanges(adapter, (changes) => {
+        if (changes.tagsChanged === true) handler();
+      });
+      const offElsewhere = onTagsChanged(adapter, () => handler());
+      return () => {
+        offHere();
+        offElsewhere();
+      };
+    },
   };
 }
 
