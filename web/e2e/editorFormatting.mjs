@@ -172,3 +172,49 @@ export async function checkMarkupScreenshots(context, origin) {
     await dark.close();
   }
 }
+
+/**
+ * Pads in `ch` put before the pipes of the table rows in the visible panel.
+ * @param {import('playwright-core').Page} page
+ */
+async function tablePaddings(page) {
+  return page.$$eval(`${PANEL} .cm-line.kelpa-md-table-row`, (rows) =>
+    rows.map((row) =>
+      [...row.querySelectorAll('[style*="padding-left"]')].map((pad) => /** @type {HTMLElement} */ (pad).style.paddingLeft),
+    ),
+  );
+}
+
+/**
+ * A table is drawn as aligned columns while it fits the panel; a wider one is not aligned until
+ * the panel is widened; a table with a CJK character never is.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkTableAlignment(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1400, height: 800 });
+  try {
+    await writeNewNote(page, 'Tables', '');
+    const long = 'x'.repeat(45);
+    await page.keyboard.insertText(
+      ['| a | b |', '| --- | --- |', '| apples | 12 |', '', `| ${long} | y |`, '| - | - |', '', '| 漢 | b |', '| --- | --- |'].join('\n'),
+    );
+    await eventually(
+      () => tablePaddings(page).then((rows) => rows.slice(0, 3)),
+      [['5ch', '2ch'], ['3ch'], ['1ch']],
+      'the short table, aligned',
+    );
+    expectEqual((await tablePaddings(page)).slice(5), [[], []], 'the table with a CJK character');
+    // Narrow: the long table no longer fits its panel.
+    await page.setViewportSize({ width: 900, height: 800 });
+    await eventually(() => tablePaddings(page).then((rows) => rows[4]), [], 'the long table in a narrow panel');
+    await page.setViewportSize({ width: 2000, height: 800 });
+    await eventually(() => tablePaddings(page).then((rows) => rows[4]?.length ?? 0), 1, 'the long table once the panel is wide');
+    assertClean();
+  } catch (err) {
+    await page.screenshot({ path: '/tmp/kelpa-e2e-editor-tables.png' }).catch(() => {});
+    throw err;
+  } finally {
+    await page.close();
+  }
+}
