@@ -161,6 +161,8 @@ function renderLead(completion: Completion): Node | null {
 export function editorCompletion(config: EditorCompletionConfig): Extension {
   return autocompletion({
     override: [editorCompletionSource(config)],
+    // The source answers from memory in well under a millisecond: list at once, not 100 ms later.
+    activateOnTypingDelay: 0,
     icons: false,
     addToOptions: [{ render: renderLead, position: 20 }],
     optionClass: (completion) => (completion.type?.includes(ACTION) === true ? 'kelpa-completion-action' : ''),
