@@ -218,3 +218,46 @@ export async function checkTableAlignment(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * Text composed with an input method next to hidden marks lands whole, and the marks settle
+ * (hidden again) shortly after the composition ends.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkCompositionKeepsMarkers(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1400, height: 800 });
+  try {
+    await writeNewNote(page, 'Compose', 'a **b** c');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('next');
+    await eventually(() => shownLines(page).then((lines) => lines[1]), 'a b c', 'the bold marks hidden before composing');
+    const cdp = await page.context().newCDPSession(page);
+    await page.locator(`${PANEL} .cm-line`, { hasText: 'next' }).click();
+    await page.keyboard.press('End');
+    await cdp.send('Input.imeSetComposition', { text: 'н', selectionStart: 1, selectionEnd: 1 });
+    await cdp.send('Input.imeSetComposition', { text: 'ни', selectionStart: 2, selectionEnd: 2 });
+    await expectLines(page, 1, 'a b c', 'the bold line while composing');
+    await cdp.send('Input.insertText', { text: 'ниж' });
+    await eventually(() => shownLines(page).then((lines) => lines[2]), 'nextниж', 'the composed text');
+    await page.waitForTimeout(200);
+    await expectLines(page, 1, 'a b c', 'the bold line after the composition settled');
+    await cdp.detach();
+    assertClean();
+  } catch (err) {
+    await page.screenshot({ path: '/tmp/kelpa-e2e-editor-compose.png' }).catch(() => {});
+    throw err;
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * @param {import('playwright-core').Page} page
+ * @param {number} index
+ * @param {string} text
+ * @param {string} what
+ */
+async function expectLines(page, index, text, what) {
+  expectEqual((await shownLines(page))[index], text, what);
+}
