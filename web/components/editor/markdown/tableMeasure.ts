@@ -81,11 +81,15 @@ export function measureTableColumns(view: EditorView): TableColumnMeasure | null
 const measuring = ViewPlugin.fromClass(
   class {
     private lastWidth = -1;
+    private destroyed = false;
     constructor(private readonly view: EditorView) {
       this.schedule();
     }
     update(update: ViewUpdate) {
       if (update.geometryChanged) this.schedule();
+    }
+    destroy() {
+      this.destroyed = true;
     }
     private schedule() {
       this.view.requestMeasure({
@@ -100,6 +104,7 @@ const measuring = ViewPlugin.fromClass(
           if (measure === null || sameMeasure(view.state.field(tableMeasureField), measure)) return;
           // The state may not change inside a measure cycle: store it right after.
           queueMicrotask(() => {
+            if (this.destroyed) return;
             if (!sameMeasure(view.state.field(tableMeasureField, false) ?? null, measure))
               view.dispatch({ effects: setTableMeasure.of(measure) });
           });
