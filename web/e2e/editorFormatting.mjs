@@ -87,6 +87,11 @@ export async function checkFormattingBarAndRussianLayout(context, origin) {
       'the line after bold from the bar (marks show: the selection is inside)',
     );
 
+    // Escape closes the bar and leaves the focus in the editor.
+    await page.keyboard.press('Escape');
+    await bar.waitFor({ state: 'detached', timeout: WAIT_MS });
+    expectEqual(await page.evaluate(() => document.activeElement?.classList.contains('cm-content')), true, 'the focus after Escape');
+
     // Ctrl and the key carrying B, with a Russian layout: the key is "и" and the legacy key
     // code tells nothing (as some engines report it).
     await page.keyboard.press('End');

@@ -163,6 +163,8 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
       const target = event.target;
       if (target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement) return;
       if (completionStatus(view.state) !== null) return;
+      // With the formatting bar open, Escape closes the bar and the editor keeps the focus.
+      if (overlays.current?.barShown() === true) return;
       view.contentDOM.blur();
       event.stopPropagation();
     };

@@ -10,6 +10,8 @@ export interface EditorOverlaysHandle {
   selectionChanged(): void;
   /** Opens the context menu at a viewport point (right click, touch long press). */
   openContextMenu(x: number, y: number): void;
+  /** Whether the formatting bar is shown (Escape then closes only the bar). */
+  barShown(): boolean;
 }
 
 export interface EditorOverlaysProps {
@@ -64,6 +66,7 @@ export function EditorOverlays({ view, readOnly, links, handleRef }: EditorOverl
       });
     },
     openContextMenu,
+    barShown: () => live.current.barShown,
   }));
 
   useEffect(() => {
