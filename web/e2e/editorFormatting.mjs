@@ -50,6 +50,13 @@ export async function checkCalloutAndMarkerHiding(context, origin) {
       true,
       'the callout head with the caret on it',
     );
+    // A triple click selects the clicked line without its line break.
+    await page.locator(`${PANEL} .cm-line`, { hasText: 'word' }).click({ clickCount: 3 });
+    await eventually(
+      () => page.evaluate(() => window.getSelection()?.toString()),
+      'some **bold** word',
+      'the selection after a triple click',
+    );
     assertClean();
   } catch (err) {
     await page.screenshot({ path: '/tmp/kelpa-e2e-editor-markup.png' }).catch(() => {});
