@@ -113,6 +113,11 @@ export async function checkFormattingBarAndRussianLayout(context, origin) {
       true,
       'the line after Ctrl+B on a Russian layout',
     );
+    // The heading and list keys of the shortcut table.
+    await page.keyboard.press('Control+Shift+Digit8');
+    await eventually(() => shownLines(page).then((lines) => lines[1]?.startsWith('• make')), true, 'the line after Ctrl+Shift+8');
+    await page.keyboard.press('Control+Shift+Digit2');
+    await eventually(() => shownLines(page).then((lines) => lines[1]?.startsWith('## ')), true, 'the line after Ctrl+Shift+2');
     assertClean();
   } catch (err) {
     await page.screenshot({ path: '/tmp/kelpa-e2e-editor-format.png' }).catch(() => {});
