@@ -7,5 +7,5 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/web/node_modules/.kelpa-bench-editor"
 (cd "$here/web" && npx vite build --config bench/editor/vite.config.ts --outDir "$out" --emptyOutDir)
-cd "$here/web"
+cd "$here"
 node "$here/web/bench/editor/run.mjs" --dist "$out" "$@"

@@ -1,6 +1,6 @@
 // Runs the editor benchmark page (web/bench/editor) in Debian's headless chromium and prints its
 // figures beside the bare CodeMirror baseline measured in the same run; with --results, also
-// writes them as a Markdown table. Run through bench/editor.sh (from web/, where playwright-core lives).
+// writes them as a Markdown table. Run through bench/editor.sh.
 import { writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
