@@ -22,7 +22,7 @@ export interface EditorFormattingBarProps {
 }
 
 const INLINE_BUTTONS = [
-  { command: 'bold', text: 'B', label: 'editorFormat.bold', style: { fontWeight: 700 } },
+  { command: 'bold', text: 'B', label: 'editorFormat.bold', style: { fontWeight: 800 } },
   { command: 'italic', text: 'I', label: 'editorFormat.italic', style: { fontStyle: 'italic' } },
   { command: 'strike', text: 'S', label: 'editorFormat.strikethrough', style: { textDecoration: 'line-through' } },
   { command: 'inlineCode', text: '`', label: 'editorFormat.inlineCode', style: { fontFamily: 'monospace' } },

@@ -92,11 +92,11 @@ export function EditorOverlays({ view, readOnly, links, handleRef }: EditorOverl
     };
     view.dom.addEventListener('mousedown', onDown);
     window.addEventListener('mouseup', onUp);
-    view.contentDOM.addEventListener('contextmenu', onContextMenu);
+    view.scrollDOM.addEventListener('contextmenu', onContextMenu);
     return () => {
       view.dom.removeEventListener('mousedown', onDown);
       window.removeEventListener('mouseup', onUp);
-      view.contentDOM.removeEventListener('contextmenu', onContextMenu);
+      view.scrollDOM.removeEventListener('contextmenu', onContextMenu);
       if (frame.current !== null) cancelAnimationFrame(frame.current);
     };
     // canShow and openContextMenu read live values.
