@@ -118,6 +118,13 @@ export async function checkFormattingBarAndRussianLayout(context, origin) {
     await eventually(() => shownLines(page).then((lines) => lines[1]?.startsWith('• make')), true, 'the line after Ctrl+Shift+8');
     await page.keyboard.press('Control+Shift+Digit2');
     await eventually(() => shownLines(page).then((lines) => lines[1]?.startsWith('## ')), true, 'the line after Ctrl+Shift+2');
+
+    // The context menu inserts a callout on a new line.
+    await page.keyboard.press('End');
+    await page.keyboard.press('Enter');
+    await page.locator(`${PANEL} .cm-content`).click({ button: 'right', position: { x: 200, y: 300 } });
+    await page.locator('[data-editor-menu-item="insertCallout"]').click();
+    await eventually(() => page.locator(`${PANEL} .kelpa-md-callout-head`).count(), 1, 'the callout from the context menu');
     assertClean();
   } catch (err) {
     await page.screenshot({ path: '/tmp/kelpa-e2e-editor-format.png' }).catch(() => {});
