@@ -19,7 +19,13 @@ import {
   checkUntouchedNoteLeavesNoCard,
 } from './workspace.mjs';
 import { DEV_MODE_CONTENT_SECURITY_POLICY, serveStatic } from './server.mjs';
-import { checkCalloutAndMarkerHiding, checkFormattingBarAndRussianLayout, checkMarkupScreenshots } from './editorFormatting.mjs';
+import {
+  checkCalloutAndMarkerHiding,
+  checkCompositionKeepsMarkers,
+  checkFormattingBarAndRussianLayout,
+  checkMarkupScreenshots,
+  checkTableAlignment,
+} from './editorFormatting.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
@@ -225,6 +231,8 @@ async function main() {
       checkFormattingBarAndRussianLayout(context, devServer.origin),
     );
     await check('editor: markup in light English and dark Russian', () => checkMarkupScreenshots(context, devServer.origin));
+    await check('editor: tables align while they fit the panel', () => checkTableAlignment(context, devServer.origin));
+    await check('editor: input-method composition beside hidden marks', () => checkCompositionKeepsMarkers(context, devServer.origin));
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);
