@@ -19,6 +19,14 @@ import {
   checkUntouchedNoteLeavesNoCard,
 } from './workspace.mjs';
 import { DEV_MODE_CONTENT_SECURITY_POLICY, serveStatic } from './server.mjs';
+import {
+  checkCalloutAndMarkerHiding,
+  checkCompositionKeepsMarkers,
+  checkFormattingBarAndRussianLayout,
+  checkMarkupScreenshots,
+  checkTableAlignment,
+} from './editorFormatting.mjs';
+import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
 const CHROMIUM = process.env['KELPA_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -215,6 +223,16 @@ async function main() {
     await check('workspace: two panels side by side', () => checkTwoPanels(context, devServer.origin));
     await check('workspace: the splitter and the zone handles', () => checkSplitterAndHandles(context, devServer.origin));
     await check('workspace: the narrow window shelf', () => checkNarrowShelf(context, devServer.origin));
+    await check('editor: complete, follow and repair a wiki link', () => checkLinkCompletionFollowAndRepair(context, devServer.origin));
+    await check('editor: tag and task completion', () => checkTagAndTaskCompletion(context, devServer.origin));
+    await check('editor: a homonym picked in the completion', () => checkHomonymPick(context, devServer.origin));
+    await check('editor: callout names and hidden markers', () => checkCalloutAndMarkerHiding(context, devServer.origin));
+    await check('editor: the formatting bar and Ctrl+B on a Russian layout', () =>
+      checkFormattingBarAndRussianLayout(context, devServer.origin),
+    );
+    await check('editor: markup in light English and dark Russian', () => checkMarkupScreenshots(context, devServer.origin));
+    await check('editor: tables align while they fit the panel', () => checkTableAlignment(context, devServer.origin));
+    await check('editor: input-method composition beside hidden marks', () => checkCompositionKeepsMarkers(context, devServer.origin));
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

@@ -1,15 +1,18 @@
-import { forwardRef, useCallback, useEffect, useRef, type MouseEvent } from 'react';
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cachedNote, useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
 import { isAndroid, isDesktopRuntime } from '../../platform/runtime';
-import { editorNoteColorSetting, useSetting, windowsEnabledSetting } from '../../platform/settings';
+import { editorNoteColorSetting, tasksEnabledSetting, useSetting, windowsEnabledSetting } from '../../platform/settings';
 import { EditorPanelHeader } from './EditorPanelHeader';
 import { NoteEditorHost, type NoteEditorHandle } from './NoteEditorHost';
 import { TrashBanner } from './TrashBanner';
+import { NotePanelBody } from './panes/NotePanelBody';
+import { useNotePanelLinks } from './panes/useNotePanelLinks';
 import { useNoteCopies } from './useNoteCopies';
 import { useNoteHeaderActions } from './useNoteHeaderActions';
 import './editor.css';
+import './panes/panes.css';
 
 export interface EditorPanelProps {
   /** The note shown; null shows nothing. */
@@ -50,6 +53,18 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
   const workspace = useNotesStore((s) => s.workspace);
   const windowsEnabled = useSetting(windowsEnabledSetting);
   const noteColor = useSetting(editorNoteColorSetting);
+  const tasksEnabled = useSetting(tasksEnabledSetting);
+  const editorRef = useRef<NoteEditorHandle | null>(null);
+  useImperativeHandle(
+    handleRef,
+    () => ({
+      get view() {
+        return editorRef.current?.view ?? null;
+      },
+      openFind: () => editorRef.current?.openFind() ?? false,
+    }),
+    [],
+  );
 
   const closeThisPanel = useCallback(async () => {
     if (noteId === null) return;
@@ -113,6 +128,16 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
     closeThisPanel,
   });
 
+  const links = useNotePanelLinks({
+    note,
+    groupId,
+    tasksEnabled,
+    editor: editorRef,
+    reRead: reReadReporting,
+    isWindow,
+    windowsAvailable: windowsEnabled && isDesktopRuntime(),
+  });
+
   if (noteId === null || note === null) return null;
 
   const trashed = note.isDeleted;
@@ -140,6 +165,7 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
       <EditorPanelHeader
         actions={actions}
         active={groupActive && workspace.groups.length > 1}
+        segmented={links.segmented}
         backToList={isAndroid() && !isWindow && groupActive ? (onBackToList ?? null) : null}
       />
       {!compact && trashed && (
@@ -155,17 +181,19 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
         />
       )}
       {!compact && (
-        <div className="editorBody">
+        <NotePanelBody links={links} note={note} readOnly={readOnly}>
           <NoteEditorHost
-            ref={handleRef}
+            ref={editorRef}
             noteId={note.id}
             content={editorContent}
             readOnly={readOnly}
             visible={visible}
             onChange={onChange}
             onBlur={onBlur}
+            slots={links.slots}
+            contextMenuLinks={links.contextMenuLinks}
           />
-        </div>
+        </NotePanelBody>
       )}
     </section>
   );

@@ -9,8 +9,16 @@ import { panelHeaderLayoutStep, type HeaderShape, type HeaderStep } from './pane
 
 export interface EditorPanelHeaderProps {
   readonly actions: HeaderActionGroups;
-  /** The segmented control of the panel's views; absent while the panel has only the editor. */
-  readonly segmented?: { readonly node: ReactNode; readonly full: number; readonly truncated: number } | null;
+  /**
+   * The segmented control of the panel's views: drawn with all segments, or only the kept ones
+   * from step 2; `items` are the same views as overflow-menu choices (notes only).
+   */
+  readonly segmented?: {
+    readonly render: (truncated: boolean) => ReactNode;
+    readonly full: number;
+    readonly truncated: number;
+    readonly items?: readonly HeaderAction[];
+  } | null;
   /** The header of the active group, when there are several groups. */
   readonly active: boolean;
   /** The narrow layout's way back to the list (from step 1). */
@@ -64,7 +72,7 @@ export function EditorPanelHeader({ actions, segmented = null, active, backToLis
     segments: segmented === null ? null : { full: segmented.full, truncated: segmented.truncated },
   };
   const step: HeaderStep = width === null ? 0 : panelHeaderLayoutStep(width, shape);
-  const row = headerRowAt(step, actions);
+  const row = headerRowAt(step, actions, segmented?.items ?? []);
 
   return (
     <header ref={ref} className="panelHeader editorPanelHeader" data-header-step={step} data-active={active || undefined}>
@@ -85,6 +93,8 @@ export function EditorPanelHeader({ actions, segmented = null, active, backToLis
                     color={entry.danger ? 'red' : undefined}
                     disabled={entry.disabled}
                     onClick={entry.onSelect}
+                    rightSection={entry.checked ? <Icon codePoint={GLYPHS.check} size="sm" /> : undefined}
+                    aria-checked={entry.checked}
                   >
                     {entry.label}
                   </Menu.Item>
@@ -100,7 +110,7 @@ export function EditorPanelHeader({ actions, segmented = null, active, backToLis
           <ActionButton key={action.key} action={action} />
         ))}
       </div>
-      {segmented !== null && <div className="panelHeaderSegments">{segmented.node}</div>}
+      {segmented !== null && <div className="panelHeaderSegments">{segmented.render(step >= 2)}</div>}
       <div className="panelHeaderSpacer" />
       <div className="panelHeaderRight">
         {row.right.map((action) => (

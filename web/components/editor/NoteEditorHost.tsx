@@ -2,10 +2,12 @@ import { completionStatus } from '@codemirror/autocomplete';
 import { openSearchPanel, searchPanelOpen } from '@codemirror/search';
 import { Annotation, EditorState, type Extension } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
-import { forwardRef, useEffect, useImperativeHandle, useLayoutEffect, useRef } from 'react';
+import { forwardRef, useEffect, useImperativeHandle, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { buildEditorExtensions, createEditorCompartments, type EditorExtensionSlots } from './buildEditorExtensions';
 import { editorFindPhrases } from './editorFindPhrases';
+import { EditorOverlays, type ContextMenuLinks, type EditorOverlaysHandle } from './formatting';
+import { calloutDisplayNames, calloutDisplayNamesOf } from './markdown';
 import { placeholderTexts } from './titlePlaceholder';
 
 /** Marks a replacement of the whole document made by the panel itself: it queues no save. */
@@ -14,6 +16,8 @@ const programmatic = Annotation.define<boolean>();
 export interface NoteEditorHandle {
   /** Opens (or focuses) the find panel when the editor is visible and has focus or already shows it. */
   openFind(): boolean;
+  /** Opens the editor's context menu at a viewport point (a touch long press on a link). */
+  openContextMenu?(x: number, y: number): void;
   readonly view: EditorView | null;
 }
 
@@ -26,6 +30,8 @@ export interface NoteEditorHostProps {
   readonly onChange: (noteId: string, content: string) => void;
   readonly onBlur: (noteId: string) => void;
   readonly slots?: EditorExtensionSlots;
+  /** The link section and the stale-link repair of the context menu. */
+  readonly contextMenuLinks?: ContextMenuLinks | null;
 }
 
 function readOnlyExtension(readOnly: boolean): Extension {
@@ -38,7 +44,7 @@ function readOnlyExtension(readOnly: boolean): Extension {
  * leaving the editor hands on a blur so the pending save is written.
  */
 export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(function NoteEditorHost(
-  { noteId, content, readOnly, visible, onChange, onBlur, slots },
+  { noteId, content, readOnly, visible, onChange, onBlur, slots, contextMenuLinks = null },
   ref,
 ) {
   const { t, i18n } = useTranslation();
@@ -50,6 +56,8 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
   live.current = { noteId, onChange, onBlur, readOnly, visible, t };
   const appliedFor = useRef<string | null>(null);
   const pendingFocus = useRef(false);
+  const [overlayView, setOverlayView] = useState<EditorView | null>(null);
+  const overlays = useRef<EditorOverlaysHandle | null>(null);
 
   const currentConfig = () => [
     compartments.readOnly.reconfigure(readOnlyExtension(live.current.readOnly || appliedFor.current !== live.current.noteId)),
@@ -57,6 +65,7 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
       placeholderTexts.of({ title: live.current.t('editor.titlePlaceholder'), body: live.current.t('editor.bodyPlaceholderHint') }),
     ),
     compartments.findPhrases.reconfigure(editorFindPhrases(live.current.t)),
+    compartments.calloutNames.reconfigure(calloutDisplayNames.of(calloutDisplayNamesOf(live.current.t))),
   ];
 
   // The view, once per panel.
@@ -73,6 +82,7 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
           live.current.onChange(live.current.noteId, update.state.doc.toString());
         }
         if (update.geometryChanged || update.docChanged) markScrollable(update.view);
+        if (update.selectionSet || update.focusChanged) overlays.current?.selectionChanged();
       }),
       EditorView.domEventHandlers({
         blur: () => {
@@ -93,11 +103,13 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
     appliedFor.current = null;
     const view = new EditorView({ parent: host, state: EditorState.create({ doc: '', extensions: extensionsRef.current }) });
     viewRef.current = view;
+    setOverlayView(view);
     view.dispatch({ effects: currentConfig() });
     markScrollable(view);
     return () => {
       view.destroy();
       viewRef.current = null;
+      setOverlayView(null);
     };
     // The view lives as long as the panel; later values reach it through `live` and the compartments.
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -151,6 +163,8 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
       const target = event.target;
       if (target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement) return;
       if (completionStatus(view.state) !== null) return;
+      // With the formatting bar open, Escape closes the bar and the editor keeps the focus.
+      if (overlays.current?.barShown() === true) return;
       view.contentDOM.blur();
       event.stopPropagation();
     };
@@ -170,9 +184,17 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
         if (!view.hasFocus && !searchPanelOpen(view.state)) return false;
         return openSearchPanel(view);
       },
+      openContextMenu(x: number, y: number) {
+        overlays.current?.openContextMenu(x, y);
+      },
     }),
     [],
   );
 
-  return <div ref={hostRef} className="noteEditorHost" data-note-scrollable="false" />;
+  return (
+    <>
+      <div ref={hostRef} className="noteEditorHost" data-note-scrollable="false" />
+      <EditorOverlays view={overlayView} readOnly={readOnly} links={contextMenuLinks} handleRef={overlays} />
+    </>
+  );
 });

@@ -1,29 +1,22 @@
-// The note editor's extensions, in their fixed order. The markdown language, wiki links and
-// formatting commands plug into the named slots; every slot is empty until its module provides it.
+// The note editor's extensions, in their fixed order: the markdown set, the formatting keys and
+// the editing aids are built in; completion and the wiki-link layer plug into their slots.
 
 import { search } from '@codemirror/search';
 import { Compartment, Prec, type Extension } from '@codemirror/state';
 import { EditorView, keymap, tooltips } from '@codemirror/view';
 import { editorBasicSetup } from './editorBasicSetup';
+import { formatKeymap, homeKey, latinShortcutShim, listTab, redoKey, tripleClickLine, undoTypeBoundary } from './formatting';
+import { calloutDisplayNames, editorMarkdownSet } from './markdown';
 import { editorTooltipSpace } from './editorTooltipSpace';
 import { firstLineClass, titleLineEnter, titleLineFacet } from './titleLine';
 import { titlePlaceholderExtension } from './titlePlaceholder';
 
-/** Where later editor features plug in, in the order they take in the extension list. */
+/** Where the completion and the wiki links plug in, in the order they take in the extension list. */
 export interface EditorExtensionSlots {
   /** Keys that accept a completion (before the title line's Enter). */
   readonly completionAccept?: Extension;
   /** The completion source and the wiki-link layer. */
   readonly completionAndLinks?: Extension;
-  readonly undoBoundary?: Extension;
-  readonly formatKeymap?: Extension;
-  readonly redoKey?: Extension;
-  readonly latinShortcutShim?: Extension;
-  /** Home, list Tab and triple click. */
-  readonly homeListTabTripleClick?: Extension;
-  /** The markdown language and its decorations. */
-  readonly markdown?: Extension;
-  readonly calloutNames?: Extension;
 }
 
 /** Parts of the configuration a panel changes in place. */
@@ -31,10 +24,16 @@ export interface EditorCompartments {
   readonly readOnly: Compartment;
   readonly placeholderTexts: Compartment;
   readonly findPhrases: Compartment;
+  readonly calloutNames: Compartment;
 }
 
 export function createEditorCompartments(): EditorCompartments {
-  return { readOnly: new Compartment(), placeholderTexts: new Compartment(), findPhrases: new Compartment() };
+  return {
+    readOnly: new Compartment(),
+    placeholderTexts: new Compartment(),
+    findPhrases: new Compartment(),
+    calloutNames: new Compartment(),
+  };
 }
 
 export interface BuildEditorOptions {
@@ -43,6 +42,8 @@ export interface BuildEditorOptions {
   readonly readOnly: Extension;
   readonly placeholderTexts: Extension;
   readonly findPhrases: Extension;
+  /** The callout display names (`calloutDisplayNames`); empty until the panel gives them. */
+  readonly calloutNames?: Extension;
   /** Listeners of the panel (changes, focus). */
   readonly panel: Extension;
   readonly slots?: EditorExtensionSlots;
@@ -53,6 +54,7 @@ export function buildEditorExtensions({
   readOnly,
   placeholderTexts,
   findPhrases,
+  calloutNames = calloutDisplayNames.of({}),
   panel,
   slots = {},
 }: BuildEditorOptions): Extension[] {
@@ -67,17 +69,19 @@ export function buildEditorExtensions({
     slot(slots.completionAccept),
     Prec.high(keymap.of([{ key: 'Enter', run: titleLineEnter }])),
     slot(slots.completionAndLinks),
-    slot(slots.undoBoundary),
+    undoTypeBoundary,
     compartments.placeholderTexts.of(placeholderTexts),
     titlePlaceholderExtension(),
-    slot(slots.formatKeymap),
-    slot(slots.redoKey),
-    slot(slots.latinShortcutShim),
-    slot(slots.homeListTabTripleClick),
+    formatKeymap,
+    redoKey,
+    latinShortcutShim,
+    homeKey,
+    listTab,
+    tripleClickLine,
     EditorView.lineWrapping,
-    slot(slots.markdown),
+    editorMarkdownSet(),
     compartments.findPhrases.of(findPhrases),
-    slot(slots.calloutNames),
+    compartments.calloutNames.of(calloutNames),
     search({ top: false }),
     panel,
   ];

@@ -25,4 +25,22 @@ describe('header row', () => {
     expect(keys(headerRowAt(2, groups).right)).toEqual(['window', 'split', 'close']);
     expect(keys(headerRowAt(3, groups).right)).toEqual(['split', 'close']);
   });
+
+  it('lists the panel views as choices between the panel actions and the left actions', () => {
+    const segments = [action('segment-backlinks'), action('segment-editor')];
+    expect(keys(headerRowAt(1, groups, segments).overflow)).toEqual([
+      'window',
+      'moveBack',
+      'moveForward',
+      'split',
+      '|',
+      'segment-backlinks',
+      'segment-editor',
+      '|',
+      'pin',
+      'archive',
+      'delete',
+    ]);
+    expect(headerRowAt(0, groups, segments).overflow).toEqual([]);
+  });
 });

@@ -9,6 +9,8 @@ export interface HeaderAction {
   readonly filled?: boolean;
   readonly danger?: boolean;
   readonly disabled?: boolean;
+  /** A choice among several (the panel's views in the overflow menu): shown with a check mark. */
+  readonly checked?: boolean;
 }
 
 export interface HeaderActionGroups {
@@ -28,10 +30,18 @@ export interface HeaderRow {
   readonly right: readonly HeaderAction[];
 }
 
-/** What the header row shows inline at a layout step and what its overflow menu holds. */
-export function headerRowAt(step: number, groups: HeaderActionGroups): HeaderRow {
+/**
+ * What the header row shows inline at a layout step and what its overflow menu holds. From step 1
+ * the menu lists the navigation action, the moves and New panel, then the panel's views as
+ * choices (`segments`, notes only), then the left actions.
+ */
+export function headerRowAt(step: number, groups: HeaderActionGroups, segments: readonly HeaderAction[] = []): HeaderRow {
   if (step === 0) return { left: groups.left, overflow: [], right: [...groups.navigation, ...groups.moves, ...groups.panel] };
   const overflow: (HeaderAction | 'divider')[] = [...groups.navigation, ...groups.moves, ...groups.panel.filter((a) => a.key === 'split')];
+  if (segments.length > 0) {
+    if (overflow.length > 0) overflow.push('divider');
+    overflow.push(...segments);
+  }
   if (groups.left.length > 0) {
     if (overflow.length > 0) overflow.push('divider');
     overflow.push(...groups.left);

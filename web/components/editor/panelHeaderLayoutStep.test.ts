@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { headerContentWidth, headerThresholds, OWN_SIZES, panelHeaderLayoutStep, type HeaderShape } from './panelHeaderLayoutStep';
+import {
+  bulkBarCapacity,
+  bulkBarInline,
+  headerContentWidth,
+  headerThresholds,
+  OWN_SIZES,
+  panelHeaderLayoutStep,
+  type HeaderShape,
+} from './panelHeaderLayoutStep';
 
 // A note panel in the main window with two groups: pin, archive, delete; two moves; open in window;
 // new panel and close; no segmented control.
@@ -25,5 +33,26 @@ describe('panel header layout', () => {
     expect(panelHeaderLayoutStep(t0 - 1, shape)).toBe(t1 <= t0 - 1 ? 1 : 2);
     expect(panelHeaderLayoutStep(t2, shape)).toBeLessThanOrEqual(2);
     expect(panelHeaderLayoutStep(Math.min(t3, t2, t1, t0) - 1, shape)).toBe(4);
+  });
+});
+
+describe('bulk bar capacity', () => {
+  it.each([
+    // width, selected, actions, capacity
+    [0, 3, 20, 16], // unmeasured: everything up to the cap
+    [-5, 3, 5, 5],
+    [400, 3, 20, 9], // (400 - 39 - 32 - 8 + 4) / 36 = 9.02
+    [400, 120, 20, 8], // three digits take 18 px more
+    [400, 3, 4, 4], // never more than there are actions
+    [60, 1, 8, 0], // too narrow for any
+    [2000, 1, 40, 16], // never more than 16
+  ])('width %i with %i selected and %i actions fits %i', (width, selected, actions, expected) => {
+    expect(bulkBarCapacity(width, selected, actions)).toBe(expected);
+  });
+
+  it('gives one slot to the overflow menu when not all fit', () => {
+    expect(bulkBarInline(400, 3, 20)).toEqual({ inline: 8, overflow: true });
+    expect(bulkBarInline(400, 3, 9)).toEqual({ inline: 9, overflow: false });
+    expect(bulkBarInline(60, 1, 8)).toEqual({ inline: 0, overflow: true });
   });
 });

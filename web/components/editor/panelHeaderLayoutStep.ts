@@ -53,3 +53,24 @@ export function panelHeaderLayoutStep(width: number, shape: HeaderShape): Header
   }
   return 4;
 }
+
+/** The most bulk actions a bulk bar ever shows inline. */
+const BULK_BAR_MAX = 16;
+
+/**
+ * How many bulk actions fit inline in a header of width `width` that also shows the count of
+ * `selected` items: the count label (30 px plus 9 px per digit), the close button and the paddings
+ * are taken off, and each action takes 36 px. An unmeasured header (width 0 or less) shows them all.
+ */
+export function bulkBarCapacity(width: number, selected: number, actions: number): number {
+  if (width <= 0) return Math.min(BULK_BAR_MAX, actions);
+  const digits = String(Math.max(0, Math.trunc(selected))).length;
+  const fit = Math.floor((width - (30 + 9 * digits) - 32 - 8 + 4) / 36);
+  return Math.max(0, Math.min(BULK_BAR_MAX, actions, fit));
+}
+
+/** The bulk actions shown inline: all when they fit, else one slot fewer for the overflow menu. */
+export function bulkBarInline(width: number, selected: number, actions: number): { readonly inline: number; readonly overflow: boolean } {
+  const capacity = bulkBarCapacity(width, selected, actions);
+  return capacity >= actions ? { inline: actions, overflow: false } : { inline: Math.max(0, capacity - 1), overflow: true };
+}

@@ -1,0 +1,92 @@
+// The note editor in the engine users run: typing, formatting by key, completing a wiki link
+// from the note titles and following it with a click.
+import { test, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { App } from './lib/app.mjs';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const ENTER = '\uE007';
+const END = '\uE010';
+const CONTROL = '\uE009';
+const RELEASE = '\uE000';
+
+async function waitUntil(check, what, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+const shownText = `
+  const lines = document.querySelectorAll('.panelCell[data-panel-visible] .cm-content .cm-line');
+  return [...lines].map((line) => line.textContent).join('\\n');`;
+
+// Waits until the visible editor shows `expected`, reporting what it showed last.
+async function waitForText(app, expected, what) {
+  let last = null;
+  try {
+    await waitUntil(async () => (last = await app.session.execute(shownText)) === expected, what);
+  } catch {
+    assert.fail(`${what}: the editor shows ${JSON.stringify(last)}, expected ${JSON.stringify(expected)}`);
+  }
+}
+
+const typeInEditor = async (app, keys) => app.session.sendKeys(await app.session.find('.panelCell[data-panel-visible] .cm-content'), keys);
+
+async function newNote(app, keys) {
+  const before = await app.session.execute("return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null");
+  await app.session.click(await app.session.find('[data-testid=new-note]'));
+  await app.session.waitFor(
+    `const id = document.activeElement?.closest('[data-editor-panel]')?.getAttribute('data-editor-panel');
+     return document.activeElement?.classList.contains('cm-content') && id && id !== arguments[0];`,
+    { args: [before] },
+  );
+  await typeInEditor(app, keys);
+}
+
+describe('note editor', () => {
+  test('type, make text bold with Ctrl+B, complete a link and follow it', async () => {
+    const app = await App.start({});
+    try {
+      await app.waitForBoot();
+      await newNote(app, `Target${ENTER}the linked note`);
+      await waitForText(app, 'Target\nthe linked note', 'the first note');
+
+      // Ctrl+B with an empty selection writes the bold marks around the caret.
+      await newNote(app, `Source${ENTER}`);
+      await typeInEditor(app, `${CONTROL}b${RELEASE}`);
+      await typeInEditor(app, 'bold');
+      await waitForText(app, 'Source\n**bold**', 'the bold text');
+      assert.equal(await app.session.execute("return !!document.querySelector('.panelCell[data-panel-visible] .kelpa-md-strong')"), true);
+
+      // "[[" lists the titles; Enter takes the one shown.
+      await typeInEditor(app, `${END} see [[Tar`);
+      await app.session.waitFor("return [...document.querySelectorAll('.cm-tooltip-autocomplete li')].map((li) => li.textContent).join('|') === 'Target'");
+      await sleep(200);
+      await typeInEditor(app, ENTER);
+      // The bold marks hide once the caret has left them.
+      await waitForText(app, 'Source\nbold see [[Target]]', 'the completed link');
+      const link = await waitUntil(() => app.session.find('.panelCell[data-panel-visible] .kelpa-wiki-resolved').catch(() => null), 'the resolved link');
+
+      // The saved text keeps the marks, and the saved link row points at Target.
+      const db = (await app.invoke('get_db_url')).value;
+      const select = async (query) => JSON.stringify((await app.invoke('sql.select', { db, query })).value);
+      await waitUntil(
+        async () => (await select("SELECT body FROM entities WHERE title = 'Source'")) === JSON.stringify([{ body: 'Source\n**bold** see [[Target]]' }]),
+        'the saved text',
+      );
+      const links = 'SELECT l.target_title_raw AS raw, t.title AS target FROM note_links l JOIN entities t ON t.id = l.target_note_id';
+      assert.equal(await select(links), JSON.stringify([{ raw: 'Target', target: 'Target' }]));
+
+      // A click on the link opens its note in the panel.
+      await app.session.click(link);
+      await waitForText(app, 'Target\nthe linked note', 'the followed link');
+    } finally {
+      await app.stop();
+      app.cleanup();
+    }
+  });
+});

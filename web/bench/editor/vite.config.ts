@@ -1,0 +1,10 @@
+// Builds the editor benchmark page (bench/editor.sh) with the pages' own packages.
+import { fileURLToPath } from 'node:url';
+import { defineConfig } from 'vite';
+
+export default defineConfig({
+  root: fileURLToPath(new URL('.', import.meta.url)),
+  base: './',
+  logLevel: 'warn',
+  build: { modulePreload: { polyfill: false }, chunkSizeWarningLimit: 4096 },
+});

@@ -1,0 +1,33 @@
+// What the editor knows about the notes and tags it links to. The panel owns this data and keeps
+// it current; the editor reads it through a getter and is told of a change by one effect, so the
+// editor is never rebuilt while the panel lives.
+
+import { StateEffect } from '@codemirror/state';
+
+/** One live note, as links and completion need it. */
+export interface LinkNoteTitle {
+  readonly id: string;
+  readonly title: string | null;
+  readonly createdAt: number;
+  readonly updatedAt: number;
+}
+
+export interface LinkTag {
+  readonly id: string;
+  readonly name: string;
+}
+
+export interface LinkData {
+  /** Every live note (the list object changes only when some title changed). */
+  readonly noteTitles: readonly LinkNoteTitle[];
+  readonly tags: readonly LinkTag[];
+  /** Stored link title (canonical form) to target note id, for the note's resolved links. */
+  readonly linkTargets: ReadonlyMap<string, string>;
+}
+
+export type LinkDataSource = () => LinkData;
+
+export const EMPTY_LINK_DATA: LinkData = { noteTitles: [], tags: [], linkTargets: new Map() };
+
+/** Dispatched by the panel when its link data changed: the links are resolved again. */
+export const linkDataRefresh = StateEffect.define<null>();

@@ -1,0 +1,77 @@
+// The wiki links of the open note, each resolved to a note (or not) against the link data.
+
+import { canonicalLinkTitle, findWikiLinks } from '../../../domain/markdown';
+import type { LinkData } from './linkData';
+import { titleIndexOf } from './titleIndex';
+
+export type WikiLinkClass = 'kelpa-wiki-resolved' | 'kelpa-wiki-stale' | 'kelpa-wiki-unresolved';
+
+/** One link of the open editor: offsets of the whole link, brackets included. */
+export interface WikiLinkRange {
+  readonly from: number;
+  readonly to: number;
+  readonly raw: string;
+  readonly canonicalTitle: string | null;
+  readonly cssClass: WikiLinkClass;
+  readonly targetNoteId: string | null;
+  /** The target's current title, for a stale link. */
+  readonly currentTargetTitle: string | null;
+}
+
+// Link texts repeat from keystroke to keystroke: their canonical titles are kept, up to a bound.
+const canonicalCache = new Map<string, string | null>();
+const CANONICAL_CACHE_LIMIT = 10_000;
+
+function canonicalOf(raw: string): string | null {
+  const known = canonicalCache.get(raw);
+  if (known !== undefined) return known;
+  const title = canonicalLinkTitle(raw);
+  if (canonicalCache.size >= CANONICAL_CACHE_LIMIT) canonicalCache.clear();
+  canonicalCache.set(raw, title);
+  return title;
+}
+
+/**
+ * Every link of `text` outside code and after the title line. A link pinned in the link-target
+ * map goes to its pinned note (stale when that note's title moved on); any other goes to the
+ * newest note carrying its canonical title.
+ */
+export function resolveWikiLinks(
+  text: string,
+  titleLineEnd: number,
+  overlapsCode: (from: number, to: number) => boolean,
+  data: LinkData,
+): WikiLinkRange[] {
+  if (!text.includes('[[')) return [];
+  const index = titleIndexOf(data.noteTitles);
+  const ranges: WikiLinkRange[] = [];
+  for (const link of findWikiLinks(text, overlapsCode)) {
+    if (link.from < titleLineEnd) continue;
+    const canonicalTitle = canonicalOf(link.raw);
+    const base = { from: link.from, to: link.to, raw: link.raw, canonicalTitle };
+    if (canonicalTitle === null) {
+      ranges.push({ ...base, cssClass: 'kelpa-wiki-unresolved', targetNoteId: null, currentTargetTitle: null });
+      continue;
+    }
+    const pinned = data.linkTargets.get(canonicalTitle);
+    if (pinned !== undefined) {
+      const current = index.titleById.get(pinned) ?? null;
+      const stale = current !== null && current !== canonicalTitle;
+      ranges.push({
+        ...base,
+        cssClass: stale ? 'kelpa-wiki-stale' : 'kelpa-wiki-resolved',
+        targetNoteId: pinned,
+        currentTargetTitle: stale ? current : null,
+      });
+      continue;
+    }
+    const target = index.newestByTitle.get(canonicalTitle) ?? null;
+    ranges.push({
+      ...base,
+      cssClass: target === null ? 'kelpa-wiki-unresolved' : 'kelpa-wiki-resolved',
+      targetNoteId: target,
+      currentTargetTitle: null,
+    });
+  }
+  return ranges;
+}

@@ -1,0 +1,32 @@
+import { useTranslation } from 'react-i18next';
+import { Icon, COLOR_KEYS, type ColorKey } from '../../../platform/theme';
+import { GLYPHS } from '../../icons';
+
+export interface ColorPickerProps {
+  readonly value: ColorKey;
+  readonly onPick: (color: ColorKey) => void;
+}
+
+/** The twelve colour swatches, the current one checked. */
+export function ColorPicker({ value, onPick }: ColorPickerProps) {
+  const { t } = useTranslation();
+  return (
+    <div className="metaColorGrid" role="radiogroup" aria-label={t('editor.colorLabel')}>
+      {COLOR_KEYS.map((key) => (
+        <button
+          key={key}
+          type="button"
+          role="radio"
+          aria-checked={key === value}
+          title={key}
+          data-color-key={key}
+          className={`metaColorSwatch noteColor-${key}`}
+          style={{ background: `var(--kelpa-card-${key})` }}
+          onClick={() => onPick(key)}
+        >
+          {key === value && <Icon codePoint={GLYPHS.check} size="sm" />}
+        </button>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,46 @@
+import { useCallback } from 'react';
+import { useTranslation } from 'react-i18next';
+import { noteRef } from '../../../domain/workspace/tabRef';
+import { reportFailure } from '../../../platform/notifications';
+import type { NotesStore } from '../../../stores/notes-store';
+import { unresolvedLinkTarget, type LinkActivation } from '../links';
+
+export interface LinkActivationInput {
+  readonly store: NotesStore;
+  readonly groupId: string | undefined;
+  /** The note is in the trash: unresolved links only activate the panel's group. */
+  readonly trashed: boolean;
+}
+
+/**
+ * Follows a link from the text, a pane row or the context menu: a resolved link opens its note
+ * with the click's mode; an unresolved one opens the newest live note carrying its canonical
+ * title, or creates a note from the link text and opens that.
+ */
+export function useLinkActivation({ store, groupId, trashed }: LinkActivationInput) {
+  const { t } = useTranslation();
+  return useCallback(
+    (activation: LinkActivation): void => {
+      const fail = (err: unknown) => console.error('[links] following the link failed', err);
+      if (activation.kind === 'resolved') {
+        store.openLinkTarget(noteRef(activation.noteId), activation.click, groupId).catch(fail);
+        return;
+      }
+      const raw = activation.targetTitleRaw;
+      if (raw.trim() === '' || trashed) {
+        if (groupId !== undefined) store.setActiveGroup(groupId).catch(fail);
+        return;
+      }
+      const existing = unresolvedLinkTarget(raw, store.getState().noteTitles);
+      if (existing !== null) {
+        store.openLinkTarget(noteRef(existing), activation.click, groupId).catch(fail);
+        return;
+      }
+      store
+        .createNote({ content: raw, contentType: 'text' })
+        .then((note) => store.openLinkTarget(noteRef(note.id), activation.click, groupId).catch(fail))
+        .catch((err: unknown) => reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err));
+    },
+    [store, groupId, trashed, t],
+  );
+}

@@ -1,0 +1,82 @@
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import type { BacklinkEntry, NotesStore, OutgoingLinkEntry } from '../../../stores/notes-store';
+import type { NoteSideServices, NoteTask } from './noteSideServices';
+
+export interface LinkPanesData {
+  readonly backlinks: readonly BacklinkEntry[];
+  readonly outgoing: readonly OutgoingLinkEntry[];
+  /** Stored link title to target note id, with the homonym choices not yet reloaded. */
+  readonly linkTargets: ReadonlyMap<string, string>;
+  readonly tasks: readonly NoteTask[];
+}
+
+const EMPTY: LinkPanesData = { backlinks: [], outgoing: [], linkTargets: new Map(), tasks: [] };
+
+export interface LinkPanesInput {
+  readonly noteId: string | null;
+  readonly segment: string;
+  readonly updatedAt: number | null;
+  readonly linkGraphVersion: number;
+  readonly store: Pick<NotesStore, 'getBacklinks' | 'getOutgoingLinks' | 'getLinkTargets' | 'pinWikiLinkTarget'>;
+  readonly side: Pick<NoteSideServices, 'listNoteTasks'>;
+}
+
+/**
+ * The note's backlinks, outgoing links, link targets and tasks, reloaded whenever the note, the
+ * segment, the note's `updatedAt` or the link graph changes. Homonym choices are pinned at once
+ * and again before each reload until a reload shows them; a reload overtaken by a newer one is
+ * dropped.
+ */
+export function useLinkPanes({ noteId, segment, updatedAt, linkGraphVersion, store, side }: LinkPanesInput) {
+  const [data, setData] = useState<LinkPanesData>(EMPTY);
+  const pendingPins = useRef(new Map<string, string>());
+  const generation = useRef(0);
+  const [tick, setTick] = useState(0);
+
+  useLayoutEffect(() => {
+    pendingPins.current = new Map();
+    setData(EMPTY);
+  }, [noteId]);
+
+  useEffect(() => {
+    if (noteId === null) return;
+    const mine = ++generation.current;
+    const pending = pendingPins.current;
+    void (async () => {
+      try {
+        for (const [title, target] of [...pending]) await store.pinWikiLinkTarget(noteId, title, target);
+        const [backlinks, outgoing, linkTargets, tasks] = await Promise.all([
+          store.getBacklinks(noteId),
+          store.getOutgoingLinks(noteId),
+          store.getLinkTargets(noteId),
+          side.listNoteTasks(noteId),
+        ]);
+        // A pick is done once a reload shows it; until then (its link row may not be saved yet)
+        // it is pinned again before each reload, and the link shows the pick meanwhile.
+        for (const [title, target] of [...pending]) if (linkTargets.get(title) === target) pending.delete(title);
+        if (mine !== generation.current) return;
+        const shown = new Map(linkTargets);
+        for (const [title, target] of pending) shown.set(title, target);
+        setData({ backlinks, outgoing, linkTargets: shown, tasks });
+      } catch (err: unknown) {
+        console.error('[links] reloading the link panes failed', err);
+      }
+    })();
+  }, [noteId, segment, updatedAt, linkGraphVersion, tick, store, side]);
+
+  /** A homonym picked in the completion: pinned now, and the link resolves to it at once. */
+  const pinHomonym = useCallback(
+    (title: string, targetId: string) => {
+      if (noteId === null) return;
+      pendingPins.current.set(title, targetId);
+      setData((current) => ({ ...current, linkTargets: new Map(current.linkTargets).set(title, targetId) }));
+      store
+        .pinWikiLinkTarget(noteId, title, targetId)
+        .catch((err: unknown) => console.error('[links] pinning the link target failed', err));
+    },
+    [noteId, store],
+  );
+
+  const reload = useCallback(() => setTick((n) => n + 1), []);
+  return { ...data, pinHomonym, reload };
+}
