@@ -4,3 +4,7 @@ export * from './backdrop';
 export * from './query';
 export * from './properties';
 export * from './exportFiles';
+export * from './paths';
+export * from './annotations';
+// The repository's looser input (optional id, untyped geometry) is the one this index names.
+export type { AnnotationInput } from './repository';
