@@ -211,10 +211,14 @@ describe('saving an editor draft', () => {
   });
 
   it.each([
-    ['trashed', async (id: string) => void (await softDeleteDrawings(main, DEVICE, [id])), 'is in the Trash: changes were not saved'],
+    [
+      'trashed',
+      async (id: string): Promise<void> => void (await softDeleteDrawings(main, DEVICE, [id])),
+      'is in the Trash: changes were not saved',
+    ],
     [
       'missing',
-      async (id: string) => void (await main.execute("DELETE FROM entities WHERE kind = 'drawing' AND id = ?", [id])),
+      async (id: string): Promise<void> => void (await main.execute("DELETE FROM entities WHERE kind = 'drawing' AND id = ?", [id])),
       'no longer exists',
     ],
   ] as const)('refuses a drawing that is %s and writes nothing', async (reason, make, message) => {
