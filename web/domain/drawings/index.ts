@@ -8,3 +8,4 @@ export * from './paths';
 export * from './annotations';
 // The repository's looser input (optional id, untyped geometry) is the one this index names.
 export type { AnnotationInput } from './repository';
+export * from './drafts';
