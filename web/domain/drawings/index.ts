@@ -9,3 +9,4 @@ export * from './annotations';
 // The repository's looser input (optional id, untyped geometry) is the one this index names.
 export type { AnnotationInput } from './repository';
 export * from './drafts';
+export * from './draft-files';
