@@ -122,7 +122,7 @@ describe('automatic export', () => {
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     await writeBackdrop(drawing);
 
-    const outcomes = await Promise.all([
+    const [inMain, inWindow, byHand] = await Promise.all([
       exportToScreenshotsFolder(main, drawing, new Uint8Array([1]), deps),
       exportToScreenshotsFolder(host.adapter(`drawing-${drawing.id}`), drawing, new Uint8Array([1]), deps),
       exportDrawingToFile(main, { drawing, annotations: [], defaultInkToken: 'ink-dark' }, dialogOptions(), deps),
@@ -132,8 +132,7 @@ describe('automatic export', () => {
     const staged = exportHost.calls.map((call) => path.basename(call.srcPath));
     expect(new Set(staged).size).toBe(3);
     for (const name of staged) expect(name).toMatch(new RegExp(`^${drawing.id}\\.[A-Za-z0-9]+\\.export\\.png$`));
-    expect(outcomes.slice(0, 2).map((o) => o.kind)).toEqual(['written', 'written']);
-    expect(outcomes[2]).toBe('written');
+    expect([inMain.kind, inWindow.kind, byHand]).toEqual(['written', 'written', 'written']);
     expect(await stagedLeftovers()).toEqual([]);
   });
 
