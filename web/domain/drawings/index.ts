@@ -10,3 +10,10 @@ export * from './annotations';
 export type { AnnotationInput } from './repository';
 export * from './drafts';
 export * from './draft-files';
+export * from './render';
+export * from './thumbnails';
+export * from './export';
+// The export flow's own names win over the record-keeping module's older ones.
+export { stagedExportPath, ownedExportName } from './export';
+export type { ExportOutcome } from './export';
+export * from './scans';

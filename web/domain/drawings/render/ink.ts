@@ -4,7 +4,7 @@
 import { inkForLuminance, isInkToken, meanLuminance, readStyle, type InkToken } from '../annotations';
 import type { CanvasServices, CanvasSurface, DecodedImage } from './canvasServices';
 
-export interface Region {
+export interface CropRegion {
   readonly x: number;
   readonly y: number;
   readonly width: number;
@@ -12,7 +12,7 @@ export interface Region {
 }
 
 /** A surface of max(1, round(width)) × max(1, round(height)) holding the image's pixels of the region. */
-export function cropToCanvas(services: CanvasServices, image: DecodedImage, region: Region): CanvasSurface {
+export function cropToCanvas(services: CanvasServices, image: DecodedImage, region: CropRegion): CanvasSurface {
   const width = Math.max(1, Math.round(region.width));
   const height = Math.max(1, Math.round(region.height));
   const surface = services.createSurface(width, height);
@@ -21,7 +21,7 @@ export function cropToCanvas(services: CanvasServices, image: DecodedImage, regi
 }
 
 /** ink-dark on a light region, ink-light on a dark one; ink-dark without an image or a readable canvas. */
-export function inkForRegion(services: CanvasServices, image: DecodedImage | null, region: Region): InkToken {
+export function inkForRegion(services: CanvasServices, image: DecodedImage | null, region: CropRegion): InkToken {
   if (image === null) return 'ink-dark';
   let pixels;
   try {
