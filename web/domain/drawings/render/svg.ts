@@ -60,9 +60,10 @@ function shapeElements(shape: SceneShape): string[] {
           ['stroke-width', paint.width],
         ]);
       if (shape.kind === 'line') return layers((paint) => [line(paint)]);
+      const headPoints = pointList(shape.headPoints);
       const head = (paint: Paint, isHalo: boolean): string =>
         element('polygon', [
-          ['points', pointList(shape.headPoints)],
+          ['points', headPoints],
           ['fill', paint.color],
           ['stroke', paint.color],
           ['stroke-linejoin', 'round'],
@@ -70,10 +71,11 @@ function shapeElements(shape: SceneShape): string[] {
         ]);
       return layers((paint, isHalo) => [line(paint), head(paint, isHalo)]);
     }
-    case 'freehand':
+    case 'freehand': {
+      const points = pointList(shape.points);
       return layers((paint) => [
         element('polyline', [
-          ['points', pointList(shape.points)],
+          ['points', points],
           ['fill', 'none'],
           ['stroke', paint.color],
           ['stroke-width', paint.width],
@@ -81,6 +83,7 @@ function shapeElements(shape: SceneShape): string[] {
           ['stroke-linejoin', 'round'],
         ]),
       ]);
+    }
     case 'text': {
       const attrs: (readonly [string, string | number])[] = [
         ['x', shape.x],

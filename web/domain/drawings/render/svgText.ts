@@ -5,7 +5,7 @@
 export function svgNumber(value: number): string {
   if (Object.is(value, -0) || value === 0) return '0';
   const text = String(value);
-  if (!/e/i.test(text)) return text;
+  if (!text.includes('e')) return text;
   const [mantissa = '', exponentText = '0'] = text.toLowerCase().split('e');
   const exponent = Number(exponentText);
   const negative = mantissa.startsWith('-');
