@@ -242,6 +242,31 @@ describe('dialog export', () => {
     expect(await fs.readdir(exportHost.defaultDir)).toEqual([]);
   });
 
+  it('opens the dialog on the bare name when the host cannot resolve a folder, and reports a refused overwrite', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const drawing = await createBlank(main);
+    const input = { drawing: { ...drawing, title: 'plan' }, annotations: [], defaultInkToken: 'ink-dark' as const };
+    const chosen = path.join(exportHost.defaultDir, 'plan.png');
+    const dialog = vi.spyOn(main, 'saveFileDialog').mockResolvedValue(chosen);
+    const refusing: ExportDeps = {
+      ...deps,
+      commands: {
+        ...exportHost,
+        exportDialogDefaultPath: async () => {
+          throw new Error('no pictures folder');
+        },
+        saveDrawingExport: async () => null,
+      },
+    };
+
+    await expect(exportDrawingToFile(main, input, dialogOptions(), refusing)).rejects.toThrow(
+      `save_drawing_export refused to overwrite ${chosen}`,
+    );
+    expect(dialog).toHaveBeenCalledWith('plan.png', expect.anything());
+    expect(error).toHaveBeenCalledWith('[drawing-export] could not resolve the export dialog folder', expect.any(Error));
+    expect(await stagedLeftovers()).toEqual([]);
+  });
+
   it('is cancelled with the dialog and refuses a path without a file name', async () => {
     const drawing = await createBlank(main);
     const input = { drawing: { ...drawing, title: 'a/b\\c' }, annotations: [], defaultInkToken: 'ink-dark' as const };
