@@ -94,6 +94,46 @@ describe('compositeDrawingPng', () => {
     expect(px.at(30, 17)).toBe('#1c1b20'); // halo width 6: 3 px either side
   });
 
+  it('draws ellipses through their box, filled arrow heads and round-capped freehand strokes', async () => {
+    const drawing = { id: 'd7', hasBackdrop: false, background: 'default', width: 200, height: 100 };
+    const shapes = [
+      {
+        id: 'e',
+        geometry: { kind: 'ellipse', x: 100, y: 10, w: -80, h: 40 },
+        style: { colorToken: 'plum', strokeWidth: 4, halo: false },
+        text: null,
+      },
+      {
+        id: 'a',
+        geometry: { kind: 'arrow', x1: 110, y1: 50, x2: 190, y2: 50 },
+        style: { colorToken: 'teal', strokeWidth: 4, halo: false },
+        text: null,
+      },
+      {
+        id: 'f',
+        geometry: {
+          kind: 'freehand',
+          points: [
+            [20, 80],
+            [60, 80],
+            [60, 95],
+          ],
+        },
+        style: { colorToken: 'moss', strokeWidth: 6, halo: false },
+        text: null,
+      },
+      { id: 'p', geometry: { kind: 'freehand', points: [[150, 90]] }, style: { colorToken: 'cherry', strokeWidth: 6 }, text: null },
+    ];
+    const px = await pixelsOf((await compositeDrawingPng(drawing, shapes, filesAdapter({}), LIGHT, napiCanvasServices, null)).bytes);
+    expect(px.at(20, 30)).toBe('#b048b8'); // the ellipse's left end: centre 60, radius 40
+    expect(px.at(60, 30)).toBe('#f8f7fb'); // its middle stays empty
+    expect(px.at(184, 50)).toBe('#14969b');
+    expect(distance(px.at(181, 53), '#14969b')).toBeLessThan(8); // inside the head (12 long, ±5.2 wide at its base), beyond the 4 px line
+    expect(px.at(181, 57)).toBe('#f8f7fb');
+    expect(px.at(18, 80)).toBe('#6f9440'); // the round cap reaches past the first point
+    expect(px.at(150, 90)).toBe('#f8f7fb'); // one point draws nothing
+  });
+
   it('falls back to the fill and says degraded when the backdrop cannot be read', async () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     const drawing = { id: 'd3', hasBackdrop: true, background: 'sky', width: 30, height: 30 };
