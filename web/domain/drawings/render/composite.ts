@@ -36,7 +36,7 @@ async function readBackdrop(
     return { input: { image }, degraded: false };
   } catch (err) {
     console.warn(
-      `${COMPOSITE_TAG}: drawing ${drawing.id} backdrop file is unreadable (${path ?? 'no drawings dir'}) — falling back to a fill`,
+      `${COMPOSITE_TAG}: drawing ${drawing.id} backdrop file is unreadable (${drawingsDir === null ? 'no drawings dir' : (path ?? 'no file name for this id')}) — falling back to a fill`,
       err,
     );
     return { input: { fill: drawingBackgroundColor(drawing.background, mode) }, degraded: true };

@@ -4,7 +4,7 @@
 
 import type { PlatformAdapter } from '../../../platform/adapter/types';
 import { deleteFileLogged } from '../backdrop';
-import { plainDrawingFilePath, plainDrawingIdOrNull, resolveDrawingsDir, thumbnailsDirOf } from '../paths';
+import { drawingFilePath, plainDrawingIdOrNull, resolveDrawingsDir, thumbnailsDirOf } from '../paths';
 import { joinPath } from '../../paths';
 import { readSavedDrawing } from '../repository';
 import type { InkToken } from '../annotations';
@@ -116,7 +116,7 @@ export async function readThumbnailFile(
 ): Promise<Uint8Array | null> {
   const drawingsDir = await resolveDrawingsDir(adapter);
   if (drawingsDir === null) return null;
-  const path = plainDrawingFilePath(thumbnailsDirOf(drawingsDir), id, `.${version}.${variant}.jpg`);
+  const path = drawingFilePath(thumbnailsDirOf(drawingsDir), id, `.${version}.${variant}.jpg`, `${THUMBNAILS_TAG}: readThumbnailFile`);
   if (path === null) return null;
   try {
     return await adapter.readFile(path);
