@@ -9,6 +9,7 @@ import {
   isBackdropMissing,
   isBackdropPathFor,
   isPlainDrawingId,
+  openDrawingsFolder,
   probeBackdropFile,
   probeToPresence,
   resolveDrawingsDir,
@@ -87,6 +88,22 @@ describe('backdrop files', () => {
     const desktop = { runtime: 'desktop', resolveDirectory: async () => '/data/drawings' } as unknown as PlatformAdapter;
     expect(await backdropPathOf(desktop, { id: 'd-1', hasBackdrop: true })).toBe('/data/drawings/d-1.png');
     expect(await backdropPathOf(desktop, { id: 'd-1', hasBackdrop: false })).toBeNull();
+  });
+
+  it('creates the drawings folder before it asks the host to show it, and does nothing in the browser', async () => {
+    const calls: string[] = [];
+    const desktop = {
+      runtime: 'desktop',
+      resolveDirectory: async () => '/data/drawings',
+      createDirectory: async (dir: string, options: { recursive?: boolean }) =>
+        void calls.push(`mkdir ${dir} ${String(options.recursive)}`),
+      openFolder: async (dir: string) => void calls.push(`open ${dir}`),
+    } as unknown as PlatformAdapter;
+    await openDrawingsFolder(desktop);
+    expect(calls).toEqual(['mkdir /data/drawings true', 'open /data/drawings']);
+    const browser = { runtime: 'browser', openFolder: vi.fn() } as unknown as PlatformAdapter;
+    await openDrawingsFolder(browser);
+    expect(browser.openFolder).not.toHaveBeenCalled();
   });
 
   it('compares bytes', () => {
