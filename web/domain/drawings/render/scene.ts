@@ -5,7 +5,6 @@
 import {
   DEFAULT_FONT_SIZE,
   TEXT_BASELINE,
-  TEXT_LINE_HEIGHT,
   arrowHeadLength,
   arrowHeadPoints,
   colorTokenHex,
@@ -13,6 +12,7 @@ import {
   haloColor,
   haloWidth,
   isHaloOn,
+  layoutText,
   readGeometry,
   readStyle,
   type InkToken,
@@ -130,10 +130,7 @@ function shapeOf(annotation: SceneAnnotation, defaultInk: InkToken): SceneShape 
       return { kind: 'freehand', ...base, points: geometry.points };
     case 'text': {
       const fontSize = style.fontSize ?? DEFAULT_FONT_SIZE;
-      const lines = (annotation.text ?? '')
-        .replace(/\r\n?/g, '\n')
-        .split('\n')
-        .map((text, i) => ({ text, dy: i * fontSize * TEXT_LINE_HEIGHT }));
+      const lines = layoutText(annotation.text ?? '', fontSize).lines.map((line) => ({ text: line.text, dy: line.offset }));
       return {
         kind: 'text',
         annotationId: annotation.id,
