@@ -4,3 +4,4 @@ export * from './degradedCache';
 export * from './renderDrawingThumbnail';
 export * from './queue';
 export * from './startupCleanup';
+export * from './cardThumbnail';
