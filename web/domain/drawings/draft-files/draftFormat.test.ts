@@ -27,6 +27,13 @@ describe('the hash and the canonical JSON', () => {
     ['numbers in their shortest form', [0.1 + 0.2, 1e21, -0, 5e-7], '[0.30000000000000004,1e+21,0,5e-7]'],
     ['values without JSON form as null', [Number.NaN, Infinity, () => 1], '[null,null,null]'],
     ['non-ASCII keys after ASCII ones', { é: 1, z: 2, Z: 3 }, '{"Z":3,"z":2,"é":1}'],
+    [
+      'integer-like keys in code-unit order too',
+      { 9: 'a', 10: 'b', x: { 2: true, 11: false } },
+      '{"10":"b","9":"a","x":{"11":false,"2":true}}',
+    ],
+    ['a function or a big integer held by a key as null', { f: () => 1, n: 1n, u: undefined }, '{"f":null,"n":null}'],
+    ['nothing at all as null', undefined, 'null'],
   ])('writes %s', (_label, value, text) => {
     expect(canonicalJson(value)).toBe(text);
   });

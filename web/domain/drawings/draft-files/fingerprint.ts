@@ -4,28 +4,86 @@
 
 import { isHaloOn } from '../annotations';
 
-/** JSON without whitespace, object keys in code-unit order; absent values left out, absent array slots null. */
-export function canonicalJson(value: unknown): string {
+const INDEX_KEY = /^(?:0|[1-9][0-9]*)$/;
+
+class IndexKeyFound extends Error {}
+
+/**
+ * A copy whose objects have their keys inserted in code-unit order and whose values without a JSON
+ * form are null, so that one JSON.stringify writes the canonical text (it is much faster than
+ * writing thousands of coordinates one by one). Arrays without objects inside are kept as they
+ * are. Objects order integer-like keys numerically whatever the insertion order, so such a key
+ * sends the value down the slow writer instead.
+ */
+function canonicalCopy(value: unknown): unknown {
   if (Array.isArray(value)) {
-    return `[${value.map((item: unknown) => (item === undefined || item === null ? 'null' : canonicalJson(item))).join(',')}]`;
+    let copy: unknown[] | null = null;
+    for (let i = 0; i < value.length; i += 1) {
+      const item: unknown = value[i];
+      const next = canonicalCopy(item);
+      if (copy === null && next !== item) copy = value.slice(0, i);
+      if (copy !== null) copy.push(next);
+    }
+    return copy ?? value;
   }
   if (typeof value === 'object' && value !== null) {
     const fields = value as Record<string, unknown>;
-    const parts: string[] = [];
+    const out: Record<string, unknown> = {};
+    for (const key of Object.keys(fields).sort()) {
+      if (INDEX_KEY.test(key)) throw new IndexKeyFound();
+      const item = fields[key];
+      if (item !== undefined) out[key] = canonicalCopy(item);
+    }
+    return out;
+  }
+  if (typeof value === 'function' || typeof value === 'symbol' || typeof value === 'bigint') return null;
+  return value;
+}
+
+function writeCanonical(value: unknown, out: string[]): void {
+  if (Array.isArray(value)) {
+    out.push('[');
+    for (let i = 0; i < value.length; i += 1) {
+      if (i > 0) out.push(',');
+      const item: unknown = value[i];
+      if (item === undefined || item === null) out.push('null');
+      else writeCanonical(item, out);
+    }
+    out.push(']');
+    return;
+  }
+  if (typeof value === 'object' && value !== null) {
+    const fields = value as Record<string, unknown>;
+    out.push('{');
+    let first = true;
     for (const key of Object.keys(fields).sort()) {
       const item = fields[key];
       if (item === undefined) continue;
-      parts.push(`${JSON.stringify(key)}:${canonicalJson(item)}`);
+      if (!first) out.push(',');
+      first = false;
+      out.push(JSON.stringify(key), ':');
+      writeCanonical(item, out);
     }
-    return `{${parts.join(',')}}`;
+    out.push('}');
+    return;
   }
-  let text: string | undefined;
+  // Numbers as JSON writes them: the shortest form that reads back to the same double.
+  if (typeof value === 'number') out.push(Number.isFinite(value) ? String(value) : 'null');
+  else if (typeof value === 'boolean') out.push(value ? 'true' : 'false');
+  else if (typeof value === 'string') out.push(JSON.stringify(value));
+  else out.push('null');
+}
+
+/** JSON without whitespace, object keys in code-unit order; absent values left out, absent array slots null. */
+export function canonicalJson(value: unknown): string {
   try {
-    text = JSON.stringify(value);
-  } catch {
-    text = undefined;
+    return JSON.stringify(canonicalCopy(value)) ?? 'null';
+  } catch (err) {
+    if (!(err instanceof IndexKeyFound)) throw err;
   }
-  return text ?? 'null';
+  const out: string[] = [];
+  writeCanonical(value, out);
+  return out.join('');
 }
 
 const hex8 = (n: number): string => (n >>> 0).toString(16).padStart(8, '0');
