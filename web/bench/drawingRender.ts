@@ -17,7 +17,7 @@ import * as path from 'node:path';
 import type { PlatformAdapter } from '../platform/adapter/types';
 import type { Annotation, AnnotationGeometry, ColorToken } from '../domain/drawings/annotations';
 import { drawingFingerprint, serializeDrawingDraft, writeDrawingDraftFile } from '../domain/drawings/draft-files';
-import { compositeDrawingPng, drawingSvg, renderThumbnailJpeg } from '../domain/drawings/render';
+import { clearScaledBackdrops, compositeDrawingPng, drawingSvg, renderThumbnailJpeg } from '../domain/drawings/render';
 import { NapiSurface, napiCanvasServices } from '../domain/drawings/render/testing/napiCanvasServices';
 
 const WIDTH = 1920;
@@ -161,7 +161,11 @@ async function main(): Promise<void> {
     const bareSvg = await median('bare: JSON of the annotations', () => JSON.stringify(list));
     rows.push(['SVG text', svg, 'JSON.stringify of the same annotations', bareSvg]);
 
-    const thumb = await median('thumbnail JPEG', () =>
+    const thumbCold = await median('thumbnail JPEG, backdrop decoded', () => {
+      clearScaledBackdrops(services);
+      return renderThumbnailJpeg(drawing, list, adapter, options, services, 864, 0.8, drawingsDir);
+    });
+    const thumb = await median('thumbnail JPEG again, backdrop kept', () =>
       renderThumbnailJpeg(drawing, list, adapter, options, services, 864, 0.8, drawingsDir),
     );
     const bareThumb = await median('bare: scaled decode + encode JPEG', async () => {
@@ -169,7 +173,13 @@ async function main(): Promise<void> {
       surface.drawBackdrop(await services.decodeImageScaled(await adapter.readFile(path.join(drawingsDir, `${id}.png`)), 1536, 864));
       return surface.toJpeg(0.8);
     });
-    rows.push(['thumbnail (864 px high, JPEG)', thumb, 'scaled decode of the backdrop and JPEG encode, no shapes', bareThumb]);
+    rows.push([
+      'thumbnail (864 px high, JPEG), first render: backdrop decoded',
+      thumbCold,
+      'scaled decode of the backdrop and JPEG encode, no shapes',
+      bareThumb,
+    ]);
+    rows.push(['thumbnail again after a save: backdrop kept decoded', thumb, 'the same bare baseline', bareThumb]);
 
     const row = { hasBackdrop: true, background: 'default' };
     const draftSave = await median('draft save', async () => {
@@ -201,7 +211,10 @@ async function main(): Promise<void> {
         'The draft save goes beyond its baseline by the fingerprint of the saved state and by the atomic',
         'replace: a new temporary file is flushed to disk and renamed over the old draft, which costs a',
         'journal commit that rewriting one file in place does not. The PNG and thumbnail figures are',
-        "dominated by the codec's decode and encode of the 1920x1080 backdrop.",
+        "dominated by the codec's decode and encode of the 1920x1080 backdrop; a thumbnail rendered again",
+        'after a save keeps the backdrop decoded at thumbnail size (the file bytes are hashed to be sure they',
+        'are the same) and pays only for the shapes and the JPEG encode. The machine was shared with other',
+        'builds while this ran, so every figure is high; compare each with its baseline.',
         '',
       ];
       writeFileSync(resultsFile, lines.join('\n'));

@@ -207,6 +207,22 @@ describe('renderThumbnailJpeg', () => {
     expect(distance(px.at(100, 390), '#ffffff')).toBeLessThan(24);
   });
 
+  it('decodes a backdrop once for repeated thumbnails of the same bytes, and afresh when the file changes', async () => {
+    const services = { ...napiCanvasServices, decodeImageScaled: vi.fn(napiCanvasServices.decodeImageScaled) };
+    const drawing = { id: 'd8', hasBackdrop: true, background: 'default', width: 40, height: 20 };
+    const files = { [`${DIR}/d8.png`]: await twoToneBackdrop(40, 20, '#ff0000', '#ff0000') };
+    const render = async () =>
+      pixelsOf((await renderThumbnailJpeg(drawing, [], filesAdapter(files), LIGHT, services, 864, 0.9, DIR)).bytes);
+
+    expect(distance((await render()).at(10, 10), '#ff0000')).toBeLessThan(24);
+    expect(distance((await render()).at(10, 10), '#ff0000')).toBeLessThan(24);
+    expect(services.decodeImageScaled).toHaveBeenCalledTimes(1);
+
+    files[`${DIR}/d8.png`] = await twoToneBackdrop(40, 20, '#0000ff', '#0000ff');
+    expect(distance((await render()).at(10, 10), '#0000ff')).toBeLessThan(24);
+    expect(services.decodeImageScaled).toHaveBeenCalledTimes(2);
+  });
+
   it('keeps a drawing 400 pixels high at its own size', async () => {
     const drawing = { id: 'd6', hasBackdrop: false, background: 'default', width: 300, height: 400 };
     const px = await pixelsOf((await renderThumbnailJpeg(drawing, [], filesAdapter({}), LIGHT, napiCanvasServices, 864, 0.8, null)).bytes);

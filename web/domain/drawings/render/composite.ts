@@ -7,6 +7,7 @@ import { drawingFilePath } from '../paths';
 import type { CanvasServices, CanvasSurface, DecodedImage } from './canvasServices';
 import { drawingBackgroundColor, type RenderMode } from './backgroundColors';
 import { paintShapes } from './paint';
+import { decodeScaledBackdrop } from './scaledBackdropCache';
 import { buildDrawingScene, scaleScene, type DrawingScene, type RenderOptions, type SceneAnnotation, type SceneDrawing } from './scene';
 
 const COMPOSITE_TAG = 'domain/drawingComposite';
@@ -120,7 +121,7 @@ export async function renderThumbnailJpeg(
     scene,
     options,
     drawingsDir,
-    (bytes) => services.decodeImageScaled(bytes, scene.width, scene.height),
+    (bytes) => decodeScaledBackdrop(services, drawing.id, bytes, scene.width, scene.height),
     (surface) => surface.toJpeg(quality),
     services,
   );

@@ -7,3 +7,4 @@ export * from './svgText';
 export * from './ink';
 export * from './colorScheme';
 export * from './pageCanvasServices';
+export * from './scaledBackdropCache';
