@@ -186,6 +186,9 @@ async function main(): Promise<void> {
       const text = serializeDrawingDraft({ id, annotations: list, hasBackdrop: true }, Date.now(), drawingFingerprint(row, list));
       await writeDrawingDraftFile(adapter, drawingsDir, id, text);
     });
+    const draftText = await median('draft text only (fingerprint + JSON)', () =>
+      serializeDrawingDraft({ id, annotations: list, hasBackdrop: true }, Date.now(), drawingFingerprint(row, list)),
+    );
     const text = serializeDrawingDraft({ id, annotations: list, hasBackdrop: true }, 1, 'c1:0000000000000000');
     const bytes = new TextEncoder().encode(text);
     const bareDraft = await median('bare: write + fsync of the same text', () => adapter.writeFile(path.join(dir, 'bare.json'), bytes));
@@ -195,6 +198,7 @@ async function main(): Promise<void> {
       'write + fsync of the same JSON text in place',
       bareDraft,
     ]);
+    rows.push(['of which the draft text (fingerprint + JSON), no file', draftText, 'the same bare baseline', bareDraft]);
 
     if (resultsFile !== undefined) {
       const lines = [
