@@ -119,7 +119,9 @@ test('save_capture_region cuts the pattern out pixel for pixel, clipped at the s
   assert.equal(edge.value.width, EDGE.width);
   assert.equal(edge.value.height, EDGE.height);
   assertPattern(decodePng(readFileSync(edge.value.path)), EDGE);
-  assert.deepEqual(readdirSync(path.join(app.home.appData, 'drawings')).sort(), ['drawing-1.png', 'drawing-2.png']);
+  // Files only: the main page's start-up scan keeps its own sub-folders (drafts) in this folder.
+  const files = readdirSync(path.join(app.home.appData, 'drawings'), { withFileTypes: true }).filter((e) => e.isFile());
+  assert.deepEqual(files.map((e) => e.name).sort(), ['drawing-1.png', 'drawing-2.png']);
 });
 
 test('save_capture_region refuses before touching a file', async () => {

@@ -9,7 +9,8 @@ import { failureText, showBootFallbackError } from '../boot/bootFallback';
 import { ErrorBoundary } from '../ErrorBoundary';
 import { runMainBoot, type MainBootResult } from './mainBoot';
 import { installMainWindowHandlers } from './mainWindowInstalls';
-import { bootSeams } from './seams';
+import { drawingFileSeams } from './drawingFileSeams';
+import { bootSeams, installBootSeams } from './seams';
 
 let mainBootStarted = false;
 let mainBoot: Promise<MainBootResult | null> | null = null;
@@ -18,6 +19,7 @@ let mainBoot: Promise<MainBootResult | null> | null = null;
 function startMainBoot(): Promise<MainBootResult | null> {
   if (!mainBootStarted || mainBoot === null) {
     mainBootStarted = true;
+    installBootSeams(drawingFileSeams);
     mainBoot = runMainBoot({ createPlatformAdapter, seams: bootSeams(), desktop: isDesktopRuntime() }).catch((err: unknown) => {
       showBootFallbackError(failureText(err));
       return null;

@@ -111,9 +111,11 @@ describe('removing backdrops no longer claimed', () => {
     await purgeRemovedBackdrop(main, drawingsDir, blank.id);
     expect(error).not.toHaveBeenCalled();
 
-    await expect(purgeRemovedBackdrop(main, drawingsDir, '../notes')).rejects.toThrow(
-      'domain/drawings: invalid drawing id for a backdrop file name: ../notes',
-    );
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const deleted = vi.spyOn(main, 'deleteFile');
+    await purgeRemovedBackdrop(main, drawingsDir, '../notes');
+    expect(deleted).not.toHaveBeenCalled();
+    expect(String(warn.mock.calls[0]?.[0])).toContain('"../notes" is not a plain file name — treated as a missing drawing');
   });
 
   it('reads the backdrop status of many ids in slices', async () => {

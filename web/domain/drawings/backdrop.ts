@@ -4,13 +4,15 @@
 import type { CaptureResult, PlatformAdapter, SqlStatements } from '../../platform/adapter/types';
 import { forEachChunk, placeholders } from '../db/syncedRows';
 import { joinPath } from '../paths';
+import { drawingFilePath } from './paths/layout';
+import { isPlainDrawingId } from './paths/drawingIds';
 import { DRAWINGS_TAG } from './records';
 
 export type BackdropStatus = 'no-row' | 'claimed' | 'released';
 
-/** An id that can stand as a file name: no separators, not "." or "..", not empty. */
+/** An id that can stand as a file name: letters, digits and "-", of a bounded length. */
 export function isFileSafeDrawingId(id: string): boolean {
-  return typeof id === 'string' && id !== '' && id !== '.' && id !== '..' && !/[/\\\0]/.test(id);
+  return isPlainDrawingId(id);
 }
 
 /** "<drawings folder>/<id>.png". */
@@ -79,7 +81,8 @@ export async function checkCaptureBackdrop(
  */
 export async function purgeRemovedBackdrop(adapter: PlatformAdapter, drawingsDir: string | null, drawingId: string): Promise<void> {
   if (drawingsDir === null) return;
-  const path = backdropPath(drawingsDir, drawingId);
+  const path = drawingFilePath(drawingsDir, drawingId, '.png', `${DRAWINGS_TAG}: purgeRemovedBackdrop`);
+  if (path === null) return;
   const statuses = await readBackdropStatuses(adapter, [drawingId]);
   if (statuses.get(drawingId) === 'claimed') return;
   // Most drawings that close never had a backdrop: nothing to delete is no failure.

@@ -1,0 +1,4 @@
+export * from './types';
+export * from './json';
+export * from './geometry';
+export * from './palette';

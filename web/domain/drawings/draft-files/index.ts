@@ -1,0 +1,4 @@
+export * from './fingerprint';
+export * from './format';
+export * from './files';
+export * from './pickup';

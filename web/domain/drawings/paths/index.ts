@@ -1,0 +1,4 @@
+export * from './drawingIds';
+export * from './layout';
+export * from './backdropFiles';
+export * from './timestamp';
