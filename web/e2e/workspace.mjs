@@ -15,7 +15,7 @@ function fail(message) {
  * @param {unknown} expected
  * @param {string} what
  */
-function expectEqual(actual, expected, what) {
+export function expectEqual(actual, expected, what) {
   if (JSON.stringify(actual) !== JSON.stringify(expected)) {
     fail(`${what}: got ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
   }
@@ -27,7 +27,7 @@ function expectEqual(actual, expected, what) {
  * @param {unknown} expected
  * @param {string} what
  */
-async function eventually(read, expected, what) {
+export async function eventually(read, expected, what) {
   const end = Date.now() + 3000;
   let actual = await read();
   while (JSON.stringify(actual) !== JSON.stringify(expected) && Date.now() < end) {
@@ -43,7 +43,7 @@ async function eventually(read, expected, what) {
  * @param {string} origin
  * @param {{ width: number, height: number }} size
  */
-async function openWorkspace(context, origin, size) {
+export async function openWorkspace(context, origin, size) {
   const page = await context.newPage();
   /** @type {string[]} */
   const problems = [];
@@ -84,7 +84,7 @@ async function openWorkspace(context, origin, size) {
  * @param {string} title
  * @param {string} body
  */
-async function writeNewNote(page, title, body) {
+export async function writeNewNote(page, title, body) {
   const before = await page.$$eval('[data-editor-panel]', (panels) => panels.map((p) => p.getAttribute('data-editor-panel')));
   await page.click('[data-testid="new-note"]');
   // The new note's editor takes the focus, caret on its empty title line.
