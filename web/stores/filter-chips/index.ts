@@ -7,3 +7,4 @@ export { FilterChipsStoreProvider } from './FilterChipsStoreProvider';
 export { useFilterChipsStore } from './useFilterChipsStore';
 export { useFilterChipsStoreApi } from './useFilterChipsStoreApi';
 export { orderMemoryOf } from './orderMemory';
+export { createNotesChipsStore } from './notesChipsStore';
