@@ -182,8 +182,8 @@ export async function checkBulkDeleteTrashAndRestore(context, origin) {
 
     await menuAction(page, 'Drop two', 'restore');
     await eventually(
-      () => page.locator('[data-place-status-page]').textContent(),
-      'Trash is emptyDeleted notes, tasks and drawings end up here — you can restore them from here.',
+      () => page.$$eval('[data-place-status-page] h2, [data-place-status-page] p', (texts) => texts.map((e) => e.textContent)),
+      ['Trash is empty', 'Deleted notes, tasks and drawings end up here — you can restore them from here.'],
       '"Trash is empty" status page',
     );
     expectEqual(await page.locator('[data-place-action="empty-trash"]').isDisabled(), true, 'nothing to empty');
