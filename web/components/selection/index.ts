@@ -18,5 +18,6 @@ export { useBatchOpenGuard } from './useBatchOpenGuard';
 export { useOpenInTabs } from './useOpenInTabs';
 export { useOpenInWindows } from './useOpenInWindows';
 export { useOpenInNewPanels } from './useOpenInNewPanels';
+export { useOpenDrawingsInTabs } from './useOpenDrawingsInTabs';
 export { closeNotesInWorkspace } from './closeNotesInWorkspace';
 export type { OpenResult, OpenableNote } from './openResult';
