@@ -279,14 +279,14 @@ export async function checkTitleOrderDisablesGrouping(context, origin) {
   try {
     await seedNotes(page, ['Banana', 'Apple']);
     await page.click('[data-order-menu-button]');
-    await page.getByRole('menuitemradio', { name: 'By month' }).click();
+    await page.getByRole('menuitemradio', { name: /month/i }).click();
     await page.waitForSelector('[data-timeline-strip]', { timeout: WAIT_MS });
     await page.click('[data-order-menu-button]');
-    await page.getByRole('menuitemradio', { name: 'Title' }).click();
+    await page.getByRole('menuitemradio', { name: /^(title|alphabetical)$/i }).click();
     await eventually(() => listedTitles(page), ['Apple', 'Banana'], 'ordered by title');
     expectEqual(await page.locator('[data-timeline-strip]').count(), 0, 'no timeline without grouping');
     await page.click('[data-order-menu-button]');
-    expectEqual(await page.getByRole('menuitemradio', { name: 'By month' }).isDisabled(), true, 'group options disabled');
+    expectEqual(await page.getByRole('menuitemradio', { name: /month/i }).isDisabled(), true, 'group options disabled');
     expectEqual((await page.getByText('Grouping works with a date order').count()) > 0, true, 'the date-order hint');
     assertClean();
   } finally {
