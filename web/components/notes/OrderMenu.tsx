@@ -20,6 +20,19 @@ export function textOf(t: TFunction, text: Text): string {
   return t(text.key, { ...text.params, ...nested });
 }
 
+/** Arrow keys move within one group of options. */
+function moveInGroup(event: KeyboardEvent<HTMLElement>): void {
+  if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
+  const group = event.currentTarget.getAttribute('data-order-option');
+  const root = event.currentTarget.closest('[data-order-menu]');
+  const items = Array.from(root?.querySelectorAll<HTMLElement>(`[data-order-option="${group}"]:not(:disabled)`) ?? []);
+  const index = items.indexOf(event.currentTarget);
+  const next = items[(index + (event.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length];
+  event.preventDefault();
+  event.stopPropagation();
+  next?.focus();
+}
+
 function Options<V extends string>({
   options,
   onPick,
@@ -30,25 +43,28 @@ function Options<V extends string>({
   group: string;
 }) {
   const { t } = useTranslation();
-  return options.map((option) => (
-    <Menu.Item
-      key={option.value}
-      role="menuitemradio"
-      aria-checked={option.checked}
-      disabled={option.disabled}
-      data-order-option={group}
-      data-checked={option.checked || undefined}
-      leftSection={
-        <span style={{ visibility: option.checked ? 'visible' : 'hidden' }}>
-          <Icon codePoint={GLYPHS.check} size="sm" />
-        </span>
-      }
-      closeMenuOnClick={false}
-      onClick={() => onPick(option.value)}
-    >
-      {textOf(t, option.label)}
-    </Menu.Item>
-  ));
+  return (
+    <div role="group">
+      {options.map((option) => (
+        <UnstyledButton
+          key={option.value}
+          className="orderMenuItem"
+          role="menuitemradio"
+          aria-checked={option.checked}
+          disabled={option.disabled}
+          data-order-option={group}
+          data-checked={option.checked || undefined}
+          onKeyDown={moveInGroup}
+          onClick={() => onPick(option.value)}
+        >
+          <span className="orderMenuCheck" style={{ visibility: option.checked ? 'visible' : 'hidden' }}>
+            <Icon codePoint={GLYPHS.check} size="sm" />
+          </span>
+          {textOf(t, option.label)}
+        </UnstyledButton>
+      ))}
+    </div>
+  );
 }
 
 /** The order button of a list place and its menu: order, direction, grouping and the hints. */
@@ -62,9 +78,14 @@ export function OrderMenu({ chipsStore, subject, hasPinnedSection }: OrderMenuPr
   const model = orderMenuModel({ subject, chips, matchMode, hasPinnedSection });
   const label = t('search.orderButton.aria', { label: textOf(t, model.ariaLabel) });
 
+  const pick = (change: () => void) => {
+    change();
+    setOpened(false);
+  };
+
   const onButtonKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
     if (!opened || (event.key !== 'ArrowDown' && event.key !== 'ArrowUp')) return;
-    const first = dropdownRef.current?.querySelectorAll<HTMLElement>('[data-order-option="order"]:not([data-disabled])');
+    const first = dropdownRef.current?.querySelectorAll<HTMLElement>('[data-order-option="order"]:not(:disabled)');
     const target = Array.from(first ?? []).find((el) => el.hasAttribute('data-checked')) ?? first?.[0];
     if (target !== undefined) {
       event.preventDefault();
@@ -73,13 +94,13 @@ export function OrderMenu({ chipsStore, subject, hasPinnedSection }: OrderMenuPr
   };
 
   return (
-    <Menu opened={opened} onChange={setOpened} width={300} position="bottom-end" closeOnItemClick={false}>
+    <Menu opened={opened} onChange={setOpened} width={300} position="bottom-end">
       <Menu.Target>
         <UnstyledButton
           className="orderMenuButton"
           aria-label={label}
           data-tinted={model.tinted || undefined}
-          data-order-button=""
+          data-order-menu-button=""
           onKeyDown={onButtonKeyDown}
         >
           <Icon codePoint={GLYPHS.sort} size="md" />
@@ -87,15 +108,23 @@ export function OrderMenu({ chipsStore, subject, hasPinnedSection }: OrderMenuPr
       </Menu.Target>
       <Menu.Dropdown ref={dropdownRef} data-order-menu="">
         <Menu.Label>{t('search.orderButton.order')}</Menu.Label>
-        <Options options={model.orderOptions} group="order" onPick={(choice) => chipsStore.setSortPair(chooseOrder(chips, choice))} />
+        <Options
+          options={model.orderOptions}
+          group="order"
+          onPick={(choice) => pick(() => chipsStore.setSortPair(chooseOrder(chips, choice)))}
+        />
         <Menu.Divider />
         <Menu.Label>{t('search.orderButton.direction')}</Menu.Label>
-        <Options options={model.directionOptions} group="direction" onPick={(direction) => chipsStore.setSortDirection(direction)} />
+        <Options
+          options={model.directionOptions}
+          group="direction"
+          onPick={(direction) => pick(() => chipsStore.setSortDirection(direction))}
+        />
         {model.groupOptions !== null && (
           <>
             <Menu.Divider />
             <Menu.Label>{t('search.groupBy.label')}</Menu.Label>
-            <Options options={model.groupOptions} group="group" onPick={(groupBy) => chipsStore.setGroupBy(groupBy)} />
+            <Options options={model.groupOptions} group="group" onPick={(groupBy) => pick(() => chipsStore.setGroupBy(groupBy))} />
           </>
         )}
         {model.footnotes.length > 0 && (
