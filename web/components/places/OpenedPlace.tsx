@@ -5,6 +5,7 @@ import { chooseFirstFacet, openedFacets, type FacetKind } from '../../domain/sel
 import { openedDrawingIds, openedNoteIds } from '../../domain/workspace';
 import { useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
+import { Icon } from '../../platform/theme';
 import { drawingsEnabledSetting, tabsEnabledSetting, tasksEnabledSetting, useSetting } from '../../platform/settings';
 import { GLYPHS } from '../icons';
 import { RowMenu, suppressGhostClicks, useLongPress } from '../menus';
@@ -98,6 +99,8 @@ export function OpenedPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
           variant="light"
           disabled={total === 0}
           onClick={() => setConfirming(true)}
+          leftSection={<Icon codePoint={GLYPHS.close} size="md" />}
+          aria-label={t('places.opened.closeAll', { count: total })}
           onContextMenu={(event: MouseEvent) => {
             event.preventDefault();
             setMenu({ x: event.clientX, y: event.clientY });

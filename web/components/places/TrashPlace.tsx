@@ -15,6 +15,7 @@ import {
 } from '../../domain/selection';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
+import { Icon } from '../../platform/theme';
 import { GLYPHS } from '../icons';
 import { useNotesPlace } from '../notes';
 import { FacetPlaceFrame } from './FacetPlaceFrame';
@@ -129,7 +130,15 @@ export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
       }
       statusPage={{ glyph: GLYPHS.trash, title: t('places.trash.emptyTitle'), description: t('places.trash.emptyDescription') }}
       placeAction={
-        <Button color="red" variant="light" disabled={emptyDisabled} onClick={startEmptying} data-place-action="empty-trash">
+        <Button
+          color="red"
+          variant="light"
+          disabled={emptyDisabled}
+          onClick={startEmptying}
+          leftSection={<Icon codePoint={GLYPHS.deleteForever} size="md" />}
+          aria-label={t('actions.emptyTrash')}
+          data-place-action="empty-trash"
+        >
           <span className="ladderHideFrom4">{t('actions.emptyTrash')}</span>
         </Button>
       }
