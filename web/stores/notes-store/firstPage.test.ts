@@ -1,0 +1,79 @@
+// A long list shows its first screen before the whole list is read, with the same records in the
+// same order; refreshes of the same list replace it whole.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { FIRST_PAGE_SIZE } from './loading';
+import { testStore } from './testKit';
+import type { NotesStore } from './types';
+
+let host: SqlHost;
+const TOTAL = FIRST_PAGE_SIZE + 35;
+
+beforeAll(async () => {
+  host = await startSqlHost();
+  const { store } = testStore(host.adapter('main'));
+  for (let i = 0; i < TOTAL; i += 1) await store.createNote({ content: `Note ${i}\nmars body ${i}`, contentType: 'text' });
+}, 60_000);
+afterAll(async () => {
+  await host.stop();
+});
+
+/** The lists the store showed while `action` ran. */
+async function shownWhile(store: NotesStore, action: () => Promise<void>): Promise<{ ids: string[]; loading: boolean }[]> {
+  const seen: { ids: string[]; loading: boolean }[] = [];
+  let last: unknown = null;
+  const stop = store.subscribe(() => {
+    const { notes, isLoading } = store.getState();
+    if (notes === last) return;
+    last = notes;
+    seen.push({ ids: notes.map((n) => n.id), loading: isLoading });
+  });
+  await action();
+  stop();
+  return seen;
+}
+
+describe('first page of a long list', () => {
+  // Where the whole read needs no more work than the first page (a sort over every row), it may
+  // come in first; the first page then never shows.
+  it.each([
+    ['the notes place', (store: NotesStore) => store.setView('notes'), true],
+    ['a search', (store: NotesStore) => store.setSearchQuery('notes', 'mars', false, {}), true],
+    [
+      'an explicit order',
+      (store: NotesStore) => store.setSearchQuery('notes', '', false, { sortOverride: { sortBy: 'title', sortDirection: 'asc' } }),
+      false,
+    ],
+  ] as const)('%s shows its first screen, then the whole list in the same order', async (_name, load, firstShows) => {
+    const { store } = testStore(host.adapter('main'));
+    await store.setView('trash');
+    const seen = await shownWhile(store, () => load(store));
+    const final = store.getState().notes.map((n) => n.id);
+    expect(final).toHaveLength(TOTAL);
+    const partial = seen.filter((s) => s.ids.length > 0 && s.ids.length < TOTAL);
+    for (const page of partial) {
+      expect(page.ids).toHaveLength(FIRST_PAGE_SIZE);
+      expect(page.loading).toBe(true);
+      expect(final.slice(0, FIRST_PAGE_SIZE)).toEqual(page.ids);
+    }
+    if (firstShows) expect(partial).toHaveLength(1);
+    expect(store.getState().isLoading).toBe(false);
+  });
+
+  it('a refresh of the same list never shrinks it to the first page', async () => {
+    const { store } = testStore(host.adapter('main'));
+    await store.setView('notes');
+    const seen = await shownWhile(store, () => store.refresh());
+    expect(seen.every((s) => s.ids.length === TOTAL)).toBe(true);
+    expect(store.getState().notes).toHaveLength(TOTAL);
+  });
+
+  it('the snippets of the first page match those of the whole search', async () => {
+    const { store } = testStore(host.adapter('main'));
+    await store.setSearchQuery('notes', 'mars', false, {});
+    const { notes, searchSnippets } = store.getState();
+    expect(Object.keys(searchSnippets)).toHaveLength(TOTAL);
+    expect(searchSnippets[notes[0]!.id]?.some((p) => p.matched)).toBe(true);
+  });
+});
