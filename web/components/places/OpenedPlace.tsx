@@ -45,7 +45,13 @@ export function OpenedPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
     [workspace, tabsEnabled, windowedDrawings],
   );
 
-  const facets = openedFacets({ tasksEnabled, drawingsEnabled, openedNoteCount: listedIds.length, openedDrawingCount: drawingIds.length });
+  const openedNotes = useMemo(() => openedNoteIds(workspace, tabsEnabled, windowedNoteIds), [workspace, tabsEnabled, windowedNoteIds]);
+  const facets = openedFacets({
+    tasksEnabled,
+    drawingsEnabled,
+    openedNoteCount: openedNotes.length,
+    openedDrawingCount: drawingIds.length,
+  });
   const [chosen, setChosen] = useState<FacetKind | null>(() => chooseFirstFacet(facets, entryEntity));
   const noteFrame = noteFacetFrame(notesPlace);
   const counts: Readonly<Record<FacetKind, number>> = { note: listedIds.length, task: 0, drawing: drawingIds.length };
@@ -74,7 +80,7 @@ export function OpenedPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
   });
 
   const listedSet = useMemo(() => new Set(listedIds), [listedIds]);
-  const unlistedNotes = openedNoteIds(workspace, tabsEnabled, windowedNoteIds).filter((id) => !listedSet.has(id));
+  const unlistedNotes = openedNotes.filter((id) => !listedSet.has(id));
   const searching = notesPlace.narrowed;
   const unlistedDrawings = searching ? drawingIds : [];
   const closeOthers = () => {
@@ -89,7 +95,7 @@ export function OpenedPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
       facet={shown.facet}
       onFacetChange={setChosen}
       ariaLabel={t('pageTitle.opened')}
-      isEmpty={listedIds.length === 0 && drawingIds.length === 0 && notesPlace.settled && !searching}
+      isEmpty={openedNotes.length === 0 && drawingIds.length === 0}
       pending={false}
       loadFailure={null}
       statusPage={{ glyph: GLYPHS.opened, title: t('places.opened.emptyTitle'), description: t('places.opened.emptyDescription') }}
