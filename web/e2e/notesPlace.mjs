@@ -293,3 +293,46 @@ export async function checkTitleOrderDisablesGrouping(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * Opening more notes at once than the batch threshold of the settings asks first: cancelling opens
+ * nothing, confirming opens each note in a panel of its own.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkBatchOpenGuard(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1600, height: 800 });
+  try {
+    await page.evaluate(() => localStorage.setItem('kelpa:batch-open-warning', '1'));
+    await seedNotes(page, ['Left', 'Right']);
+    await page.click('[data-testid="panel-action-close"]');
+    const panels = () => page.locator('.zoneGrid > .panelCell').count();
+    await eventually(panels, 0, 'no panel before opening');
+
+    const openBoth = async () => {
+      await item(page, 'Left').click({ modifiers: ['Control'] });
+      await item(page, 'Right').click({ modifiers: ['Control'] });
+      await page.click('[data-bulk-action="openInNewPanel"]');
+      const dialog = page.locator('[role="dialog"]').filter({ hasText: 'Open many at once?' });
+      await dialog.waitFor({ timeout: WAIT_MS });
+      expectEqual(
+        (await dialog.textContent())?.includes('You are opening 2 at once — more than the threshold of 1 from settings. Continue?'),
+        true,
+        'the batch warning names the count and the threshold',
+      );
+      return dialog;
+    };
+    const first = await openBoth();
+    await first.getByRole('button', { name: 'Cancel' }).click();
+    await first.waitFor({ state: 'detached', timeout: WAIT_MS });
+    await page.waitForTimeout(300);
+    expectEqual(await panels(), 0, 'cancelling opens nothing');
+
+    const second = await openBoth();
+    await second.getByRole('button', { name: 'Open' }).click();
+    await eventually(panels, 2, 'each note in a panel of its own');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}

@@ -19,6 +19,7 @@ import {
   checkUntouchedNoteLeavesNoCard,
 } from './workspace.mjs';
 import {
+  checkBatchOpenGuard,
   checkBulkDeleteTrashAndRestore,
   checkEmptyTrashNarrowed,
   checkPinAndBulkPin,
@@ -228,6 +229,7 @@ async function main() {
     await check('notes place: Shift ranges follow the display order', () => checkShiftRange(context, devServer.origin));
     await check('notes place: drag the pinned order, not while a query is typed', () => checkPinnedDrag(context, devServer.origin));
     await check('notes place: order by title turns grouping off', () => checkTitleOrderDisablesGrouping(context, devServer.origin));
+    await check('notes place: opening many at once asks first', () => checkBatchOpenGuard(context, devServer.origin));
     await check('trash: bulk delete, the read-only banner and restore', () => checkBulkDeleteTrashAndRestore(context, devServer.origin));
     await check('trash: emptying narrowed by a search deletes only what is listed', () =>
       checkEmptyTrashNarrowed(context, devServer.origin),
