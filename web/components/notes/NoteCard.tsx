@@ -87,8 +87,11 @@ export const NoteCard = memo(function NoteCard({
       onClick={(event) => onOpen(note.id, event)}
       onDoubleClick={() => onDoubleClick?.(note.id)}
       onKeyDown={(event) => {
-        if (event.target !== event.currentTarget || (event.key !== 'Enter' && event.key !== ' ')) {
-          drag?.listeners?.onKeyDown?.(event);
+        // While dragged, the keys move and drop it; Alt+Enter or Alt+Space picks a pinned note up.
+        if (drag?.isDragging === true) return;
+        const activate = event.key === 'Enter' || event.key === ' ';
+        if (event.target !== event.currentTarget || !activate || event.altKey) {
+          if (activate && event.altKey) drag?.listeners?.onKeyDown?.(event);
           return;
         }
         event.preventDefault();

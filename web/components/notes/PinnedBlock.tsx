@@ -14,6 +14,7 @@ import {
 import { SortableContext, sortableKeyboardCoordinates } from '@dnd-kit/sortable';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { suppressGhostClicks } from '../menus';
 import type { CardContext } from './cardContext';
 import { NoteItem } from './NoteItem';
 import { dropSide, pinnedDropNeighbours } from './pinnedDrop';
@@ -36,6 +37,15 @@ export interface PinnedBlockProps {
 
 const noShift = () => null;
 
+/** A touch drag released within this distance of its start opens the note's menu instead. */
+const TOUCH_IN_PLACE_PX = 8;
+
+function touchPoint(event: Event): { x: number; y: number } | null {
+  if (typeof TouchEvent === 'undefined' || !(event instanceof TouchEvent)) return null;
+  const touch = event.touches[0] ?? event.changedTouches[0];
+  return touch === undefined ? null : { x: touch.clientX, y: touch.clientY };
+}
+
 /** "Pinned" with its notes in their own order (reordered by dragging), then "Others" when there are any. */
 export function PinnedBlock({ ids, hasOthers, mode, context, template, draggable, onReorder, isLastBlock, virtualized }: PinnedBlockProps) {
   const { t } = useTranslation();
@@ -53,6 +63,15 @@ export function PinnedBlock({ ids, hasOthers, mode, context, template, draggable
   const onDragEnd = (event: DragEndEvent) => {
     const over = event.over?.id;
     finish();
+    const touch = touchPoint(event.activatorEvent);
+    if (touch !== null && Math.hypot(event.delta.x, event.delta.y) < TOUCH_IN_PLACE_PX) {
+      // A touch drag released where it started is a long press: the note's menu opens there.
+      const x = touch.x + event.delta.x;
+      const y = touch.y + event.delta.y;
+      suppressGhostClicks(x, y);
+      context.openMenuAt?.(String(event.active.id), x, y, event.activatorEvent.target);
+      return;
+    }
     if (over === undefined) return;
     const move = pinnedDropNeighbours(ids, String(event.active.id), String(over));
     if (move !== null) onReorder(String(event.active.id), move.beforeId, move.afterId);

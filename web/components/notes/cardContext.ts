@@ -25,6 +25,8 @@ export interface CardContext {
   readonly onDoubleClick: (id: string) => void;
   readonly onContextMenu?: (id: string, event: MouseEvent) => void;
   readonly touchMenu?: RowTouchMenu;
+  /** Opens the note's menu at a point (a touch drag of a pinned note released in place). */
+  readonly openMenuAt?: (id: string, x: number, y: number, target: EventTarget | null) => void;
   /** The time compact dates compare with. */
   readonly now: number;
 }

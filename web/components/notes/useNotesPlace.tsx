@@ -171,6 +171,7 @@ export function useNotesPlace(): NotesPlaceModel {
       onDoubleClick,
       onContextMenu: selection.onContextMenu,
       touchMenu: selection.touchMenu,
+      openMenuAt: selection.openMenuAt,
       now,
     }),
     [
@@ -185,6 +186,7 @@ export function useNotesPlace(): NotesPlaceModel {
       onDoubleClick,
       selection.onContextMenu,
       selection.touchMenu,
+      selection.openMenuAt,
       now,
     ],
   );
