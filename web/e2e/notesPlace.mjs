@@ -336,3 +336,40 @@ export async function checkBatchOpenGuard(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * The note menu's "Color…" sets the note's colour; "Tags…" creates a tag by name and gives it to
+ * the note, and the chip shows it as carried.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkTagsAndColorPopover(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await seedNotes(page, ['Painted']);
+    await menuAction(page, 'Painted', 'color');
+    const popover = page.locator('[data-entity-tags-color-popover]');
+    await popover.waitFor({ timeout: WAIT_MS });
+    await popover.locator('[data-color-swatch="sky"]').click();
+    await eventually(
+      () => item(page, 'Painted').evaluate((el) => el.classList.contains('noteColor-sky')),
+      true,
+      'the card takes the colour',
+    );
+    expectEqual(await popover.count(), 0, 'choosing a colour closes the popover');
+
+    await menuAction(page, 'Painted', 'tags');
+    await popover.waitFor({ timeout: WAIT_MS });
+    await popover.locator('[data-tag-create-input]').fill('urgent');
+    await page.keyboard.press('Enter');
+    const chip = popover.locator('[data-tag-chip] input, input[data-tag-chip]').first();
+    await chip.waitFor({ state: 'attached', timeout: WAIT_MS });
+    await eventually(() => chip.isChecked(), true, 'the new tag is carried');
+    expectEqual(await popover.locator('[data-tag-create-input]').inputValue(), '', 'the field is cleared');
+    await page.keyboard.press('Escape');
+    await eventually(() => popover.count(), 0, 'Escape closes the popover');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}

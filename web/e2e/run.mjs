@@ -25,6 +25,7 @@ import {
   checkPinAndBulkPin,
   checkPinnedDrag,
   checkShiftRange,
+  checkTagsAndColorPopover,
   checkTitleOrderDisablesGrouping,
 } from './notesPlace.mjs';
 import { DEV_MODE_CONTENT_SECURITY_POLICY, serveStatic } from './server.mjs';
@@ -229,6 +230,7 @@ async function main() {
     await check('notes place: Shift ranges follow the display order', () => checkShiftRange(context, devServer.origin));
     await check('notes place: drag the pinned order, not while a query is typed', () => checkPinnedDrag(context, devServer.origin));
     await check('notes place: order by title turns grouping off', () => checkTitleOrderDisablesGrouping(context, devServer.origin));
+    await check('notes place: the colour and tags popover', () => checkTagsAndColorPopover(context, devServer.origin));
     await check('notes place: opening many at once asks first', () => checkBatchOpenGuard(context, devServer.origin));
     await check('trash: bulk delete, the read-only banner and restore', () => checkBulkDeleteTrashAndRestore(context, devServer.origin));
     await check('trash: emptying narrowed by a search deletes only what is listed', () =>

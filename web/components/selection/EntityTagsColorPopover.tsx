@@ -5,12 +5,13 @@ import { COLOR_KEYS, type ColorKey } from '../../domain/colors/colorKeys';
 import { reportFailure } from '../../platform/notifications';
 import { useCloseOnScroll } from '../menus';
 import type { ActionEntityKind } from '../../domain/selection';
+import { EntityTagsPanel } from './EntityTagsPanel';
 import './selection.css';
 
 export interface TagsColorTarget {
   readonly kind: ActionEntityKind;
   readonly entityId: string;
-  readonly mode: 'color';
+  readonly mode: 'tags' | 'color';
   readonly color: ColorKey;
   /** The press point and the card or row under it (focus goes back there on close). */
   readonly anchor: { readonly x: number; readonly y: number; readonly element: HTMLElement | null };
@@ -30,7 +31,7 @@ function focusBack(element: HTMLElement | null): void {
   focusable?.focus();
 }
 
-/** The colour of one entity, chosen from the twelve swatches at the press point. */
+/** The tags or the colour of one entity, at the press point. */
 export function EntityTagsColorPopover({ target, onClose }: EntityTagsColorPopoverProps) {
   const { t } = useTranslation();
   const anchorRef = useRef<HTMLElement | null>(null);
@@ -76,25 +77,29 @@ export function EntityTagsColorPopover({ target, onClose }: EntityTagsColorPopov
           p="xs"
           withBorder
           role="dialog"
-          aria-label={t('actions.editColor')}
+          aria-label={t(target.mode === 'tags' ? 'actions.editTags' : 'actions.editColor')}
           className="tagsColorPopover"
           style={{ left: target.anchor.x, top: target.anchor.y }}
           data-entity-tags-color-popover=""
         >
-          <div className="colorSwatches">
-            {COLOR_KEYS.map((key) => (
-              <UnstyledButton
-                key={key}
-                title={key}
-                aria-label={t(`colors.names.${key}`)}
-                aria-pressed={key === target.color}
-                data-autofocus={key === target.color || undefined}
-                className={`colorSwatch noteColor-${key}`}
-                data-color-swatch={key}
-                onClick={() => choose(key)}
-              />
-            ))}
-          </div>
+          {target.mode === 'tags' ? (
+            <EntityTagsPanel entityId={target.entityId} />
+          ) : (
+            <div className="colorSwatches">
+              {COLOR_KEYS.map((key) => (
+                <UnstyledButton
+                  key={key}
+                  title={key}
+                  aria-label={t(`colors.names.${key}`)}
+                  aria-pressed={key === target.color}
+                  data-autofocus={key === target.color || undefined}
+                  className={`colorSwatch noteColor-${key}`}
+                  data-color-swatch={key}
+                  onClick={() => choose(key)}
+                />
+              ))}
+            </div>
+          )}
         </Paper>
       </FocusTrap>
     </Portal>

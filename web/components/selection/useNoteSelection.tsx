@@ -90,7 +90,7 @@ export function useNoteSelection({ notes, orderedIds, resetKey, pinnedOrder, onP
   const onEditTagsColor = useCallback(
     (id: string, mode: 'tags' | 'color') => {
       const note = store.getState().notes.find((n) => n.id === id);
-      if (note === undefined || mode !== 'color' || menu === null) return;
+      if (note === undefined || menu === null) return;
       setPopover({
         kind: 'note',
         entityId: id,
