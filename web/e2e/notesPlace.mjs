@@ -94,7 +94,7 @@ async function search(page, text) {
  * @param {string} origin
  */
 export async function checkPinAndBulkPin(context, origin) {
-  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE, 'grid');
   try {
     await seedNotes(page, ['Alpha', 'Beta', 'Gamma']);
     await menuAction(page, 'Alpha', 'pin');
@@ -121,7 +121,7 @@ export async function checkPinAndBulkPin(context, origin) {
  * @param {string} origin
  */
 export async function checkShiftRange(context, origin) {
-  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE, 'list');
   try {
     await seedNotes(page, ['One', 'Two', 'Three', 'Four']);
     await menuAction(page, 'One', 'pin');
@@ -149,7 +149,7 @@ export async function checkShiftRange(context, origin) {
  * @param {string} origin
  */
 export async function checkBulkDeleteTrashAndRestore(context, origin) {
-  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE, 'grid');
   try {
     await seedNotes(page, ['Keep', 'Drop one', 'Drop two']);
     await item(page, 'Drop one').click({ modifiers: ['Control'] });
@@ -201,7 +201,7 @@ export async function checkBulkDeleteTrashAndRestore(context, origin) {
  * @param {string} origin
  */
 export async function checkEmptyTrashNarrowed(context, origin) {
-  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE, 'grid');
   try {
     await seedNotes(page, ['Plum jam', 'Plum cake', 'Apple pie']);
     for (const title of ['Plum jam', 'Plum cake', 'Apple pie']) await item(page, title).click({ modifiers: ['Control'] });
@@ -235,7 +235,7 @@ export async function checkEmptyTrashNarrowed(context, origin) {
  * @param {string} origin
  */
 export async function checkPinnedDrag(context, origin) {
-  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE, 'grid');
   try {
     await seedNotes(page, ['First', 'Second', 'Third']);
     for (const title of ['First', 'Second', 'Third']) await item(page, title).click({ modifiers: ['Control'] });
@@ -275,7 +275,7 @@ export async function checkPinnedDrag(context, origin) {
  * @param {string} origin
  */
 export async function checkTitleOrderDisablesGrouping(context, origin) {
-  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE, 'grid');
   try {
     await seedNotes(page, ['Banana', 'Apple']);
     await page.click('[data-order-menu-button]');
@@ -301,7 +301,7 @@ export async function checkTitleOrderDisablesGrouping(context, origin) {
  * @param {string} origin
  */
 export async function checkBatchOpenGuard(context, origin) {
-  const { page, assertClean } = await openWorkspace(context, origin, { width: 1600, height: 800 });
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1600, height: 800 }, 'list');
   try {
     await page.evaluate(() => localStorage.setItem('kelpa:batch-open-warning', '1'));
     await seedNotes(page, ['Left', 'Right']);
@@ -344,7 +344,7 @@ export async function checkBatchOpenGuard(context, origin) {
  * @param {string} origin
  */
 export async function checkTagsAndColorPopover(context, origin) {
-  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE, 'grid');
   try {
     await seedNotes(page, ['Painted']);
     await menuAction(page, 'Painted', 'color');
