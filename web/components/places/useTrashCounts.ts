@@ -1,6 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { onEntitiesChanged, onTasksChanged } from '../../domain/db/changeEvents';
 import type { TrashCounts } from '../../domain/selection';
 import { useNotesStoreApi } from '../../stores/notes-store';
+import { usePlatformAdapter } from '../../platform/adapter';
 import type { TrashSources } from './trashSources';
 
 const UNKNOWN: TrashCounts = { note: null, task: null, drawing: null };
@@ -16,7 +18,8 @@ export interface TrashCountsState {
 
 /**
  * The trash counts of notes, tasks and drawings, fetched together on entry and again whenever
- * `listedKey` changes or the user retries. A failure keeps the last known counts.
+ * `listedKey` changes, tasks or drawings change in another window, or the user retries. A failure
+ * keeps the last known counts.
  */
 export function useTrashCounts(sources: TrashSources, listedKey: string): TrashCountsState {
   const store = useNotesStoreApi();
@@ -48,5 +51,14 @@ export function useTrashCounts(sources: TrashSources, listedKey: string): TrashC
   }, [fetchNow, listedKey, nonce]);
 
   const retry = useCallback(() => setNonce((n) => n + 1), []);
+  const adapter = usePlatformAdapter();
+  useEffect(() => {
+    const offTasks = onTasksChanged(adapter, retry);
+    const offEntities = onEntitiesChanged(adapter, retry);
+    return () => {
+      offTasks();
+      offEntities();
+    };
+  }, [adapter, retry]);
   return { counts, failed, retry, fetchNow };
 }
