@@ -29,17 +29,27 @@ const median = (values) => {
 };
 const fmt = (n, d = 0) => (n < 0 ? 'timed out' : n.toFixed(d));
 
+/** A step's figures; a step that fails names itself. */
+async function step(name, promise) {
+  try {
+    return await promise;
+  } catch (err) {
+    throw new Error(`${name}: ${err.message}`);
+  }
+}
+
 async function once(home) {
   const app = await App.start({ home });
   try {
+    await app.session.timeouts({ script: 180000, pageLoad: 20000 });
     await app.waitForBoot();
     await app.session.waitFor("return document.querySelector('[data-note-card]') !== null", { timeoutMs: 120000 });
     await new Promise((r) => setTimeout(r, 1500));
-    const floor = await app.session.executeAsync(SQL_ROUND_TRIP);
-    const sw = await app.session.executeAsync(SWITCH_PLACES);
-    const rare = await app.session.executeAsync(TYPE_SEARCH, RARE);
-    const two = await app.session.executeAsync(TYPE_SEARCH, TWO_LETTERS);
-    const scroll = await app.session.executeAsync(SCROLL_GRID);
+    const floor = await step('SELECT 1', app.session.executeAsync(SQL_ROUND_TRIP));
+    const sw = await step('switch', app.session.executeAsync(SWITCH_PLACES));
+    const rare = await step('rare term', app.session.executeAsync(TYPE_SEARCH, RARE));
+    const two = await step('two letters', app.session.executeAsync(TYPE_SEARCH, TWO_LETTERS));
+    const scroll = await step('scroll', app.session.executeAsync(SCROLL_GRID));
     return { floor, sw, rare, two, scroll };
   } finally {
     await app.stop();
