@@ -115,4 +115,28 @@ describe('notes place', () => {
       assert.match(closeAll ?? '', /\(\d+\)/, 'close all counts what is open');
     });
   });
+
+  test('opening two notes in windows under a limit of one opens one after asking', async () => {
+    await withApp(async (app) => {
+      await app.waitForBoot();
+      await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true'); localStorage.setItem('kelpa:max-satellite-windows', '1')");
+      await writeNote(app, 'First window');
+      await writeNote(app, 'Second window');
+      await waitUntil(async () => (await listedTitles(app)).length === 2, 'both notes listed');
+      await app.session.execute(
+        `for (const el of document.querySelectorAll('[data-note-card], [data-note-row]'))
+           el.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ctrlKey: true }));`,
+      );
+      await waitUntil(() => app.session.execute("return document.querySelector('[data-selection-count]')?.textContent === '2'"), 'two selected');
+      await app.session.click(await app.session.find('[data-bulk-action=openInWindow]'));
+      const confirm = await waitUntil(
+        () => app.session.execute("return [...document.querySelectorAll('[role=dialog] button')].find((b) => /1/.test(b.textContent)) ?? null"),
+        'the question about the window limit',
+      );
+      await app.session.click(Object.values(confirm)[0]);
+      await waitUntil(async () => (await app.invoke('window.get_all_windows')).value.filter((l) => l.startsWith('note-')).length === 1, 'one note window');
+      await sleep(1500);
+      assert.equal((await app.invoke('window.get_all_windows')).value.filter((l) => l.startsWith('note-')).length, 1, 'no second window');
+    });
+  });
 });
