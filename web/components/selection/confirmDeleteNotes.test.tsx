@@ -40,6 +40,11 @@ afterEach(() => {
 const dialog = () => document.querySelector<HTMLElement>('[role="dialog"]');
 const confirmButton = () => document.querySelector<HTMLButtonElement>('[data-pending-confirm]')!;
 
+/** Escape where the focus is (the dialog traps it). */
+function pressEscape(): void {
+  (document.activeElement ?? document.body).dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+}
+
 async function settle(): Promise<void> {
   await act(async () => {
     await new Promise((resolve) => setTimeout(resolve, 0));
@@ -93,8 +98,7 @@ it('stays open while running, refuses Escape, and shows the failure to retry', a
   await settle();
   expect(confirmButton().hasAttribute('data-loading')).toBe(true);
   await act(async () => {
-    document.activeElement?.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
-    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+    pressEscape();
   });
   await settle();
   expect(dialog()).not.toBeNull();
@@ -112,8 +116,7 @@ it('closes on Escape while nothing runs, without deleting', async () => {
   });
   await settle();
   await act(async () => {
-    document.activeElement?.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
-    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+    pressEscape();
   });
   await vi.waitFor(() => expect(dialog()).toBeNull());
   expect(run).not.toHaveBeenCalled();
