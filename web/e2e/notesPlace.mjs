@@ -373,3 +373,42 @@ export async function checkTagsAndColorPopover(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * The open place lists the notes open in panels; "Close all" asks with scope tiles and closes them.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkOpenPlaceCloseAll(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1600, height: 800 }, 'list');
+  try {
+    await seedNotes(page, ['Left', 'Right', 'Closed']);
+    await page.click('[data-testid="panel-action-close"]');
+    await item(page, 'Left').click({ modifiers: ['Control'] });
+    await item(page, 'Right').click({ modifiers: ['Control'] });
+    await page.click('[data-bulk-action="openInNewPanel"]');
+    const panels = () => page.locator('.zoneGrid > .panelCell').count();
+    await eventually(panels, 2, 'two panels');
+
+    await goTo(page, 'opened');
+    await eventually(async () => (await listedTitles(page)).sort(), ['Left', 'Right'], 'the open place lists the open notes');
+    const closeAll = page.locator('[data-place-action="close-all"]');
+    expectEqual(await closeAll.getAttribute('aria-label'), 'Close all (2)', 'close all counts them');
+    await closeAll.click();
+    const dialog = page.locator('[role="dialog"]').filter({ hasText: 'Close what is open?' });
+    await dialog.waitFor({ timeout: WAIT_MS });
+    expectEqual(await dialog.locator('[data-place-scope-tile="note"]').getAttribute('aria-label'), 'Notes: 2', 'the note tile');
+    await dialog.locator('[data-pending-confirm]').click();
+    await dialog.waitFor({ state: 'detached', timeout: WAIT_MS });
+    await eventually(panels, 0, 'the panels are closed');
+    await eventually(
+      () => page.$$eval('[data-place-status-page] h2', (titles) => titles.map((e) => e.textContent)),
+      ['Nothing is open'],
+      'the empty open place',
+    );
+    expectEqual(await closeAll.isDisabled(), true, 'nothing left to close');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}

@@ -22,6 +22,7 @@ import {
   checkBatchOpenGuard,
   checkBulkDeleteTrashAndRestore,
   checkEmptyTrashNarrowed,
+  checkOpenPlaceCloseAll,
   checkPinAndBulkPin,
   checkPinnedDrag,
   checkShiftRange,
@@ -232,6 +233,7 @@ async function main() {
     await check('notes place: order by title turns grouping off', () => checkTitleOrderDisablesGrouping(context, devServer.origin));
     await check('notes place: the colour and tags popover', () => checkTagsAndColorPopover(context, devServer.origin));
     await check('notes place: opening many at once asks first', () => checkBatchOpenGuard(context, devServer.origin));
+    await check('open place: close all with its scope tiles', () => checkOpenPlaceCloseAll(context, devServer.origin));
     await check('trash: bulk delete, the read-only banner and restore', () => checkBulkDeleteTrashAndRestore(context, devServer.origin));
     await check('trash: emptying narrowed by a search deletes only what is listed', () =>
       checkEmptyTrashNarrowed(context, devServer.origin),
