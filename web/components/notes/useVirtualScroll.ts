@@ -26,6 +26,9 @@ export function useVirtualScroll({ listRef, label, memory, memoryKey, scrollKey,
   const adapter = usePlatformAdapter();
   const lastElement = useRef<HTMLElement | null>(null);
   const started = useRef(performance.now());
+  // An offset being put back while the list is still shorter than it (its first screen only):
+  // tried again on each render until it is reached or the user scrolls.
+  const pending = useRef<{ key: string; offset: number } | null>(null);
 
   useLayoutEffect(() => {
     const element = listRef.current?.element ?? null;
@@ -35,8 +38,16 @@ export function useVirtualScroll({ listRef, label, memory, memoryKey, scrollKey,
     const remembered = memory.get(memoryKey) ?? 0;
     const elChanged = lastElement.current !== element;
     lastElement.current = element;
+    const target = pending.current;
+    if (target !== null && target.key === memoryKey && element.scrollTop < target.offset) {
+      element.scrollTop = target.offset;
+      if (element.scrollTop >= target.offset - 1) pending.current = null;
+      return;
+    }
+    pending.current = null;
     if (element.scrollTop === 0 && remembered > 0) {
       element.scrollTop = remembered;
+      if (element.scrollTop < remembered - 1) pending.current = { key: memoryKey, offset: remembered };
       probe.restored(label, {
         restoredTo: remembered,
         elChanged,
@@ -50,9 +61,19 @@ export function useVirtualScroll({ listRef, label, memory, memoryKey, scrollKey,
   useEffect(() => {
     const element = listRef.current?.element ?? null;
     if (element === null) return;
-    const onScroll = () => memory.set(memoryKey, element.scrollTop);
+    const onScroll = () => {
+      if (pending.current === null) memory.set(memoryKey, element.scrollTop);
+    };
+    const userScrolls = () => {
+      pending.current = null;
+    };
     element.addEventListener('scroll', onScroll, { passive: true });
-    return () => element.removeEventListener('scroll', onScroll);
+    for (const type of ['wheel', 'pointerdown', 'keydown', 'touchstart'] as const)
+      element.addEventListener(type, userScrolls, { passive: true });
+    return () => {
+      element.removeEventListener('scroll', onScroll);
+      for (const type of ['wheel', 'pointerdown', 'keydown', 'touchstart'] as const) element.removeEventListener(type, userScrolls);
+    };
   });
 
   const activeRef = useRef(activeRowIndex);
