@@ -33,7 +33,8 @@ export const SWITCH_PLACES = `${WAIT_FOR}
 
 /**
  * Types the term key by key (80 ms apart, as a quick typist) into the place's search field and
- * measures from the last key until the first card with a highlighted match shows; then clears it.
+ * measures from the last key until the result shows: the first card with a highlighted match, or
+ * the "nothing found" text (a rare term may match no note at all); then clears it.
  */
 export const TYPE_SEARCH = `${WAIT_FOR}
   const [term, done] = arguments;
@@ -47,13 +48,16 @@ export const TYPE_SEARCH = `${WAIT_FOR}
       if (i < term.length) await new Promise((r) => setTimeout(r, 80));
     }
     const t0 = performance.now();
-    const shown = await waitFor(() => document.querySelector('[data-note-card] .searchHighlight') !== null, 60000);
+    const shown = await waitFor(
+      () => document.querySelector('[data-note-card] .searchHighlight') !== null || document.querySelector('[data-place-frame-content] .placeEmptyText, .notesListEmpty .placeEmptyText') !== null,
+      30000,
+    );
     const firstMs = shown < 0 ? -1 : performance.now() - t0;
     const cards = document.querySelectorAll('[data-note-card]').length;
     type('');
     await waitFor(() => document.querySelector('.searchHighlight') === null, 60000);
     await new Promise((r) => setTimeout(r, 1500));
-    done({ firstMs, cards });
+    done({ firstMs, cards, nothingFound: cards === 0 });
   })();
 `;
 

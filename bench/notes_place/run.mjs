@@ -68,7 +68,7 @@ for (const size of sizes) {
       const r = await once(home);
       all.push(r);
       console.log(
-        `  run ${i + 1}: cards ${fmt(r.sw.cardsMs)} ms (trash ${fmt(r.sw.trashMs)}), rare ${fmt(r.rare.firstMs)} ms, ` +
+        `  run ${i + 1}: cards ${fmt(r.sw.cardsMs)} ms (trash ${fmt(r.sw.trashMs)}), rare ${fmt(r.rare.firstMs)} ms (${r.rare.cards} cards), ` +
           `"${TWO_LETTERS}" ${fmt(r.two.firstMs)} ms, scroll >50 ms: ${r.scroll.scroll.over50} (max ${fmt(r.scroll.scroll.max)}), ` +
           `still >50 ms: ${r.scroll.still.over50}, DOM ${r.scroll.domAtBottom}, SELECT 1 ${fmt(r.floor.ms, 1)} ms`,
       );
@@ -96,7 +96,7 @@ for (const size of sizes) {
 }
 
 const table = [
-  '| Notes | Switch to notes, first cards (ms) | Bare: switch to empty trash (ms) | Rare term, first results after last key (ms) | Two letters "ёж" (ms) | Bare: SELECT 1 round trip (ms) | Scroll top to bottom: frames > 50 ms / 300 | Max frame (ms) | Mean frame (ms) | Bare: still frames > 50 ms / 300 (max ms) | DOM nodes after scrolling (at start) |',
+  '| Notes | Switch to notes, first cards (ms) | Bare: switch to empty trash (ms) | Rare term "xylophonist", result after last key (ms) | Two letters "ёж" (ms) | Bare: SELECT 1 round trip (ms) | Scroll top to bottom: frames > 50 ms / 300 | Max frame (ms) | Mean frame (ms) | Bare: still frames > 50 ms / 300 (max ms) | DOM nodes after scrolling (at start) |',
   '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
   ...rows.map(
     (r) =>
