@@ -4,8 +4,46 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
 import { FIRST_PAGE_SIZE } from './loading';
+import type { PlatformAdapter } from '../../platform/adapter/types';
 import { testStore } from './testKit';
 import type { NotesStore } from './types';
+
+/**
+ * The adapter, whose whole-list reads wait, once armed, until a first-page read (one with a
+ * LIMIT) has answered: a database slower for the whole list than for its first screen.
+ */
+function firstPageFirst(base: PlatformAdapter): { adapter: PlatformAdapter; arm(): void } {
+  let gate: Promise<void> | null = null;
+  let open: () => void = () => undefined;
+  const adapter = new Proxy(base, {
+    get(target, key, receiver) {
+      const value = Reflect.get(target, key, receiver) as unknown;
+      if (typeof value !== 'function') return value;
+      const call = (value as (...args: unknown[]) => Promise<unknown>).bind(target);
+      if (key !== 'select') return call;
+      return async (sql: string, ...rest: unknown[]) => {
+        if (sql.endsWith(' LIMIT ?')) {
+          const rows = await call(sql, ...rest);
+          open();
+          return rows;
+        }
+        if (gate !== null && sql.includes('ORDER BY')) await gate;
+        return call(sql, ...rest);
+      };
+    },
+  });
+  return {
+    adapter,
+    arm() {
+      gate = new Promise<void>((resolve) => {
+        open = () => {
+          gate = null;
+          resolve();
+        };
+      });
+    },
+  };
+}
 
 let host: SqlHost;
 const TOTAL = FIRST_PAGE_SIZE + 35;
@@ -35,19 +73,18 @@ async function shownWhile(store: NotesStore, action: () => Promise<void>): Promi
 }
 
 describe('first page of a long list', () => {
-  // Where the whole read needs no more work than the first page (a sort over every row), it may
-  // come in first; the first page then never shows.
   it.each([
-    ['the notes place', (store: NotesStore) => store.setView('notes'), true],
-    ['a search', (store: NotesStore) => store.setSearchQuery('notes', 'mars', false, {}), true],
+    ['the notes place', (store: NotesStore) => store.setView('notes')],
+    ['a search', (store: NotesStore) => store.setSearchQuery('notes', 'mars', false, {})],
     [
       'an explicit order',
       (store: NotesStore) => store.setSearchQuery('notes', '', false, { sortOverride: { sortBy: 'title', sortDirection: 'asc' } }),
-      false,
     ],
-  ] as const)('%s shows its first screen, then the whole list in the same order', async (_name, load, firstShows) => {
-    const { store } = testStore(host.adapter('main'));
+  ] as const)('%s shows its first screen, then the whole list in the same order', async (_name, load) => {
+    const slow = firstPageFirst(host.adapter('main'));
+    const { store } = testStore(slow.adapter);
     await store.setView('trash');
+    slow.arm();
     const seen = await shownWhile(store, () => load(store));
     const final = store.getState().notes.map((n) => n.id);
     expect(final).toHaveLength(TOTAL);
@@ -57,7 +94,7 @@ describe('first page of a long list', () => {
       expect(page.loading).toBe(true);
       expect(final.slice(0, FIRST_PAGE_SIZE)).toEqual(page.ids);
     }
-    if (firstShows) expect(partial).toHaveLength(1);
+    expect(partial).toHaveLength(1);
     expect(store.getState().isLoading).toBe(false);
   });
 

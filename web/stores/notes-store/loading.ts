@@ -146,8 +146,6 @@ function firstRunOnly(): () => boolean {
 export function plainLoader(core: StoreCore, view: NotesView): () => Promise<void> {
   const isFirstRun = firstRunOnly();
   return () => {
-    const counts = hasPlaceCounts(view) ? countNotesByPlace(core.adapter, buildSearchRequest(view, '', false)) : Promise.resolve(null);
-    counts.catch(() => undefined);
     const result = async (records: readonly NoteRecord[], segmentCounts: PlaceCounts | null): Promise<LoadResult> => ({
       notes: await withoutUntouchedEmpty(core, records),
       segmentCounts,
@@ -159,7 +157,17 @@ export function plainLoader(core: StoreCore, view: NotesView): () => Promise<voi
       isFirstRun() && view !== 'windows'
         ? async () => result(await readPlainList(core, view, FIRST_PAGE_SIZE), core.state.segmentCounts)
         : undefined;
-    return runLoad(core, async () => result(await readPlainList(core, view), await counts), firstPage);
+    // Asked in this order: the first page, the whole list, the counts (the database may answer one at a time).
+    return runLoad(
+      core,
+      async () => {
+        const records = readPlainList(core, view);
+        const counts = hasPlaceCounts(view) ? countNotesByPlace(core.adapter, buildSearchRequest(view, '', false)) : Promise.resolve(null);
+        counts.catch(() => undefined);
+        return result(await records, await counts);
+      },
+      firstPage,
+    );
   };
 }
 
@@ -175,26 +183,24 @@ export function searchLoader(
   return () => {
     const request = buildSearchRequest(view, queryText, exactMatch, options, view === 'windows' ? windowsPlaceIds(core) : undefined);
     // A newer search of this page stops the reads of an older one that still wait.
-    const counts = hasPlaceCounts(view)
-      ? countNotesByPlace(core.adapter, request, { supersede: 'notes-search-count' })
-      : Promise.resolve(null);
-    counts.catch(() => undefined);
     const firstPage =
       isFirstRun() && view !== 'windows'
         ? async () => {
-            const page = await searchResult(
-              core,
-              view,
-              options,
-              await searchNotes(core.adapter, { ...request, limit: FIRST_PAGE_SIZE }, { supersede: 'notes-search-first' }),
-              null,
-            );
-            return { ...page, segmentCounts: core.state.segmentCounts };
+            const page = await searchNotes(core.adapter, { ...request, limit: FIRST_PAGE_SIZE }, { supersede: 'notes-search-first' });
+            return { ...(await searchResult(core, view, options, page, null)), segmentCounts: core.state.segmentCounts };
           }
         : undefined;
+    // Asked in this order: the first page, the whole result, the counts.
     return runLoad(
       core,
-      async () => searchResult(core, view, options, await searchNotes(core.adapter, request, { supersede: 'notes-search' }), await counts),
+      async () => {
+        const results = searchNotes(core.adapter, request, { supersede: 'notes-search' });
+        const counts = hasPlaceCounts(view)
+          ? countNotesByPlace(core.adapter, request, { supersede: 'notes-search-count' })
+          : Promise.resolve(null);
+        counts.catch(() => undefined);
+        return searchResult(core, view, options, await results, await counts);
+      },
       firstPage,
     );
   };
