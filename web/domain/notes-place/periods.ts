@@ -15,13 +15,28 @@ export type Language = 'ru' | 'en';
 
 const two = (n: number) => String(n).padStart(2, '0');
 
-/** "YYYY-MM-DD", "YYYY-MM", or the ISO week-numbering year, "-W" and the two-digit ISO week (local time). */
+/** The ISO week-numbering year and week of a local calendar day. */
+function isoWeekOf(year: number, month: number, day: number): [number, number] {
+  const t = new Date(Date.UTC(year, month, day));
+  const weekday = t.getUTCDay() || 7;
+  // The Thursday of the same ISO week decides the year.
+  t.setUTCDate(t.getUTCDate() + 4 - weekday);
+  const yearStart = Date.UTC(t.getUTCFullYear(), 0, 1);
+  return [t.getUTCFullYear(), Math.ceil(((t.getTime() - yearStart) / 86_400_000 + 1) / 7)];
+}
+
+/**
+ * "YYYY-MM-DD", "YYYY-MM", or the ISO week-numbering year, "-W" and the two-digit ISO week (local
+ * time). Plain date arithmetic: it runs for every listed note.
+ */
 export function periodKey(ms: number, granularity: Granularity, weekStart: WeekStart): string {
-  const d = dayjs(ms);
-  if (granularity === 'day') return d.format('YYYY-MM-DD');
-  if (granularity === 'month') return d.format('YYYY-MM');
-  const shifted = weekStart === 'sunday' ? d.add(1, 'day') : d;
-  return `${shifted.isoWeekYear()}-W${two(shifted.isoWeek())}`;
+  const d = new Date(ms);
+  const year = d.getFullYear();
+  const month = d.getMonth();
+  if (granularity === 'day') return `${year}-${two(month + 1)}-${two(d.getDate())}`;
+  if (granularity === 'month') return `${year}-${two(month + 1)}`;
+  const [weekYear, week] = isoWeekOf(year, month, d.getDate() + (weekStart === 'sunday' ? 1 : 0));
+  return `${weekYear}-W${two(week)}`;
 }
 
 const WEEK_KEY = /^(\d{4})-W(\d{2})$/;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { buildPlaceRows, placeRowKey, rowIndexOf, type RowNote } from './rows';
+import { buildPlaceRows, chunkIntoCards, placeRowKey, rowIndexOf, type RowNote } from './rows';
 
 const day = (d: number) => new Date(2024, 2, d, 12).getTime();
 const note = (id: string, created: number, isPinned = false): RowNote => ({
@@ -46,5 +46,14 @@ describe('place rows', () => {
   it('omits the "Others" part when all notes are pinned', () => {
     const { rows } = buildPlaceRows([note('p', day(1), true)], { pinnedApart: true, grouping: byWeek, columns: 2 });
     expect(rows).toEqual([{ kind: 'pinned', itemIds: ['p'], hasOthers: false }]);
+  });
+});
+
+describe('grid rows from list rows', () => {
+  it('chunks each period into rows of k cards', () => {
+    const list = buildPlaceRows(notes, { pinnedApart: true, grouping: byWeek, columns: null }).rows;
+    const grid = buildPlaceRows(notes, { pinnedApart: true, grouping: byWeek, columns: 2 }).rows;
+    expect(chunkIntoCards(list, 2)).toEqual(grid);
+    expect(chunkIntoCards(list, 1).map(placeRowKey)).toEqual(['pinned-block', 'header:2024-W12', 'a', 'c', 'header:2024-W10', 'b']);
   });
 });

@@ -115,3 +115,24 @@ export function rowIndexOf(rows: readonly PlaceRow[], id: string): number {
     return row.itemIds.includes(id);
   });
 }
+
+/** The grid form of list rows: consecutive note rows (within a period) become rows of k cards. */
+export function chunkIntoCards(rows: readonly PlaceRow[], columns: number): PlaceRow[] {
+  const size = Math.max(1, columns);
+  const out: PlaceRow[] = [];
+  let pending: string[] = [];
+  const flush = () => {
+    for (let i = 0; i < pending.length; i += size) out.push({ kind: 'cards', itemIds: pending.slice(i, i + size) });
+    pending = [];
+  };
+  for (const row of rows) {
+    if (row.kind === 'note') {
+      pending.push(row.itemId);
+      continue;
+    }
+    flush();
+    out.push(row);
+  }
+  flush();
+  return out;
+}
