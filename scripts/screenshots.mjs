@@ -81,11 +81,11 @@ async function newNote(app, title, body) {
 /** Opens the listed note whose row mentions `text`. */
 async function openListed(app, text) {
   await app.session.waitFor(
-    "return [...document.querySelectorAll('[data-note-row]')].some((r) => r.textContent.includes(arguments[0]))",
+    "return [...document.querySelectorAll('[data-note-card], [data-note-row]')].some((r) => r.textContent.includes(arguments[0]))",
     { args: [text] },
   );
   await app.session.execute(
-    "[...document.querySelectorAll('[data-note-row]')].find((r) => r.textContent.includes(arguments[0])).click()",
+    "[...document.querySelectorAll('[data-note-card], [data-note-row]')].find((r) => r.textContent.includes(arguments[0])).click()",
     text,
   );
   await settle();

@@ -35,6 +35,7 @@ export const GLYPHS = {
   returnToMain: 0xe890,
   search: 0xe8b6,
   showMainWindow: 0xe069,
+  sort: 0xe164,
   sidebarHide: 0xf717,
   sidebarShow: 0xf716,
   splitDown: 0xf676,

@@ -2,7 +2,7 @@
 // with --dist <folder>), serves them on 127.0.0.1 with the host's content-security policy and
 // checks them in Debian's headless chromium. Exits non-zero when any check fails.
 //
-//   node e2e/run.mjs [--dist <folder>]
+//   node e2e/run.mjs [--dist <folder>] [--only <part of a check's name>]
 import { spawnSync } from 'node:child_process';
 import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import os from 'node:os';
@@ -18,6 +18,17 @@ import {
   checkTwoPanels,
   checkUntouchedNoteLeavesNoCard,
 } from './workspace.mjs';
+import {
+  checkBatchOpenGuard,
+  checkBulkDeleteTrashAndRestore,
+  checkEmptyTrashNarrowed,
+  checkOpenPlaceCloseAll,
+  checkPinAndBulkPin,
+  checkPinnedDrag,
+  checkShiftRange,
+  checkTagsAndColorPopover,
+  checkTitleOrderDisablesGrouping,
+} from './notesPlace.mjs';
 import { DEV_MODE_CONTENT_SECURITY_POLICY, serveStatic } from './server.mjs';
 import {
   checkCalloutAndMarkerHiding,
@@ -40,7 +51,7 @@ const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 const WAIT_MS = 15_000;
-const WATCHDOG_MS = 240_000;
+const WATCHDOG_MS = 480_000;
 
 /**
  * The pages as each window loads them: `shows` is what the page must show once it has booted.
@@ -165,13 +176,14 @@ async function checkFavicon(context, origin) {
 }
 
 async function main() {
-  const { values } = parseArgs({ options: { dist: { type: 'string' } } });
+  const { values } = parseArgs({ options: { dist: { type: 'string' }, only: { type: 'string' } } });
   const temporary = await mkdtemp(path.join(os.tmpdir(), 'kelpa-e2e-'));
   /** @type {Array<() => Promise<unknown>>} */
   const cleanups = [() => rm(temporary, { recursive: true, force: true })];
   /** @type {Array<[string, Error | null]>} */
   const results = [];
   const check = async (/** @type {string} */ name, /** @type {() => Promise<void>} */ body) => {
+    if (values.only !== undefined && !name.includes(values.only)) return;
     try {
       await body();
       results.push([name, null]);
@@ -233,6 +245,17 @@ async function main() {
     await check('editor: markup in light English and dark Russian', () => checkMarkupScreenshots(context, devServer.origin));
     await check('editor: tables align while they fit the panel', () => checkTableAlignment(context, devServer.origin));
     await check('editor: input-method composition beside hidden marks', () => checkCompositionKeepsMarkers(context, devServer.origin));
+    await check('notes place: pin, then Ctrl+click two notes and pin them in bulk', () => checkPinAndBulkPin(context, devServer.origin));
+    await check('notes place: Shift ranges follow the display order', () => checkShiftRange(context, devServer.origin));
+    await check('notes place: drag the pinned order, not while a query is typed', () => checkPinnedDrag(context, devServer.origin));
+    await check('notes place: order by title turns grouping off', () => checkTitleOrderDisablesGrouping(context, devServer.origin));
+    await check('notes place: the colour and tags popover', () => checkTagsAndColorPopover(context, devServer.origin));
+    await check('notes place: opening many at once asks first', () => checkBatchOpenGuard(context, devServer.origin));
+    await check('open place: close all with its scope tiles', () => checkOpenPlaceCloseAll(context, devServer.origin));
+    await check('trash: bulk delete, the read-only banner and restore', () => checkBulkDeleteTrashAndRestore(context, devServer.origin));
+    await check('trash: emptying narrowed by a search deletes only what is listed', () =>
+      checkEmptyTrashNarrowed(context, devServer.origin),
+    );
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

@@ -38,12 +38,14 @@ export async function eventually(read, expected, what) {
 }
 
 /**
- * Opens the main window's page at the given size in English and waits for the shell.
+ * Opens the main window's page at the given size in English, the notes shown as a list or a grid,
+ * and waits for the shell.
  * @param {import('playwright-core').BrowserContext} context
  * @param {string} origin
  * @param {{ width: number, height: number }} size
+ * @param {'list' | 'grid'} viewMode
  */
-export async function openWorkspace(context, origin, size) {
+export async function openWorkspace(context, origin, size, viewMode = 'list') {
   const page = await context.newPage();
   /** @type {string[]} */
   const problems = [];
@@ -55,13 +57,14 @@ export async function openWorkspace(context, origin, size) {
     if (r.failure()?.errorText !== 'net::ERR_ABORTED') problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`);
   });
   await page.setViewportSize(size);
-  await page.addInitScript(() => {
+  await page.addInitScript((mode) => {
     if (sessionStorage.getItem('kelpa-e2e') === null) {
       localStorage.clear();
       localStorage.setItem('kelpa:language', 'en');
+      localStorage.setItem('kelpa:view-mode', mode);
       sessionStorage.setItem('kelpa-e2e', '1');
     }
-  });
+  }, viewMode);
   await page.goto(`${origin}/index.html`, { waitUntil: 'load' });
   await page
     .waitForFunction(

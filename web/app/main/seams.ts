@@ -1,9 +1,11 @@
 // The steps of the boots whose owners are other parts of the program: the drawings runtime and its
 // start-up scans, the click probe, and the stores of tags, filters, colours and tasks. Each part
 // installs its own implementation with `installBootSeams`; until it does, the defaults below hold:
-// nothing to scan, no drawing is dirty, the drawing close gate answers "proceed", no store.
+// nothing to scan, no drawing is dirty, the drawing close gate answers "proceed", no store but the
+// chips of the notes places.
 
-import type { ReactNode } from 'react';
+import { createElement, type ReactNode } from 'react';
+import { createNotesChipsStore, FilterChipsStoreProvider } from '../../stores/filter-chips';
 import type { CloseTabsVerdict, PreviewDisplacement, ReplaceTabAnswer, TabRef } from '../../domain/workspace';
 import type { NotesStore } from '../../stores/notes-store';
 import type { PlatformAdapter } from '../../platform/adapter';
@@ -133,7 +135,10 @@ export const defaultBootSeams: BootSeams = {
   reconcileDrawingsOff: async () => 0,
   drawingsDir: async () => (isDesktopRuntime() ? hostPath.resolveDirectory('AppLocalData', 'drawings') : null),
   createTagsStore: noStores,
-  createFilterChipsStore: noStores,
+  createFilterChipsStore: async ({ adapter, notesStore }) => {
+    const store = createNotesChipsStore(adapter, notesStore);
+    return [{ name: 'filterChips', wrap: (children) => createElement(FilterChipsStoreProvider, { store }, children) }];
+  },
   createQuickFiltersStore: noStores,
   createSavedFilterAndColourStores: noStores,
   createTasksStore: noStores,

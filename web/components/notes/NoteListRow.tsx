@@ -1,58 +1,85 @@
 import { memo, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
+import { bodyOf, trimmedBodySnippet } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import { touchMenuProps, type RowTouchMenu } from '../menus';
+import type { NoteTag } from './cardContext';
 import { CornerBadges } from './CornerBadges';
-import { bodyOf, formatCompactDate, formatNoteDate, trimmedBodySnippet } from './noteText';
+import type { DragBindings, DropIndicator } from './dragBindings';
+import { cardClassName } from './NoteCard';
+import { formatCompactDate, formatNoteDate } from './noteText';
+import { NoteTagChips } from './NoteTagChips';
 import { SnippetText } from './SnippetText';
 
 export interface NoteListRowProps {
   readonly note: NoteRecord;
   readonly selected: boolean;
+  readonly multiSelected: boolean;
   readonly openInWindow: boolean;
   readonly snippetParts?: readonly SnippetPart[];
   readonly titleSnippetParts?: readonly SnippetPart[];
+  readonly tags: readonly NoteTag[];
   readonly isLastRow: boolean;
   readonly onOpen: (id: string, event: MouseEvent | KeyboardEvent) => void;
   readonly onDoubleClick?: (id: string) => void;
   readonly onContextMenu?: (id: string, event: MouseEvent) => void;
   readonly touchMenu?: RowTouchMenu;
+  readonly drag?: DragBindings;
+  readonly dropIndicator?: DropIndicator;
   readonly now: number;
 }
 
-/** One note as a list row: badges, title, one line of its text, and its date (long or compact by width). */
+/** One note as a list row: badges, title, one line of its text, tags, and its date (long or compact by width). */
 export const NoteListRow = memo(function NoteListRow({
   note,
   selected,
+  multiSelected,
   openInWindow,
   snippetParts,
   titleSnippetParts,
+  tags,
   isLastRow,
   onOpen,
   onDoubleClick,
   onContextMenu,
   touchMenu,
+  drag,
+  dropIndicator = null,
   now,
 }: NoteListRowProps) {
   const { t } = useTranslation();
   const title = note.title ?? '';
+  const hasTitleSnippet = titleSnippetParts !== undefined && titleSnippetParts.length > 0;
   const snippet = snippetParts !== undefined ? trimmedBodySnippet(snippetParts, note.content) : null;
   const body = bodyOf(note.content).trim();
-  const className = ['noteListRow', `noteColor-${note.color}`, selected ? 'noteCardSelected' : '', isLastRow ? 'noteListRowLast' : '']
-    .filter(Boolean)
-    .join(' ');
+  const className = cardClassName(note, selected || multiSelected, `noteListRow${isLastRow ? ' noteListRowLast' : ''}`);
   return (
     <div
+      ref={drag?.ref}
       className={className}
+      style={drag?.style}
       data-note-row={note.id}
+      data-multi-selected={multiSelected || undefined}
+      data-dragging={drag?.isDragging || undefined}
+      data-drop-indicator={dropIndicator ?? undefined}
+      data-drop-orientation={dropIndicator !== null ? 'horizontal' : undefined}
+      {...drag?.attributes}
+      {...drag?.listeners}
       role="button"
       tabIndex={0}
       aria-current={selected || undefined}
+      aria-pressed={multiSelected || undefined}
       onClick={(event) => onOpen(note.id, event)}
       onDoubleClick={() => onDoubleClick?.(note.id)}
       onKeyDown={(event) => {
-        if (event.target !== event.currentTarget || (event.key !== 'Enter' && event.key !== ' ')) return;
+        // While dragged, the keys move and drop it; Alt+Enter or Alt+Space picks a pinned note up.
+        if (drag?.isDragging === true) return;
+        const activate = event.key === 'Enter' || event.key === ' ';
+        if (event.target !== event.currentTarget || !activate || event.altKey) {
+          if (activate && event.altKey) drag?.listeners?.onKeyDown?.(event);
+          return;
+        }
         event.preventDefault();
         onOpen(note.id, event);
       }}
@@ -61,15 +88,16 @@ export const NoteListRow = memo(function NoteListRow({
     >
       <span className="noteListRowColor" aria-hidden="true" />
       <div className="noteListRowText">
-        {title !== '' || (titleSnippetParts !== undefined && titleSnippetParts.length > 0) ? (
+        {title !== '' || hasTitleSnippet ? (
           <span className="noteListRowTitle" data-testid="note-row-title">
-            {titleSnippetParts !== undefined && titleSnippetParts.length > 0 ? <SnippetText parts={titleSnippetParts} /> : title}
+            {hasTitleSnippet ? <SnippetText parts={titleSnippetParts} /> : title}
           </span>
         ) : null}
         <span className="noteListRowBody" data-empty={snippet === null && body === '' ? '' : undefined}>
           {snippet !== null ? <SnippetText parts={snippet} /> : body !== '' ? body : t('notesGrid.emptyBody')}
         </span>
       </div>
+      <NoteTagChips tags={tags} />
       <CornerBadges flags={{ openInWindow, archived: note.isArchived, deleted: note.isDeleted, pinned: note.isPinned }} />
       <time className="noteListRowDate noteListRowDateLong" dateTime={new Date(note.updatedAt).toISOString()}>
         {formatNoteDate(note.updatedAt)}

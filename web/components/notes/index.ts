@@ -1,8 +1,17 @@
-// The notes place: its frame, search and list of notes.
+// The notes place: its frame, search, order menu, and the notes as a virtual grid or list.
 export { NotesPlace } from './NotesPlace';
+export { useNotesPlace, type NotesPlaceModel, type NotesPlaceFrame } from './useNotesPlace';
+export { QUERY_DEBOUNCE_MS } from './useNotesSearch';
+export { NotesGrid } from './NotesGrid';
 export { NotesList } from './NotesList';
+export type { NotesGridProps } from './NotesGrid';
 export type { NotesListProps } from './NotesList';
+export type { NotesViewHandle } from './NotesRowsView';
+export { NoteCard } from './NoteCard';
 export { NoteListRow } from './NoteListRow';
 export { CornerBadges } from './CornerBadges';
 export { PlaceStatusPage } from './PlaceStatusPage';
 export { ViewSwitcher } from './ViewSwitcher';
+export { ViewModeToggle } from './ViewModeToggle';
+export { OrderMenu } from './OrderMenu';
+export { TimelineStrip } from './TimelineStrip';

@@ -15,7 +15,8 @@ import {
   tasksEnabledSetting,
   useSetting,
 } from '../../platform/settings';
-import { NotesPlace } from '../notes';
+import type { FacetKind } from '../../domain/selection';
+import { WorkspaceListPane } from '../places';
 import { panelDescriptors } from '../zone/panelDescriptors';
 import { usePanelEviction } from '../zone/usePanelEviction';
 import { activeVisibleIdentity, ZoneGrid } from '../zone/ZoneGrid';
@@ -69,6 +70,8 @@ export function AppShell() {
   const [workspacePage, setWorkspacePage] = useState<WorkspacePage>('notes');
   const [sidebarPage, setSidebarPage] = useState<SidebarPage>('nav');
   const [placeNonce, setPlaceNonce] = useState(0);
+  // The facet last shown in the opened place or the trash: the next entry starts there.
+  const [placeFacet, setPlaceFacet] = useState<FacetKind>('note');
   const [floatingOpen, setFloatingOpen] = useState(false);
   const [dragging, setDragging] = useState(false);
   const zoneWidth = useStoredZoneWidth();
@@ -159,14 +162,17 @@ export function AppShell() {
         narrow.showList();
         return;
       }
-      // A new place entry: the place starts over (its query text included).
+      // A new place entry: the place starts over (its query text included). Coming from the tasks
+      // or drawings page, a facet place starts on that kind.
+      if (workspacePage === 'tasks') setPlaceFacet('task');
+      else if (workspacePage === 'drawings') setPlaceFacet('drawing');
       setPlaceNonce((n) => n + 1);
       setWorkspacePage('notes');
       setSidebarPage('nav');
       narrow.showList();
       store.setView(storeViewOf(item.view)).catch((err: unknown) => console.error('[notes] failed to load the place', err));
     },
-    [store, narrow],
+    [store, narrow, workspacePage],
   );
   const onToggleCollapse = useCallback(() => {
     setSidebarPage('nav');
@@ -232,7 +238,7 @@ export function AppShell() {
               hidden={!listShown}
               style={layout.zoneVisible && row && area.width > 0 ? { flex: `0 1 ${layout.listWidth}px` } : undefined}
             >
-              <NotesPlace key={placeNonce} />
+              <WorkspaceListPane placeEntry={{ entity: placeFacet, nonce: placeNonce }} onPlaceFacetChange={setPlaceFacet} />
               {rules.narrowZoneMode && !narrow.zoneExpanded && <NarrowShelf count={groupCount} onShowZone={narrow.showZone} />}
             </div>
             {showSplitter && (

@@ -72,13 +72,19 @@ export function searchNotesStatement(request: SearchRequest, text: TextCondition
   if (base === null) return null;
   const shape = queryShape(request, base, text);
   const order = orderClause(request, shape.mode);
+  const limited = request.limit !== undefined && request.limit !== null;
+  const limit = limited ? ' LIMIT ?' : '';
+  const limitParams: SqlValue[] = limited ? [request.limit as number] : [];
   if (shape.mode === 'match') {
     return {
-      sql: `SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}`,
-      params: [...SNIPPET_PARAMS, ...shape.params],
+      sql: `SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}${limit}`,
+      params: [...SNIPPET_PARAMS, ...shape.params, ...limitParams],
     };
   }
-  return { sql: `SELECT ${SEARCH_LIST_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}`, params: shape.params };
+  return {
+    sql: `SELECT ${SEARCH_LIST_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}${limit}`,
+    params: [...shape.params, ...limitParams],
+  };
 }
 
 /** The statement of `countNotesByPlace`; the request's view does not matter. */

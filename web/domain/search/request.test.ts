@@ -9,6 +9,7 @@ import {
   textCondition,
   type SearchRequest,
 } from './request';
+import { searchNotesStatement } from './notesSearch';
 
 describe('buildSearchRequest', () => {
   it('copies the search modes, chips, order and archive flag, and the window ids only for "windows"', () => {
@@ -133,5 +134,17 @@ describe('orderClause', () => {
       const request = { view: 'archive', queryText: '', sortOverride } as unknown as SearchRequest;
       expect(orderClause(request, 'none')).toBe('n.created_at DESC, n.rowid DESC');
     }
+  });
+});
+
+describe('a limited request', () => {
+  it('binds the limit as the last parameter', () => {
+    const statement = searchNotesStatement({ view: 'notes', queryText: 'plan', limit: 120 });
+    expect(statement?.sql.endsWith(' LIMIT ?')).toBe(true);
+    expect(statement?.params.at(-1)).toBe(120);
+  });
+
+  it.each([0, -1, 1.5, Number.NaN])('refuses the limit %s', (limit) => {
+    expect(() => checkSearchRequest({ view: 'notes', queryText: '', limit })).toThrow('limit must be a positive whole number');
   });
 });

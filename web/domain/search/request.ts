@@ -31,6 +31,8 @@ export interface SearchRequest extends Chips {
   readonly includeArchive?: boolean;
   /** "windows" only: the ids of the notes open in windows, in the order the windows list shows. */
   readonly windowedNoteIds?: readonly string[];
+  /** Only the first this many results (the first screen of a long list); absent: all of them. */
+  readonly limit?: number;
 }
 
 /** What `buildSearchRequest` copies besides view, text and exact match. */
@@ -71,6 +73,10 @@ export function checkSearchRequest(request: SearchRequest): void {
   const ids = request.windowedNoteIds;
   if (ids !== undefined && ids !== null && (!Array.isArray(ids) || ids.some((id) => typeof id !== 'string'))) {
     throw new Error('domain/search: windowedNoteIds must be a list of note ids');
+  }
+  const limit = request.limit;
+  if (limit !== undefined && limit !== null && (!Number.isSafeInteger(limit) || limit < 1)) {
+    throw new Error('domain/search: limit must be a positive whole number');
   }
   for (const key of ['tagIds', 'colorKeys'] as const) {
     const list = request[key];

@@ -54,8 +54,14 @@ export function windowsPlaceIds(core: StoreCore): string[] {
   return openedNoteIds(workspace, core.options.getTabsEnabled(), windowedNoteIds);
 }
 
+/**
+ * How many records the first read of a new list takes: enough for the first screen of cards or
+ * rows. The whole list is read right after it and replaces it (same order, same texts).
+ */
+export const FIRST_PAGE_SIZE = 120;
+
 /** Installs a load's result: records shared with the previous list, the cache merged. */
-function install(core: StoreCore, result: LoadResult): void {
+function install(core: StoreCore, result: LoadResult, complete = true): void {
   const notes = shareNotes(core.state.notes, result.notes);
   let noteCache = core.state.noteCache;
   for (const note of notes) {
@@ -71,19 +77,34 @@ function install(core: StoreCore, result: LoadResult): void {
     scopeAll: result.scopeAll,
     searchSnippets: result.searchSnippets,
     searchTitleSnippets: result.searchTitleSnippets,
-    isLoading: false,
+    isLoading: !complete,
   });
 }
 
-/** Runs one load under a new generation; failures of the current load set `error` and reject. */
-async function runLoad(core: StoreCore, read: () => Promise<LoadResult>): Promise<void> {
+/**
+ * Runs one load under a new generation; failures of the current load set `error` and reject. With
+ * a first page, that short read is asked first and shown while the whole list is still on its way
+ * (its failure counts for nothing: the whole read reports).
+ */
+async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPage?: () => Promise<LoadResult>): Promise<void> {
   const generation = ++core.loadGeneration;
   core.set({ isLoading: true, error: null });
+  let settled = false;
+  if (firstPage !== undefined) {
+    firstPage().then(
+      (page) => {
+        if (!settled && generation === core.loadGeneration) install(core, page, false);
+      },
+      () => undefined,
+    );
+  }
   try {
     const result = await read();
+    settled = true;
     if (generation !== core.loadGeneration) return;
     install(core, result);
   } catch (err) {
+    settled = true;
     if (generation !== core.loadGeneration) return;
     core.set({ isLoading: false, error: messageOf(err) });
     throw err;
@@ -92,14 +113,15 @@ async function runLoad(core: StoreCore, read: () => Promise<LoadResult>): Promis
 
 const NO_SNIPPETS: Record<string, readonly SnippetPart[]> = {};
 
-async function readPlainList(core: StoreCore, view: NotesView): Promise<NoteRecord[]> {
+async function readPlainList(core: StoreCore, view: NotesView, limit?: number): Promise<NoteRecord[]> {
+  const options = limit === undefined ? {} : { limit };
   switch (view) {
     case 'notes':
-      return (await listLiveNotes(core.adapter)).filter((note) => !note.isArchived);
+      return (await listLiveNotes(core.adapter, options)).filter((note) => !note.isArchived);
     case 'archive':
-      return listArchivedNotes(core.adapter);
+      return listArchivedNotes(core.adapter, options);
     case 'trash':
-      return listTrashedNotes(core.adapter);
+      return listTrashedNotes(core.adapter, options);
     case 'windows': {
       const ids = windowsPlaceIds(core);
       if (ids.length === 0) return [];
@@ -110,22 +132,43 @@ async function readPlainList(core: StoreCore, view: NotesView): Promise<NoteReco
   }
 }
 
+/** The first run of a loader shows its first page early; its refreshes replace the list at once. */
+function firstRunOnly(): () => boolean {
+  let ran = false;
+  return () => {
+    const first = !ran;
+    ran = true;
+    return first;
+  };
+}
+
 /** The loader of a view's plain list. */
 export function plainLoader(core: StoreCore, view: NotesView): () => Promise<void> {
-  return () =>
-    runLoad(core, async () => {
-      const [records, counts] = await Promise.all([
-        readPlainList(core, view),
-        hasPlaceCounts(view) ? countNotesByPlace(core.adapter, buildSearchRequest(view, '', false)) : Promise.resolve(null),
-      ]);
-      return {
-        notes: await withoutUntouchedEmpty(core, records),
-        segmentCounts: counts,
-        scopeAll: false,
-        searchSnippets: NO_SNIPPETS,
-        searchTitleSnippets: NO_SNIPPETS,
-      };
+  const isFirstRun = firstRunOnly();
+  return () => {
+    const result = async (records: readonly NoteRecord[], segmentCounts: PlaceCounts | null): Promise<LoadResult> => ({
+      notes: await withoutUntouchedEmpty(core, records),
+      segmentCounts,
+      scopeAll: false,
+      searchSnippets: NO_SNIPPETS,
+      searchTitleSnippets: NO_SNIPPETS,
     });
+    const firstPage =
+      isFirstRun() && view !== 'windows'
+        ? async () => result(await readPlainList(core, view, FIRST_PAGE_SIZE), core.state.segmentCounts)
+        : undefined;
+    // Asked in this order: the first page, the whole list, the counts (the database may answer one at a time).
+    return runLoad(
+      core,
+      async () => {
+        const records = readPlainList(core, view);
+        const counts = hasPlaceCounts(view) ? countNotesByPlace(core.adapter, buildSearchRequest(view, '', false)) : Promise.resolve(null);
+        counts.catch(() => undefined);
+        return result(await records, await counts);
+      },
+      firstPage,
+    );
+  };
 }
 
 /** The loader of a search. */
@@ -136,29 +179,56 @@ export function searchLoader(
   exactMatch: boolean,
   options: NotesSearchOptions,
 ): () => Promise<void> {
-  return () =>
-    runLoad(core, async () => {
-      const request = buildSearchRequest(view, queryText, exactMatch, options, view === 'windows' ? windowsPlaceIds(core) : undefined);
-      const [results, counts] = await Promise.all([
-        searchNotes(core.adapter, request),
-        hasPlaceCounts(view) ? countNotesByPlace(core.adapter, request) : Promise.resolve(null),
-      ]);
-      const kept: NoteSearchResult[] = await withoutUntouchedEmpty(core, results);
-      const searchSnippets: Record<string, readonly SnippetPart[]> = {};
-      const searchTitleSnippets: Record<string, readonly SnippetPart[]> = {};
-      for (const result of kept) {
-        if (result.snippetParts.length > 0) searchSnippets[result.id] = result.snippetParts;
-        if (result.titleSnippetParts !== undefined && result.titleSnippetParts.length > 0)
-          searchTitleSnippets[result.id] = result.titleSnippetParts;
-      }
-      return {
-        notes: kept.map(({ snippetParts: _s, titleSnippetParts: _t, ...record }) => record),
-        segmentCounts: counts,
-        scopeAll: hasPlaceCounts(view) && options.includeArchive === true,
-        searchSnippets,
-        searchTitleSnippets,
-      };
-    });
+  const isFirstRun = firstRunOnly();
+  return () => {
+    const request = buildSearchRequest(view, queryText, exactMatch, options, view === 'windows' ? windowsPlaceIds(core) : undefined);
+    // A newer search of this page stops the reads of an older one that still wait.
+    const firstPage =
+      isFirstRun() && view !== 'windows'
+        ? async () => {
+            const page = await searchNotes(core.adapter, { ...request, limit: FIRST_PAGE_SIZE }, { supersede: 'notes-search-first' });
+            return { ...(await searchResult(core, view, options, page, null)), segmentCounts: core.state.segmentCounts };
+          }
+        : undefined;
+    // Asked in this order: the first page, the whole result, the counts.
+    return runLoad(
+      core,
+      async () => {
+        const results = searchNotes(core.adapter, request, { supersede: 'notes-search' });
+        const counts = hasPlaceCounts(view)
+          ? countNotesByPlace(core.adapter, request, { supersede: 'notes-search-count' })
+          : Promise.resolve(null);
+        counts.catch(() => undefined);
+        return searchResult(core, view, options, await results, await counts);
+      },
+      firstPage,
+    );
+  };
+}
+
+/** A search's records without untouched empty notes, with their snippets apart. */
+async function searchResult(
+  core: StoreCore,
+  view: NotesView,
+  options: NotesSearchOptions,
+  results: readonly NoteSearchResult[],
+  counts: PlaceCounts | null,
+): Promise<LoadResult> {
+  const kept: NoteSearchResult[] = await withoutUntouchedEmpty(core, results);
+  const searchSnippets: Record<string, readonly SnippetPart[]> = {};
+  const searchTitleSnippets: Record<string, readonly SnippetPart[]> = {};
+  for (const result of kept) {
+    if (result.snippetParts.length > 0) searchSnippets[result.id] = result.snippetParts;
+    if (result.titleSnippetParts !== undefined && result.titleSnippetParts.length > 0)
+      searchTitleSnippets[result.id] = result.titleSnippetParts;
+  }
+  return {
+    notes: kept.map(({ snippetParts: _s, titleSnippetParts: _t, ...record }) => record),
+    segmentCounts: counts,
+    scopeAll: hasPlaceCounts(view) && options.includeArchive === true,
+    searchSnippets,
+    searchTitleSnippets,
+  };
 }
 
 /** The loader of a satellite window: its note by id (none for a drawing or a missing note). */

@@ -114,6 +114,8 @@ export function holdable(base: PlatformAdapter): Holdable {
         const gate = held;
         held = null;
         const result = call(...args);
+        // A held read may fail meanwhile (superseded by a newer one); its caller sees that after the hold.
+        Promise.resolve(result).catch(() => undefined);
         if (gate !== null) await gate;
         return result;
       };

@@ -1,0 +1,142 @@
+// The notes place of the real program: pinning a note, moving it to the trash and restoring it
+// through its context menu, and the open place listing a note that is open in its own window.
+import { test, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { App } from './lib/app.mjs';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitUntil(check, what, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+async function withApp(body) {
+  const app = await App.start();
+  try {
+    return await body(app);
+  } finally {
+    await app.stop();
+    app.cleanup();
+  }
+}
+
+async function noteRows(app, where) {
+  const db = (await app.invoke('get_db_url')).value;
+  return (await app.invoke('sql.select', { db, query: `SELECT id, title, is_pinned, is_deleted FROM entities WHERE kind = 'note' AND ${where}` })).value;
+}
+
+// Writes a note through "New note" and waits until it is saved; answers its id.
+async function writeNote(app, title) {
+  await app.session.click(await app.session.find('[data-testid=new-note]'));
+  const editor = await waitUntil(() => app.session.find('.cm-focused .cm-content').catch(() => null), 'the editor');
+  await app.session.sendKeys(editor, `${title}\uE007body of ${title}`);
+  const [row] = await waitUntil(async () => {
+    const rows = await noteRows(app, `title = '${title}'`);
+    return rows.length === 1 ? rows : null;
+  }, `the save of ${title}`);
+  return row.id;
+}
+
+// The titles the place lists, in display order.
+const listedTitles = (app) =>
+  app.session.execute(`return [...document.querySelectorAll('[data-note-card], [data-note-row]')].map((el) =>
+    (el.querySelector('[data-testid=note-card-title], [data-testid=note-row-title]')?.textContent ?? '').trim())`);
+
+// Right-clicks the listed note titled `title` and picks `action` in its menu.
+async function menuAction(app, title, action) {
+  await app.session.execute(
+    `const [title] = arguments;
+     const el = [...document.querySelectorAll('[data-note-card], [data-note-row]')].find((e) =>
+       (e.querySelector('[data-testid=note-card-title], [data-testid=note-row-title]')?.textContent ?? '').trim() === title);
+     const r = el.getBoundingClientRect();
+     el.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: r.left + 20, clientY: r.top + 20, button: 2 }));`,
+    title,
+  );
+  const item = await waitUntil(() => app.session.find(`[data-row-menu-item=${action}]`).catch(() => null), `the menu item ${action}`);
+  await app.session.click(item);
+}
+
+async function goTo(app, place) {
+  await app.session.click(await app.session.find(`[data-nav-item=${place}]`));
+  await app.session.waitFor(`return document.querySelector('[data-nav-item=${place}]')?.getAttribute('aria-current') === 'page'`);
+}
+
+describe('notes place', () => {
+  test('pin, trash and restore a note through its menu', async () => {
+    await withApp(async (app) => {
+      await app.waitForBoot();
+      const alpha = await writeNote(app, 'Alpha');
+      await writeNote(app, 'Beta');
+      await waitUntil(async () => JSON.stringify(await listedTitles(app)) === '["Beta","Alpha"]', 'both notes listed');
+
+      await menuAction(app, 'Alpha', 'pin');
+      await waitUntil(async () => JSON.stringify(await listedTitles(app)) === '["Alpha","Beta"]', 'the pinned note first');
+      assert.equal(await app.session.execute("return document.querySelectorAll('.sectionLabel').length"), 2, 'Pinned and Others');
+      assert.deepEqual((await noteRows(app, `id = '${alpha}'`))[0].is_pinned, 1);
+
+      await menuAction(app, 'Alpha', 'delete');
+      await app.session.click(await waitUntil(() => app.session.find('[data-testid=confirm-delete]').catch(() => null), 'the confirmation'));
+      await waitUntil(async () => JSON.stringify(await listedTitles(app)) === '["Beta"]', 'the note gone from the list');
+      assert.equal((await noteRows(app, `id = '${alpha}'`))[0].is_deleted, 1);
+
+      await goTo(app, 'trash');
+      await waitUntil(async () => JSON.stringify(await listedTitles(app)) === '["Alpha"]', 'the trash lists it');
+      await menuAction(app, 'Alpha', 'restore');
+      await waitUntil(() => app.session.execute('return !!document.querySelector("[data-place-status-page]")'), 'the empty trash');
+      await goTo(app, 'notes');
+      await waitUntil(async () => JSON.stringify(await listedTitles(app)) === '["Alpha","Beta"]', 'restored, still pinned');
+      assert.deepEqual(await noteRows(app, `id = '${alpha}'`), [{ id: alpha, title: 'Alpha', is_pinned: 1, is_deleted: 0 }]);
+    });
+  });
+
+  test('the open place lists a note open in its own window', async () => {
+    await withApp(async (app) => {
+      await app.waitForBoot();
+      await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true')");
+      const id = await writeNote(app, 'Windowed');
+      await writeNote(app, 'Stays');
+      await app.session.execute("document.querySelector('.cm-content')?.blur()");
+      await waitUntil(async () => (await listedTitles(app)).length === 2, 'both notes listed');
+
+      await menuAction(app, 'Windowed', 'openInWindow');
+      await waitUntil(async () => (await app.invoke('window.get_all_windows')).value.includes(`note-${id}`), 'the note window');
+
+      await goTo(app, 'opened');
+      await waitUntil(async () => (await listedTitles(app)).includes('Windowed'), 'the open place lists the windowed note');
+      const closeAll = await app.session.execute(
+        "const b = document.querySelector('[data-place-action=close-all]'); return b && !b.disabled ? b.textContent : null",
+      );
+      assert.match(closeAll ?? '', /\(\d+\)/, 'close all counts what is open');
+    });
+  });
+
+  test('opening two notes in windows under a limit of one opens one after asking', async () => {
+    await withApp(async (app) => {
+      await app.waitForBoot();
+      await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true'); localStorage.setItem('kelpa:max-satellite-windows', '1')");
+      await writeNote(app, 'First window');
+      await writeNote(app, 'Second window');
+      await waitUntil(async () => (await listedTitles(app)).length === 2, 'both notes listed');
+      await app.session.execute(
+        `for (const el of document.querySelectorAll('[data-note-card], [data-note-row]'))
+           el.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ctrlKey: true }));`,
+      );
+      await waitUntil(() => app.session.execute("return document.querySelector('[data-selection-count]')?.textContent === '2'"), 'two selected');
+      await app.session.click(await app.session.find('[data-bulk-action=openInWindow]'));
+      const confirm = await waitUntil(
+        () => app.session.execute("return [...document.querySelectorAll('[role=dialog] button')].find((b) => /1/.test(b.textContent)) ?? null"),
+        'the question about the window limit',
+      );
+      await app.session.click(Object.values(confirm)[0]);
+      await waitUntil(async () => (await app.invoke('window.get_all_windows')).value.filter((l) => l.startsWith('note-')).length === 1, 'one note window');
+      await sleep(1500);
+      assert.equal((await app.invoke('window.get_all_windows')).value.filter((l) => l.startsWith('note-')).length, 1, 'no second window');
+    });
+  });
+});

@@ -1,0 +1,120 @@
+import { memo, useEffect, useRef, type KeyboardEvent, type MouseEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import { bodyOf, trimmedBodySnippet } from '../../domain/notes-place';
+import type { SnippetPart } from '../../domain/search';
+import type { NoteRecord } from '../../stores/notes-store';
+import { touchMenuProps, type RowTouchMenu } from '../menus';
+import type { NoteTag } from './cardContext';
+import { CornerBadges } from './CornerBadges';
+import type { DragBindings, DropIndicator } from './dragBindings';
+import { formatNoteDate } from './noteText';
+import { NoteTagChips } from './NoteTagChips';
+import { SnippetText } from './SnippetText';
+
+export interface NoteCardProps {
+  readonly note: NoteRecord;
+  readonly selected?: boolean;
+  readonly multiSelected: boolean;
+  readonly openInWindow?: boolean;
+  readonly onOpen: (id: string, event: MouseEvent | KeyboardEvent) => void;
+  readonly onDoubleClick?: (id: string) => void;
+  readonly onContextMenu?: (id: string, event: MouseEvent) => void;
+  readonly dropIndicator?: DropIndicator;
+  readonly dropIndicatorOrientation?: 'horizontal' | 'vertical';
+  readonly tags: readonly NoteTag[];
+  readonly snippetParts?: readonly SnippetPart[];
+  readonly titleSnippetParts?: readonly SnippetPart[];
+  readonly drag?: DragBindings;
+  readonly touchMenu?: RowTouchMenu;
+  /** Cards of the virtual grid never scroll themselves into view. */
+  readonly virtualized: boolean;
+}
+
+export function cardClassName(note: NoteRecord, ring: boolean, extra: string): string {
+  return [extra, `noteColor-${note.color}`, ring ? 'noteCardSelected' : ''].filter(Boolean).join(' ');
+}
+
+/** One note as a card: badges, title, body or search snippet, tags and its date. */
+export const NoteCard = memo(function NoteCard({
+  note,
+  selected = false,
+  multiSelected,
+  openInWindow = false,
+  onOpen,
+  onDoubleClick,
+  onContextMenu,
+  dropIndicator = null,
+  dropIndicatorOrientation = 'vertical',
+  tags,
+  snippetParts,
+  titleSnippetParts,
+  drag,
+  touchMenu,
+  virtualized,
+}: NoteCardProps) {
+  const { t } = useTranslation();
+  const ownRef = useRef<HTMLDivElement | null>(null);
+  const ring = selected || multiSelected;
+  const dragging = drag?.isDragging === true;
+  useEffect(() => {
+    if (ring && !virtualized && !dragging) ownRef.current?.scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
+  }, [ring, virtualized, dragging]);
+
+  const title = note.title ?? '';
+  const hasTitleSnippet = titleSnippetParts !== undefined && titleSnippetParts.length > 0;
+  const snippet = snippetParts !== undefined ? trimmedBodySnippet(snippetParts, note.content) : null;
+  const body = bodyOf(note.content).trim();
+  const setRef = (element: HTMLDivElement | null) => {
+    ownRef.current = element;
+    const dragRef = drag?.ref;
+    if (typeof dragRef === 'function') dragRef(element);
+  };
+  return (
+    <div
+      ref={setRef}
+      className={cardClassName(note, ring, 'noteCard')}
+      style={drag?.style}
+      data-note-card={note.id}
+      data-multi-selected={multiSelected || undefined}
+      data-dragging={dragging || undefined}
+      data-drop-indicator={dropIndicator ?? undefined}
+      data-drop-orientation={dropIndicator !== null ? dropIndicatorOrientation : undefined}
+      {...drag?.attributes}
+      {...drag?.listeners}
+      role="button"
+      tabIndex={0}
+      aria-pressed={multiSelected || undefined}
+      onClick={(event) => onOpen(note.id, event)}
+      onDoubleClick={() => onDoubleClick?.(note.id)}
+      onKeyDown={(event) => {
+        // While dragged, the keys move and drop it; Alt+Enter or Alt+Space picks a pinned note up.
+        if (drag?.isDragging === true) return;
+        const activate = event.key === 'Enter' || event.key === ' ';
+        if (event.target !== event.currentTarget || !activate || event.altKey) {
+          if (activate && event.altKey) drag?.listeners?.onKeyDown?.(event);
+          return;
+        }
+        event.preventDefault();
+        onOpen(note.id, event);
+      }}
+      onContextMenu={onContextMenu === undefined ? undefined : (event) => onContextMenu(note.id, event)}
+      {...touchMenuProps(touchMenu, note.id)}
+    >
+      <CornerBadges flags={{ openInWindow, archived: note.isArchived, deleted: note.isDeleted, pinned: note.isPinned }} />
+      {title !== '' || hasTitleSnippet ? (
+        <div className="noteCardTitle" data-testid="note-card-title">
+          {hasTitleSnippet ? <SnippetText parts={titleSnippetParts} /> : title}
+        </div>
+      ) : null}
+      <div className="noteCardBody" data-empty={snippet === null && body === '' ? '' : undefined}>
+        {snippet !== null ? <SnippetText parts={snippet} /> : body !== '' ? body : t('notesGrid.emptyBody')}
+      </div>
+      <div className="noteCardFooter">
+        <NoteTagChips tags={tags} />
+        <time className="noteCardDate" dateTime={new Date(note.updatedAt).toISOString()}>
+          {formatNoteDate(note.updatedAt)}
+        </time>
+      </div>
+    </div>
+  );
+});

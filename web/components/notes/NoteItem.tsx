@@ -1,0 +1,38 @@
+import type { CardContext } from './cardContext';
+import type { DragBindings, DropIndicator } from './dragBindings';
+import { NoteCard } from './NoteCard';
+import { NoteListRow } from './NoteListRow';
+
+export interface NoteItemProps {
+  readonly id: string;
+  readonly mode: 'grid' | 'list';
+  readonly context: CardContext;
+  readonly isLastRow?: boolean;
+  readonly virtualized: boolean;
+  readonly drag?: DragBindings;
+  readonly dropIndicator?: DropIndicator;
+}
+
+/** A listed note as a card or a row, with its marks and handlers from the place. */
+export function NoteItem({ id, mode, context, isLastRow = false, virtualized, drag, dropIndicator }: NoteItemProps) {
+  const note = context.notesById.get(id);
+  if (note === undefined) return null;
+  const shared = {
+    note,
+    multiSelected: context.selectionMode && context.selectedIds.has(id),
+    openInWindow: context.isInWindow(id),
+    snippetParts: context.snippets[id],
+    titleSnippetParts: context.titleSnippets[id],
+    tags: context.tagsOf(id),
+    onOpen: context.onCardClick,
+    onDoubleClick: context.onDoubleClick,
+    onContextMenu: context.onContextMenu,
+    touchMenu: context.touchMenu,
+    drag,
+    dropIndicator,
+  };
+  if (mode === 'list') {
+    return <NoteListRow {...shared} selected={context.isSelected(id)} isLastRow={isLastRow} now={context.now} />;
+  }
+  return <NoteCard {...shared} selected={context.isSelected(id)} virtualized={virtualized} />;
+}

@@ -1,0 +1,34 @@
+// What every card and row of the notes place needs besides its note: the state marks, the search
+// snippets and the handlers. One object per render of the place, handed to the virtual rows.
+
+import type { KeyboardEvent, MouseEvent } from 'react';
+import type { SnippetPart } from '../../domain/search';
+import type { NoteRecord } from '../../stores/notes-store';
+import type { RowTouchMenu } from '../menus';
+
+export interface NoteTag {
+  readonly id: string;
+  readonly name: string;
+}
+
+export interface CardContext {
+  readonly notesById: ReadonlyMap<string, NoteRecord>;
+  /** The selection ring: open in a window, in a regular tab, or shown by a group. */
+  readonly isSelected: (id: string) => boolean;
+  readonly isInWindow: (id: string) => boolean;
+  readonly selectionMode: boolean;
+  readonly selectedIds: ReadonlySet<string>;
+  readonly snippets: Readonly<Record<string, readonly SnippetPart[]>>;
+  readonly titleSnippets: Readonly<Record<string, readonly SnippetPart[]>>;
+  readonly tagsOf: (id: string) => readonly NoteTag[];
+  readonly onCardClick: (id: string, event: MouseEvent | KeyboardEvent) => void;
+  readonly onDoubleClick: (id: string) => void;
+  readonly onContextMenu?: (id: string, event: MouseEvent) => void;
+  readonly touchMenu?: RowTouchMenu;
+  /** Opens the note's menu at a point (a touch drag of a pinned note released in place). */
+  readonly openMenuAt?: (id: string, x: number, y: number, target: EventTarget | null) => void;
+  /** The time compact dates compare with. */
+  readonly now: number;
+}
+
+export const NO_TAGS: readonly NoteTag[] = [];

@@ -1,0 +1,361 @@
+import { Button } from '@mantine/core';
+import { useCallback, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import {
+  buildPlaceRows,
+  effectiveGroupBy,
+  groupDirection,
+  groupingDateField,
+  type Grouping,
+  type OrderChips,
+} from '../../domain/notes-place';
+import { activeNoteIdOf } from '../../domain/workspace';
+import { usePlatformAdapter } from '../../platform/adapter';
+import { reportFailure } from '../../platform/notifications';
+import { tabsEnabledSetting, useSetting, viewModeSetting, weekStartSetting } from '../../platform/settings';
+import { Icon } from '../../platform/theme';
+import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi } from '../../stores/filter-chips';
+import { isFacetView, useNotesStore, useNotesStoreApi, type NotesView } from '../../stores/notes-store';
+import { GLYPHS } from '../icons';
+import type { ScopeAllToggle } from '../place';
+import type { SearchFieldSpec } from '../place/SearchField';
+import { useNoteSelection } from '../selection';
+import { NO_TAGS, type CardContext } from './cardContext';
+import { NotesGrid } from './NotesGrid';
+import { NotesList } from './NotesList';
+import { OrderMenu } from './OrderMenu';
+import { PlaceStatusPage } from './PlaceStatusPage';
+import { TimelineStrip } from './TimelineStrip';
+import type { NotesViewHandle } from './NotesRowsView';
+import { useNotesSearch } from './useNotesSearch';
+import type { ScrollMemory } from './useVirtualScroll';
+import { ViewModeToggle } from './ViewModeToggle';
+import { ViewSwitcher } from './ViewSwitcher';
+import { isOnScrollbar } from './scrollbarZone';
+
+const PLACEHOLDER_KEYS: Record<NotesView, string> = {
+  notes: 'search.placeholder.notes',
+  archive: 'search.placeholder.archive',
+  trash: 'search.placeholder.trash',
+  windows: 'search.placeholder.opened',
+};
+
+const EMPTY_TEXT_KEYS: Record<NotesView, string> = {
+  notes: 'emptyState.notes',
+  archive: 'emptyState.archive',
+  trash: 'emptyState.trash',
+  windows: 'emptyState.opened',
+};
+
+let firstContentMarked = false;
+
+/** The place's first result is on the screen (cards or its empty state): marked once per page. */
+function markFirstContent(): void {
+  if (firstContentMarked) return;
+  firstContentMarked = true;
+  performance.mark('kelpa:notes-first-content');
+}
+
+export interface NotesPlaceFrame {
+  readonly search: Omit<SearchFieldSpec, 'inputRef' | 'placeholder'>;
+  readonly placeholder: string;
+  readonly rightActions?: ReactNode;
+  readonly beforeContent?: ReactNode;
+  readonly content: ReactNode;
+  readonly selectionBar?: ReactNode;
+  readonly overlays?: ReactNode;
+  readonly onContentMouseDown?: (event: MouseEvent<HTMLDivElement>) => void;
+}
+
+export interface NotesPlaceModel {
+  readonly title: ReactNode;
+  readonly primaryAction: ReactNode | null;
+  readonly scopeAll: ScopeAllToggle | null;
+  readonly frame: NotesPlaceFrame;
+  /** The ids the current search lists. */
+  readonly listedIds: readonly string[];
+  /** A filter condition narrows the list. */
+  readonly narrowed: boolean;
+  readonly settled: boolean;
+}
+
+/** Everything the notes place shows for the store's current view: header, frame and content. */
+export function useNotesPlace(): NotesPlaceModel {
+  const { t } = useTranslation();
+  const store = useNotesStoreApi();
+  const chipsStore = useFilterChipsStoreApi();
+  const chips = useFilterChipsStore(useCallback((s) => s, []));
+  const view = useNotesStore((s) => s.view);
+  const notes = useNotesStore((s) => s.notes);
+  const counts = useNotesStore((s) => s.segmentCounts);
+  const scopeAll = useNotesStore((s) => s.scopeAll);
+  const snippets = useNotesStore((s) => s.searchSnippets);
+  const titleSnippets = useNotesStore((s) => s.searchTitleSnippets);
+  const openTabIds = useNotesStore((s) => s.openTabIds);
+  const visible = useNotesStore((s) => s.visibleNoteIdsSet);
+  const windowed = useNotesStore((s) => s.windowedNoteIdsSet);
+  const workspace = useNotesStore((s) => s.workspace);
+  const adapter = usePlatformAdapter();
+  const tabsEnabled = useSetting(tabsEnabledSetting);
+  const viewMode = useSetting(viewModeSetting);
+  const weekStart = useSetting(weekStartSetting);
+  const { debouncedQuery, searchKey, settled } = useNotesSearch(view, chips, tabsEnabled);
+
+  // Order and grouping.
+  const orderChips: OrderChips = {
+    queryText: debouncedQuery,
+    sortBy: chips.sortBy,
+    sortDirection: chips.sortDirection,
+    groupBy: chips.groupBy,
+  };
+  const inTrash = view === 'trash';
+  const groupable = view !== 'windows';
+  const groupBy = groupable ? effectiveGroupBy(orderChips, 'notes', inTrash) : 'none';
+  const field = groupingDateField(orderChips, 'notes', inTrash);
+  const direction = groupDirection(orderChips);
+  const grouping = useMemo<Grouping | null>(
+    () => (groupBy === 'none' || field === null ? null : { granularity: groupBy, field, direction, weekStart }),
+    [groupBy, field, direction, weekStart],
+  );
+  const pinnedApart = view === 'notes' || scopeAll;
+  const placeRows = useMemo(() => buildPlaceRows(notes, { pinnedApart, grouping, columns: null }), [notes, pinnedApart, grouping]);
+  const pinnedIds = placeRows.rows[0]?.kind === 'pinned' ? placeRows.rows[0].itemIds : null;
+  const queryTyped = chips.queryText.trim() !== '';
+
+  const open = useCallback(
+    (id: string) => {
+      store
+        .openNote(id)
+        .catch((err: unknown) =>
+          reportFailure(t, '[tabs] failed to save and close the previous note', 'editor.leavePreviousNoteFailedTitle', err),
+        );
+    },
+    [store, t],
+  );
+  const selection = useNoteSelection({
+    notes,
+    orderedIds: placeRows.orderedIds,
+    resetKey: searchKey,
+    pinnedOrder: pinnedIds !== null && !queryTyped ? pinnedIds : null,
+    onPlain: open,
+  });
+  const pinnedDraggable = pinnedIds !== null && !queryTyped && !selection.selectionMode;
+
+  // Marks of the cards.
+  const tabSet = useMemo(() => new Set(openTabIds), [openTabIds]);
+  const isSelected = useCallback(
+    (id: string) => windowed.has(id) || (tabsEnabled ? tabSet.has(id) || visible.has(id) : visible.has(id)),
+    [windowed, tabsEnabled, tabSet, visible],
+  );
+  const isInWindow = useCallback((id: string) => windowed.has(id) || (tabsEnabled && tabSet.has(id)), [windowed, tabsEnabled, tabSet]);
+  const onDoubleClick = useCallback(
+    (id: string) => {
+      const group = store.getState().workspace.groups.find((g) => g.previewTabId?.kind === 'note' && g.previewTabId.id === id);
+      if (group !== undefined) store.pinPreview(group.id);
+    },
+    [store],
+  );
+  const notesById = useMemo(() => new Map(notes.map((n) => [n.id, n] as const)), [notes]);
+  const [now] = useState(() => Date.now());
+  const context = useMemo<CardContext>(
+    () => ({
+      notesById,
+      isSelected,
+      isInWindow,
+      selectionMode: selection.selectionMode,
+      selectedIds: selection.selectedIds,
+      snippets,
+      titleSnippets,
+      tagsOf: () => NO_TAGS,
+      onCardClick: selection.onCardClick,
+      onDoubleClick,
+      onContextMenu: selection.onContextMenu,
+      touchMenu: selection.touchMenu,
+      openMenuAt: selection.openMenuAt,
+      now,
+    }),
+    [
+      notesById,
+      isSelected,
+      isInWindow,
+      selection.selectionMode,
+      selection.selectedIds,
+      snippets,
+      titleSnippets,
+      selection.onCardClick,
+      onDoubleClick,
+      selection.onContextMenu,
+      selection.touchMenu,
+      selection.openMenuAt,
+      now,
+    ],
+  );
+  const onReorder = useCallback(
+    (id: string, beforeId: string | null, afterId: string | null) => {
+      store.reorderNote(id, beforeId, afterId).catch((err: unknown) => console.error('[notes] failed to reorder the pinned notes', err));
+    },
+    [store],
+  );
+
+  // Empty content.
+  const narrowed = debouncedQuery.trim() !== '' || hasActiveConditions(chips);
+  let emptyContent: ReactNode = null;
+  if (settled) {
+    if (narrowed) emptyContent = <p className="placeEmptyText">{t('emptyState.noResults')}</p>;
+    else if (view === 'notes' || view === 'archive')
+      emptyContent = (
+        <PlaceStatusPage
+          glyph={view === 'notes' ? GLYPHS.emptyNotes : GLYPHS.archive}
+          title={t(`sectionEmpty.${view}.title`)}
+          description={t(`sectionEmpty.${view}.description`)}
+        />
+      );
+    else emptyContent = <p className="placeEmptyText">{t(EMPTY_TEXT_KEYS[view])}</p>;
+  }
+  if (notes.length > 0 || settled) markFirstContent();
+
+  const scrollMemory = useRef<ScrollMemory>(new Map()).current;
+  const viewHandle = useRef<NotesViewHandle | null>(null);
+  const resultVersion = useResultVersion(notes);
+  const viewProps = {
+    rows: placeRows.rows,
+    context,
+    grouping,
+    weekStart,
+    pinnedDraggable,
+    onReorder,
+    virtualized: view !== 'windows',
+    emptyContent,
+    scrollMemory,
+    memoryKey: `${view}:${viewMode}`,
+    scrollKey: `${view}:${[...visible].join(',')}:${pinnedApart}`,
+    activeNoteId: activeNoteIdOf(workspace),
+    measureKey: `${groupBy}:${field ?? ''}:${direction}:${pinnedApart}:${resultVersion}`,
+    handleRef: viewHandle,
+  };
+  const content = viewMode === 'list' ? <NotesList {...viewProps} /> : <NotesGrid {...viewProps} />;
+
+  const showTimeline = grouping !== null && notes.length > 0;
+  const beforeContent = showTimeline ? (
+    <TimelineStrip
+      items={new Set(placeRows.periods.keys())}
+      groupBy={grouping.granularity}
+      weekStart={weekStart}
+      onSegmentClick={(key) => viewHandle.current?.scrollToPeriod(key)}
+    />
+  ) : undefined;
+
+  const hasPinnedSection = pinnedIds !== null && pinnedIds.length > 0;
+  const rightActions = (
+    <div className="placeRightActions">
+      <ViewModeToggle
+        value={viewMode}
+        onChange={(mode) => viewModeSetting.set(adapter, mode)}
+        ariaLabel={t('viewMode.label')}
+        options={[
+          { value: 'grid', glyph: GLYPHS.gridView, label: t('viewMode.grid') },
+          { value: 'list', glyph: GLYPHS.listView, label: t('viewMode.list') },
+        ]}
+      />
+      <OrderMenu
+        chipsStore={chipsStore}
+        subject={{ entity: 'note', trash: inTrash, opened: view === 'windows' }}
+        hasPinnedSection={hasPinnedSection}
+      />
+    </div>
+  );
+
+  const onNewNote = () => {
+    const fromArchive = view === 'archive' && !scopeAll;
+    store
+      .createNote({ content: '\n', contentType: 'text' })
+      .then(async (note) => {
+        if (fromArchive) store.registerPendingMembership(note.id, 'archive');
+        else if (view !== 'notes' && view !== 'archive') await store.setView('notes');
+        await store.openNote(note.id);
+      })
+      .catch((err: unknown) => reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err));
+  };
+
+  const title =
+    view === 'notes' || view === 'archive' ? (
+      <ViewSwitcher
+        value={view}
+        ariaLabel={t('pageTitle.notes')}
+        onChange={(next) => void store.setView(next).catch((err: unknown) => console.error('[notes] failed to load the place', err))}
+        segments={(['notes', 'archive'] as const).map((segment) => {
+          const count = counts?.[segment] ?? 0;
+          return {
+            value: segment,
+            glyph: segment === 'notes' ? GLYPHS.notes : GLYPHS.archive,
+            label: t(`nav.${segment}`),
+            count,
+            disabled: count === 0,
+          };
+        })}
+      />
+    ) : (
+      <span className="placeTitleText">
+        <Icon codePoint={view === 'trash' ? GLYPHS.trash : GLYPHS.opened} size="lg" />
+        <span className="ladderHideFrom2">{t(view === 'trash' ? 'pageTitle.trash' : 'pageTitle.opened')}</span>
+      </span>
+    );
+  const primaryAction = isFacetView(view) ? null : (
+    <Button leftSection={<Icon codePoint={GLYPHS.newNote} size="md" />} onClick={onNewNote} data-testid="new-note">
+      <span className="ladderHideFrom4">{t('actions.newNote')}</span>
+    </Button>
+  );
+  const scopeAllToggle: ScopeAllToggle | null =
+    scopeAll && (view === 'notes' || view === 'archive')
+      ? { label: t('pageTitle.notes'), count: notes.length, onActivate: () => chipsStore.setIncludeArchive(false) }
+      : null;
+
+  const exit = selection.exit;
+  const onContentMouseDown = useCallback(
+    (event: MouseEvent<HTMLDivElement>) => {
+      const target = event.target as Element | null;
+      if (target?.closest?.('[data-note-card], [data-note-row]')) return;
+      if (isOnScrollbar(event)) return;
+      exit();
+    },
+    [exit],
+  );
+
+  const listedIds = useMemo(() => notes.map((n) => n.id), [notes]);
+  return {
+    title,
+    primaryAction,
+    scopeAll: scopeAllToggle,
+    frame: {
+      search: {
+        value: chips.queryText,
+        onChange: chipsStore.setQueryText,
+        showClear: chips.queryText !== '',
+        onClear: () => chipsStore.setQueryText(''),
+      },
+      placeholder: t(scopeAll ? 'search.placeholder.all' : PLACEHOLDER_KEYS[view]),
+      rightActions,
+      beforeContent,
+      content,
+      selectionBar: selection.selectionBar,
+      overlays: selection.overlays,
+      onContentMouseDown,
+    },
+    listedIds,
+    narrowed,
+    settled,
+  };
+}
+
+const versions = new WeakMap<object, number>();
+let nextVersion = 1;
+
+/** A number that changes whenever the result list is a new array. */
+function useResultVersion(notes: readonly object[]): number {
+  let version = versions.get(notes);
+  if (version === undefined) {
+    version = nextVersion++;
+    versions.set(notes, version);
+  }
+  return version;
+}

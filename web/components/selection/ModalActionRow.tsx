@@ -1,0 +1,34 @@
+import { Group, Stack } from '@mantine/core';
+import { useMediaQuery } from '@mantine/hooks';
+import { Children, type ReactNode } from 'react';
+
+/** Below this window width the buttons of a confirmation stack up. */
+export const STACKED_BUTTONS_BELOW_PX = 840;
+
+export interface ModalActionRowProps {
+  readonly cancel: ReactNode;
+  /** The primary actions. */
+  readonly children: ReactNode;
+}
+
+/**
+ * The buttons of a confirmation: a right-aligned wrapping row with cancel first; on a narrow window
+ * a column with the primary actions first (the last one on top) and cancel below.
+ */
+export function ModalActionRow({ cancel, children }: ModalActionRowProps) {
+  const narrow = useMediaQuery(`(max-width: ${STACKED_BUTTONS_BELOW_PX - 0.02}px)`) ?? false;
+  if (narrow) {
+    return (
+      <Stack gap="xs" mt="md" data-modal-action-row="stacked">
+        {[...Children.toArray(children)].reverse()}
+        {cancel}
+      </Stack>
+    );
+  }
+  return (
+    <Group justify="flex-end" wrap="wrap" gap="sm" mt="md" data-modal-action-row="row">
+      {cancel}
+      {children}
+    </Group>
+  );
+}

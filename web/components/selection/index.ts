@@ -1,0 +1,23 @@
+// Selecting notes, their action menus and the confirmations of deleting and of opening many at once.
+export { useMultiselect } from './useMultiselect';
+export type { Multiselect, MultiselectOptions } from './useMultiselect';
+export { useNoteSelection, NOTE_BULK_INLINE } from './useNoteSelection';
+export type { NoteSelection, NoteSelectionOptions } from './useNoteSelection';
+export { NoteContextMenu } from './NoteContextMenu';
+export type { NoteContextMenuProps } from './NoteContextMenu';
+export { EntityTagsColorPopover } from './EntityTagsColorPopover';
+export type { TagsColorTarget } from './EntityTagsColorPopover';
+export { confirmModal } from './confirmModal';
+export { confirmDeleteNotes, heldDeleteNotes } from './confirmDeleteNotes';
+export { heldConfirm } from './heldConfirm';
+export type { HeldConfirmOptions } from './heldConfirm';
+export { usePendingConfirm } from './usePendingConfirm';
+export { PendingConfirmButtons } from './PendingConfirmButtons';
+export { ModalActionRow } from './ModalActionRow';
+export { useBatchOpenGuard } from './useBatchOpenGuard';
+export { useOpenInTabs } from './useOpenInTabs';
+export { useOpenInWindows } from './useOpenInWindows';
+export { useOpenInNewPanels } from './useOpenInNewPanels';
+export { useOpenDrawingsInTabs } from './useOpenDrawingsInTabs';
+export { closeNotesInWorkspace } from './closeNotesInWorkspace';
+export type { OpenResult, OpenableNote } from './openResult';

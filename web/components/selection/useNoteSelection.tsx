@@ -1,0 +1,149 @@
+import { useCallback, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
+import { useNotesStore, useNotesStoreApi, type NoteRecord } from '../../stores/notes-store';
+import { BulkActionsMenu } from '../bulk/BulkActionsMenu';
+import { SelectionBar } from '../bulk/SelectionBar';
+import { useEntityActions } from '../bulk/useEntityActions';
+import { useRowContextMenu, type RowTouchMenu } from '../menus';
+import { EntityTagsColorPopover, type TagsColorTarget } from './EntityTagsColorPopover';
+import { NoteContextMenu } from './NoteContextMenu';
+import { noteItemState } from './noteItemState';
+import { useMultiselect, type Multiselect } from './useMultiselect';
+import { useNoteActionContext } from './useNoteActionContext';
+import { useNoteActionHandlers } from './useNoteActionHandlers';
+
+/** How many bulk actions show as buttons before the rest go into the "Actions" menu. */
+export const NOTE_BULK_INLINE = 5;
+
+export interface NoteSelectionOptions {
+  /** The listed notes. */
+  readonly notes: readonly NoteRecord[];
+  /** Display order: pinned first (when the pinned block shows), then the others as displayed. */
+  readonly orderedIds: readonly string[];
+  /** The search key: a new search ends the selection. */
+  readonly resetKey: string;
+  /** The pinned block's order when it is sortable, else null. */
+  readonly pinnedOrder: readonly string[] | null;
+  /** A plain click outside selection mode (opens the note). */
+  readonly onPlain: (id: string) => void;
+}
+
+export interface NoteSelection {
+  readonly multiselect: Multiselect;
+  readonly selectionMode: boolean;
+  readonly selectedIds: ReadonlySet<string>;
+  readonly onCardClick: (id: string, event: MouseEvent | KeyboardEvent) => void;
+  readonly onEnterSelection: (id: string) => void;
+  /** Right click on a card or row. */
+  readonly onContextMenu: (id: string, event: MouseEvent) => void;
+  /** Opens the note menu at a point (a touch drag released in place). */
+  readonly openMenuAt: (id: string, x: number, y: number, target: EventTarget | null) => void;
+  /** Long press on a card or row. */
+  readonly touchMenu: RowTouchMenu;
+  /** The bar that replaces the top bar while selecting, else null. */
+  readonly selectionBar: ReactNode;
+  /** The context menu and the colour popover. */
+  readonly overlays: ReactNode;
+  readonly exit: () => void;
+}
+
+interface MenuState {
+  readonly ids: readonly string[];
+  readonly x: number;
+  readonly y: number;
+  readonly element: HTMLElement | null;
+}
+
+function cardOf(target: EventTarget | null): HTMLElement | null {
+  return target instanceof Element ? (target.closest<HTMLElement>('[data-note-card], [data-note-row]') ?? null) : null;
+}
+
+/**
+ * Selection in the notes place: Ctrl+click starts it, Shift adds ranges in display order, the bar
+ * replaces the top bar with the bulk actions, and right clicks open the note menu.
+ */
+export function useNoteSelection({ notes, orderedIds, resetKey, pinnedOrder, onPlain }: NoteSelectionOptions): NoteSelection {
+  const store = useNotesStoreApi();
+  const openTabIds = useNotesStore((s) => s.openTabIds);
+  const listedIds = useMemo(() => notes.map((n) => n.id), [notes]);
+  const multiselect = useMultiselect({
+    bucketOf: (id) => (orderedIds.includes(id) ? orderedIds : null),
+    getAllIds: () => orderedIds,
+    rangeMode: 'add',
+    onPlain,
+    resetKey,
+    rows: listedIds,
+  });
+  const { selectionMode, selectedIds, exit, enterWith, liveRowIds } = multiselect;
+
+  const [menu, setMenu] = useState<MenuState | null>(null);
+  const [popover, setPopover] = useState<TagsColorTarget | null>(null);
+
+  const openMenuAt = useCallback(
+    (id: string, x: number, y: number, target: EventTarget | null) => {
+      const ids = selectionMode && selectedIds.has(id) ? [...selectedIds] : [id];
+      setMenu({ ids, x, y, element: cardOf(target) });
+    },
+    [selectionMode, selectedIds],
+  );
+  const rowMenu = useRowContextMenu({ onOpen: openMenuAt });
+
+  const onEditTagsColor = useCallback(
+    (id: string, mode: 'tags' | 'color') => {
+      const note = store.getState().notes.find((n) => n.id === id);
+      if (note === undefined || menu === null) return;
+      setPopover({
+        kind: 'note',
+        entityId: id,
+        mode,
+        color: note.color,
+        anchor: { x: menu.x, y: menu.y, element: menu.element },
+        writeColor: (color) => store.setColor(id, color),
+      });
+    },
+    [store, menu],
+  );
+
+  const tabs = useMemo(() => new Set(openTabIds), [openTabIds]);
+  const toRow = useCallback((note: NoteRecord) => noteItemState(note, tabs), [tabs]);
+  const context = useNoteActionContext(false);
+  const buildHandlers = useNoteActionHandlers({ onBulkDone: exit });
+  const actions = useEntityActions({ kind: 'note', selectionMode, selectedIds, slice: notes, toRow, context, buildHandlers });
+
+  const selectionBar = selectionMode ? (
+    <SelectionBar selectedCount={liveRowIds.length} totalCount={orderedIds.length} onSelectAll={multiselect.selectAll} onCancel={exit}>
+      <BulkActionsMenu entries={actions.entries} disabled={liveRowIds.length === 0} inlineCount={NOTE_BULK_INLINE} />
+    </SelectionBar>
+  ) : null;
+
+  const overlays = (
+    <>
+      {menu !== null && (
+        <NoteContextMenu
+          noteIds={menu.ids}
+          x={menu.x}
+          y={menu.y}
+          onClose={() => setMenu(null)}
+          onEnterSelection={enterWith}
+          pinnedOrder={pinnedOrder}
+          onEditTagsColor={onEditTagsColor}
+          onBulkDone={exit}
+        />
+      )}
+      <EntityTagsColorPopover target={popover} onClose={() => setPopover(null)} />
+    </>
+  );
+
+  return {
+    multiselect,
+    selectionMode,
+    selectedIds,
+    onCardClick: multiselect.handleActivate,
+    onEnterSelection: enterWith,
+    onContextMenu: rowMenu.handleContextMenu,
+    openMenuAt,
+    touchMenu: rowMenu.touchMenu,
+    selectionBar,
+    overlays,
+    exit,
+  };
+}

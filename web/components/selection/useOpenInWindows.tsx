@@ -1,0 +1,97 @@
+import { useCallback } from 'react';
+import { useTranslation } from 'react-i18next';
+import { groupHolding, noteRef } from '../../domain/workspace';
+import { useNotesStoreApi, type NotesStore } from '../../stores/notes-store';
+import { usePlatformAdapter } from '../../platform/adapter';
+import { maxSatelliteWindowsSetting } from '../../platform/settings';
+import { isDesktopRuntime } from '../../platform/runtime';
+import { confirmWindowCount, listOpenEntityWindows, openNoteWindow, openNoteWindows, planWindowBatch } from '../../feature/windows';
+import { windowTitleOf } from '../editor/useNoteHeaderActions';
+import { confirmModal } from './confirmModal';
+import type { OpenableNote, OpenResult } from './openResult';
+import { useBatchOpenGuard } from './useBatchOpenGuard';
+import { showWindowLimitNotice } from './windowLimitNotice';
+
+function takeBack(store: NotesStore, id: string): void {
+  store.receiveEntityHandoff(noteRef(id)).catch((err: unknown) => console.error('[windows] taking the note back failed', err));
+}
+
+/**
+ * Opens notes in windows of their own (desktop only), under the batch guard, the open-window limit
+ * of the settings and the many-windows warning. A note held by a panel leaves it first; a window
+ * that cannot be created gives its note back to a tab.
+ */
+export function useOpenInWindows(): (notes: readonly OpenableNote[]) => Promise<OpenResult> {
+  const { t } = useTranslation();
+  const store = useNotesStoreApi();
+  const adapter = usePlatformAdapter();
+  const guard = useBatchOpenGuard();
+  return useCallback(
+    async (notes) => {
+      if (notes.length === 0 || !isDesktopRuntime()) return 'none';
+      if (!(await guard(notes.length))) return 'cancelled';
+      const untitled = t('editor.untitled');
+      const bookkeeping = {
+        markPending: store.markWindowPending,
+        dropEntry: store.dropWindowEntry,
+      };
+
+      if (notes.length === 1) {
+        const note = notes[0]!;
+        if (!(await confirmWindowCount(1))) return 'cancelled';
+        if (groupHolding(store.getState().workspace, noteRef(note.id)) !== null) await store.popOutNote(note.id, { toWindow: true });
+        await openNoteWindow(adapter, note.id, windowTitleOf(note, untitled), [...store.getState().satelliteMruOrder], {
+          ...bookkeeping,
+          onRollback: () => takeBack(store, note.id),
+        });
+        return 'opened';
+      }
+
+      const takenOut: string[] = [];
+      for (const note of notes) {
+        if (groupHolding(store.getState().workspace, noteRef(note.id)) === null) continue;
+        await store.popOutNote(note.id, { toWindow: true });
+        takenOut.push(note.id);
+      }
+      const dropTakenOut = (ids: readonly string[]) => {
+        for (const id of ids) store.dropWindowEntry(noteRef(id));
+      };
+      const openCount = (await listOpenEntityWindows()).length;
+      const plan = planWindowBatch(
+        notes.map((n) => n.id),
+        store.getState().windowedNoteIds.filter((id) => !takenOut.includes(id)),
+        { openWindowCount: openCount, limit: maxSatelliteWindowsSetting.get(adapter) },
+      );
+      if (plan.toOpen.length === 0) {
+        dropTakenOut(takenOut);
+        if (plan.totalNew > 0) await showWindowLimitNotice(t, openCount);
+        return 'none';
+      }
+      if (plan.toOpen.length < plan.totalNew) {
+        const go = await confirmModal({
+          title: t('openInWindowsConfirm.title', { count: plan.totalNew }),
+          children: <p className="confirmBody">{t('openInWindowsConfirm.body', { count: plan.totalNew, opened: plan.toOpen.length })}</p>,
+          labels: { confirm: t('openInWindowsConfirm.confirm', { opened: plan.toOpen.length }), cancel: t('openInWindowsConfirm.cancel') },
+          cancelProps: { variant: 'default' },
+        });
+        if (!go) {
+          dropTakenOut(takenOut);
+          return 'cancelled';
+        }
+      }
+      if (!(await confirmWindowCount(plan.toOpen.length))) {
+        dropTakenOut(takenOut);
+        return 'cancelled';
+      }
+      const planned = new Set(plan.toOpen);
+      dropTakenOut(takenOut.filter((id) => !planned.has(id)));
+      await openNoteWindows(
+        adapter,
+        notes.filter((n) => planned.has(n.id)).map((n) => ({ id: n.id, title: windowTitleOf(n, untitled) })),
+        { ...bookkeeping, onRollback: (id) => takeBack(store, id) },
+      );
+      return 'opened';
+    },
+    [t, store, adapter, guard],
+  );
+}

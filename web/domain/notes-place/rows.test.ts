@@ -1,0 +1,59 @@
+import { describe, expect, it } from 'vitest';
+import { buildPlaceRows, chunkIntoCards, placeRowKey, rowIndexOf, type RowNote } from './rows';
+
+const day = (d: number) => new Date(2024, 2, d, 12).getTime();
+const note = (id: string, created: number, isPinned = false): RowNote => ({
+  id,
+  isPinned,
+  createdAt: created,
+  updatedAt: created,
+  deletedAt: null,
+});
+const notes = [note('p1', day(1), true), note('a', day(20)), note('b', day(5)), note('p2', day(2), true), note('c', day(19))];
+const byWeek = { granularity: 'week', field: 'createdAt', direction: 'desc', weekStart: 'monday' } as const;
+
+describe('place rows', () => {
+  it('puts the pinned block first and chunks the others into rows of cards', () => {
+    const { rows, orderedIds } = buildPlaceRows(notes, { pinnedApart: true, grouping: null, columns: 2 });
+    expect(rows).toEqual([
+      { kind: 'pinned', itemIds: ['p1', 'p2'], hasOthers: true },
+      { kind: 'cards', itemIds: ['a', 'b'] },
+      { kind: 'cards', itemIds: ['c'] },
+    ]);
+    expect(orderedIds).toEqual(['p1', 'p2', 'a', 'b', 'c']);
+    expect(rows.map(placeRowKey)).toEqual(['pinned-block', 'a', 'c']);
+  });
+
+  it('keeps pinned notes in place where they are not kept apart', () => {
+    const { rows, orderedIds } = buildPlaceRows(notes, { pinnedApart: false, grouping: null, columns: null });
+    expect(rows.map(placeRowKey)).toEqual(['p1', 'a', 'b', 'p2', 'c']);
+    expect(orderedIds).toEqual(['p1', 'a', 'b', 'p2', 'c']);
+  });
+
+  it('groups the others into periods, newest first, keeping result order within a period', () => {
+    const { rows, orderedIds } = buildPlaceRows(notes, { pinnedApart: true, grouping: byWeek, columns: null });
+    expect(rows.map(placeRowKey)).toEqual(['pinned-block', 'header:2024-W12', 'a', 'c', 'header:2024-W10', 'b']);
+    expect(orderedIds).toEqual(['p1', 'p2', 'a', 'c', 'b']);
+    expect(rowIndexOf(rows, 'c')).toBe(3);
+    expect(rowIndexOf(rows, 'p2')).toBe(0);
+  });
+
+  it('orders periods ascending for an ascending order', () => {
+    const { rows } = buildPlaceRows(notes, { pinnedApart: true, grouping: { ...byWeek, direction: 'asc' }, columns: 3 });
+    expect(rows.map(placeRowKey)).toEqual(['pinned-block', 'header:2024-W10', 'b', 'header:2024-W12', 'a']);
+  });
+
+  it('omits the "Others" part when all notes are pinned', () => {
+    const { rows } = buildPlaceRows([note('p', day(1), true)], { pinnedApart: true, grouping: byWeek, columns: 2 });
+    expect(rows).toEqual([{ kind: 'pinned', itemIds: ['p'], hasOthers: false }]);
+  });
+});
+
+describe('grid rows from list rows', () => {
+  it('chunks each period into rows of k cards', () => {
+    const list = buildPlaceRows(notes, { pinnedApart: true, grouping: byWeek, columns: null }).rows;
+    const grid = buildPlaceRows(notes, { pinnedApart: true, grouping: byWeek, columns: 2 }).rows;
+    expect(chunkIntoCards(list, 2)).toEqual(grid);
+    expect(chunkIntoCards(list, 1).map(placeRowKey)).toEqual(['pinned-block', 'header:2024-W12', 'a', 'c', 'header:2024-W10', 'b']);
+  });
+});

@@ -1,0 +1,138 @@
+// The rows a virtual grid or list of notes draws: the pinned block first (where pinned notes are
+// kept apart), then the other notes, grouped into periods under headers when grouping is on, in
+// rows of k cards (grid) or one note per row (list); and the display order of the ids.
+
+import { periodKey, type Granularity, type WeekStart } from './periods';
+import type { GroupingDateField, SortDirection } from './ordering';
+
+export interface RowNote {
+  readonly id: string;
+  readonly isPinned: boolean;
+  readonly createdAt: number;
+  readonly updatedAt: number;
+  readonly deletedAt: number | null;
+}
+
+export interface Grouping {
+  readonly granularity: Granularity;
+  readonly field: GroupingDateField;
+  readonly direction: SortDirection;
+  readonly weekStart: WeekStart;
+}
+
+export type PlaceRow =
+  | { readonly kind: 'pinned'; readonly itemIds: readonly string[]; readonly hasOthers: boolean }
+  | { readonly kind: 'header'; readonly periodKey: string }
+  | { readonly kind: 'cards'; readonly itemIds: readonly string[] }
+  | { readonly kind: 'note'; readonly itemId: string };
+
+export interface RowsInput {
+  /** Pinned notes form their own block above the others. */
+  readonly pinnedApart: boolean;
+  readonly grouping: Grouping | null;
+  /** Cards per row in the grid; null for the list (one note per row). */
+  readonly columns: number | null;
+}
+
+export interface PlaceRows {
+  readonly rows: readonly PlaceRow[];
+  /** Display order: pinned first (when kept apart), then the others as the rows show them. */
+  readonly orderedIds: readonly string[];
+  /** The unpinned notes by period key (only with grouping), in the order the rows show the periods. */
+  readonly periods: ReadonlyMap<string, readonly string[]>;
+}
+
+export function dateOf(note: RowNote, field: GroupingDateField): number {
+  return (field === 'deletedAt' ? note.deletedAt : note[field]) ?? 0;
+}
+
+/** The notes by period key; periods sorted as text in the direction, notes in their given order. */
+export function groupIntoPeriods<T extends RowNote>(notes: readonly T[], grouping: Grouping): Map<string, T[]> {
+  const byKey = new Map<string, T[]>();
+  for (const note of notes) {
+    const key = periodKey(dateOf(note, grouping.field), grouping.granularity, grouping.weekStart);
+    const list = byKey.get(key);
+    if (list === undefined) byKey.set(key, [note]);
+    else list.push(note);
+  }
+  const keys = [...byKey.keys()].sort();
+  if (grouping.direction !== 'asc') keys.reverse();
+  return new Map(keys.map((key) => [key, byKey.get(key) ?? []] as const));
+}
+
+function chunk(ids: readonly string[], size: number): string[][] {
+  const out: string[][] = [];
+  for (let i = 0; i < ids.length; i += size) out.push(ids.slice(i, i + size));
+  return out;
+}
+
+function bodyRows(ids: readonly string[], columns: number | null): PlaceRow[] {
+  if (columns === null) return ids.map((itemId) => ({ kind: 'note', itemId }));
+  return chunk(ids, Math.max(1, columns)).map((itemIds) => ({ kind: 'cards', itemIds }));
+}
+
+export function buildPlaceRows(notes: readonly RowNote[], input: RowsInput): PlaceRows {
+  const pinned = input.pinnedApart ? notes.filter((n) => n.isPinned).map((n) => n.id) : [];
+  const others = input.pinnedApart ? notes.filter((n) => !n.isPinned) : notes;
+  const rows: PlaceRow[] = [];
+  if (pinned.length > 0) rows.push({ kind: 'pinned', itemIds: pinned, hasOthers: others.length > 0 });
+  const periods = new Map<string, string[]>();
+  const orderedIds = [...pinned];
+  if (input.grouping === null) {
+    const ids = others.map((n) => n.id);
+    rows.push(...bodyRows(ids, input.columns));
+    orderedIds.push(...ids);
+  } else {
+    for (const [key, members] of groupIntoPeriods(others, input.grouping)) {
+      const ids = members.map((n) => n.id);
+      periods.set(key, ids);
+      rows.push({ kind: 'header', periodKey: key }, ...bodyRows(ids, input.columns));
+      orderedIds.push(...ids);
+    }
+  }
+  return { rows, orderedIds, periods };
+}
+
+/** The key React and the measurement cache know a row by. */
+export function placeRowKey(row: PlaceRow): string {
+  switch (row.kind) {
+    case 'pinned':
+      return 'pinned-block';
+    case 'header':
+      return `header:${row.periodKey}`;
+    case 'cards':
+      return row.itemIds[0] ?? 'cards';
+    case 'note':
+      return row.itemId;
+  }
+}
+
+/** The index of the row that holds the note (the pinned block counts as a row), or -1. */
+export function rowIndexOf(rows: readonly PlaceRow[], id: string): number {
+  return rows.findIndex((row) => {
+    if (row.kind === 'note') return row.itemId === id;
+    if (row.kind === 'header') return false;
+    return row.itemIds.includes(id);
+  });
+}
+
+/** The grid form of list rows: consecutive note rows (within a period) become rows of k cards. */
+export function chunkIntoCards(rows: readonly PlaceRow[], columns: number): PlaceRow[] {
+  const size = Math.max(1, columns);
+  const out: PlaceRow[] = [];
+  let pending: string[] = [];
+  const flush = () => {
+    for (let i = 0; i < pending.length; i += size) out.push({ kind: 'cards', itemIds: pending.slice(i, i + size) });
+    pending = [];
+  };
+  for (const row of rows) {
+    if (row.kind === 'note') {
+      pending.push(row.itemId);
+      continue;
+    }
+    flush();
+    out.push(row);
+  }
+  flush();
+  return out;
+}

@@ -1,0 +1,35 @@
+// What a card or row shows of a note's text: the body after the title line, and the search
+// snippet with the title line cut off.
+
+import type { SnippetPart } from '../search';
+
+/** The content after its first line (empty when there is no second line). */
+export function bodyOf(content: string): string {
+  const newline = content.indexOf('\n');
+  return newline < 0 ? '' : content.slice(newline + 1);
+}
+
+/**
+ * The body snippet with the title line cut off: when the joined snippet text and the content
+ * start alike, the first min(title-line length, snippet length) characters are dropped across the
+ * parts. The trimmed snippet is used only when a matched run remains; otherwise null.
+ */
+export function trimmedBodySnippet(parts: readonly SnippetPart[], content: string): SnippetPart[] | null {
+  if (parts.length === 0) return null;
+  const joined = parts.map((p) => p.text).join('');
+  const titleLine = content.split('\n', 1)[0] ?? '';
+  let drop = 0;
+  if (titleLine !== '' && content.startsWith(joined.slice(0, Math.min(joined.length, titleLine.length)))) {
+    drop = Math.min(titleLine.length, joined.length);
+  }
+  const out: SnippetPart[] = [];
+  for (const part of parts) {
+    if (drop >= part.text.length) {
+      drop -= part.text.length;
+      continue;
+    }
+    out.push({ text: part.text.slice(drop), matched: part.matched });
+    drop = 0;
+  }
+  return out.some((p) => p.matched && p.text !== '') ? out : null;
+}

@@ -1,0 +1,42 @@
+// The entries a surface shows: the actions it may offer that it also knows how to carry out, each
+// with its presentation and whether a divider goes before it.
+
+import { presentAction, type ActionPresentation } from './actionCatalog';
+import { ACTION_MENU_GROUP, type ActionEntityKind, type ActionFace, type MenuAction } from './entityActions';
+
+/** How a surface carries out an action. */
+export interface ActionHandler<E = unknown> {
+  run(event: E): void;
+  readonly disabled?: boolean;
+  /** A popup of the action is open (tooltips stay hidden meanwhile). */
+  readonly popupOpen?: boolean;
+}
+
+export interface ActionEntry<E = unknown> {
+  readonly id: MenuAction;
+  readonly presentation: ActionPresentation;
+  readonly handler: ActionHandler<E>;
+  readonly dividerBefore: boolean;
+}
+
+/** Entries in the given order; an action without a handler is left out. */
+export function actionEntries<E>(
+  kind: ActionEntityKind,
+  actions: readonly MenuAction[],
+  face: ActionFace,
+  handlers: Partial<Record<MenuAction, ActionHandler<E>>>,
+): ActionEntry<E>[] {
+  const entries: ActionEntry<E>[] = [];
+  for (const id of actions) {
+    const handler = handlers[id];
+    if (handler === undefined) continue;
+    const previous = entries[entries.length - 1];
+    entries.push({
+      id,
+      presentation: presentAction(kind, id, face),
+      handler,
+      dividerBefore: previous !== undefined && ACTION_MENU_GROUP[previous.id] !== ACTION_MENU_GROUP[id],
+    });
+  }
+  return entries;
+}

@@ -1,0 +1,60 @@
+import { describe, expect, it } from 'vitest';
+import {
+  activate,
+  deselectAll,
+  enterWith,
+  NO_SELECTION,
+  selectAll,
+  stillListed,
+  toggleRange,
+  type ActivateOptions,
+  type SelectionState,
+} from './multiselect';
+
+const ORDER = ['p1', 'p2', 'a', 'b', 'c', 'd'];
+const state = (selected: string[], anchor: string | null, mode = true): SelectionState => ({ mode, selected: new Set(selected), anchor });
+const ids = (s: SelectionState | 'plain') => (s === 'plain' ? 'plain' : [...s.selected].sort());
+const notesPlace: ActivateOptions = { rangeMode: 'add', ctrlFirst: false, bucketOf: (id) => (ORDER.includes(id) ? ORDER : null) };
+
+describe('activate (the notes place: add ranges, Ctrl not first)', () => {
+  it.each([
+    ['plain click outside selection opens', state([], null, false), 'a', {}, 'plain', null],
+    ['Shift+click outside selection opens', state([], null, false), 'a', { shift: true }, 'plain', null],
+    ['Ctrl+click starts a selection', state([], null, false), 'b', { primary: true }, ['b'], 'b'],
+    ['click in selection mode toggles on', state(['a'], 'a'), 'c', {}, ['a', 'c'], 'c'],
+    ['click in selection mode toggles off', state(['a', 'c'], 'c'), 'a', {}, ['c'], 'a'],
+    ['Shift adds the range in display order (pinned first)', state(['c'], 'c'), 'p2', { shift: true }, ['a', 'b', 'c', 'p2'], 'p2'],
+    ['Shift range keeps earlier picks', state(['d', 'a'], 'a'), 'b', { shift: true }, ['a', 'b', 'd'], 'b'],
+    ['Ctrl+Shift is a range here', state(['a'], 'a'), 'c', { primary: true, shift: true }, ['a', 'b', 'c'], 'c'],
+    ['Shift without an anchor toggles', state(['a'], null), 'c', { shift: true }, ['a', 'c'], 'c'],
+    ['Shift on an id outside the bucket toggles', state(['a'], 'a'), 'zz', { shift: true }, ['a', 'zz'], 'zz'],
+  ] as const)('%s', (_name, before, id, mods, expected, anchor) => {
+    const next = activate(before, id, { primary: false, shift: false, ...mods }, notesPlace);
+    expect(ids(next)).toEqual(expected);
+    if (next !== 'plain') expect(next.anchor).toBe(anchor);
+  });
+
+  it('with Ctrl first and replace ranges (the trashed tasks)', () => {
+    const options: ActivateOptions = { rangeMode: 'replace', ctrlFirst: true, bucketOf: () => ORDER };
+    expect(ids(activate(state(['a'], 'a'), 'c', { primary: true, shift: true }, options))).toEqual(['a', 'c']);
+    expect(ids(activate(state(['d'], 'a'), 'c', { primary: false, shift: true }, options))).toEqual(['a', 'b', 'c']);
+    expect(ids(activate(NO_SELECTION, 'c', { primary: true, shift: false }, options))).toEqual(['c']);
+  });
+});
+
+it('a range upward from the anchor is the same range', () => {
+  expect(ids(toggleRange(state([], 'd'), 'b', ORDER, 'add'))).toEqual(['b', 'c', 'd']);
+});
+
+it('selectAll selects every id, and clears when all are selected', () => {
+  const some = selectAll(state(['a'], 'a'), ORDER);
+  expect(ids(some)).toEqual([...ORDER].sort());
+  const cleared = selectAll(some, ORDER);
+  expect([cleared.selected.size, cleared.anchor, cleared.mode]).toEqual([0, null, true]);
+  expect(deselectAll(enterWith(NO_SELECTION, 'a'))).toEqual({ mode: true, selected: new Set(), anchor: null });
+});
+
+it('a held action acts only on the ids still listed', () => {
+  expect(stillListed(['a', 'b', 'c'], ['c', 'a', 'x'])).toEqual(['a', 'c']);
+  expect(stillListed(['a'], [])).toEqual([]);
+});

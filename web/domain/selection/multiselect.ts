@@ -1,0 +1,89 @@
+// The selection of a list as plain data: whether selection mode is on, the selected ids and the
+// anchor of range selections. Every step answers a new state; the hook on the screens holds it.
+
+export interface SelectionState {
+  readonly mode: boolean;
+  readonly selected: ReadonlySet<string>;
+  readonly anchor: string | null;
+}
+
+/** "add": a range joins the selection; "replace": the range becomes the selection. */
+export type RangeMode = 'add' | 'replace';
+
+export const NO_SELECTION: SelectionState = { mode: false, selected: new Set(), anchor: null };
+
+export function enterWith(_state: SelectionState, id: string): SelectionState {
+  return { mode: true, selected: new Set([id]), anchor: id };
+}
+
+export function toggle(state: SelectionState, id: string): SelectionState {
+  const selected = new Set(state.selected);
+  if (selected.has(id)) selected.delete(id);
+  else selected.add(id);
+  return { ...state, selected };
+}
+
+function toggleAndAnchor(state: SelectionState, id: string): SelectionState {
+  return { ...toggle(state, id), anchor: id };
+}
+
+/**
+ * Selects from the anchor to `id` (both included, in bucket order). Without a bucket, or when the
+ * anchor or `id` is not in it, `id` is toggled instead; either way `id` becomes the anchor.
+ */
+export function toggleRange(state: SelectionState, id: string, bucket: readonly string[] | null, rangeMode: RangeMode): SelectionState {
+  const from = state.anchor === null || bucket === null ? -1 : bucket.indexOf(state.anchor);
+  const to = bucket === null ? -1 : bucket.indexOf(id);
+  if (from < 0 || to < 0) return toggleAndAnchor(state, id);
+  const range = bucket!.slice(Math.min(from, to), Math.max(from, to) + 1);
+  const selected = rangeMode === 'add' ? new Set([...state.selected, ...range]) : new Set(range);
+  return { ...state, selected, anchor: id };
+}
+
+/** Selects every id; when all are already selected, clears the selection and the anchor instead. */
+export function selectAll(state: SelectionState, allIds: readonly string[]): SelectionState {
+  if (allIds.every((id) => state.selected.has(id))) return { ...state, selected: new Set(), anchor: null };
+  return { ...state, selected: new Set(allIds) };
+}
+
+export function deselectAll(state: SelectionState): SelectionState {
+  return { ...state, selected: new Set(), anchor: null };
+}
+
+export interface ActivateModifiers {
+  /** Ctrl, or Cmd on macOS. */
+  readonly primary: boolean;
+  readonly shift: boolean;
+}
+
+export interface ActivateOptions {
+  readonly rangeMode: RangeMode;
+  /** Ctrl is looked at before Shift. */
+  readonly ctrlFirst: boolean;
+  readonly bucketOf: (id: string) => readonly string[] | null;
+}
+
+/** A click (or Enter) on an item: the next state, or "plain" when the item should simply open. */
+export function activate(
+  state: SelectionState,
+  id: string,
+  modifiers: ActivateModifiers,
+  options: ActivateOptions,
+): SelectionState | 'plain' {
+  if (options.ctrlFirst && modifiers.primary) return state.mode ? toggleAndAnchor(state, id) : enterWith(state, id);
+  if (state.mode) {
+    return modifiers.shift ? toggleRange(state, id, options.bucketOf(id), options.rangeMode) : toggleAndAnchor(state, id);
+  }
+  return modifiers.primary ? enterWith(state, id) : 'plain';
+}
+
+/** The selected ids that are still listed, in list order. */
+export function liveSelectedIds(state: SelectionState, listedIds: readonly string[]): string[] {
+  return listedIds.filter((id) => state.selected.has(id));
+}
+
+/** The ids still listed when a held action is confirmed; the rest were removed meanwhile. */
+export function stillListed(ids: readonly string[], listedIds: readonly string[]): string[] {
+  const listed = new Set(listedIds);
+  return ids.filter((id) => listed.has(id));
+}

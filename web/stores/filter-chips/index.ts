@@ -1,0 +1,10 @@
+// The filter chips store of a list place: conditions, order and grouping, order memory.
+
+export * from './types';
+export * from './derived';
+export { createFilterChipsStore } from './createFilterChipsStore';
+export { FilterChipsStoreProvider } from './FilterChipsStoreProvider';
+export { useFilterChipsStore } from './useFilterChipsStore';
+export { useFilterChipsStoreApi } from './useFilterChipsStoreApi';
+export { orderMemoryOf } from './orderMemory';
+export { createNotesChipsStore } from './notesChipsStore';

@@ -1,0 +1,116 @@
+// A long list shows its first screen before the whole list is read, with the same records in the
+// same order; refreshes of the same list replace it whole.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { FIRST_PAGE_SIZE } from './loading';
+import type { PlatformAdapter } from '../../platform/adapter/types';
+import { testStore } from './testKit';
+import type { NotesStore } from './types';
+
+/**
+ * The adapter, whose whole-list reads wait, once armed, until a first-page read (one with a
+ * LIMIT) has answered: a database slower for the whole list than for its first screen.
+ */
+function firstPageFirst(base: PlatformAdapter): { adapter: PlatformAdapter; arm(): void } {
+  let gate: Promise<void> | null = null;
+  let open: () => void = () => undefined;
+  const adapter = new Proxy(base, {
+    get(target, key, receiver) {
+      const value = Reflect.get(target, key, receiver) as unknown;
+      if (typeof value !== 'function') return value;
+      const call = (value as (...args: unknown[]) => Promise<unknown>).bind(target);
+      if (key !== 'select') return call;
+      return async (sql: string, ...rest: unknown[]) => {
+        if (sql.endsWith(' LIMIT ?')) {
+          const rows = await call(sql, ...rest);
+          open();
+          return rows;
+        }
+        if (gate !== null && sql.includes('ORDER BY')) await gate;
+        return call(sql, ...rest);
+      };
+    },
+  });
+  return {
+    adapter,
+    arm() {
+      gate = new Promise<void>((resolve) => {
+        open = () => {
+          gate = null;
+          resolve();
+        };
+      });
+    },
+  };
+}
+
+let host: SqlHost;
+const TOTAL = FIRST_PAGE_SIZE + 35;
+
+beforeAll(async () => {
+  host = await startSqlHost();
+  const { store } = testStore(host.adapter('main'));
+  for (let i = 0; i < TOTAL; i += 1) await store.createNote({ content: `Note ${i}\nmars body ${i}`, contentType: 'text' });
+}, 60_000);
+afterAll(async () => {
+  await host.stop();
+});
+
+/** The lists the store showed while `action` ran. */
+async function shownWhile(store: NotesStore, action: () => Promise<void>): Promise<{ ids: string[]; loading: boolean }[]> {
+  const seen: { ids: string[]; loading: boolean }[] = [];
+  let last: unknown = null;
+  const stop = store.subscribe(() => {
+    const { notes, isLoading } = store.getState();
+    if (notes === last) return;
+    last = notes;
+    seen.push({ ids: notes.map((n) => n.id), loading: isLoading });
+  });
+  await action();
+  stop();
+  return seen;
+}
+
+describe('first page of a long list', () => {
+  it.each([
+    ['the notes place', (store: NotesStore) => store.setView('notes')],
+    ['a search', (store: NotesStore) => store.setSearchQuery('notes', 'mars', false, {})],
+    [
+      'an explicit order',
+      (store: NotesStore) => store.setSearchQuery('notes', '', false, { sortOverride: { sortBy: 'title', sortDirection: 'asc' } }),
+    ],
+  ] as const)('%s shows its first screen, then the whole list in the same order', async (_name, load) => {
+    const slow = firstPageFirst(host.adapter('main'));
+    const { store } = testStore(slow.adapter);
+    await store.setView('trash');
+    slow.arm();
+    const seen = await shownWhile(store, () => load(store));
+    const final = store.getState().notes.map((n) => n.id);
+    expect(final).toHaveLength(TOTAL);
+    const partial = seen.filter((s) => s.ids.length > 0 && s.ids.length < TOTAL);
+    for (const page of partial) {
+      expect(page.ids).toHaveLength(FIRST_PAGE_SIZE);
+      expect(page.loading).toBe(true);
+      expect(final.slice(0, FIRST_PAGE_SIZE)).toEqual(page.ids);
+    }
+    expect(partial).toHaveLength(1);
+    expect(store.getState().isLoading).toBe(false);
+  });
+
+  it('a refresh of the same list never shrinks it to the first page', async () => {
+    const { store } = testStore(host.adapter('main'));
+    await store.setView('notes');
+    const seen = await shownWhile(store, () => store.refresh());
+    expect(seen.every((s) => s.ids.length === TOTAL)).toBe(true);
+    expect(store.getState().notes).toHaveLength(TOTAL);
+  });
+
+  it('the snippets of the first page match those of the whole search', async () => {
+    const { store } = testStore(host.adapter('main'));
+    await store.setSearchQuery('notes', 'mars', false, {});
+    const { notes, searchSnippets } = store.getState();
+    expect(Object.keys(searchSnippets)).toHaveLength(TOTAL);
+    expect(searchSnippets[notes[0]!.id]?.some((p) => p.matched)).toBe(true);
+  });
+});
