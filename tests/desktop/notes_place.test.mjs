@@ -33,8 +33,18 @@ async function noteRows(app, where) {
 
 // Writes a note through "New note" and waits until it is saved; answers its id.
 async function writeNote(app, title) {
+  const panelNote = "return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null";
+  const before = await app.session.execute(panelNote);
   await app.session.click(await app.session.find('[data-testid=new-note]'));
-  const editor = await waitUntil(() => app.session.find('.cm-focused .cm-content').catch(() => null), 'the editor');
+  // The new note's editor, once it holds the note and takes keys: until then the panel's view
+  // still shows the previous note, read-only.
+  await app.session.waitFor(
+    `const el = document.activeElement;
+     const id = el?.closest('[data-editor-panel]')?.getAttribute('data-editor-panel');
+     return el?.classList.contains('cm-content') && el.getAttribute('contenteditable') === 'true' && id && id !== arguments[0];`,
+    { args: [before] },
+  );
+  const editor = await app.session.find('.panelCell[data-panel-visible] .cm-focused .cm-content');
   await app.session.sendKeys(editor, `${title}\uE007body of ${title}`);
   const [row] = await waitUntil(async () => {
     const rows = await noteRows(app, `title = '${title}'`);
