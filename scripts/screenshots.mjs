@@ -9,12 +9,16 @@ const outDir = path.resolve(process.argv[2] ?? 'docs/screenshots');
 mkdirSync(outDir, { recursive: true });
 
 const NOTES = [
-  ['Trip to the coast', 'Train tickets for Friday, 8:40.\nBook the guesthouse near the harbour.\nPack: sunscreen, rain jacket, the good camera.'],
   ['Reading list', 'The Overstory — Richard Powers\nBraiding Sweetgrass — Robin Wall Kimmerer\nThe Hidden Life of Trees'],
   ['Kelp forest facts', 'Giant kelp can grow up to 60 cm a day.\nForests shelter otters, urchins and hundreds of fish species.'],
   ['Weekly groceries', 'Oat milk, rye bread, tomatoes, feta, lemons, coffee beans'],
   ['Ideas for the garden', 'Raised bed by the fence for herbs.\nA small pond for frogs.\nMove the rhubarb into the shade.'],
   ['Meeting notes — Tuesday', 'Agreed to ship the beta on the 14th.\nAnna drafts the release notes; Tom checks the installer.'],
+  // Written last, so it links to a note that exists and tops the list; Enter continues quotes and lists.
+  [
+    'Trip to the coast',
+    '## Friday\nTrain at **8:40**, ==window seat==. Books for the way: [[Reading list]]\n- [x] Book the guesthouse near the harbour\nPack: sunscreen, rain jacket, the good camera\n\n> [!tip] Low tide at 14:10',
+  ],
 ];
 
 async function findElement(session, css) {
