@@ -2,7 +2,7 @@
 // start-up scans, the click probe, and the stores of tags, filters, colours and tasks. Each part
 // installs its own implementation with `installBootSeams`; until it does, the defaults below hold:
 // nothing to scan, no drawing is dirty, the drawing close gate answers "proceed", no store but the
-// chips of the notes places.
+// tags store and the chips of the notes places.
 
 import { createElement, type ReactNode } from 'react';
 import { createNotesChipsStore, FilterChipsStoreProvider } from '../../stores/filter-chips';
@@ -13,6 +13,7 @@ import { path as hostPath } from '../../platform/host';
 import { isDesktopRuntime } from '../../platform/runtime';
 import type { DrawingHandoff } from '../../feature/windows';
 import type { DirtyDrawingsDecision } from '../close/closeRequestHandler';
+import { createTagsStoreStep } from './tagsStoreStep';
 
 /** Follows the drawing windows of every page (which of them hold unsaved drawings). */
 export interface DrawingWindowTracker {
@@ -134,7 +135,7 @@ export const defaultBootSeams: BootSeams = {
   cleanupOrphanDrawingDraftFiles: async () => {},
   reconcileDrawingsOff: async () => 0,
   drawingsDir: async () => (isDesktopRuntime() ? hostPath.resolveDirectory('AppLocalData', 'drawings') : null),
-  createTagsStore: noStores,
+  createTagsStore: createTagsStoreStep,
   createFilterChipsStore: async ({ adapter, notesStore }) => {
     const store = createNotesChipsStore(adapter, notesStore);
     return [{ name: 'filterChips', wrap: (children) => createElement(FilterChipsStoreProvider, { store }, children) }];

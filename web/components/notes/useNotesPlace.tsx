@@ -1,5 +1,5 @@
 import { Button } from '@mantine/core';
-import { useCallback, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import {
   buildPlaceRows,
@@ -16,6 +16,7 @@ import { tabsEnabledSetting, useSetting, viewModeSetting, weekStartSetting } fro
 import { Icon } from '../../platform/theme';
 import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi } from '../../stores/filter-chips';
 import { isFacetView, useNotesStore, useNotesStoreApi, type NotesView } from '../../stores/notes-store';
+import { useTagsStore, useTagsStoreApi } from '../../stores/tags-store';
 import { GLYPHS } from '../icons';
 import type { ScopeAllToggle } from '../place';
 import type { SearchFieldSpec } from '../place/SearchField';
@@ -156,6 +157,18 @@ export function useNotesPlace(): NotesPlaceModel {
     [store],
   );
   const notesById = useMemo(() => new Map(notes.map((n) => [n.id, n] as const)), [notes]);
+  const listedIds = useMemo(() => notes.map((n) => n.id), [notes]);
+
+  // Tags of the cards: read for the listed notes whenever the list changes.
+  const tagsStore = useTagsStoreApi();
+  const noteTagsById = useTagsStore(useCallback((s) => s.noteTagsByNoteId, []));
+  useEffect(() => {
+    if (listedIds.length === 0) return;
+    tagsStore
+      .loadNoteTagsForNotes(listedIds)
+      .catch((err: unknown) => console.error('[tags] failed to load the tags of the listed notes', err));
+  }, [tagsStore, listedIds]);
+  const tagsOf = useCallback((id: string) => noteTagsById.get(id) ?? NO_TAGS, [noteTagsById]);
   const [now] = useState(() => Date.now());
   const context = useMemo<CardContext>(
     () => ({
@@ -166,7 +179,7 @@ export function useNotesPlace(): NotesPlaceModel {
       selectedIds: selection.selectedIds,
       snippets,
       titleSnippets,
-      tagsOf: () => NO_TAGS,
+      tagsOf,
       onCardClick: selection.onCardClick,
       onDoubleClick,
       onContextMenu: selection.onContextMenu,
@@ -182,6 +195,7 @@ export function useNotesPlace(): NotesPlaceModel {
       selection.selectedIds,
       snippets,
       titleSnippets,
+      tagsOf,
       selection.onCardClick,
       onDoubleClick,
       selection.onContextMenu,
@@ -321,7 +335,6 @@ export function useNotesPlace(): NotesPlaceModel {
     [exit],
   );
 
-  const listedIds = useMemo(() => notes.map((n) => n.id), [notes]);
   return {
     title,
     primaryAction,

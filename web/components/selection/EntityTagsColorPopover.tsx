@@ -83,7 +83,7 @@ export function EntityTagsColorPopover({ target, onClose }: EntityTagsColorPopov
           data-entity-tags-color-popover=""
         >
           {target.mode === 'tags' ? (
-            <EntityTagsPanel entityId={target.entityId} />
+            <EntityTagsPanel kind={target.kind} entityId={target.entityId} />
           ) : (
             <div className="colorSwatches">
               {COLOR_KEYS.map((key) => (

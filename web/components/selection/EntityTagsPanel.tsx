@@ -1,6 +1,7 @@
 import { Chip, TextInput } from '@mantine/core';
 import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import type { ActionEntityKind } from '../../domain/selection';
 import { useEntityTags } from './useEntityTags';
 
 /** Lower-cased and trimmed, for matching tag names. */
@@ -9,9 +10,9 @@ function normalised(text: string): string {
 }
 
 /** The tags of one entity: a find-or-create field and a toggle chip per tag. */
-export function EntityTagsPanel({ entityId }: { readonly entityId: string }) {
+export function EntityTagsPanel({ kind, entityId }: { readonly kind: ActionEntityKind; readonly entityId: string }) {
   const { t } = useTranslation();
-  const { tags, linked, toggle, addByName } = useEntityTags(entityId);
+  const { tags, linked, toggle, addByName } = useEntityTags(kind, entityId);
   const [input, setInput] = useState('');
   const submitted = useRef<string | null>(null);
   const wanted = normalised(input);

@@ -1,18 +1,8 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { getDeviceId } from '../../domain/device';
-import { ENTITY_TAGS } from '../../domain/links/linkTables';
-import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
-import {
-  findTagNameCollision,
-  insertTag,
-  listLinkedTags,
-  listTags,
-  tagLinkChanges,
-  writeEntityTagLinks,
-  type Tag,
-} from '../../feature/tags';
+import type { ActionEntityKind } from '../../domain/selection';
+import { NO_TAGS, useTagsStore, useTagsStoreApi, type Tag, type TagsState, type TagsStore } from '../../stores/tags-store';
 
 export interface EntityTags {
   /** Every live tag, in the management order; null while loading. */
@@ -24,66 +14,67 @@ export interface EntityTags {
   readonly addByName: (name: string) => Promise<void>;
 }
 
-/** The tags of one note, task or drawing, with adding and removing them. */
-export function useEntityTags(entityId: string): EntityTags {
+const TAGS_OF: Record<ActionEntityKind, (state: TagsState) => TagsState['noteTagsByNoteId']> = {
+  note: (state) => state.noteTagsByNoteId,
+  task: (state) => state.taskTagsByTaskId,
+  drawing: (state) => state.drawingTagsByDrawingId,
+};
+
+function loadOne(store: TagsStore, kind: ActionEntityKind, id: string): Promise<void> {
+  if (kind === 'note') return store.loadNoteTagsForNote(id);
+  return kind === 'task' ? store.loadTagsForTask(id) : store.loadTagsForDrawing(id);
+}
+
+function write(store: TagsStore, kind: ActionEntityKind, id: string, tagId: string, assigned: boolean): Promise<void> {
+  if (kind === 'note') return assigned ? store.assignTagToNote(id, tagId) : store.removeTagFromNote(id, tagId);
+  if (kind === 'task') return assigned ? store.assignTagToTask(id, tagId) : store.removeTagFromTask(id, tagId);
+  return assigned ? store.assignTagToDrawing(id, tagId) : store.removeTagFromDrawing(id, tagId);
+}
+
+/** The tags of one note, task or drawing, with adding and removing them, through the page's tags store. */
+export function useEntityTags(kind: ActionEntityKind, entityId: string): EntityTags {
   const { t } = useTranslation();
-  const adapter = usePlatformAdapter();
-  const deviceId = useMemo(() => getDeviceId(adapter), [adapter]);
-  const [tags, setTags] = useState<readonly Tag[] | null>(null);
-  const [linked, setLinked] = useState<ReadonlySet<string>>(new Set());
+  const store = useTagsStoreApi();
+  const [loaded, setLoaded] = useState(false);
+  const all = useTagsStore(useCallback((s: TagsState) => s.managementTags, []));
+  const own = useTagsStore(useCallback((s: TagsState) => TAGS_OF[kind](s).get(entityId) ?? NO_TAGS[kind], [kind, entityId]));
+  const linked = useMemo<ReadonlySet<string>>(() => new Set(own.map((tag) => tag.id)), [own]);
 
-  const load = useCallback(async () => {
-    const [all, own] = await Promise.all([listTags(adapter), listLinkedTags(adapter, ENTITY_TAGS, entityId)]);
-    setTags(all);
-    setLinked(new Set(own.map((tag) => tag.id)));
-  }, [adapter, entityId]);
   useEffect(() => {
-    load().catch((err: unknown) => console.error('[tags-color] failed to load tags for the popover', err));
-  }, [load]);
-
-  const write = useCallback(
-    async (tagId: string, assigned: boolean) => {
-      await writeEntityTagLinks(adapter, deviceId, tagLinkChanges([entityId], tagId, assigned));
-      setLinked((current) => {
-        const next = new Set(current);
-        if (assigned) next.add(tagId);
-        else next.delete(tagId);
-        return next;
-      });
-    },
-    [adapter, deviceId, entityId],
-  );
+    Promise.all([store.loadManagementTags(), loadOne(store, kind, entityId)])
+      .then(() => setLoaded(true))
+      .catch((err: unknown) => console.error('[tags-color] failed to load tags for the popover', err));
+  }, [store, kind, entityId]);
 
   const toggle = useCallback(
     (tagId: string) => {
       const assigned = !linked.has(tagId);
-      write(tagId, assigned).catch((err: unknown) =>
+      write(store, kind, entityId, tagId, assigned).catch((err: unknown) =>
         assigned
           ? reportFailure(t, '[tags] assign failed', 'tags.assignFailedTitle', err)
           : reportFailure(t, '[tags] remove failed', 'tags.removeFailedTitle', err),
       );
     },
-    [linked, write, t],
+    [linked, store, kind, entityId, t],
   );
 
   const addByName = useCallback(
     async (name: string) => {
       let tag: Tag;
       try {
-        tag = (await findTagNameCollision(adapter, name)) ?? (await insertTag(adapter, deviceId, name));
+        tag = await store.findOrCreateTag(name);
       } catch (err) {
         reportFailure(t, '[tags] find-or-create failed', 'tags.createFailedTitle', err);
         return;
       }
       try {
-        await write(tag.id, true);
-        await load();
+        await write(store, kind, entityId, tag.id, true);
       } catch (err) {
         reportFailure(t, '[tags] assign failed', 'tags.assignFailedTitle', err);
       }
     },
-    [adapter, deviceId, write, load, t],
+    [store, kind, entityId, t],
   );
 
-  return { tags, linked, toggle, addByName };
+  return { tags: loaded ? all : null, linked, toggle, addByName };
 }
