@@ -3,6 +3,7 @@
 // waiting, and other windows' changes reach the store, deferred while a rename goes on.
 
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { createNote } from '../../feature/notes-crud/notesRepository';
 import * as repo from '../../feature/tasks-domain';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
 import { TASK_TEXT_DELAY_MS } from './textEdits';
@@ -63,8 +64,11 @@ describe('renaming', () => {
 
 describe('changes from another window', () => {
   it('reach the page list and the note lists', async () => {
-    await repo.createTask(other(), 'dev-2', { text: 'from elsewhere' });
+    const note = (await createNote(other(), 'dev-2', 'Trip\n', 'text')).id;
+    await store.loadNoteTasks(note);
+    await repo.createTask(other(), 'dev-2', { text: 'from elsewhere', noteId: note });
     await expect.poll(shown).toEqual(['from elsewhere', 'old']);
+    await expect.poll(() => texts(store.getState().noteTasksByNoteId[note] ?? [])).toEqual(['from elsewhere']);
   });
 
   it('wait while a rename goes on, then refresh when it ends', async () => {
