@@ -186,6 +186,14 @@ describe('tasks store actions', () => {
     expect(sorted(texts(state().tasks))).toEqual(['a', 'b', 'c']);
   });
 
+  it('keeps the newest of two overlapping page loads', async () => {
+    await seed();
+    const older = store.loadTasks('a', null, {});
+    const newer = store.loadTasks('c', null, {});
+    await Promise.all([older, newer]);
+    expect(texts(state().tasks)).toEqual(['c']);
+  });
+
   it('loads the page list for the remembered query and sort', async () => {
     await seed();
     await store.loadTasks('b', null, { sortBy: 'title', sortDirection: 'asc' });

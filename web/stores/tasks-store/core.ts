@@ -28,6 +28,8 @@ export interface TasksCore {
 
   page: PageQuery;
   pageLoaded: boolean;
+  /** Counts page reads: a read overtaken by a newer one is dropped. */
+  pageReads: number;
   readonly pendingTexts: Map<string, PendingText>;
   /** Tasks whose text was saved and not yet shown by a refresh. */
   readonly savedUnrefreshed: Set<string>;
@@ -76,6 +78,7 @@ export function createCore(adapter: PlatformAdapter, deviceId: string, timers: T
     actions: undefined as unknown as TasksActions,
     page: { queryText: null, chips: null, sort: {} },
     pageLoaded: false,
+    pageReads: 0,
     pendingTexts: new Map(),
     savedUnrefreshed: new Set(),
     savesInFlight: new Map(),

@@ -15,6 +15,7 @@ async function readDoneCount(core: TasksCore, failure: string): Promise<void> {
 }
 
 export async function loadPage(core: TasksCore): Promise<void> {
+  const read = ++core.pageReads;
   const { queryText, chips, sort } = core.page;
   const counting =
     core.state.pageCategory === 'done' ? readDoneCount(core, '[tasks] failed to refresh the domain done count') : Promise.resolve();
@@ -28,6 +29,7 @@ export async function loadPage(core: TasksCore): Promise<void> {
     }),
     counting,
   ]);
+  if (read !== core.pageReads) return;
   core.pageLoaded = true;
   core.set({
     tasks: keepUnchanged(

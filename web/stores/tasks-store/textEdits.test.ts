@@ -2,7 +2,7 @@
 // rename saves its newest text after 600 ms without a refresh, Escape drops only a text still
 // waiting, and other windows' changes reach the store, deferred while a rename goes on.
 
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createNote } from '../../feature/notes-crud/notesRepository';
 import * as repo from '../../feature/tasks-domain';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
@@ -47,6 +47,42 @@ describe('renaming', () => {
     expect(shown()).toEqual([expected]);
     expect(await stored()).toEqual([expected]);
     expect(timers.waiting).toBe(0);
+  });
+
+  it('keeps the stored text when the edit ends blank', async () => {
+    store.beginTaskTextEdit(taskId);
+    store.queueTaskText(taskId, '  ');
+    timers.advance(TASK_TEXT_DELAY_MS);
+    store.queueTaskText(taskId, '');
+    await store.flushTaskText(taskId);
+    expect(shown()).toEqual(['old']);
+    expect(store.getState().error).toBeNull();
+  });
+
+  it('keeps a text whose timed save failed, and saves it when the edit ends', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const base = host.adapter('main');
+    let failing = true;
+    const flaky = new Proxy(base, {
+      get(target, key, receiver) {
+        const value = Reflect.get(target, key, receiver) as unknown;
+        if (typeof value !== 'function') return value;
+        const call = (value as (...args: unknown[]) => unknown).bind(target);
+        if (key !== 'beginTransaction') return call;
+        return (...args: unknown[]) => (failing ? Promise.reject(new Error('disk I/O error (test)')) : call(...args));
+      },
+    });
+    const own = testTasksStore(flaky);
+    await own.store.loadTasks(null, null, {});
+    own.store.beginTaskTextEdit(taskId);
+    own.store.queueTaskText(taskId, 'kept');
+    own.timers.advance(TASK_TEXT_DELAY_MS);
+    await expect.poll(() => error.mock.calls.length).toBe(1);
+    failing = false;
+    await own.store.flushTaskText(taskId);
+    expect(texts(own.store.getState().tasks)).toEqual(['kept']);
+    own.store.dispose();
+    error.mockRestore();
   });
 
   it('saves only the newest text and does not refresh the row while typing', async () => {

@@ -29,12 +29,20 @@ export function beginTaskTextEdit(core: TasksCore, id: string): void {
   core.editing.add(id);
 }
 
+/** A task's text is never blank: a blank edit keeps the stored text (the repository refuses it). */
+const savable = (text: string) => text.trim() !== '';
+
 export function queueTaskText(core: TasksCore, id: string, text: string): void {
   const waiting = core.pendingTexts.get(id);
   if (waiting !== undefined) core.timers.clear(waiting.timer);
   const timer = core.timers.set(() => {
     core.pendingTexts.delete(id);
-    startSave(core, id, text).catch((err: unknown) => console.error('[tasks] failed to save the task text', err));
+    if (!savable(text)) return;
+    startSave(core, id, text).catch((err: unknown) => {
+      console.error('[tasks] failed to save the task text', err);
+      // Kept for the end of the edit, which tries again, unless a newer text waits already.
+      if (!core.pendingTexts.has(id)) core.pendingTexts.set(id, { text, timer: null });
+    });
   }, TASK_TEXT_DELAY_MS);
   core.pendingTexts.set(id, { text, timer });
 }
@@ -55,7 +63,8 @@ export async function flushTaskText(core: TasksCore, id: string): Promise<void> 
   }
   core.timers.clear(waiting.timer);
   core.pendingTexts.delete(id);
-  await startSave(core, id, waiting.text);
+  if (savable(waiting.text)) await startSave(core, id, waiting.text);
+  else await core.savesInFlight.get(id)?.catch(() => {});
   core.savedUnrefreshed.delete(id);
   await refreshAll(core);
 }
