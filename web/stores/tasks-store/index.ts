@@ -17,3 +17,4 @@ export { TasksStoreProvider } from './TasksStoreProvider';
 export { useTasksStore, useTasksStoreApi } from './useTasksStore';
 export { useNoteTasks } from './useNoteTasks';
 export { useTaskPending } from './useTaskPending';
+export { filterTasks, taskSections, TASK_SECTIONS, type SplitTasks, type TaskFilterOptions, type TaskSection } from './filterTasks';
