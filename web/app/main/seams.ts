@@ -2,10 +2,11 @@
 // start-up scans, the click probe, and the stores of tags, filters, colours and tasks. Each part
 // installs its own implementation with `installBootSeams`; until it does, the defaults below hold:
 // nothing to scan, no drawing is dirty, the drawing close gate answers "proceed", no store but the
-// tags store and the chips of the notes places.
+// tags store, the tasks store and the chips of the notes places.
 
 import { createElement, type ReactNode } from 'react';
 import { createNotesChipsStore, FilterChipsStoreProvider } from '../../stores/filter-chips';
+import { createTasksStore, flushAllTaskPending, TasksStoreProvider } from '../../stores/tasks-store';
 import type { CloseTabsVerdict, PreviewDisplacement, ReplaceTabAnswer, TabRef } from '../../domain/workspace';
 import type { NotesStore } from '../../stores/notes-store';
 import type { PlatformAdapter } from '../../platform/adapter';
@@ -142,8 +143,11 @@ export const defaultBootSeams: BootSeams = {
   },
   createQuickFiltersStore: noStores,
   createSavedFilterAndColourStores: noStores,
-  createTasksStore: noStores,
-  applyPendingTaskActions: async () => {},
+  createTasksStore: async ({ adapter, deviceId }) => {
+    const store = createTasksStore(adapter, {}, deviceId);
+    return [{ name: 'tasks', wrap: (children) => createElement(TasksStoreProvider, { store }, children) }];
+  },
+  applyPendingTaskActions: () => flushAllTaskPending(),
   drawingWindowBootstrap: async () => {
     throw new Error('Drawing windows are not available in this version of Kelpa.');
   },

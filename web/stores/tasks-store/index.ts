@@ -1,0 +1,20 @@
+// The tasks store of a page: the Tasks page's list, each note's list, the writes, the rename
+// protocol and the delayed commit of done and delete clicks.
+
+export * from './types';
+export { createTasksStore } from './createTasksStore';
+export { sameTask } from './sameTasks';
+export { TASK_TEXT_DELAY_MS } from './textEdits';
+export {
+  createTaskPending,
+  flushAllTaskPending,
+  TASK_PENDING_DELAY_MS,
+  TASK_PENDING_FLUSH_LIMIT_MS,
+  type TaskPendingController,
+  type TaskPendingKind,
+} from './taskPending';
+export { TasksStoreProvider } from './TasksStoreProvider';
+export { useTasksStore, useTasksStoreApi } from './useTasksStore';
+export { useNoteTasks } from './useNoteTasks';
+export { useTaskPending } from './useTaskPending';
+export { filterTasks, taskSections, TASK_SECTIONS, type SplitTasks, type TaskFilterOptions, type TaskSection } from './filterTasks';

@@ -1,0 +1,84 @@
+// The delayed commit of done and delete clicks with a hand-moved clock.
+
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createTaskPending, flushAllTaskPending, TASK_PENDING_DELAY_MS, TASK_PENDING_FLUSH_LIMIT_MS } from './taskPending';
+import { ManualTimers } from './testKit';
+
+const detaches: (() => void)[] = [];
+afterEach(() => {
+  for (const detach of detaches.splice(0)) detach();
+  vi.restoreAllMocks();
+});
+
+function list() {
+  const timers = new ManualTimers();
+  const pending = createTaskPending(timers);
+  detaches.push(pending.attach());
+  const committed: string[] = [];
+  const commit = (id: string) => async () => {
+    committed.push(id);
+  };
+  return { timers, pending, committed, commit };
+}
+
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+describe('delayed commit', () => {
+  const cases = [
+    { name: 'commits after the delay', clicks: 1, then: (t: ManualTimers) => t.advance(TASK_PENDING_DELAY_MS), committed: ['t1'] },
+    { name: 'waits until the delay is over', clicks: 1, then: (t: ManualTimers) => t.advance(TASK_PENDING_DELAY_MS - 1), committed: [] },
+    { name: 'a second click undoes the first', clicks: 2, then: (t: ManualTimers) => t.advance(TASK_PENDING_DELAY_MS), committed: [] },
+  ];
+
+  it.each(cases)('$name', async ({ clicks, then, committed: expected }) => {
+    const { timers, pending, committed, commit } = list();
+    for (let i = 0; i < clicks; i += 1) pending.begin('done', 't1', commit('t1'));
+    then(timers);
+    await settle();
+    expect(committed).toEqual(expected);
+  });
+
+  it('cancelAll commits nothing; flushAll commits everything now', async () => {
+    const a = list();
+    a.pending.begin('done', 't1', a.commit('t1'));
+    expect(a.pending.pending().get('t1')).toBe('done');
+    a.pending.cancelAll();
+    a.timers.advance(TASK_PENDING_DELAY_MS);
+    a.pending.begin('delete', 't2', a.commit('t2'));
+    a.pending.flushAll();
+    await settle();
+    expect(a.committed).toEqual(['t2']);
+    expect(a.pending.pending().size).toBe(0);
+  });
+
+  it('flushAllTaskPending commits every list and waits for the commits', async () => {
+    const a = list();
+    const b = list();
+    let finished = false;
+    a.pending.begin('done', 't1', a.commit('t1'));
+    b.pending.begin('delete', 't2', async () => {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      finished = true;
+    });
+    await flushAllTaskPending(new ManualTimers());
+    expect(a.committed).toEqual(['t1']);
+    expect(finished).toBe(true);
+  });
+
+  it('flushAllTaskPending gives up after its limit and logs a failed commit', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const a = list();
+    a.pending.begin('done', 'stuck', () => new Promise(() => {}));
+    a.pending.begin('done', 'broken', () => Promise.reject(new Error('disk full')));
+    const limit = new ManualTimers();
+    const flushing = flushAllTaskPending(limit);
+    await settle();
+    limit.advance(TASK_PENDING_FLUSH_LIMIT_MS);
+    await flushing;
+    expect(error).toHaveBeenCalledWith('useTaskPending: commit failed:', expect.any(Error));
+    expect(warn).toHaveBeenCalledWith(
+      `flushAllTaskPending: 1 task commit(s) did not settle within ${TASK_PENDING_FLUSH_LIMIT_MS}ms — closing anyway`,
+    );
+  });
+});

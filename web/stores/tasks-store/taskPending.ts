@@ -1,0 +1,119 @@
+// The delayed commit of "done" and "delete" clicks: a click marks the task pending and commits
+// 1500 ms later; a second click on the same task within the delay undoes the first. Every live
+// list registers its flush in one registry, so a window commits everything pending before it
+// closes, waiting for the commits at most 3000 ms.
+
+import { realTimers } from './core';
+import type { TaskTimers } from './types';
+
+export const TASK_PENDING_DELAY_MS = 1500;
+export const TASK_PENDING_FLUSH_LIMIT_MS = 3000;
+
+export type TaskPendingKind = 'done' | 'delete';
+
+interface PendingEntry {
+  readonly kind: TaskPendingKind;
+  readonly timer: unknown;
+  readonly commit: () => Promise<void>;
+}
+
+const runningCommits = new Set<Promise<void>>();
+const registeredFlushes = new Set<() => void>();
+
+function runDetached(commit: () => Promise<void>): void {
+  const running: Promise<void> = Promise.resolve()
+    .then(commit)
+    .catch((err: unknown) => console.error('useTaskPending: commit failed:', err))
+    .finally(() => runningCommits.delete(running));
+  runningCommits.add(running);
+}
+
+export interface TaskPendingController {
+  /** Task id to the kind of its pending action. */
+  pending(): ReadonlyMap<string, TaskPendingKind>;
+  begin(kind: TaskPendingKind, id: string, commit: () => Promise<void>): void;
+  cancelAll(): void;
+  flushAll(): void;
+  subscribe(listener: () => void): () => void;
+  /** Joins the registry of flushes; the answer flushes and leaves it (the list goes away). */
+  attach(): () => void;
+}
+
+export function createTaskPending(timers: TaskTimers = realTimers): TaskPendingController {
+  const entries = new Map<string, PendingEntry>();
+  const listeners = new Set<() => void>();
+  let view: ReadonlyMap<string, TaskPendingKind> = new Map();
+  const changed = () => {
+    view = new Map([...entries].map(([id, entry]) => [id, entry.kind]));
+    for (const listener of [...listeners]) listener();
+  };
+  const flushAll = () => {
+    if (entries.size === 0) return;
+    const due = [...entries.values()];
+    for (const entry of due) timers.clear(entry.timer);
+    entries.clear();
+    changed();
+    for (const entry of due) runDetached(entry.commit);
+  };
+  return {
+    pending: () => view,
+    begin(kind, id, commit) {
+      const existing = entries.get(id);
+      if (existing !== undefined) {
+        timers.clear(existing.timer);
+        entries.delete(id);
+        changed();
+        return;
+      }
+      const timer = timers.set(() => {
+        if (entries.get(id)?.timer !== timer) return;
+        entries.delete(id);
+        changed();
+        runDetached(commit);
+      }, TASK_PENDING_DELAY_MS);
+      entries.set(id, { kind, timer, commit });
+      changed();
+    },
+    cancelAll() {
+      if (entries.size === 0) return;
+      for (const entry of entries.values()) timers.clear(entry.timer);
+      entries.clear();
+      changed();
+    },
+    flushAll,
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+    attach() {
+      const flush = () => flushAll();
+      registeredFlushes.add(flush);
+      return () => {
+        registeredFlushes.delete(flush);
+        flushAll();
+      };
+    },
+  };
+}
+
+/** Runs every registered flush (before a rename starts anywhere). */
+export function flushRegisteredTaskPending(): void {
+  for (const flush of [...registeredFlushes]) flush();
+}
+
+/** Commits everything pending in every live list and waits for the commits, at most 3000 ms. */
+export async function flushAllTaskPending(timers: TaskTimers = realTimers): Promise<void> {
+  flushRegisteredTaskPending();
+  if (runningCommits.size === 0) return;
+  let handle: unknown = null;
+  const timedOut = new Promise<'timeout'>((resolve) => {
+    handle = timers.set(() => resolve('timeout'), TASK_PENDING_FLUSH_LIMIT_MS);
+  });
+  const outcome = await Promise.race([Promise.allSettled([...runningCommits]).then(() => 'settled' as const), timedOut]);
+  timers.clear(handle);
+  if (outcome === 'timeout') {
+    console.warn(
+      `flushAllTaskPending: ${runningCommits.size} task commit(s) did not settle within ${TASK_PENDING_FLUSH_LIMIT_MS}ms — closing anyway`,
+    );
+  }
+}
