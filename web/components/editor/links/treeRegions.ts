@@ -45,6 +45,7 @@ export function changedTreeRegions(old: Tree, tree: Tree, changes: ChangeDesc): 
   if (first >= 0) regions.push(walk(tree, old, back, first, last));
   const oldEnd = changes.mapPos(old.length, 1);
   if (oldEnd < tree.length) regions.push(walk(tree, old, back, oldEnd, oldEnd));
-  if (regions.length === 0) return tree.length === oldEnd ? null : [];
+  // Without an edit or growth the new tree is a fresh parse: nothing ties it to the old one.
+  if (regions.length === 0) return null;
   return regions;
 }
