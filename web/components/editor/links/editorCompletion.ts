@@ -70,11 +70,15 @@ export function editorCompletionSource(config: EditorCompletionConfig) {
 
   return (context: CompletionContext): CompletionResult | null => {
     const { state, pos } = context;
-    const code = insideCode(state, pos);
-    if (code !== false) return null;
     const line = state.doc.lineAt(pos);
     const before = line.text.slice(0, pos - line.from);
     const title = onTitleLine(state, pos);
+    // Most keys type plain text: without a trigger before the caret the tree is not consulted.
+    const triggered =
+      (!title && (linkTrigger(before) !== null || tagTrigger(before) !== null)) || (config.tasksEnabled() && taskTrigger(before) !== null);
+    if (!triggered) return null;
+    const code = insideCode(state, pos);
+    if (code !== false) return null;
 
     const link = title ? null : linkTrigger(before);
     if (link !== null) {

@@ -1,6 +1,6 @@
 // The wiki links of the open note, each resolved to a note (or not) against the link data.
 
-import { canonicalLinkTitle, findWikiLinks } from '../../../domain/markdown';
+import { canonicalLinkTitle, findWikiLinks, type WikiLinkMatch } from '../../../domain/markdown';
 import type { LinkData } from './linkData';
 import { titleIndexOf } from './titleIndex';
 
@@ -31,6 +31,32 @@ function canonicalOf(raw: string): string | null {
   return title;
 }
 
+/** One found link, resolved against the link data (through its title index). */
+export function resolveWikiLink(link: WikiLinkMatch, data: LinkData): WikiLinkRange {
+  const canonicalTitle = canonicalOf(link.raw);
+  const base = { from: link.from, to: link.to, raw: link.raw, canonicalTitle };
+  if (canonicalTitle === null) return { ...base, cssClass: 'kelpa-wiki-unresolved', targetNoteId: null, currentTargetTitle: null };
+  const index = titleIndexOf(data.noteTitles);
+  const pinned = data.linkTargets.get(canonicalTitle);
+  if (pinned !== undefined) {
+    const current = index.titleById.get(pinned) ?? null;
+    const stale = current !== null && current !== canonicalTitle;
+    return {
+      ...base,
+      cssClass: stale ? 'kelpa-wiki-stale' : 'kelpa-wiki-resolved',
+      targetNoteId: pinned,
+      currentTargetTitle: stale ? current : null,
+    };
+  }
+  const target = index.newestByTitle.get(canonicalTitle) ?? null;
+  return {
+    ...base,
+    cssClass: target === null ? 'kelpa-wiki-unresolved' : 'kelpa-wiki-resolved',
+    targetNoteId: target,
+    currentTargetTitle: null,
+  };
+}
+
 /**
  * Every link of `text` outside code and after the title line. A link pinned in the link-target
  * map goes to its pinned note (stale when that note's title moved on); any other goes to the
@@ -43,35 +69,7 @@ export function resolveWikiLinks(
   data: LinkData,
 ): WikiLinkRange[] {
   if (!text.includes('[[')) return [];
-  const index = titleIndexOf(data.noteTitles);
-  const ranges: WikiLinkRange[] = [];
-  for (const link of findWikiLinks(text, overlapsCode)) {
-    if (link.from < titleLineEnd) continue;
-    const canonicalTitle = canonicalOf(link.raw);
-    const base = { from: link.from, to: link.to, raw: link.raw, canonicalTitle };
-    if (canonicalTitle === null) {
-      ranges.push({ ...base, cssClass: 'kelpa-wiki-unresolved', targetNoteId: null, currentTargetTitle: null });
-      continue;
-    }
-    const pinned = data.linkTargets.get(canonicalTitle);
-    if (pinned !== undefined) {
-      const current = index.titleById.get(pinned) ?? null;
-      const stale = current !== null && current !== canonicalTitle;
-      ranges.push({
-        ...base,
-        cssClass: stale ? 'kelpa-wiki-stale' : 'kelpa-wiki-resolved',
-        targetNoteId: pinned,
-        currentTargetTitle: stale ? current : null,
-      });
-      continue;
-    }
-    const target = index.newestByTitle.get(canonicalTitle) ?? null;
-    ranges.push({
-      ...base,
-      cssClass: target === null ? 'kelpa-wiki-unresolved' : 'kelpa-wiki-resolved',
-      targetNoteId: target,
-      currentTargetTitle: null,
-    });
-  }
-  return ranges;
+  return findWikiLinks(text, overlapsCode)
+    .filter((link) => link.from >= titleLineEnd)
+    .map((link) => resolveWikiLink(link, data));
 }

@@ -1,12 +1,16 @@
-// The resolved wiki links of the open editor and their marks. Recomputed on every text change, on
-// a link-data refresh from the panel, on a title-line change and on a new syntax tree.
+// The resolved wiki links of the open editor and their marks. A link-data refresh or a title-line
+// change scans the whole note; a text change maps the marks and scans again only the changed lines,
+// and a new syntax tree scans again only the lines where a link or a skipped match changed sides
+// between code and text.
 
 import { syntaxTree } from '@codemirror/language';
-import { type EditorState, Facet, StateField } from '@codemirror/state';
-import { Decoration, type DecorationSet, EditorView } from '@codemirror/view';
+import { type EditorState, Facet, RangeSet, StateField, type Transaction } from '@codemirror/state';
+import { type DecorationSet, EditorView } from '@codemirror/view';
 import { titleLineFacet } from '../titleLine';
 import { EMPTY_LINK_DATA, linkDataRefresh, type LinkDataSource } from './linkData';
-import { resolveWikiLinks, type WikiLinkRange } from './resolveWikiLinks';
+import { linkInfoOf, scanLinkSpan, type SkippedMatch } from './linkScan';
+import type { WikiLinkRange } from './resolveWikiLinks';
+import { changedTreeRegions } from './treeRegions';
 
 const CODE_NODES = new Set(['FencedCode', 'CodeBlock', 'InlineCode']);
 
@@ -40,56 +44,122 @@ function titleLineEnd(state: EditorState): number {
   return state.facet(titleLineFacet) ? state.doc.line(1).to : 0;
 }
 
-function computeLinks(state: EditorState): readonly WikiLinkRange[] {
-  const data = state.facet(linkDataSource)();
-  return resolveWikiLinks(state.doc.toString(), titleLineEnd(state), overlapsCodeIn(state), data);
+interface LinkLayer {
+  readonly decorations: DecorationSet;
+  readonly skipped: RangeSet<SkippedMatch>;
 }
 
-const markOf: Record<WikiLinkRange['cssClass'], Decoration> = {
-  'kelpa-wiki-resolved': Decoration.mark({ class: 'kelpa-wiki-resolved' }),
-  'kelpa-wiki-stale': Decoration.mark({ class: 'kelpa-wiki-stale' }),
-  'kelpa-wiki-unresolved': Decoration.mark({ class: 'kelpa-wiki-unresolved' }),
-};
-
-interface LinkLayer {
-  readonly links: readonly WikiLinkRange[];
-  readonly decorations: DecorationSet;
+function scan(state: EditorState, from: number, to: number, overlaps: (from: number, to: number) => boolean) {
+  return scanLinkSpan(state, from, to, titleLineEnd(state), overlaps, state.facet(linkDataSource)());
 }
 
 function layerOf(state: EditorState): LinkLayer {
-  const links = computeLinks(state);
-  return { links, decorations: Decoration.set(links.map((link) => markOf[link.cssClass].range(link.from, link.to))) };
+  const { marks, skipped } = scan(state, 0, state.doc.length, overlapsCodeIn(state));
+  return { decorations: RangeSet.of(marks, true), skipped: RangeSet.of(skipped, true) };
+}
+
+/** Whole lines the transaction touched, in the new document. */
+function changedLines(tr: Transaction, spans: [number, number][]) {
+  const doc = tr.state.doc;
+  tr.changes.iterChangedRanges((_fromA, _toA, fromB, toB) => {
+    spans.push([doc.lineAt(fromB).from, doc.lineAt(toB).to]);
+  });
+}
+
+/** Lines whose links or skipped matches no longer agree with the tree about being code. */
+function linesChangingSides(tr: Transaction, layer: LinkLayer, spans: [number, number][]) {
+  const state = tr.state;
+  const doc = state.doc;
+  const tree = syntaxTree(state);
+  const regions = changedTreeRegions(syntaxTree(tr.startState), tree, tr.changes) ?? [[0, doc.length] as const];
+  const overlaps = overlapsCodeIn(state);
+  const lineOf = (from: number) => {
+    const line = doc.lineAt(from);
+    spans.push([line.from, line.to]);
+  };
+  for (const [from, to] of regions) {
+    // Beyond the parsed tree nothing is known yet: those links keep their verdicts.
+    const end = Math.min(to, tree.length);
+    if (end < from) continue;
+    layer.decorations.between(from, end, (start, stop) => {
+      if (overlaps(start, stop)) lineOf(start);
+    });
+    layer.skipped.between(from, end, (start, stop) => {
+      if (!overlaps(start, stop)) lineOf(start);
+    });
+  }
+}
+
+function merged(spans: [number, number][]): [number, number][] {
+  const sorted = [...spans].sort((a, b) => a[0] - b[0]);
+  const out: [number, number][] = [];
+  for (const [from, to] of sorted) {
+    const last = out[out.length - 1];
+    if (last !== undefined && from <= last[1] + 1) last[1] = Math.max(last[1], to);
+    else out.push([from, to]);
+  }
+  return out;
+}
+
+function rescan(state: EditorState, layer: LinkLayer, spans: [number, number][]): LinkLayer {
+  if (spans.length === 0) return layer;
+  const overlaps = overlapsCodeIn(state);
+  let { decorations, skipped } = layer;
+  for (const [from, to] of merged(spans)) {
+    const found = scan(state, from, to, overlaps);
+    const outside = (start: number, end: number) => start < from || end > to;
+    decorations = decorations.update({ add: found.marks, sort: true, filter: outside, filterFrom: from, filterTo: to });
+    skipped = skipped.update({ add: found.skipped, sort: true, filter: outside, filterFrom: from, filterTo: to });
+  }
+  return { decorations, skipped };
 }
 
 export const wikiLinkField = StateField.define<LinkLayer>({
   create: layerOf,
   update(layer, tr) {
     const refreshed = tr.effects.some((effect) => effect.is(linkDataRefresh));
-    const treeChanged = syntaxTree(tr.state) !== syntaxTree(tr.startState);
     const titleChanged = tr.state.facet(titleLineFacet) !== tr.startState.facet(titleLineFacet);
-    if (!tr.docChanged && !refreshed && !treeChanged && !titleChanged) return layer;
-    return layerOf(tr.state);
+    if (refreshed || titleChanged) return layerOf(tr.state);
+    const treeChanged = syntaxTree(tr.state) !== syntaxTree(tr.startState);
+    if (!tr.docChanged && !treeChanged) return layer;
+    const spans: [number, number][] = [];
+    let mapped = layer;
+    if (tr.docChanged) {
+      mapped = { decorations: layer.decorations.map(tr.changes), skipped: layer.skipped.map(tr.changes) };
+      changedLines(tr, spans);
+    }
+    if (treeChanged) linesChangingSides(tr, mapped, spans);
+    return rescan(tr.state, mapped, spans);
   },
   provide: (field) => EditorView.decorations.from(field, (layer) => layer.decorations),
 });
 
+const listCache = new WeakMap<DecorationSet, readonly WikiLinkRange[]>();
+
 /** The links of the editor, in document order. */
 export function wikiLinksOf(state: EditorState): readonly WikiLinkRange[] {
-  return state.field(wikiLinkField, false)?.links ?? [];
+  const decorations = state.field(wikiLinkField, false)?.decorations;
+  if (decorations === undefined) return [];
+  let links = listCache.get(decorations);
+  if (links === undefined) {
+    const list: WikiLinkRange[] = [];
+    decorations.between(0, state.doc.length, (from, to, mark) => {
+      list.push({ from, to, ...linkInfoOf(mark) });
+    });
+    links = list;
+    listCache.set(decorations, links);
+  }
+  return links;
 }
 
 /** The link whose [from, to) holds the offset, or null. */
 export function queryLinkAtChar(state: EditorState, offset: number): WikiLinkRange | null {
-  const links = wikiLinksOf(state);
-  let low = 0;
-  let high = links.length - 1;
-  while (low <= high) {
-    const mid = (low + high) >> 1;
-    const link = links[mid];
-    if (link === undefined) break;
-    if (offset < link.from) high = mid - 1;
-    else if (offset >= link.to) low = mid + 1;
-    else return link;
-  }
-  return null;
+  const decorations = state.field(wikiLinkField, false)?.decorations;
+  let found: WikiLinkRange | null = null;
+  decorations?.between(offset, offset + 1, (from, to, mark) => {
+    if (from > offset || offset >= to) return undefined;
+    found = { from, to, ...linkInfoOf(mark) };
+    return false;
+  });
+  return found;
 }
