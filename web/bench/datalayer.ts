@@ -104,6 +104,13 @@ async function measureAt(host: SqlHost, db: HostAdapter, notes: number, ids: str
   figures.push(await measure(`first page (${FIRST_PAGE_SIZE}) of the two-letter search`, notes, 10, () => searchNotes(db, firstPage)));
   const shape = queryShape(twoLetters, baseScope(twoLetters) ?? { sql: '1', params: [] });
   const bareFirst = `SELECT n.id AS id FROM ${shape.from} WHERE ${shape.where} LIMIT ?`;
+  // The same page as one statement that tests every note and sorts every match.
+  const sortedFirst = `SELECT n.id AS id, substr(n.body, 1, 600) AS content FROM ${shape.from} WHERE ${shape.where} ORDER BY ${orderClause(twoLetters, shape.mode)} LIMIT ?`;
+  figures.push(
+    await measure(`the same ${FIRST_PAGE_SIZE} by sorting every match (ORDER BY … LIMIT)`, notes, 10, () =>
+      db.select(sortedFirst, [...shape.params, FIRST_PAGE_SIZE]),
+    ),
+  );
   figures.push(
     await measure(`bare unsorted ${FIRST_PAGE_SIZE} matches of the two-letter search`, notes, 10, () =>
       db.select(bareFirst, [...shape.params, FIRST_PAGE_SIZE]),
