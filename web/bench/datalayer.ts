@@ -9,7 +9,8 @@
 //
 //   bench/datalayer.sh [--notes 10000,100000] [--results bench/RESULTS-datalayer.md] [--keep DIR]
 //
-// --keep DIR keeps the seeded database in DIR (its XDG_DATA_HOME) for a closer look.
+// --keep DIR keeps the seeded database in DIR (its XDG_DATA_HOME) for a closer look; a later run
+// with the same DIR goes on from the notes it holds instead of seeding them again.
 
 import { rmSync, writeFileSync } from 'node:fs';
 import * as os from 'node:os';
@@ -23,6 +24,8 @@ import { startSqlHost, type HostAdapter, type SqlHost } from '../test/sqlhost';
 import { noteText, Random, RARE_WORDS, sentence } from './corpus';
 
 const DEVICE = 'bench-device';
+/** The size of the first page the notes store asks of a search before its whole result. */
+const FIRST_PAGE_SIZE = 120;
 
 interface Figure {
   readonly name: string;
@@ -94,6 +97,25 @@ async function measureAt(host: SqlHost, db: HostAdapter, notes: number, ids: str
   figures.push(await measure(`search, rare term "${RARE_WORDS[1]}"`, notes, 30, () => searchNotes(db, search(RARE_WORDS[1] as string))));
   figures.push(await measure('search, common term "проект"', notes, 10, () => searchNotes(db, search('проект'))));
   figures.push(await measure('search, two letters "ёж"', notes, 10, () => searchNotes(db, search('ёж'))));
+  // The first screen of the same search, as the notes store asks it before the whole result,
+  // beside the bare floor: the first page's worth of matches in table order, unsorted.
+  const twoLetters = search('ёж');
+  const firstPage = { ...twoLetters, limit: FIRST_PAGE_SIZE };
+  figures.push(await measure(`first page (${FIRST_PAGE_SIZE}) of the two-letter search`, notes, 10, () => searchNotes(db, firstPage)));
+  const shape = queryShape(twoLetters, baseScope(twoLetters) ?? { sql: '1', params: [] });
+  const bareFirst = `SELECT n.id AS id FROM ${shape.from} WHERE ${shape.where} LIMIT ?`;
+  // The same page as one statement that tests every note and sorts every match.
+  const sortedFirst = `SELECT n.id AS id, substr(n.body, 1, 600) AS content FROM ${shape.from} WHERE ${shape.where} ORDER BY ${orderClause(twoLetters, shape.mode)} LIMIT ?`;
+  figures.push(
+    await measure(`the same ${FIRST_PAGE_SIZE} by sorting every match (ORDER BY … LIMIT)`, notes, 10, () =>
+      db.select(sortedFirst, [...shape.params, FIRST_PAGE_SIZE]),
+    ),
+  );
+  figures.push(
+    await measure(`bare unsorted ${FIRST_PAGE_SIZE} matches of the two-letter search`, notes, 10, () =>
+      db.select(bareFirst, [...shape.params, FIRST_PAGE_SIZE]),
+    ),
+  );
   figures.push(await measure('place counts, rare term', notes, 30, () => countNotesByPlace(db, search(RARE_WORDS[1] as string))));
   figures.push(await measure('place counts, common term "meeting"', notes, 10, () => countNotesByPlace(db, search('meeting'))));
   figures.push(await measure('list the live notes', notes, 10, () => listLiveNotes(db)));
@@ -195,10 +217,16 @@ async function main(): Promise<void> {
   const titles: string[] = [];
   const figures: Figure[] = [];
   try {
+    // A database kept by an earlier run goes on from the notes and tasks it holds.
+    for (const row of await db.select("SELECT id, title FROM entities WHERE kind = 'note' AND is_deleted = 0 ORDER BY rowid")) {
+      ids.push(String(row['id']));
+      if (titles.length < 500 && typeof row['title'] === 'string') titles.push(row['title']);
+    }
+    const tasks = await db.select("SELECT COUNT(*) AS n FROM entities WHERE kind = 'task'");
     for (const size of sizes) {
       console.log(`seeding to ${size} notes …`);
       await seed(db, size, rng, ids, titles);
-      if (size === sizes[0]) {
+      if (size === sizes[0] && Number(tasks[0]?.['n'] ?? 0) === 0) {
         console.log('seeding 5,000 tasks …');
         await seedTasks(db, 5000, rng);
       }

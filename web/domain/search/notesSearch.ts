@@ -13,6 +13,7 @@ import {
   NOTE_FTS_TABLE,
   orderClause,
   overrideActive,
+  pinnedFirst,
   queryShape,
   textCondition,
   windowedIds,
@@ -73,6 +74,8 @@ export function searchNotesStatement(request: SearchRequest, text: TextCondition
   const shape = queryShape(request, base, text);
   const order = orderClause(request, shape.mode);
   const limited = request.limit !== undefined && request.limit !== null;
+  if (limited && shape.mode === 'like' && pinnedFirst(request))
+    return likeFirstPageStatement(request, base, text, order, request.limit as number);
   const limit = limited ? ' LIMIT ?' : '';
   const limitParams: SqlValue[] = limited ? [request.limit as number] : [];
   if (shape.mode === 'match') {
@@ -84,6 +87,28 @@ export function searchNotesStatement(request: SearchRequest, text: TextCondition
   return {
     sql: `SELECT ${SEARCH_LIST_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}${limit}`,
     params: [...shape.params, ...limitParams],
+  };
+}
+
+const NO_TEXT: TextCondition = { mode: 'none', matchQuery: null, like: { sql: '', params: [] }, likeWords: [] };
+
+/**
+ * The first `limit` notes of a LIKE search over the notes place (with or without the archive).
+ * LIKE runs its patterns over every body it is asked about, so rather than testing all notes of
+ * the place and keeping the first few, the notes of the place (chips applied) are put in the
+ * search's order by their keys alone, and the patterns are tried on them in that order until the
+ * page is full: same notes, same order as the first ones of the whole search. The place holds most
+ * notes, so its keys are read in one pass over the table (NOT INDEXED) rather than row by row
+ * through an index. The inner LIMIT keeps SQLite from dropping the inner ORDER BY or flattening
+ * the subquery into the join: its rows come out in that order and the outer query sorts nothing.
+ */
+function likeFirstPageStatement(request: SearchRequest, base: ScopeClause, text: TextCondition, order: string, limit: number): Statement {
+  const scope = queryShape(request, base, NO_TEXT);
+  return {
+    sql:
+      `SELECT ${SEARCH_LIST_COLUMNS} FROM (SELECT n.rowid AS row_key FROM entities n NOT INDEXED WHERE ${scope.where} ` +
+      `ORDER BY ${order} LIMIT -1) AS ordered CROSS JOIN entities n ON n.rowid = ordered.row_key WHERE ${text.like.sql} LIMIT ?`,
+    params: [...scope.params, ...text.like.params, limit],
   };
 }
 

@@ -238,7 +238,7 @@ const SORT_DIRECTIONS: ReadonlyMap<string, string> = new Map([
 ]);
 
 function placeOrder(request: SearchRequest): string {
-  if (request.view === 'notes' || includesArchive(request)) {
+  if (pinnedFirst(request)) {
     return 'CASE WHEN n.is_pinned = 0 THEN n.created_at END DESC, n.rowid DESC';
   }
   switch (request.view) {
@@ -249,6 +249,11 @@ function placeOrder(request: SearchRequest): string {
     default:
       return 'n.position DESC';
   }
+}
+
+/** The "notes" view and any view with the archive: pinned notes first, by their position. */
+export function pinnedFirst(request: SearchRequest): boolean {
+  return request.view === 'notes' || includesArchive(request);
 }
 
 /** A sort override is active unless it asks for relevance where there is no full-text match. */
@@ -270,5 +275,5 @@ export function orderClause(request: SearchRequest, mode: SearchTextMode): strin
       order = `n.${sortBy} ${direction}, n.rowid ${direction}`;
     }
   }
-  return request.view === 'notes' || includesArchive(request) ? PINNED_FIRST + order : order;
+  return pinnedFirst(request) ? PINNED_FIRST + order : order;
 }

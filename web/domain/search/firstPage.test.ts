@@ -1,0 +1,104 @@
+// The first page of a short-word (LIKE) search holds the same notes, in the same order, as the
+// first ones of the whole search, for every order and place, with pinned notes and ties in the
+// sort keys; and in the notes place the patterns are tried on notes already in order, not on all
+// notes sorted afterwards.
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { PlatformAdapter } from '../../platform/adapter/types';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
+import { searchNotes, searchNotesStatement } from './notesSearch';
+import type { SearchRequest } from './request';
+import { queryPlan, seedNotes, type NoteSeed } from './testNotes';
+
+const PINNED = new Map([
+  [4, 2],
+  [9, 7],
+  [13, 2],
+  [19, 5],
+]);
+const TITLES = ['alpha', 'Beta', 'beta', 'ёж list', null];
+
+// Every third note lacks the word; created and updated times and titles repeat, two pinned notes
+// share a position; some notes are archived, one trashed, one a conflict copy.
+const NOTES: NoteSeed[] = Array.from({ length: 36 }, (_, i) => ({
+  id: `n${String(i).padStart(2, '0')}`,
+  body: i % 3 === 2 ? `plain note ${i}` : `note ${i} about ${['ёж', 'ЕЖ', 'еж'][i % 3]}ик`,
+  title: TITLES[i % TITLES.length],
+  pinned: PINNED.has(i),
+  position: PINNED.get(i) ?? 0,
+  archived: i === 7 || i === 16 || i === 28,
+  ...(i === 11 ? { deletedAt: 9000 } : {}),
+  ...(i === 25 ? { conflictOf: 'n00' } : {}),
+  createdAt: 1000 + (i % 7) * 10,
+  updatedAt: 5000 + ((i * 13) % 11),
+  ...(i % 4 === 0 ? { tags: ['t1'] } : {}),
+}));
+
+const ORDERS = ['title', 'created_at', 'updated_at'] as const;
+const DIRECTIONS = ['asc', 'desc'] as const;
+
+const REQUESTS: [string, SearchRequest][] = [
+  ["the place's own order", { view: 'notes', queryText: 'ёж' }],
+  ...ORDERS.flatMap((sortBy) =>
+    DIRECTIONS.map((sortDirection): [string, SearchRequest] => [
+      `${sortBy} ${sortDirection}`,
+      { view: 'notes', queryText: 'ёж', sortOverride: { sortBy, sortDirection } },
+    ]),
+  ),
+  [
+    'relevance asked without a full-text match',
+    { view: 'notes', queryText: 'еж', sortOverride: { sortBy: 'relevance', sortDirection: 'desc' } },
+  ],
+  ['with the archive', { view: 'notes', queryText: 'ёж', includeArchive: true }],
+  [
+    'with the archive, title desc',
+    { view: 'notes', queryText: 'ёж', includeArchive: true, sortOverride: { sortBy: 'title', sortDirection: 'desc' } },
+  ],
+  [
+    'a tag chip, updated asc',
+    { view: 'notes', queryText: 'Ёж', tagIds: ['t1'], sortOverride: { sortBy: 'updated_at', sortDirection: 'asc' } },
+  ],
+  ['titles only', { view: 'notes', queryText: 'ёж', titleOnly: true }],
+  ['exact short phrase', { view: 'notes', queryText: 'еж', exactMatch: true }],
+  ['the archive', { view: 'archive', queryText: 'ёж' }],
+  ['the trash', { view: 'trash', queryText: 'ёж' }],
+];
+
+describe('the first page of a short-word search', () => {
+  const host = setUpSqlHost();
+  let adapter: PlatformAdapter;
+
+  beforeAll(async () => {
+    adapter = host.adapter();
+    await seedNotes(adapter, NOTES);
+  });
+
+  it('is cut by the fixture: pinned and unpinned notes beyond the page', async () => {
+    const whole = await searchNotes(adapter, { view: 'notes', queryText: 'ёж' });
+    expect(whole.length).toBeGreaterThan(12);
+    expect(whole.slice(0, 4).every((note) => note.isPinned)).toBe(true);
+  });
+
+  it.each(REQUESTS)('equals the first notes of the whole search: %s', async (_label, request) => {
+    const whole = await searchNotes(adapter, request);
+    for (const limit of [1, 3, 6, 100]) {
+      expect(await searchNotes(adapter, { ...request, limit })).toEqual(whole.slice(0, limit));
+    }
+  });
+
+  it.each(REQUESTS.filter(([, request]) => request.view === 'notes'))(
+    'tries the patterns on notes already in order: %s',
+    async (_label, request) => {
+      const statement = searchNotesStatement({ ...request, limit: 6 });
+      if (statement === null) throw new Error('no statement');
+      const plan = await queryPlan(adapter, statement.sql, statement.params);
+      // Only the ordering subquery sorts (the keys of the place's notes); the outer query, where
+      // the patterns run, walks its rows as they come and stops at the limit.
+      expect(plan.filter((row) => row.parent === 0 && /TEMP B-TREE/.test(row.detail))).toEqual([]);
+      expect(plan.filter((row) => row.parent === 0).map((row) => row.detail)).toEqual([
+        'CO-ROUTINE ordered',
+        'SCAN ordered',
+        'SEARCH n USING INTEGER PRIMARY KEY (rowid=?)',
+      ]);
+    },
+  );
+});
