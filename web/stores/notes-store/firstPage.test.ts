@@ -9,10 +9,13 @@ import { testStore } from './testKit';
 import type { NotesStore } from './types';
 
 /**
- * The adapter, whose whole-list reads wait, once armed, until a first-page read (one with a
- * LIMIT) has answered: a database slower for the whole list than for its first screen.
+ * The adapter, whose whole-list reads wait, once armed, until `open` is called: a database slower
+ * for the whole list than for its first screen. The test opens it once the first screen shows (a
+ * first-page read answering is not enough: the store still reads what the page's cards need).
+ * Should no first screen ever show, the gate opens a while after the first-page read answered, so
+ * the test fails on its assertions rather than hanging.
  */
-function firstPageFirst(base: PlatformAdapter): { adapter: PlatformAdapter; arm(): void } {
+function firstPageFirst(base: PlatformAdapter): { adapter: PlatformAdapter; arm(): void; open(): void } {
   let gate: Promise<void> | null = null;
   let open: () => void = () => undefined;
   const adapter = new Proxy(base, {
@@ -24,7 +27,7 @@ function firstPageFirst(base: PlatformAdapter): { adapter: PlatformAdapter; arm(
       return async (sql: string, ...rest: unknown[]) => {
         if (sql.endsWith(' LIMIT ?')) {
           const rows = await call(sql, ...rest);
-          open();
+          setTimeout(() => open(), 2000);
           return rows;
         }
         if (gate !== null && sql.includes('ORDER BY')) await gate;
@@ -34,6 +37,9 @@ function firstPageFirst(base: PlatformAdapter): { adapter: PlatformAdapter; arm(
   });
   return {
     adapter,
+    open() {
+      open();
+    },
     arm() {
       gate = new Promise<void>((resolve) => {
         open = () => {
@@ -58,7 +64,11 @@ afterAll(async () => {
 });
 
 /** The lists the store showed while `action` ran. */
-async function shownWhile(store: NotesStore, action: () => Promise<void>): Promise<{ ids: string[]; loading: boolean }[]> {
+async function shownWhile(
+  store: NotesStore,
+  action: () => Promise<void>,
+  onPartial: () => void = () => undefined,
+): Promise<{ ids: string[]; loading: boolean }[]> {
   const seen: { ids: string[]; loading: boolean }[] = [];
   let last: unknown = null;
   const stop = store.subscribe(() => {
@@ -66,6 +76,7 @@ async function shownWhile(store: NotesStore, action: () => Promise<void>): Promi
     if (notes === last) return;
     last = notes;
     seen.push({ ids: notes.map((n) => n.id), loading: isLoading });
+    if (notes.length > 0 && notes.length < TOTAL) onPartial();
   });
   await action();
   stop();
@@ -85,7 +96,11 @@ describe('first page of a long list', () => {
     const { store } = testStore(slow.adapter);
     await store.setView('trash');
     slow.arm();
-    const seen = await shownWhile(store, () => load(store));
+    const seen = await shownWhile(
+      store,
+      () => load(store),
+      () => slow.open(),
+    );
     const final = store.getState().notes.map((n) => n.id);
     expect(final).toHaveLength(TOTAL);
     const partial = seen.filter((s) => s.ids.length > 0 && s.ids.length < TOTAL);
