@@ -8,8 +8,8 @@
 // type and refuses anything else rather than write such a file.
 
 import type { RgbaPixels } from '../annotations';
-import type { CanvasServices, CanvasSurface, DecodedImage, PolylineStyle, StrokeStyle, TextStyle } from './canvasServices';
-import type { Point } from '../annotations';
+import type { CanvasServices, DecodedImage } from './canvasServices';
+import { Context2DSurface } from './context2dSurface';
 
 type Drawable = CanvasImageSource & DecodedImage;
 
@@ -21,103 +21,23 @@ function blobOf(canvas: HTMLCanvasElement, type: string, quality?: number): Prom
   return new Promise((resolve) => canvas.toBlob(resolve, type, quality));
 }
 
-function tracePoints(ctx: CanvasRenderingContext2D, points: readonly Point[]): void {
-  ctx.beginPath();
-  points.forEach(([x, y], i) => (i === 0 ? ctx.moveTo(x, y) : ctx.lineTo(x, y)));
-}
-
-function applyStroke(
-  ctx: CanvasRenderingContext2D,
-  stroke: StrokeStyle,
-  cap: CanvasLineCap = 'butt',
-  join: CanvasLineJoin = 'miter',
-): void {
-  ctx.strokeStyle = stroke.color;
-  ctx.lineWidth = stroke.width;
-  ctx.lineCap = cap;
-  ctx.lineJoin = join;
-}
-
-class PageSurface implements CanvasSurface {
-  readonly width: number;
-  readonly height: number;
+class PageSurface extends Context2DSurface<CanvasRenderingContext2D> {
   private readonly canvas: HTMLCanvasElement;
-  private readonly ctx: CanvasRenderingContext2D;
 
   constructor(width: number, height: number) {
-    this.width = width;
-    this.height = height;
-    this.canvas = document.createElement('canvas');
-    this.canvas.width = width;
-    this.canvas.height = height;
-    const ctx = this.canvas.getContext('2d');
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const ctx = canvas.getContext('2d');
     if (ctx === null) throw new Error('drawingCanvas: 2D context unavailable');
-    this.ctx = ctx;
-  }
-
-  fillBackground(color: string): void {
-    this.ctx.fillStyle = color;
-    this.ctx.fillRect(0, 0, this.width, this.height);
+    super(width, height, ctx);
+    this.canvas = canvas;
   }
 
   drawBackdrop(image: DecodedImage): void {
     this.ctx.imageSmoothingQuality = 'high';
     this.ctx.drawImage(asDrawable(image), 0, 0, this.width, this.height);
     image.close?.();
-  }
-
-  strokeRect(x: number, y: number, width: number, height: number, stroke: StrokeStyle): void {
-    applyStroke(this.ctx, stroke);
-    this.ctx.strokeRect(x, y, width, height);
-  }
-
-  strokeEllipse(cx: number, cy: number, rx: number, ry: number, stroke: StrokeStyle): void {
-    applyStroke(this.ctx, stroke);
-    this.ctx.beginPath();
-    this.ctx.ellipse(cx, cy, rx, ry, 0, 0, Math.PI * 2);
-    this.ctx.stroke();
-  }
-
-  strokeLine(x1: number, y1: number, x2: number, y2: number, stroke: StrokeStyle): void {
-    applyStroke(this.ctx, stroke);
-    this.ctx.beginPath();
-    this.ctx.moveTo(x1, y1);
-    this.ctx.lineTo(x2, y2);
-    this.ctx.stroke();
-  }
-
-  strokePolyline(points: readonly Point[], stroke: PolylineStyle): void {
-    applyStroke(this.ctx, stroke, stroke.cap, stroke.join);
-    tracePoints(this.ctx, points);
-    this.ctx.stroke();
-  }
-
-  fillPolygon(points: readonly Point[], color: string): void {
-    this.ctx.fillStyle = color;
-    tracePoints(this.ctx, points);
-    this.ctx.closePath();
-    this.ctx.fill();
-  }
-
-  strokePolygon(points: readonly Point[], stroke: PolylineStyle): void {
-    applyStroke(this.ctx, stroke, stroke.cap, stroke.join);
-    tracePoints(this.ctx, points);
-    this.ctx.closePath();
-    this.ctx.stroke();
-  }
-
-  fillText(text: string, x: number, y: number, style: TextStyle): void {
-    this.ctx.font = style.font;
-    this.ctx.textBaseline = 'alphabetic';
-    this.ctx.fillStyle = style.color;
-    this.ctx.fillText(text, x, y);
-  }
-
-  strokeText(text: string, x: number, y: number, style: TextStyle & { readonly width: number }): void {
-    this.ctx.font = style.font;
-    this.ctx.textBaseline = 'alphabetic';
-    applyStroke(this.ctx, style, 'round', 'round');
-    this.ctx.strokeText(text, x, y);
   }
 
   drawImageRegion(image: DecodedImage, x: number, y: number, width: number, height: number): void {
