@@ -6,7 +6,7 @@ import type { NoteRecord } from '../../stores/notes-store';
 import { touchMenuProps, type RowTouchMenu } from '../menus';
 import type { NoteTag } from './cardContext';
 import { CornerBadges } from './CornerBadges';
-import type { DragBindings, DropIndicator } from './dragBindings';
+import { noteItemKeyDown, type DragBindings, type DropIndicator } from './dragBindings';
 import { cardClassName } from './NoteCard';
 import { formatCompactDate, formatNoteDate } from './noteText';
 import { NoteTagChips } from './NoteTagChips';
@@ -72,17 +72,7 @@ export const NoteListRow = memo(function NoteListRow({
       aria-pressed={multiSelected || undefined}
       onClick={(event) => onOpen(note.id, event)}
       onDoubleClick={() => onDoubleClick?.(note.id)}
-      onKeyDown={(event) => {
-        // While dragged, the keys move and drop it; Alt+Enter or Alt+Space picks a pinned note up.
-        if (drag?.isDragging === true) return;
-        const activate = event.key === 'Enter' || event.key === ' ';
-        if (event.target !== event.currentTarget || !activate || event.altKey) {
-          if (activate && event.altKey) drag?.listeners?.onKeyDown?.(event);
-          return;
-        }
-        event.preventDefault();
-        onOpen(note.id, event);
-      }}
+      onKeyDown={(event) => noteItemKeyDown(event, drag, () => onOpen(note.id, event))}
       onContextMenu={onContextMenu === undefined ? undefined : (event) => onContextMenu(note.id, event)}
       {...touchMenuProps(touchMenu, note.id)}
     >
