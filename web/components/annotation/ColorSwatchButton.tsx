@@ -1,0 +1,21 @@
+import { Tooltip, UnstyledButton } from '@mantine/core';
+import { drawingPanelClasses } from './drawingPanelClasses';
+
+export interface ColorSwatchButtonProps {
+  /** Tooltip and accessible name. */
+  readonly label: string;
+  readonly active: boolean;
+  /** A CSS background: a colour or a gradient. */
+  readonly background: string;
+  readonly onClick: () => void;
+}
+
+/** A round colour button; the active one is outlined in the text colour. */
+export function ColorSwatchButton({ label, active, background, onClick }: ColorSwatchButtonProps) {
+  const className = active ? `${drawingPanelClasses.swatch} ${drawingPanelClasses.swatchActive}` : drawingPanelClasses.swatch;
+  return (
+    <Tooltip label={label} openDelay={400} withinPortal>
+      <UnstyledButton className={className} aria-label={label} aria-pressed={active} style={{ background }} onClick={onClick} />
+    </Tooltip>
+  );
+}

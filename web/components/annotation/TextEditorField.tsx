@@ -1,0 +1,55 @@
+import { useEffect, useRef } from 'react';
+import { useTranslation } from 'react-i18next';
+import { DEFAULT_FONT_SIZE, TEXT_FONT_FAMILY, colorTokenHex } from '../../domain/drawings/annotations';
+import { textFieldBox, type TextEditorState } from '../../domain/annotation-canvas';
+import { drawingPanelClasses } from './drawingPanelClasses';
+
+export interface TextEditorFieldProps {
+  readonly field: TextEditorState;
+  readonly drawingWidth: number;
+  readonly drawingHeight: number;
+  readonly onChange: (value: string) => void;
+  readonly onCommit: () => void;
+  readonly onCancel: () => void;
+}
+
+/**
+ * The open text field at its anchor, in drawing pixels. Enter commits, Shift+Enter breaks the
+ * line, Escape cancels, leaving it commits; its presses and keys never reach the canvas.
+ */
+export function TextEditorField({ field, drawingWidth, drawingHeight, onChange, onCommit, onCancel }: TextEditorFieldProps) {
+  const { t } = useTranslation();
+  const ref = useRef<HTMLTextAreaElement>(null);
+  useEffect(() => {
+    ref.current?.focus({ preventScroll: true });
+  }, [field.id]);
+  const size = field.style.fontSize ?? DEFAULT_FONT_SIZE;
+  const box = textFieldBox(drawingWidth, drawingHeight, field.x, field.y, size, field.value);
+  return (
+    <foreignObject x={field.x} y={field.y} width={box.width} height={box.height} overflow="visible">
+      <textarea
+        ref={ref}
+        className={drawingPanelClasses.textEditorField}
+        aria-label={t('drawingEditor.textAnnotationInput')}
+        value={field.value}
+        spellCheck={false}
+        style={{ font: `${size}px ${TEXT_FONT_FAMILY}`, color: colorTokenHex(field.style.colorToken), lineHeight: 1.3 }}
+        onChange={(event) => onChange(event.target.value)}
+        onBlur={onCommit}
+        onPointerDown={(event) => event.stopPropagation()}
+        onClick={(event) => event.stopPropagation()}
+        onDoubleClick={(event) => event.stopPropagation()}
+        onKeyDown={(event) => {
+          event.stopPropagation();
+          if (event.key === 'Enter' && !event.shiftKey && !event.nativeEvent.isComposing) {
+            event.preventDefault();
+            onCommit();
+          } else if (event.key === 'Escape') {
+            event.preventDefault();
+            onCancel();
+          }
+        }}
+      />
+    </foreignObject>
+  );
+}

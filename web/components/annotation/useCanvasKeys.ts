@@ -1,0 +1,56 @@
+import { useEffect, type RefObject } from 'react';
+import { canvasKeyAction, deletedEntry, type EditsSource } from '../../domain/annotation-canvas';
+import type { AnnotationCanvasProps } from './AnnotationCanvasProps';
+
+/** Keys typed into a field, an editable element or a dialog or menu are not the canvas's. */
+function isForeignTarget(target: EventTarget | null): boolean {
+  if (!(target instanceof Element)) return false;
+  return target.closest('input, textarea, [contenteditable]:not([contenteditable="false"]), [data-portal="true"]') !== null;
+}
+
+/** The canvas's keys on the window while hotkeys are on: Escape, Delete, undo, redo, save and copy. */
+export function useCanvasKeys(props: RefObject<AnnotationCanvasProps>, edits: EditsSource): void {
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      const host = props.current;
+      if (host.hotkeysEnabled === false || isForeignTarget(event.target)) return;
+      const action = canvasKeyAction(event, { hasSelection: host.selectedId !== null, toolIsSelect: host.tool === 'select' });
+      if (action === null) return;
+      event.preventDefault();
+      switch (action) {
+        case 'deselect':
+          host.onSelectedIdChange(null);
+          return;
+        case 'select-tool':
+          host.onToolChange('select');
+          return;
+        case 'close':
+          host.onClose?.();
+          return;
+        case 'delete': {
+          const annotation = host.annotations.find((a) => a.id === host.selectedId);
+          if (annotation !== undefined) {
+            host.onTombstoneAnnotation(annotation.id);
+            host.pushUndo(deletedEntry(edits, annotation));
+          }
+          host.onSelectedIdChange(null);
+          return;
+        }
+        case 'undo':
+          host.onUndo();
+          return;
+        case 'redo':
+          host.onRedo();
+          return;
+        case 'save':
+          host.onSave?.();
+          return;
+        case 'copy':
+          host.onCopy?.();
+          return;
+      }
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, [props, edits]);
+}

@@ -1,0 +1,4 @@
+import { segmentTool } from './segmentTool';
+
+/** A segment whose head sits at its end point. */
+export const arrowTool = segmentTool('arrow');

@@ -1,0 +1,3 @@
+import { segmentTool } from './segmentTool';
+
+export const lineTool = segmentTool('line');

@@ -1,0 +1,3 @@
+import { boxTool } from './boxTool';
+
+export const rectTool = boxTool('rect');
