@@ -2,12 +2,14 @@
 // handler, the desktop integration, and the listener for entities coming back from windows.
 
 import { notifications } from '@mantine/notifications';
-import { installDesktopIntegration, resolveMainCloseMode } from '../../feature/desktop';
+import { createCaptureStart } from '../../feature/capture-start';
+import { installCaptureHandlers, installDesktopIntegration, resolveMainCloseMode } from '../../feature/desktop';
 import { closeOtherWindows, ENTITY_RETURN_EVENT, openQuickNoteWindow, readEntityReturn } from '../../feature/windows';
 import { i18n } from '../../locales';
 import { showMainWindow } from '../../platform/commands';
 import { isDesktopRuntime } from '../../platform/runtime';
 import { installCloseHandler } from '../close/installCloseHandler';
+import { captureNotices } from './capture/captureNotices';
 import { QUICK_NOTE_INPUT, type MainBootResult } from './mainBoot';
 import type { BootSeams } from './seams';
 
@@ -36,6 +38,8 @@ export function installMainWindowHandlers(boot: MainBootResult, seams: BootSeams
     },
   });
 
+  // The capture handlers are in place before the desktop integration listens for capture requests.
+  installCaptureHandlers(createCaptureStart(adapter, captureNotices));
   const stopDesktop = installDesktopIntegration({
     adapter,
     openQuickNote: () =>
