@@ -38,6 +38,13 @@ import {
   checkTableAlignment,
 } from './editorFormatting.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
+import {
+  buildHarness,
+  checkCanvasSelectMoveResize,
+  checkCanvasTextAndKeys,
+  checkCanvasTools,
+  checkCanvasTouchAndOutside,
+} from './annotationCanvas.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
 const CHROMIUM = process.env['KELPA_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -256,6 +263,22 @@ async function main() {
     await check('trash: emptying narrowed by a search deletes only what is listed', () =>
       checkEmptyTrashNarrowed(context, devServer.origin),
     );
+
+    // Component checks on harness pages built from e2e/harness, served with the host's policy.
+    /** @type {Array<[string, (origin: string) => Promise<void>]>} */
+    const harnessChecks = [
+      ['annotation canvas: every tool, Shift, presets at scale 2 and undo', (o) => checkCanvasTools(context, o)],
+      ['annotation canvas: select, move in one frame per update, resize, delete', (o) => checkCanvasSelectMoveResize(context, o)],
+      ['annotation canvas: a second finger, the wheel guard, shapes outside', (o) => checkCanvasTouchAndOutside(context, o)],
+      ['annotation canvas: text fields and the key order', (o) => checkCanvasTextAndKeys(context, o)],
+    ];
+    if (harnessChecks.some(([name]) => values.only === undefined || name.includes(values.only))) {
+      const harness = path.join(temporary, 'harness');
+      buildHarness(harness);
+      const harnessServer = await serveStatic(harness);
+      cleanups.unshift(harnessServer.close);
+      for (const [name, body] of harnessChecks) await check(name, () => body(harnessServer.origin));
+    }
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

@@ -1,0 +1,17 @@
+// Builds the pages' component harnesses for the browser checks (e2e/annotationCanvas.mjs) with
+// the pages' own packages.
+import { fileURLToPath } from 'node:url';
+import react from '@vitejs/plugin-react';
+import { defineConfig } from 'vite';
+
+export default defineConfig({
+  root: fileURLToPath(new URL('.', import.meta.url)),
+  base: './',
+  logLevel: 'warn',
+  plugins: [react()],
+  build: {
+    modulePreload: { polyfill: false },
+    chunkSizeWarningLimit: 4096,
+    rolldownOptions: { input: { canvas: fileURLToPath(new URL('canvas.html', import.meta.url)) } },
+  },
+});
