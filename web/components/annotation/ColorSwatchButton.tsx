@@ -1,4 +1,4 @@
-import { Tooltip, UnstyledButton } from '@mantine/core';
+import { Tooltip } from '@mantine/core';
 import { drawingPanelClasses } from './drawingPanelClasses';
 
 export interface ColorSwatchButtonProps {
@@ -15,7 +15,7 @@ export function ColorSwatchButton({ label, active, background, onClick }: ColorS
   const className = active ? `${drawingPanelClasses.swatch} ${drawingPanelClasses.swatchActive}` : drawingPanelClasses.swatch;
   return (
     <Tooltip label={label} openDelay={400} withinPortal>
-      <UnstyledButton className={className} aria-label={label} aria-pressed={active} style={{ background }} onClick={onClick} />
+      <button type="button" className={className} aria-label={label} aria-pressed={active} style={{ background }} onClick={onClick} />
     </Tooltip>
   );
 }

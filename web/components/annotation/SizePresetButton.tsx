@@ -1,4 +1,4 @@
-import { Tooltip, UnstyledButton } from '@mantine/core';
+import { Tooltip } from '@mantine/core';
 import type { SizePreset } from '../../domain/drawings/annotations';
 import { drawingPanelClasses } from './drawingPanelClasses';
 
@@ -15,9 +15,9 @@ export function SizePresetButton({ preset, label, active, onClick }: SizePresetB
   const className = active ? `${drawingPanelClasses.sizeButton} ${drawingPanelClasses.sizeButtonActive}` : drawingPanelClasses.sizeButton;
   return (
     <Tooltip label={label} openDelay={400} withinPortal>
-      <UnstyledButton className={className} aria-label={label} aria-pressed={active} data-size-preset={preset} onClick={onClick}>
+      <button type="button" className={className} aria-label={label} aria-pressed={active} data-size-preset={preset} onClick={onClick}>
         {preset}
-      </UnstyledButton>
+      </button>
     </Tooltip>
   );
 }

@@ -1,4 +1,4 @@
-import { Tooltip, UnstyledButton } from '@mantine/core';
+import { Tooltip } from '@mantine/core';
 import { Icon } from '../../platform/theme';
 import { drawingPanelClasses } from './drawingPanelClasses';
 
@@ -17,9 +17,9 @@ export function ToolbarToggleButton({ icon, label, pressed, onClick, disabled = 
   const className = pressed ? `${drawingPanelClasses.segButton} ${drawingPanelClasses.segButtonActive}` : drawingPanelClasses.segButton;
   return (
     <Tooltip label={label} openDelay={400} withinPortal>
-      <UnstyledButton className={className} aria-label={label} aria-pressed={pressed} disabled={disabled} onClick={onClick}>
+      <button type="button" className={className} aria-label={label} aria-pressed={pressed} disabled={disabled} onClick={onClick}>
         <Icon codePoint={icon} size="md" filled={pressed} />
-      </UnstyledButton>
+      </button>
     </Tooltip>
   );
 }

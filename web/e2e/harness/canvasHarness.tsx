@@ -5,9 +5,23 @@
 
 import { StrictMode, useEffect, useMemo, useState } from 'react';
 import { createRoot } from 'react-dom/client';
-import { AnnotationCanvas, useUndoStack } from '../../components/annotation';
-import type { DrawingTool, AnnotationChange } from '../../domain/annotation-canvas';
-import type { Annotation, AnnotationInput, AnnotationStyle, SizePreset } from '../../domain/drawings/annotations';
+import {
+  AnnotationCanvas,
+  ColorSwatchButton,
+  DEFAULT_SWATCH_GRADIENT,
+  SizePresetButton,
+  TOOL_GLYPHS,
+  ToolbarToggleButton,
+  useUndoStack,
+} from '../../components/annotation';
+import { SIZE_PRESETS, type AnnotationChange, type DrawingTool } from '../../domain/annotation-canvas';
+import {
+  colorTokenHex,
+  type Annotation,
+  type AnnotationInput,
+  type AnnotationStyle,
+  type SizePreset,
+} from '../../domain/drawings/annotations';
 import { addDraftAnnotation, newCaptureDraft, removeDraftAnnotation, updateDraftAnnotation } from '../../domain/drawings/drafts';
 import { i18n, initTextResource } from '../../locales';
 import { installTouchTracker } from '../../feature/desktop';
@@ -95,26 +109,55 @@ function Host() {
   );
 
   return (
-    <div data-testid="canvas-host" style={{ position: 'absolute', left: 40, top: 30, width: CSS_W, height: CSS_H, background: '#000' }}>
-      <AnnotationCanvas
-        drawing={{ width: W, height: H }}
-        annotations={draft.annotations}
-        defaultInkToken="ink-dark"
-        canvasRect={{ left: 0, top: 0, width: '100%', height: '100%' }}
-        backdrop={{ kind: 'fill', token: 'default' }}
-        tool={tool}
-        onToolChange={setTool}
-        selectedId={selectedId}
-        onSelectedIdChange={setSelectedId}
-        pendingStyle={pendingStyle}
-        activeSizePreset={preset}
-        pushUndo={undo.push}
-        onUndo={undo.undo}
-        onRedo={undo.redo}
-        hotkeysEnabled={hotkeys}
-        {...callbacks}
-      />
-    </div>
+    <>
+      <div
+        data-testid="canvas-controls"
+        style={{ position: 'absolute', left: 40, top: CSS_H + 38, display: 'flex', gap: 6, alignItems: 'center' }}
+      >
+        {(['select', 'rect', 'ellipse', 'arrow', 'line', 'freehand', 'text'] as const).map((t) => (
+          <ToolbarToggleButton key={t} icon={TOOL_GLYPHS[t]} label={t} pressed={tool === t} onClick={() => setTool(t)} />
+        ))}
+        <ToolbarToggleButton icon={0xe166} label="undo" pressed={false} disabled={!undo.canUndo} onClick={undo.undo} />
+        <ColorSwatchButton
+          label="default"
+          active={pendingStyle.colorToken === 'ink-dark'}
+          background={DEFAULT_SWATCH_GRADIENT}
+          onClick={() => setPendingStyle((s) => ({ ...s, colorToken: 'ink-dark' }))}
+        />
+        {(['coral', 'sky', 'mint'] as const).map((token) => (
+          <ColorSwatchButton
+            key={token}
+            label={token}
+            active={pendingStyle.colorToken === token}
+            background={colorTokenHex(token)}
+            onClick={() => setPendingStyle((s) => ({ ...s, colorToken: token }))}
+          />
+        ))}
+        {SIZE_PRESETS.map((p) => (
+          <SizePresetButton key={p} preset={p} label={p} active={preset === p} onClick={() => setPreset(p)} />
+        ))}
+      </div>
+      <div data-testid="canvas-host" style={{ position: 'absolute', left: 40, top: 30, width: CSS_W, height: CSS_H, background: '#000' }}>
+        <AnnotationCanvas
+          drawing={{ width: W, height: H }}
+          annotations={draft.annotations}
+          defaultInkToken="ink-dark"
+          canvasRect={{ left: 0, top: 0, width: '100%', height: '100%' }}
+          backdrop={{ kind: 'fill', token: 'default' }}
+          tool={tool}
+          onToolChange={setTool}
+          selectedId={selectedId}
+          onSelectedIdChange={setSelectedId}
+          pendingStyle={pendingStyle}
+          activeSizePreset={preset}
+          pushUndo={undo.push}
+          onUndo={undo.undo}
+          onRedo={undo.redo}
+          hotkeysEnabled={hotkeys}
+          {...callbacks}
+        />
+      </div>
+    </>
   );
 }
 
