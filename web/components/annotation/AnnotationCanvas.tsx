@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useRef, useState, type MouseEvent, type PointerEvent, type Ref } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type PointerEvent, type Ref } from 'react';
 import type { Annotation } from '../../domain/drawings/annotations';
 import type { AnnotationEdits } from '../../domain/annotation-canvas';
 import type { AnnotationCanvasProps } from './AnnotationCanvasProps';
@@ -47,14 +47,14 @@ export function AnnotationCanvas(props: AnnotationCanvasProps) {
   const text = useTextEditing(latest, scaleRef, edits);
   useCanvasKeys(latest, edits);
 
-  const setSvgElement = useCallback(
-    (element: SVGSVGElement | null) => {
-      svgRef.current = element;
-      setSvg(element);
-      assignRef(canvasRef, element);
-    },
-    [canvasRef],
-  );
+  const setSvgElement = useCallback((element: SVGSVGElement | null) => {
+    svgRef.current = element;
+    setSvg(element);
+  }, []);
+  useLayoutEffect(() => {
+    assignRef(canvasRef, svg);
+    return () => assignRef(canvasRef, null);
+  }, [canvasRef, svg]);
 
   const { openNew, openExisting } = text;
   const onClick = useCallback(
