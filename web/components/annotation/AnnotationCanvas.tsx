@@ -1,4 +1,4 @@
-import { useCallback, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type PointerEvent, type Ref } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type Ref } from 'react';
 import type { Annotation } from '../../domain/drawings/annotations';
 import type { AnnotationEdits } from '../../domain/annotation-canvas';
 import type { AnnotationCanvasProps } from './AnnotationCanvasProps';
@@ -57,13 +57,14 @@ export function AnnotationCanvas(props: AnnotationCanvasProps) {
   }, [canvasRef, svg]);
 
   const { openNew, openExisting } = text;
+  const { toDrawing } = gesture;
   const onClick = useCallback(
     (event: MouseEvent<SVGSVGElement>) => {
       if (event.button !== 0 || latest.current.tool !== 'text') return;
-      const [x, y] = gesture.toDrawing(event.clientX, event.clientY);
+      const [x, y] = toDrawing(event.clientX, event.clientY);
       openNew(x, y);
     },
-    [latest, gesture, openNew],
+    [latest, toDrawing, openNew],
   );
   const onDoublePress = useCallback(
     (event: MouseEvent<SVGGElement>, annotation: Annotation) => {
@@ -75,7 +76,6 @@ export function AnnotationCanvas(props: AnnotationCanvasProps) {
     },
     [latest, openExisting],
   );
-  const onPress = gesture.onAnnotationPress as (event: PointerEvent<SVGGElement>, annotation: Annotation) => void;
 
   const selected = useMemo(
     () => (selectedId === null ? null : (annotations.find((a) => a.id === selectedId) ?? null)),
@@ -112,7 +112,7 @@ export function AnnotationCanvas(props: AnnotationCanvasProps) {
               scale={scale}
               pointer={pointer}
               selected={annotation.id === selectedId}
-              onPress={onPress}
+              onPress={gesture.onAnnotationPress}
               onDoublePress={onDoublePress}
             />
           ))}
