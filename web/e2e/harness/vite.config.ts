@@ -12,6 +12,10 @@ export default defineConfig({
   build: {
     modulePreload: { polyfill: false },
     chunkSizeWarningLimit: 4096,
-    rolldownOptions: { input: { canvas: fileURLToPath(new URL('canvas.html', import.meta.url)) } },
+    rolldownOptions: {
+      input: { canvas: fileURLToPath(new URL('canvas.html', import.meta.url)) },
+      // The build's plugin-timing report is noise in the browser test's output.
+      checks: { pluginTimings: false },
+    },
   },
 });
