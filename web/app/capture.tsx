@@ -1,7 +1,11 @@
+// The script of capture.html, the full-screen capture overlay: the frame's path comes in the URL
+// parameter `src`; without it the page stays a black window.
+
 import { initTouchDiag, installTouchTracker } from '../feature/desktop';
-import { BootScreen } from './BootScreen';
-import { displayedWindowLabel, mountPage } from './mount';
+import { CapturePage } from './capture/CapturePage';
+import { readCaptureSource } from './capture/captureSource';
+import { mountPage } from './mount';
 
 installTouchTracker(document);
 void initTouchDiag();
-mountPage(<BootScreen windowLabel={displayedWindowLabel()} />);
+mountPage(<CapturePage src={readCaptureSource(window.location.search)} />);

@@ -39,6 +39,16 @@ import {
 } from './editorFormatting.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
 import {
+  checkBlankWithoutSource,
+  checkCopyCommitsNothing,
+  checkDiscardDialog,
+  checkOverlayLooks,
+  checkRegionHandles,
+  checkRegionMinimum,
+  checkSaveOnceAndHandoff,
+  checkUnreadableFrame,
+} from './captureOverlay.mjs';
+import {
   buildHarness,
   checkCanvasSelectMoveResize,
   checkCanvasTextAndKeys,
@@ -146,12 +156,12 @@ async function checkPage(context, origin, pageCase) {
       if (JSON.stringify(shown) !== JSON.stringify({ fallbackHidden: true, place: true, emptyState: true }))
         fail(`shows ${JSON.stringify(shown)}`);
     } else {
-      const label = pageCase.hostLabel ?? 'browser';
+      // Without a frame path the capture page is a black window and nothing else.
       await page
-        .waitForFunction((expected) => document.querySelector('[data-testid="window-label"]')?.textContent === expected, label, {
-          timeout: WAIT_MS,
-        })
-        .catch(() => fail(`the capture page never showed its label${problems.length ? `; ${problems.join('; ')}` : ''}`));
+        .waitForFunction(() => document.querySelector('[data-capture-page="blank"]') !== null, null, { timeout: WAIT_MS })
+        .catch(() => fail(`the capture page never rendered${problems.length ? `; ${problems.join('; ')}` : ''}`));
+      const text = await page.evaluate(() => document.body.innerText.trim());
+      if (text !== '') fail(`the blank capture page shows ${JSON.stringify(text)}`);
     }
     if (problems.length > 0) fail(problems.join('; '));
   } finally {
@@ -232,6 +242,14 @@ async function main() {
       await check(`${pageCase.name} (${pageCase.url})`, () => checkPage(context, origin, pageCase));
     }
     await check('favicon.ico decodes', () => checkFavicon(context, server.origin));
+    await check('capture overlay: without a frame path only black', () => checkBlankWithoutSource(context, server.origin));
+    await check('capture overlay: a 7×300 region is refused in red, 8×8 accepted', () => checkRegionMinimum(context, server.origin));
+    await check('capture overlay: region handles flip and stay on the frame', () => checkRegionHandles(context, server.origin));
+    await check('capture overlay: Save twice commits once; hand-off', () => checkSaveOnceAndHandoff(context, server.origin));
+    await check('capture overlay: Copy commits nothing and deletes the frame', () => checkCopyCommitsNothing(context, server.origin));
+    await check('capture overlay: Escape and the discard dialog', () => checkDiscardDialog(context, server.origin));
+    await check('capture overlay: an unreadable frame closes the overlay', () => checkUnreadableFrame(context, server.origin));
+    await check('capture overlay: light, dark and high contrast', () => checkOverlayLooks(context, server.origin));
     await check('theme and bundled fonts', () => checkThemeAndFonts(context, server.origin));
 
     await check('dev mode: statements on the WebAssembly database', () => checkDevDatabase(context, devServer.origin));

@@ -4,3 +4,4 @@ export * from './handles';
 export * from './sizeLabel';
 export * from './hitTest';
 export * from './keys';
+export * from './style';

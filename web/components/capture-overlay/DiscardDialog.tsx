@@ -1,0 +1,33 @@
+import { Button, Group, Modal, Text } from '@mantine/core';
+import { useTranslation } from 'react-i18next';
+
+export type DiscardChoice = 'cancel' | 'discard' | 'save';
+
+export interface DiscardDialogProps {
+  readonly opened: boolean;
+  readonly count: number;
+  readonly onChoose: (choice: DiscardChoice) => void;
+}
+
+/** Asks before leaving with unsaved annotations; dismissing it is the same as Cancel. */
+export function DiscardDialog({ opened, count, onChoose }: DiscardDialogProps) {
+  const { t } = useTranslation();
+  return (
+    <Modal opened={opened} onClose={() => onChoose('cancel')} title={t('capture.discardTitle')} centered zIndex={400} data-portal="true">
+      <div data-portal="true" data-discard-dialog="">
+        <Text size="sm">{t('capture.discardBody', { count })}</Text>
+        <Group justify="flex-end" mt="md" gap="xs">
+          <Button variant="default" data-discard-action="cancel" onClick={() => onChoose('cancel')}>
+            {t('capture.discardCancel')}
+          </Button>
+          <Button color="red" data-discard-action="discard" onClick={() => onChoose('discard')}>
+            {t('capture.discardExit')}
+          </Button>
+          <Button data-discard-action="save" onClick={() => onChoose('save')}>
+            {t('capture.discardSaveAndExit')}
+          </Button>
+        </Group>
+      </div>
+    </Modal>
+  );
+}
