@@ -28,7 +28,7 @@ function expectEqual(actual, expected, what) {
  * one of `expectedErrors`.
  * @param {import('playwright-core').BrowserContext} context
  * @param {string} origin
- * @param {{ language?: string, scheme?: string, contrast?: boolean, failCommands?: string[], expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
+ * @param {{ language?: string, scheme?: string, contrast?: boolean, failCommands?: string[], failOnce?: string[], expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
  */
 export async function openOverlay(context, origin, options = {}) {
   const page = await context.newPage();
@@ -42,7 +42,7 @@ export async function openOverlay(context, origin, options = {}) {
   });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`));
-  await installFakeCaptureHost(page, { frame: FRAME, failCommands: options.failCommands ?? [] });
+  await installFakeCaptureHost(page, { frame: FRAME, failCommands: options.failCommands ?? [], failOnce: options.failOnce ?? [] });
   await page.addInitScript(
     ({ language, scheme }) => {
       localStorage.setItem('kelpa:language', language);
@@ -370,6 +370,43 @@ export async function checkSaveOnceAndHandoff(context, origin) {
     handoff.assertClean();
   } finally {
     await handoff.page.close();
+  }
+}
+
+/**
+ * A save whose crop fails shows the red notification and keeps the overlay; the next save creates
+ * the drawing. A clipboard write that fails after the commit is told in "capture-saved".
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkFailedSaveIsRetried(context, origin) {
+  const { page, assertClean } = await openOverlay(context, origin, {
+    failOnce: ['save_capture_region'],
+    failCommands: ['clipboard.write_image'],
+    expectedErrors: ['[capture] failed to save the drawing', '[capture] saved, but failed to copy the flattened PNG to the clipboard'],
+  });
+  try {
+    await selectRegion(page, 200, 120, 160, 100);
+    await drawRect(page, 230, 150, 300, 200);
+    await page.locator('[data-capture-action="save"]').click();
+    const notice = page.locator('.mantine-Notification-root', { hasText: 'Could not save the capture' });
+    await notice.waitFor({ timeout: WAIT_MS });
+    if (!(await notice.textContent())?.includes('save_capture_region: refused once by the test')) fail('the notification lacks the error');
+    expectEqual([count(await hostCalls(page), 'window.close'), await phase(page)], [0, 'annotate'], 'closes, phase after the failure');
+    // The notification covers the bottom right of this small window: the key saves again.
+    await page.keyboard.press('Control+s');
+    await waitForClose(page);
+    const calls = await hostCalls(page);
+    expectEqual([count(calls, 'save_capture_region'), drawingRowsWritten(calls)], [2, 1], 'crops, drawing rows written');
+    const saved = emitted(calls);
+    expectEqual(
+      saved.map((e) => [e.event, e.payload.clipboardCopied, e.payload.exportFailed]),
+      [['capture-saved', false, false]],
+      'the event after a failed clipboard write',
+    );
+    assertClean();
+  } finally {
+    await page.close();
   }
 }
 

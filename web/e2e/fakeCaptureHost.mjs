@@ -52,7 +52,7 @@ export function patternPng(width, height, pixel) {
 
 /**
  * Runs in the page before its scripts: the host's runtime marker and the command answers.
- * @param {{ label: string, dataDir: string, frameBase64: string, replyDelayMs: number, failCommands: string[] }} config
+ * @param {{ label: string, dataDir: string, frameBase64: string, replyDelayMs: number, failCommands: string[], failOnce: string[] }} config
  */
 function fakeHost(config) {
   /** @type {{ cmd: string, args: any }[]} */
@@ -64,6 +64,11 @@ function fakeHost(config) {
   /** @param {string} cmd @param {any} args */
   function answer(cmd, args) {
     if (config.failCommands.includes(cmd)) throw new Error(`${cmd}: refused by the test`);
+    const once = config.failOnce.indexOf(cmd);
+    if (once >= 0) {
+      config.failOnce.splice(once, 1);
+      throw new Error(`${cmd}: refused once by the test`);
+    }
     switch (cmd) {
       case 'fs.read_file':
         return config.frameBase64;
@@ -110,7 +115,8 @@ function fakeHost(config) {
 /**
  * Installs the fake host in `page` for its next navigation.
  * @param {import('playwright-core').Page} page
- * @param {{ frame: Buffer, label?: string, dataDir?: string, replyDelayMs?: number, failCommands?: string[] }} options
+ * `failCommands` always fail; each name in `failOnce` fails the first time it is sent.
+ * @param {{ frame: Buffer, label?: string, dataDir?: string, replyDelayMs?: number, failCommands?: string[], failOnce?: string[] }} options
  */
 export async function installFakeCaptureHost(page, options) {
   await page.addInitScript(fakeHost, {
@@ -119,6 +125,7 @@ export async function installFakeCaptureHost(page, options) {
     frameBase64: options.frame.toString('base64'),
     replyDelayMs: options.replyDelayMs ?? 5,
     failCommands: options.failCommands ?? [],
+    failOnce: options.failOnce ?? [],
   });
 }
 

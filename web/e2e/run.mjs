@@ -42,6 +42,7 @@ import {
   checkBlankWithoutSource,
   checkCopyCommitsNothing,
   checkDiscardDialog,
+  checkFailedSaveIsRetried,
   checkOverlayLooks,
   checkRegionHandles,
   checkRegionMinimum,
@@ -246,6 +247,7 @@ async function main() {
     await check('capture overlay: a 7×300 region is refused in red, 8×8 accepted', () => checkRegionMinimum(context, server.origin));
     await check('capture overlay: region handles flip and stay on the frame', () => checkRegionHandles(context, server.origin));
     await check('capture overlay: Save twice commits once; hand-off', () => checkSaveOnceAndHandoff(context, server.origin));
+    await check('capture overlay: a failed save can be tried again', () => checkFailedSaveIsRetried(context, server.origin));
     await check('capture overlay: Copy commits nothing and deletes the frame', () => checkCopyCommitsNothing(context, server.origin));
     await check('capture overlay: Escape and the discard dialog', () => checkDiscardDialog(context, server.origin));
     await check('capture overlay: an unreadable frame closes the overlay', () => checkUnreadableFrame(context, server.origin));

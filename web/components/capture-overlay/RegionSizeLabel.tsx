@@ -1,3 +1,4 @@
+import { useLayoutEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { MIN_CAPTURE_REGION, regionSizeLabel, type CaptureRegion, type FrameSize } from '../../domain/capture-overlay';
 
@@ -6,14 +7,33 @@ export interface RegionSizeLabelProps {
   readonly region: CaptureRegion | null;
 }
 
-/** The size of the region being selected, below its bottom-right corner; red while it is too small. */
+const GAP = 4;
+
+/**
+ * The size of the region being selected, right-aligned below its bottom-right corner; red while it
+ * is too small. Near the window's bottom or left edge it moves up or right so that it stays on
+ * screen.
+ */
 export function RegionSizeLabel({ frame, region }: RegionSizeLabelProps) {
   const { t } = useTranslation();
+  const ref = useRef<HTMLDivElement | null>(null);
   const label = regionSizeLabel(region, frame);
+
+  useLayoutEffect(() => {
+    const element = ref.current;
+    if (element === null || label === null) return;
+    const left = (label.anchor.x / frame.width) * window.innerWidth;
+    const top = (label.anchor.y / frame.height) * window.innerHeight;
+    const dx = Math.max(-element.offsetWidth, -left);
+    const dy = top + GAP + element.offsetHeight > window.innerHeight ? -element.offsetHeight - GAP : GAP;
+    element.style.transform = `translate(${dx}px, ${dy}px)`;
+  });
+
   if (label === null) return null;
   const text = label.tooSmall ? `${label.size} · ${t('capture.regionMinSize', { min: MIN_CAPTURE_REGION })}` : label.size;
   return (
     <div
+      ref={ref}
       className="kelpa-capture-size-label"
       data-capture-size-label=""
       data-too-small={label.tooSmall ? 'true' : 'false'}
