@@ -7,7 +7,11 @@ const WAIT_MS = 15_000;
 const VIEW = { width: 800, height: 500 };
 const FRAME_PATH = '/home/user/.local/share/com.kelpa.desktop/capture-tmp/2026-12-14_02-10-00.png';
 // Light on the left, dark on the right, with a fine grid so that crops are easy to tell apart.
-const FRAME = patternPng(VIEW.width, VIEW.height, (x, y) => (x < 400 ? [235, 232 - (y % 16), 220] : [40, 44 + (x % 16), 60]));
+const pattern = (/** @type {number} */ x, /** @type {number} */ y, /** @type {number} */ half) =>
+  /** @type {[number, number, number]} */ (x < half ? [235, 232 - (y % 16), 220] : [40, 44 + (x % 16), 60]);
+const FRAME = patternPng(VIEW.width, VIEW.height, (x, y) => pattern(x, y, 400));
+// A monitor with 1.5 frame pixels per CSS pixel of the window.
+const DENSE_FRAME = patternPng(1200, 750, (x, y) => pattern(x, y, 600));
 
 /**
  * @param {string} message
@@ -28,7 +32,7 @@ function expectEqual(actual, expected, what) {
  * one of `expectedErrors`.
  * @param {import('playwright-core').BrowserContext} context
  * @param {string} origin
- * @param {{ language?: string, scheme?: string, contrast?: boolean, failCommands?: string[], failOnce?: string[], expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
+ * @param {{ language?: string, scheme?: string, contrast?: boolean, frame?: Buffer, failCommands?: string[], failOnce?: string[], expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
  */
 export async function openOverlay(context, origin, options = {}) {
   const page = await context.newPage();
@@ -42,7 +46,11 @@ export async function openOverlay(context, origin, options = {}) {
   });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`));
-  await installFakeCaptureHost(page, { frame: FRAME, failCommands: options.failCommands ?? [], failOnce: options.failOnce ?? [] });
+  await installFakeCaptureHost(page, {
+    frame: options.frame ?? FRAME,
+    failCommands: options.failCommands ?? [],
+    failOnce: options.failOnce ?? [],
+  });
   await page.addInitScript(
     ({ language, scheme }) => {
       localStorage.setItem('kelpa:language', language);
@@ -404,6 +412,50 @@ export async function checkFailedSaveIsRetried(context, origin) {
       [['capture-saved', false, false]],
       'the event after a failed clipboard write',
     );
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * The style controls on a selected rectangle of a frame shown at 1.5 frame pixels per CSS pixel:
+ * a colour, the preset S (3 frame pixels), the halo switched off and back by undo.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkStyleControls(context, origin) {
+  const { page, assertClean } = await openOverlay(context, origin, { frame: DENSE_FRAME });
+  try {
+    await selectRegion(page, 100, 100, 400, 300);
+    await drawRect(page, 150, 150, 300, 250);
+    await page.locator('[data-drawing-tool="select"] button').click();
+    // On the rectangle's left edge.
+    await page.mouse.click(150, 200);
+    await page.locator('[data-annotation-id][data-selected]').waitFor({ timeout: WAIT_MS });
+    await page.locator('[data-swatch="coral"] button').click();
+    await page.locator('[data-size-preset="S"]').click();
+    await page.locator('[data-capture-action="halo"] button').click();
+    expectEqual(
+      await page.locator('[data-capture-action="halo"] button').getAttribute('aria-pressed'),
+      'false',
+      'the halo after its toggle',
+    );
+    await page.keyboard.press('Control+z');
+    await page.waitForFunction(
+      () => document.querySelector('[data-capture-action="halo"] button')?.getAttribute('aria-pressed') === 'true',
+      null,
+      { timeout: WAIT_MS },
+    );
+    await page.keyboard.press('Control+s');
+    await waitForClose(page);
+    const calls = await hostCalls(page);
+    const crop = argsOf(calls, 'save_capture_region');
+    expectEqual([crop.x, crop.y, crop.width, crop.height], [150, 150, 600, 450], 'the region in frame pixels');
+    const insert = calls.find((c) => c.cmd === 'execute_in_transaction' && /INSERT INTO drawing_annotations/i.test(c.args.sql));
+    if (insert === undefined) fail('no annotation was written');
+    const styleText = insert.args.values.find((/** @type {unknown} */ v) => typeof v === 'string' && v.includes('"colorToken"'));
+    expectEqual(JSON.parse(styleText), { colorToken: 'coral', strokeWidth: 3, halo: true }, 'the stored style');
     assertClean();
   } finally {
     await page.close();

@@ -47,6 +47,7 @@ import {
   checkRegionHandles,
   checkRegionMinimum,
   checkSaveOnceAndHandoff,
+  checkStyleControls,
   checkUnreadableFrame,
 } from './captureOverlay.mjs';
 import {
@@ -248,6 +249,7 @@ async function main() {
     await check('capture overlay: region handles flip and stay on the frame', () => checkRegionHandles(context, server.origin));
     await check('capture overlay: Save twice commits once; hand-off', () => checkSaveOnceAndHandoff(context, server.origin));
     await check('capture overlay: a failed save can be tried again', () => checkFailedSaveIsRetried(context, server.origin));
+    await check('capture overlay: colour, size and halo of a selected shape', () => checkStyleControls(context, server.origin));
     await check('capture overlay: Copy commits nothing and deletes the frame', () => checkCopyCommitsNothing(context, server.origin));
     await check('capture overlay: Escape and the discard dialog', () => checkDiscardDialog(context, server.origin));
     await check('capture overlay: an unreadable frame closes the overlay', () => checkUnreadableFrame(context, server.origin));

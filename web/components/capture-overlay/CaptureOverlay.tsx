@@ -1,13 +1,8 @@
 import { useCallback, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import {
-  INITIAL_PENDING_STYLE,
   REGION_HANDLE_HIT,
-  haloPatch,
-  mergeStyle,
   pendingStyleFor,
   roundRegion,
-  sizePresetPatch,
-  swatchPatch,
   type CaptureRegion,
   type CaptureTool,
   type OverlayPhase,
@@ -24,12 +19,9 @@ import {
   setDraftBackdrop,
   translateGeometry,
   updateDraftAnnotation,
-  type AnnotationStyle,
   type DrawingDraft,
   type InkToken,
-  type SizePreset,
 } from '../../domain/drawings';
-import type { ColorKey } from '../../domain/colors';
 import type { AnnotationInput } from '../../domain/drawings/annotations';
 import { AnnotationCanvas, useCoarsePointer, useUndoStack } from '../annotation';
 import { CaptureCornerControls } from './CaptureCornerControls';
@@ -43,6 +35,7 @@ import { RegionSizeLabel } from './RegionSizeLabel';
 import { reportSaveOutcome, saveCapture } from './saveCapture';
 import type { CaptureOverlayServices } from './captureServices';
 import { useCaptureDraft } from './useCaptureDraft';
+import { useCaptureStyle } from './useCaptureStyle';
 import { useEscapeToLeave } from './useEscapeToLeave';
 import { useFrameImage } from './useFrameImage';
 import { useRegionDrag } from './useRegionDrag';
@@ -78,10 +71,8 @@ export function CaptureOverlay({ src, services }: CaptureOverlayProps) {
   const phase: OverlayPhase = draft === null ? 'select' : 'annotate';
   const [region, setRegion] = useState<CaptureRegion | null>(null);
   const [defaultInk, setDefaultInk] = useState<InkToken>('ink-dark');
-  const [pendingStyle, setPendingStyle] = useState<AnnotationStyle>(INITIAL_PENDING_STYLE);
   const [tool, setTool] = useState<DrawingTool>('select');
   const [selectedId, setSelectedId] = useState<string | null>(null);
-  const [sizePreset, setSizePreset] = useState<SizePreset>('M');
   const [dialogOpen, setDialogOpen] = useState(false);
   const undoStack = useUndoStack();
   const coarse = useCoarsePointer();
@@ -89,6 +80,8 @@ export function CaptureOverlay({ src, services }: CaptureOverlayProps) {
   const copying = useRef(false);
   const leaving = useRef(false);
   const canvasElement = useRef<SVGSVGElement | null>(null);
+  const style = useCaptureStyle({ drafts, selectedId, tool, undoStack, canvasElement, regionWidth: region?.w ?? null, defaultInk });
+  const { setPendingStyle } = style;
   const latest = useRef({ frame, defaultInk, dialogOpen });
   latest.current = { frame, defaultInk, dialogOpen };
 
@@ -111,7 +104,7 @@ export function CaptureOverlay({ src, services }: CaptureOverlayProps) {
       setPendingStyle(pendingStyleFor(ink));
       drafts.set(newCaptureDraft({ region: asDraftRegion(r), deviceId: services.deviceId }));
     },
-    [drafts, services],
+    [drafts, services, setPendingStyle],
   );
 
   const selection = useSelectionDrag({ frame: frameSize, enabled: phase === 'select', onRegion: setRegion, onAccept: accept });
@@ -175,33 +168,6 @@ export function CaptureOverlay({ src, services }: CaptureOverlayProps) {
     [drafts],
   );
 
-  const selected = draft?.annotations.find((a) => a.id === selectedId) ?? null;
-  const effectiveStyle = selected?.style ?? pendingStyle;
-  const textMode = tool === 'text' || selected?.type === 'text';
-
-  const applyStyle = (patch: Partial<AnnotationStyle>) => {
-    const target = selectedId === null ? null : (drafts.current()?.annotations.find((a) => a.id === selectedId) ?? null);
-    if (target === null) {
-      setPendingStyle((style) => mergeStyle(style, patch));
-      return;
-    }
-    const before = target.style;
-    const after = mergeStyle(before, patch);
-    const id = target.id;
-    drafts.update((d) => updateDraftAnnotation(d, id, { style: after }));
-    undoStack.push({
-      undo: () => drafts.update((d) => updateDraftAnnotation(d, id, { style: before })),
-      redo: () => drafts.update((d) => updateDraftAnnotation(d, id, { style: after })),
-    });
-  };
-
-  const onSizePreset = (preset: SizePreset) => {
-    setSizePreset(preset);
-    const cssWidth = canvasElement.current?.getBoundingClientRect().width ?? 0;
-    const scale = region !== null && cssWidth > 0 ? region.w / cssWidth : 1;
-    applyStyle(sizePresetPatch(preset, textMode, scale));
-  };
-
   const onToolbarTool = (next: CaptureTool) => {
     setTool(next);
     if (next !== 'select') setSelectedId(null);
@@ -253,8 +219,8 @@ export function CaptureOverlay({ src, services }: CaptureOverlayProps) {
               onToolChange={setTool}
               selectedId={selectedId}
               onSelectedIdChange={setSelectedId}
-              pendingStyle={pendingStyle}
-              activeSizePreset={sizePreset}
+              pendingStyle={style.pendingStyle}
+              activeSizePreset={style.sizePreset}
               onAddAnnotation={onAddAnnotation}
               onUpdateAnnotation={onUpdateAnnotation}
               onTombstoneAnnotation={onTombstoneAnnotation}
@@ -273,13 +239,13 @@ export function CaptureOverlay({ src, services }: CaptureOverlayProps) {
               <CaptureToolbar
                 tool={tool}
                 onToolChange={onToolbarTool}
-                effectiveStyle={effectiveStyle}
+                effectiveStyle={style.effectiveStyle}
                 defaultInk={defaultInk}
-                onSwatch={(key: ColorKey) => applyStyle(swatchPatch(key, defaultInk))}
-                sizePreset={sizePreset}
-                textMode={textMode}
-                onSizePreset={onSizePreset}
-                onToggleHalo={() => applyStyle(haloPatch(effectiveStyle))}
+                onSwatch={style.onSwatch}
+                sizePreset={style.sizePreset}
+                textMode={style.textMode}
+                onSizePreset={style.onSizePreset}
+                onToggleHalo={style.onToggleHalo}
                 hasBackdrop={draft.hasBackdrop}
                 onToggleBackdrop={() => drafts.update((d) => setDraftBackdrop(d, !d.hasBackdrop))}
                 canUndo={undoStack.canUndo}
