@@ -32,7 +32,7 @@ function expectEqual(actual, expected, what) {
  * one of `expectedErrors`.
  * @param {import('playwright-core').BrowserContext} context
  * @param {string} origin
- * @param {{ language?: string, scheme?: string, contrast?: boolean, frame?: Buffer, failCommands?: string[], failOnce?: string[], expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
+ * @param {{ language?: string, scheme?: string, contrast?: boolean, frame?: Buffer, failCommands?: string[], failOnce?: string[], slowCommands?: Record<string, number>, expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
  */
 export async function openOverlay(context, origin, options = {}) {
   const page = await context.newPage();
@@ -363,6 +363,27 @@ export async function checkSaveOnceAndHandoff(context, origin) {
     assertClean();
   } finally {
     await page.close();
+  }
+
+  // Copy and close while the crop is still on its way change nothing: the save finishes alone.
+  const busy = await openOverlay(context, origin, { slowCommands: { save_capture_region: 600 } });
+  try {
+    await selectRegion(busy.page, 300, 100, 200, 150);
+    await drawRect(busy.page, 330, 130, 420, 200);
+    await busy.page.keyboard.press('Control+s');
+    await busy.page.keyboard.press('Control+c');
+    await busy.page.locator('[data-drawing-action="close"]').click();
+    await waitForClose(busy.page);
+    const calls = await hostCalls(busy.page);
+    expectEqual(
+      [...['save_capture_region', 'clipboard.write_image', 'window.close'].map((c) => count(calls, c)), emitted(calls).map((e) => e.event)],
+      [1, 1, 1, ['capture-saved']],
+      'crops, clipboard writes, closes, events when Copy and Close come during a save',
+    );
+    expectEqual(await busy.page.locator('[data-discard-dialog]').count(), 0, 'discard dialogs');
+    busy.assertClean();
+  } finally {
+    await busy.page.close();
   }
 
   const handoff = await openOverlay(context, origin);

@@ -52,7 +52,7 @@ export function patternPng(width, height, pixel) {
 
 /**
  * Runs in the page before its scripts: the host's runtime marker and the command answers.
- * @param {{ label: string, dataDir: string, frameBase64: string, replyDelayMs: number, failCommands: string[], failOnce: string[] }} config
+ * @param {{ label: string, dataDir: string, frameBase64: string, replyDelayMs: number, failCommands: string[], failOnce: string[], slowCommands: Record<string, number> }} config
  */
 function fakeHost(config) {
   /** @type {{ cmd: string, args: any }[]} */
@@ -108,15 +108,17 @@ function fakeHost(config) {
     } catch (err) {
       reply = { id: request.id, ok: false, error: err instanceof Error ? err.message : String(err) };
     }
-    setTimeout(() => document.dispatchEvent(new CustomEvent('kelpa:ipc-reply', { detail: JSON.stringify(reply) })), config.replyDelayMs);
+    const delay = config.slowCommands[request.cmd] ?? config.replyDelayMs;
+    setTimeout(() => document.dispatchEvent(new CustomEvent('kelpa:ipc-reply', { detail: JSON.stringify(reply) })), delay);
   });
 }
 
 /**
  * Installs the fake host in `page` for its next navigation.
  * @param {import('playwright-core').Page} page
- * `failCommands` always fail; each name in `failOnce` fails the first time it is sent.
- * @param {{ frame: Buffer, label?: string, dataDir?: string, replyDelayMs?: number, failCommands?: string[], failOnce?: string[] }} options
+ * `failCommands` always fail; each name in `failOnce` fails the first time it is sent; `slowCommands`
+ * are answered after their own delay in milliseconds.
+ * @param {{ frame: Buffer, label?: string, dataDir?: string, replyDelayMs?: number, failCommands?: string[], failOnce?: string[], slowCommands?: Record<string, number> }} options
  */
 export async function installFakeCaptureHost(page, options) {
   await page.addInitScript(fakeHost, {
@@ -126,6 +128,7 @@ export async function installFakeCaptureHost(page, options) {
     replyDelayMs: options.replyDelayMs ?? 5,
     failCommands: options.failCommands ?? [],
     failOnce: options.failOnce ?? [],
+    slowCommands: options.slowCommands ?? {},
   });
 }
 

@@ -116,7 +116,8 @@ export function CaptureOverlay({ src, services }: CaptureOverlayProps) {
 
   const copy = useCallback(() => {
     const current = drafts.current();
-    if (current === null || copying.current) return;
+    // A copy leaves the overlay and deletes the frame: not while a save is using them.
+    if (current === null || copying.current || guard.current.phase !== 'idle') return;
     copying.current = true;
     const { frame: f, defaultInk: ink } = latest.current;
     void copyCapture(services, { draft: current, frame: f?.image ?? null, framePath: src, defaultInk: ink }).finally(() => {
@@ -128,7 +129,7 @@ export function CaptureOverlay({ src, services }: CaptureOverlayProps) {
     (handoff: boolean) => {
       regionDrag.finish();
       const current = drafts.current();
-      if (current === null) return;
+      if (current === null || copying.current) return;
       const request = { draft: current, framePath: src, defaultInk: latest.current.defaultInk, handoff };
       void saveCapture(services, guard.current, request).then((outcome) => reportSaveOutcome(services, outcome));
     },
@@ -136,7 +137,8 @@ export function CaptureOverlay({ src, services }: CaptureOverlayProps) {
   );
 
   const close = useCallback(() => {
-    if (latest.current.dialogOpen) return;
+    // While a save runs the overlay closes itself once the drawing is safe.
+    if (latest.current.dialogOpen || guard.current.phase !== 'idle') return;
     const current = drafts.current();
     if (current === null || current.annotations.length === 0) leave();
     else setDialogOpen(true);
