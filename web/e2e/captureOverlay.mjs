@@ -490,18 +490,28 @@ export async function checkStyleControls(context, origin) {
  * @param {string} origin
  */
 export async function checkCopyCommitsNothing(context, origin) {
+  for (const way of ['toolbar', 'Ctrl+C']) await copyOnce(context, origin, way);
+}
+
+/**
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ * @param {string} way
+ */
+async function copyOnce(context, origin, way) {
   const { page, assertClean } = await openOverlay(context, origin);
   try {
     await selectRegion(page, 380, 200, 40, 30);
     // Away from the handles' zones, which take the outer quarter of so small a region.
     await drawRect(page, 392, 210, 408, 221);
-    await page.locator('[data-capture-action="copy"]').click();
+    if (way === 'toolbar') await page.locator('[data-capture-action="copy"]').click();
+    else await page.keyboard.press('Control+c');
     await waitForClose(page);
     const calls = await hostCalls(page);
     expectEqual(
       ['clipboard.write_image', 'save_capture_region', 'begin_transaction', 'sql.execute', 'show_main_window'].map((c) => count(calls, c)),
       [1, 0, 0, 0, 1],
-      'clipboard writes, crops, transactions, statements, main window shows',
+      `${way}: clipboard writes, crops, transactions, statements, main window shows`,
     );
     expectEqual(calls.find((c) => c.cmd === 'fs.remove')?.args.path, FRAME_PATH, 'the deleted file');
     expectEqual(emitted(calls), [], 'events to the main window');
