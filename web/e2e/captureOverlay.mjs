@@ -604,7 +604,7 @@ export async function checkUnreadableFrame(context, origin) {
 
 /**
  * The annotating overlay in light English, dark Russian and high contrast: the toolbar stays on
- * screen in one row at this width. Screenshots go to /tmp.
+ * screen, wrapped in a narrow window and in one row in a wide one. Screenshots go to /tmp.
  * @param {import('playwright-core').BrowserContext} context
  * @param {string} origin
  */
@@ -624,6 +624,13 @@ export async function checkOverlayLooks(context, origin) {
       if (bar.x < 0 || bar.x + bar.width > 800 || bar.y + bar.height > 500)
         fail(`${look.name}: the toolbar leaves the window: ${JSON.stringify(bar)}`);
       await page.screenshot({ path: `/tmp/kelpa-capture-overlay-${look.name}.png` });
+      // At this width the groups wrap onto a second row; a wide window holds them in one.
+      const wrapped = () => page.locator('[data-capture-toolbar]').getAttribute('data-wrapped');
+      expectEqual(await wrapped(), 'true', `${look.name}: the toolbar at 800 pixels is wrapped`);
+      await page.setViewportSize({ width: 1600, height: 1000 });
+      await page.waitForFunction(() => document.querySelector('[data-capture-toolbar]')?.getAttribute('data-wrapped') === 'false', null, {
+        timeout: WAIT_MS,
+      });
       assertClean();
     } finally {
       await page.close();
