@@ -32,7 +32,7 @@ function expectEqual(actual, expected, what) {
  * one of `expectedErrors`.
  * @param {import('playwright-core').BrowserContext} context
  * @param {string} origin
- * @param {{ language?: string, scheme?: string, contrast?: boolean, frame?: Buffer, failCommands?: string[], failOnce?: string[], slowCommands?: Record<string, number>, expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
+ * @param {{ language?: string, scheme?: string, contrast?: boolean, frame?: Buffer, failCommands?: string[], failOnce?: string[], slowCommands?: Record<string, number>, unreadableUnder?: string, expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
  */
 export async function openOverlay(context, origin, options = {}) {
   const page = await context.newPage();
@@ -50,6 +50,8 @@ export async function openOverlay(context, origin, options = {}) {
     frame: options.frame ?? FRAME,
     failCommands: options.failCommands ?? [],
     failOnce: options.failOnce ?? [],
+    slowCommands: options.slowCommands ?? {},
+    ...(options.unreadableUnder === undefined ? {} : { unreadableUnder: options.unreadableUnder }),
   });
   await page.addInitScript(
     ({ language, scheme }) => {
@@ -432,6 +434,39 @@ export async function checkFailedSaveIsRetried(context, origin) {
       saved.map((e) => [e.event, e.payload.clipboardCopied, e.payload.exportFailed]),
       [['capture-saved', false, false]],
       'the event after a failed clipboard write',
+    );
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * A saved drawing whose new backdrop cannot be read back: the picture would show the fill in
+ * place of the screenshot, so neither the clipboard nor the screenshots folder gets it, and
+ * "capture-saved" says so.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkUnreadableBackdropAfterSave(context, origin) {
+  const { page, assertClean } = await openOverlay(context, origin, {
+    unreadableUnder: '/home/user/.local/share/com.kelpa.desktop/drawings/',
+    expectedErrors: ['[capture] saved, but failed'],
+  });
+  try {
+    await selectRegion(page, 300, 100, 200, 150);
+    await page.keyboard.press('Control+s');
+    await waitForClose(page);
+    const calls = await hostCalls(page);
+    expectEqual(
+      [drawingRowsWritten(calls), count(calls, 'clipboard.write_image'), count(calls, 'save_drawing_export')],
+      [1, 0, 0],
+      'drawing rows written, clipboard writes, exports',
+    );
+    expectEqual(
+      emitted(calls).map((e) => [e.event, e.payload.clipboardCopied, e.payload.exportFailed]),
+      [['capture-saved', false, true]],
+      'the event',
     );
     assertClean();
   } finally {

@@ -52,7 +52,7 @@ export function patternPng(width, height, pixel) {
 
 /**
  * Runs in the page before its scripts: the host's runtime marker and the command answers.
- * @param {{ label: string, dataDir: string, frameBase64: string, replyDelayMs: number, failCommands: string[], failOnce: string[], slowCommands: Record<string, number> }} config
+ * @param {{ label: string, dataDir: string, frameBase64: string, replyDelayMs: number, failCommands: string[], failOnce: string[], slowCommands: Record<string, number>, unreadableUnder: string | null }} config
  */
 function fakeHost(config) {
   /** @type {{ cmd: string, args: any }[]} */
@@ -71,6 +71,8 @@ function fakeHost(config) {
     }
     switch (cmd) {
       case 'fs.read_file':
+        if (config.unreadableUnder !== null && String(args.path).startsWith(config.unreadableUnder))
+          throw new Error(`open: ${args.path}: refused by the test`);
         return config.frameBase64;
       case 'fs.exists':
         return false;
@@ -117,8 +119,8 @@ function fakeHost(config) {
  * Installs the fake host in `page` for its next navigation.
  * @param {import('playwright-core').Page} page
  * `failCommands` always fail; each name in `failOnce` fails the first time it is sent; `slowCommands`
- * are answered after their own delay in milliseconds.
- * @param {{ frame: Buffer, label?: string, dataDir?: string, replyDelayMs?: number, failCommands?: string[], failOnce?: string[], slowCommands?: Record<string, number> }} options
+ * are answered after their own delay in milliseconds; files under `unreadableUnder` cannot be read.
+ * @param {{ frame: Buffer, label?: string, dataDir?: string, replyDelayMs?: number, failCommands?: string[], failOnce?: string[], slowCommands?: Record<string, number>, unreadableUnder?: string }} options
  */
 export async function installFakeCaptureHost(page, options) {
   await page.addInitScript(fakeHost, {
@@ -129,6 +131,7 @@ export async function installFakeCaptureHost(page, options) {
     failCommands: options.failCommands ?? [],
     failOnce: options.failOnce ?? [],
     slowCommands: options.slowCommands ?? {},
+    unreadableUnder: options.unreadableUnder ?? null,
   });
 }
 

@@ -48,6 +48,7 @@ import {
   checkRegionMinimum,
   checkSaveOnceAndHandoff,
   checkStyleControls,
+  checkUnreadableBackdropAfterSave,
   checkUnreadableFrame,
 } from './captureOverlay.mjs';
 import {
@@ -249,6 +250,9 @@ async function main() {
     await check('capture overlay: region handles flip and stay on the frame', () => checkRegionHandles(context, server.origin));
     await check('capture overlay: Save twice commits once; hand-off', () => checkSaveOnceAndHandoff(context, server.origin));
     await check('capture overlay: a failed save can be tried again', () => checkFailedSaveIsRetried(context, server.origin));
+    await check('capture overlay: a backdrop that cannot be read back is not copied', () =>
+      checkUnreadableBackdropAfterSave(context, server.origin),
+    );
     await check('capture overlay: colour, size and halo of a selected shape', () => checkStyleControls(context, server.origin));
     await check('capture overlay: Copy commits nothing and deletes the frame', () => checkCopyCommitsNothing(context, server.origin));
     await check('capture overlay: Escape and the discard dialog', () => checkDiscardDialog(context, server.origin));

@@ -77,7 +77,8 @@ async function afterCommit(services: CaptureOverlayServices, row: Drawing, reque
   const { adapter } = services;
   await deleteFileLogged(adapter, request.framePath, FRAME_CLEANUP_CONTEXT);
   const picture = await flattened(services, row, request.draft, request.defaultInk);
-  const png = picture?.bytes ?? null;
+  // A degraded picture shows the fill where the screenshot should be: it is no copy of the capture.
+  const png = picture === null || picture.degraded ? null : picture.bytes;
   const clipboardCopied = request.handoff ? false : await toClipboard(services, png);
   let exportFailed = true;
   if (picture !== null && !picture.degraded) {
