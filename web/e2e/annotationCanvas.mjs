@@ -400,7 +400,7 @@ export async function checkCanvasTouchAndOutside(context, origin) {
 /**
  * Text: a click with the text tool opens a focused field with the preset's font size; Enter
  * stores the trimmed text; a double click edits it in place; an emptied field keeps the old text
- * and adds no undo step. Escape walks from a drawing tool to select to the host's close, and
+ * and adds no undo step; ink text is typed on the other ink. Escape walks from a drawing tool to select to the host's close, and
  * Ctrl+Я (the physical Z key on a Russian layout) undoes.
  * @param {import('playwright-core').BrowserContext} context
  * @param {string} origin
@@ -460,6 +460,26 @@ export async function checkCanvasTextAndKeys(context, origin) {
     await page.keyboard.press('Control+z');
     expectEqual(await page.evaluate(() => window.kelpaCanvas.calls.length), 3, 'host calls with hotkeys off');
     expectEqual(await annotations(page).then((l) => l.length), 1, 'annotations with hotkeys off');
+    // Ink text is typed on the other ink, so it stays readable in either theme; colours on the island.
+    await setTool(page, 'text');
+    const looks = [];
+    for (const colorToken of ['ink-light', 'ink-dark', 'coral']) {
+      await page.evaluate((token) => window.kelpaCanvas.setPendingStyle({ colorToken: token, strokeWidth: 4, halo: true }), colorToken);
+      await page.mouse.click(...at(800, 900));
+      await field.waitFor();
+      looks.push(await field.evaluate((el) => [getComputedStyle(el).color, getComputedStyle(el).backgroundColor]));
+      await page.keyboard.press('Escape');
+      await field.waitFor({ state: 'detached' });
+    }
+    expectEqual(
+      looks,
+      [
+        ['rgb(236, 236, 239)', 'rgb(28, 27, 32)'],
+        ['rgb(28, 27, 32)', 'rgb(236, 236, 239)'],
+        ['rgb(226, 96, 63)', 'rgb(255, 255, 255)'],
+      ],
+      'text and background of the field by colour',
+    );
     assertClean();
   } finally {
     await page.close();

@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
-import { DEFAULT_FONT_SIZE, TEXT_FONT_FAMILY, colorTokenHex } from '../../domain/drawings/annotations';
+import { DEFAULT_FONT_SIZE, TEXT_FONT_FAMILY, colorTokenHex, isInkToken, oppositeInk } from '../../domain/drawings/annotations';
 import { textFieldBox, type TextEditorState } from '../../domain/annotation-canvas';
 import { drawingPanelClasses } from './drawingPanelClasses';
 
@@ -24,6 +24,10 @@ export function TextEditorField({ field, drawingWidth, drawingHeight, onChange, 
     ref.current?.focus({ preventScroll: true });
   }, [field.id]);
   const size = field.style.fontSize ?? DEFAULT_FONT_SIZE;
+  // Ink text would vanish on an island of the same lightness (light ink on a light theme, dark ink
+  // on a dark one): it is typed on the other ink instead; coloured text stays on the island.
+  const token = field.style.colorToken;
+  const background = isInkToken(token) ? colorTokenHex(oppositeInk(token)) : undefined;
   const box = textFieldBox(drawingWidth, drawingHeight, field.x, field.y, size, field.value);
   return (
     <foreignObject x={field.x} y={field.y} width={box.width} height={box.height} overflow="visible">
@@ -33,7 +37,7 @@ export function TextEditorField({ field, drawingWidth, drawingHeight, onChange, 
         aria-label={t('drawingEditor.textAnnotationInput')}
         value={field.value}
         spellCheck={false}
-        style={{ font: `${size}px ${TEXT_FONT_FAMILY}`, color: colorTokenHex(field.style.colorToken), lineHeight: 1.3 }}
+        style={{ font: `${size}px ${TEXT_FONT_FAMILY}`, color: colorTokenHex(token), lineHeight: 1.3, background }}
         onChange={(event) => onChange(event.target.value)}
         onBlur={onCommit}
         onPointerDown={(event) => event.stopPropagation()}
