@@ -2,4 +2,4 @@ export { CaptureOverlay, type CaptureOverlayProps } from './CaptureOverlay';
 export { CaptureToolbar, type CaptureToolbarProps } from './CaptureToolbar';
 export { CaptureCornerControls, type CaptureCornerControlsProps } from './CaptureCornerControls';
 export type { CaptureOverlayServices } from './captureServices';
-export type { CaptureSavedPayload, DrawingHandoffPayload } from './saveCapture';
+export type { DrawingHandoffPayload } from './saveCapture';

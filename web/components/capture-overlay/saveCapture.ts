@@ -21,16 +21,9 @@ import {
   type InkToken,
 } from '../../domain/drawings';
 import { notifications } from '@mantine/notifications';
+import type { CaptureSavedPayload } from '../../feature/capture-start';
 import { reportFailure } from '../../platform/notifications';
 import { FRAME_CLEANUP_CONTEXT, type CaptureOverlayServices } from './captureServices';
-
-/** What the main window hears after a save. */
-export interface CaptureSavedPayload {
-  readonly path: string | null;
-  readonly drawingId: string;
-  readonly clipboardCopied: boolean;
-  readonly exportFailed: boolean;
-}
 
 export interface DrawingHandoffPayload {
   readonly drawingId: string;
