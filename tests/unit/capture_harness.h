@@ -29,15 +29,18 @@ class CommandTest : public ::testing::Test {
     platform_->run_posted_inline = true;
     fw::AppBuilder builder(build_manifest(), fw::AssetTable{});
     builder.invoke_handler(invoke_handler).manage(facility_);
+    configure(builder);
     app_ = builder.build(std::move(platform));
   }
 
   virtual std::unique_ptr<fwtest::FakePlatform> make_platform() { return std::make_unique<fwtest::FakePlatform>(); }
+  // Further services or states a test needs.
+  virtual void configure(fw::AppBuilder&) {}
 
-  fw::Json call(const std::string& cmd, const fw::Json& args = fw::Json::object()) {
+  fw::Json call(const std::string& cmd, const fw::Json& args = fw::Json::object(), const std::string& window = "main") {
     fw::Json request{{"id", 1}, {"cmd", cmd}, {"args", args}};
     std::optional<fw::Json> reply;
-    app_->handle_message("main", fw::dump_json(request), [&](std::string text) { reply = fw::Json::parse(text); });
+    app_->handle_message(window, fw::dump_json(request), [&](std::string text) { reply = fw::Json::parse(text); });
     EXPECT_TRUE(platform_->pump_until([&] { return reply.has_value(); })) << cmd << " was not answered";
     if (!reply) return nullptr;
     reply->erase("id");

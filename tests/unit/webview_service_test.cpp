@@ -1,5 +1,7 @@
 // Windows that pages may open: allowed labels, the capture overlay's one creator, and the pages
 // a window may show.
+#include <optional>
+
 #include "service_harness.h"
 
 namespace kelpa::fwtest {
@@ -7,8 +9,10 @@ namespace {
 
 class WebviewServiceTest : public ServiceTest {
  protected:
-  Reply create(const std::string& caller, const std::string& label, const std::string& url = "index.html") {
-    return h().call(caller, "webview.create_webview_window", {{"options", {{"label", label}, {"url", url}}}});
+  // The capture overlay shows its own page; every other window index.html.
+  Reply create(const std::string& caller, const std::string& label, std::optional<std::string> url = std::nullopt) {
+    const std::string page = url ? *url : label == "capture" ? "capture.html" : "index.html";
+    return h().call(caller, "webview.create_webview_window", {{"options", {{"label", label}, {"url", page}}}});
   }
 };
 

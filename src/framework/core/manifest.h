@@ -1,6 +1,7 @@
 #pragma once
 // The application's compiled-in configuration: identity, the windows created at start, the
 // permission grants of the framework's services and the folders the file service may touch.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,11 @@
 #include "acl.h"
 
 namespace kelpa::fw {
+
+struct Rgba {
+  std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
+  bool operator==(const Rgba&) const = default;
+};
 
 struct WindowConfig {
   std::string label;
@@ -22,12 +28,18 @@ struct WindowConfig {
   bool visible = true;
   bool resizable = true;
   bool maximized = false;
+  // Covers its monitor without a frame. With a window manager the window asks it for the full
+  // screen; without one, `x`, `y`, `width` and `height` (set to the monitor's) place it.
   bool fullscreen = false;
   bool center = false;
+  // Takes the keyboard focus when it is mapped; one created hidden takes it when it is first shown.
   bool focus = true;
   bool always_on_top = false;
   bool skip_taskbar = false;
   bool shadow = true;
+  // Painted behind the page, and the web view's own background, from the first frame on (so a
+  // window shown before its page has drawn is not white).
+  std::optional<Rgba> background;
   bool create = true;  // created when the application starts (declared windows only)
 };
 

@@ -32,11 +32,6 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-struct Rgba {
-  std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
-  bool operator==(const Rgba&) const = default;
-};
-
 struct Monitor {
   std::optional<std::string> name;
   Rect geometry;

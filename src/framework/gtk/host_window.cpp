@@ -128,7 +128,10 @@ void HostWindow::build(const WindowConfig& config) {
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   }
   if (config.maximized) gtk_window_maximize(window);
+  // The window manager covers the monitor the window was placed on; without one the position and
+  // size above already do.
   if (config.fullscreen) gtk_window_fullscreen(window);
+  focus_on_first_show_ = config.focus && !config.visible;
 
   always_on_top_ = config.always_on_top;
   transparent_ = config.transparent;
@@ -150,6 +153,11 @@ void HostWindow::build(const WindowConfig& config) {
   if (config.transparent) {
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &clear);
+  }
+  if (config.background) {
+    background_ = to_gdk(*config.background);
+    gtk_widget_set_app_paintable(window_, TRUE);
+    webkit_web_view_set_background_color(view_, &*background_);
   }
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
@@ -196,6 +204,12 @@ void HostWindow::show() {
   }
   hidden_at_.reset();
   gtk_widget_show(window_);
+  // A window built hidden to be shown once its page is ready (the capture overlay) wants the keys
+  // from then on; the page itself may not be allowed to ask for the focus.
+  if (focus_on_first_show_) {
+    focus_on_first_show_ = false;
+    set_focus();
+  }
 }
 
 void HostWindow::hide() {

@@ -104,6 +104,7 @@ class HostWindow final : public Window {
   bool fullscreen_ = false;
   bool always_on_top_ = false;
   bool destroyed_ = false;
+  bool focus_on_first_show_ = false;
   gint64 last_crash_reload_ = 0;          // monotonic microseconds
   std::optional<GdkRectangle> geometry_;  // last configure: position and size
   std::optional<Point> hidden_at_;        // where the window was when it was hidden

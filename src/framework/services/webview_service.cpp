@@ -1,5 +1,8 @@
 #include "webview_service.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "options.h"
 
 namespace kelpa::fw {
@@ -25,6 +28,27 @@ double positive_size(const OptionsReader& options, std::string_view field, doubl
   return *v;
 }
 
+// [r, g, b] or [r, g, b, a], each a whole number from 0 to 255.
+std::optional<Rgba> colour(const OptionsReader& options, std::string_view field) {
+  const Json* v = options.value(field);
+  if (!v) return std::nullopt;
+  constexpr std::string_view kExpected = "an array of 3 or 4 whole numbers from 0 to 255";
+  if (!v->is_array() || v->size() < 3 || v->size() > 4) options.fail(field, kExpected, *v);
+  std::uint8_t parts[4] = {0, 0, 0, 255};
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    const Json& part = (*v)[i];
+    if (!part.is_number_unsigned() || part.get<std::uint64_t>() > 255) options.fail(field, kExpected, *v);
+    parts[i] = static_cast<std::uint8_t>(part.get<std::uint64_t>());
+  }
+  return Rgba{parts[0], parts[1], parts[2], parts[3]};
+}
+
+// The capture overlay shows the capture page and nothing else.
+bool page_fits_label(std::string_view label, std::string_view url) {
+  if (label != kCaptureLabel) return true;
+  return url.substr(0, url.find('?')) == "capture.html";
+}
+
 }  // namespace
 
 Json open_application_window(Call& call) {
@@ -40,6 +64,9 @@ Json open_application_window(Call& call) {
     throw CommandError("window " + caller + " may not create window " + config.label);
   }
   if (!application_page_url(config.url)) throw CommandError("refusing to open a window on " + config.url);
+  if (!page_fits_label(config.label, config.url)) {
+    throw CommandError("window " + config.label + " may not show " + config.url);
+  }
 
   config.title = options.text("title").value_or("");
   config.width = positive_size(options, "width", 800);
@@ -52,6 +79,8 @@ Json open_application_window(Call& call) {
   config.resizable = options.boolean("resizable").value_or(true);
   config.focus = options.boolean("focus").value_or(true);
   config.always_on_top = options.boolean("alwaysOnTop").value_or(false);
+  config.fullscreen = options.boolean("fullscreen").value_or(false);
+  config.background = colour(options, "backgroundColor");
 
   call.app.platform().create_window(config);
   return nullptr;

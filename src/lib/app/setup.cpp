@@ -2,6 +2,7 @@
 
 #include "app/launch_flags.h"
 #include "app/states.h"
+#include "capture/capture_window.h"
 #include "data/data_dir.h"
 #include "diagnostics/touch_diag.h"
 #include "framework/core/app.h"
@@ -20,6 +21,7 @@ void setup(fw::Application& app) {
   init_touch_diag(app);
   app.states().emplace<DbLoadFailure>();
 
+  install_capture_window(app);
   create_tray(app);
   app.states().emplace<hotkeys::GlobalHotkeyRegistry>();
 }

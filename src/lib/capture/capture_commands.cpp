@@ -1,5 +1,6 @@
 #include "capture/backdrop_crop.h"
 #include "capture/capture_layer.h"
+#include "capture/capture_window.h"
 #include "capture/export_folders.h"
 #include "capture/monitor_capture.h"
 #include "commands/registration.h"
@@ -36,7 +37,15 @@ void register_capture_commands(fw::CommandTable& t) {
     auto monitor_id = a.optional_uint("monitorId");
     auto output_dir = a.optional_text("outputDir");
     auto facility = capture_facility(c.app);
-    return guarded_task([&] { return to_json(capture_monitor(*facility, monitor_id, output_dir)); });
+    return guarded_task([&] {
+      CaptureResult result = capture_monitor(*facility, monitor_id, output_dir);
+      if (auto captured = c.app.states().try_get<CapturedMonitor>()) {
+        std::optional<fw::Point> origin;
+        if (result.monitor_origin) origin = fw::Point{result.monitor_origin->first, result.monitor_origin->second};
+        captured->record(origin);
+      }
+      return to_json(result);
+    });
   });
   t.sync("enumerate_monitors", [](Call& c) -> Json { return enumerate_monitors(*capture_facility(c.app)->layer); });
   t.sync("export_dialog_default_path", [](Call& c) -> Json {

@@ -20,7 +20,12 @@ namespace {
   throw fw::CommandError(error);
 }
 
-RgbaImage capture_from_layer(CaptureLayer& layer, std::optional<std::uint64_t> monitor_id) {
+struct MonitorPicture {
+  RgbaImage image;
+  std::optional<std::pair<std::int32_t, std::int32_t>> origin;
+};
+
+MonitorPicture capture_from_layer(CaptureLayer& layer, std::optional<std::uint64_t> monitor_id) {
   std::vector<std::shared_ptr<const ScreenMonitor>> monitors;
   try {
     monitors = layer.monitors();
@@ -51,11 +56,18 @@ RgbaImage capture_from_layer(CaptureLayer& layer, std::optional<std::uint64_t> m
     }
     if (!chosen) chosen = monitors.front();
   }
+  MonitorPicture picture;
   try {
-    return chosen->capture();
+    picture.image = chosen->capture();
   } catch (const CaptureFailure& e) {
     fail(std::string("capturing the monitor's image failed: ") + e.what(), std::string("capture: ") + e.what());
   }
+  // Only a hint for placing the overlay: a monitor that cannot say where it is still captures.
+  try {
+    picture.origin.emplace(chosen->x(), chosen->y());
+  } catch (const CaptureFailure&) {
+  }
+  return picture;
 }
 
 // The portal's picture of the desktop, or nothing when the portal path is not there to take.
@@ -130,8 +142,13 @@ CaptureResult capture_monitor(CaptureFacility& facility, std::optional<std::uint
   }
 
   std::optional<RgbaImage> image;
+  std::optional<std::pair<std::int32_t, std::int32_t>> origin;
   if (!monitor_id) image = capture_from_portal(facility);
-  if (!image) image = capture_from_layer(*facility.layer, monitor_id);
+  if (!image) {
+    MonitorPicture picture = capture_from_layer(*facility.layer, monitor_id);
+    image = std::move(picture.image);
+    origin = picture.origin;
+  }
 
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -159,7 +176,7 @@ CaptureResult capture_monitor(CaptureFacility& facility, std::optional<std::uint
   } catch (const std::system_error& e) {
     fail("encode " + quote_path(file) + " failed: " + e.code().message(), "encode: " + e.code().message());
   }
-  return {path_text(file), image->width, image->height};
+  return {path_text(file), image->width, image->height, origin};
 }
 
 std::string request_screenshot_permission(CaptureFacility& facility) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "capture/capture_layer.h"
 #include "framework/core/json.h"
@@ -16,6 +17,9 @@ struct CaptureResult {
   std::string path;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  // Not part of the answer: the captured monitor's top-left corner on the desktop (device
+  // pixels), where the overlay showing the frame goes; nothing for a picture of the whole desktop.
+  std::optional<std::pair<std::int32_t, std::int32_t>> monitor_origin;
 };
 fw::Json to_json(const CaptureResult& result);
 
