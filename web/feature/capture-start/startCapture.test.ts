@@ -54,7 +54,8 @@ function makeNotices(): CaptureNotices {
 
 function install(platform: 'linux' | 'windows' = 'linux') {
   const host = new FakeHost('main');
-  window.__KELPA__ = Object.freeze({ windowLabel: 'main', platform });
+  // Another platform than the one this build runs on, as the host would name it.
+  (window as { __KELPA__?: unknown }).__KELPA__ = Object.freeze({ windowLabel: 'main', platform });
   desk = {
     host,
     labels: ['main'],
