@@ -73,11 +73,12 @@ export class App {
   }
 
   // Waits for the page of the current window to finish booting, well or with its boot fallback
-  // (the capture page, which has no boot yet, once it has loaded). Answers "ready" or "failed".
+  // (the capture page, which boots nothing, once it has rendered). Answers "ready" or "failed".
   async waitForPage() {
     return this.session.waitFor(
       `const boot = document.documentElement.dataset.kelpaBoot;
        if (boot === 'ready' || boot === 'failed') return boot;
+       if (document.querySelector('[data-capture-page]')) return 'ready';
        return document.querySelector('[data-testid=boot-status]')?.textContent === 'loaded' ? 'ready' : null;`,
       { timeoutMs: 30000 },
     );
