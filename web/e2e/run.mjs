@@ -38,6 +38,7 @@ import {
   checkTableAlignment,
 } from './editorFormatting.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
+import { checkLanguageSwitchAppliesAtOnce, checkPinShowsOnProfile, checkSettingsSearch, checkShortcutRecorder } from './settings.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
 const CHROMIUM = process.env['KELPA_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -256,6 +257,10 @@ async function main() {
     await check('trash: emptying narrowed by a search deletes only what is listed', () =>
       checkEmptyTrashNarrowed(context, devServer.origin),
     );
+    await check('settings: the search', () => checkSettingsSearch(context, devServer.origin));
+    await check('settings: a pinned item shows on the profile page', () => checkPinShowsOnProfile(context, devServer.origin));
+    await check('settings: switching to English applies at once', () => checkLanguageSwitchAppliesAtOnce(context, devServer.origin));
+    await check('settings: the shortcut recorder', () => checkShortcutRecorder(context, devServer.origin));
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);
