@@ -38,7 +38,13 @@ import {
   checkTableAlignment,
 } from './editorFormatting.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
-import { checkLanguageSwitchAppliesAtOnce, checkPinShowsOnProfile, checkSettingsSearch, checkShortcutRecorder } from './settings.mjs';
+import {
+  checkEditorColourSwitches,
+  checkLanguageSwitchAppliesAtOnce,
+  checkPinShowsOnProfile,
+  checkSettingsSearch,
+  checkShortcutRecorder,
+} from './settings.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
 const CHROMIUM = process.env['KELPA_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -261,6 +267,7 @@ async function main() {
     await check('settings: a pinned item shows on the profile page', () => checkPinShowsOnProfile(context, devServer.origin));
     await check('settings: switching to English applies at once', () => checkLanguageSwitchAppliesAtOnce(context, devServer.origin));
     await check('settings: the shortcut recorder', () => checkShortcutRecorder(context, devServer.origin));
+    await check('settings: the window colour follows the editor colour', () => checkEditorColourSwitches(context, devServer.origin));
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

@@ -185,3 +185,31 @@ export async function checkShortcutRecorder(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkEditorColourSwitches(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1100, height: 720 });
+  try {
+    await openSettings(page);
+    const items = () => shownSettings(page).then((sections) => sections.find(([id]) => id === 'editor')?.[1]);
+    expectEqual(await items(), ['editor-note-color'], 'the editor section while its colour is off');
+    await page.click('[data-settings-item="editor-note-color"] label');
+    await eventually(items, ['editor-note-color', 'satellite-note-color'], 'the editor section with its colour on');
+    await page.click('[data-settings-item="satellite-note-color"] label');
+    await eventually(() => page.evaluate(() => localStorage.getItem('kelpa:satellite-note-color')), 'true', 'the window colour on');
+    // Turning the editor colour off turns the window colour off too, and hides it.
+    await page.click('[data-settings-item="editor-note-color"] label');
+    await eventually(items, ['editor-note-color'], 'the editor section after turning its colour off');
+    expectEqual(
+      await page.evaluate(() => [localStorage.getItem('kelpa:editor-note-color'), localStorage.getItem('kelpa:satellite-note-color')]),
+      ['false', 'false'],
+      'both colours stored off',
+    );
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
