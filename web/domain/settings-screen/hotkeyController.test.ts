@@ -24,7 +24,7 @@ function fakeHost(heldElsewhere: string[] = []) {
       ['capture-screen', desired.captureScreen],
     ] as const) {
       if (wish !== null && heldElsewhere.includes(wish)) {
-        out.push({ action, active: registered[action], error: `hotkey_occupied: HotKey already registered: ${wish}` });
+        out.push({ action, active: registered[action] ?? null, error: `hotkey_occupied: HotKey already registered: ${wish}` });
       } else {
         registered[action] = wish;
         out.push({ action, active: wish, error: null });
