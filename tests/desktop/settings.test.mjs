@@ -130,4 +130,19 @@ test('our pages paste from the clipboard through script', async () => {
     field.remove();
     return { done, value };`);
   assert.deepEqual(pasted, { done: true, value: 'pasted from the desktop' });
+
+  // The editor's own Paste menu item, as the user chooses it.
+  await clickIn('[data-testid=sidebar-back]');
+  await clickIn('[data-testid=new-note]');
+  await waitFor(() => app.session.execute("return document.activeElement?.classList.contains('cm-content') === true"), 'the new note');
+  await app.session.execute(`
+    const scroller = document.querySelector('.cm-scroller');
+    const box = document.querySelector('.cm-content').getBoundingClientRect();
+    scroller.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: box.left + 20, clientY: box.top + 8 }));`);
+  await waitFor(() => app.session.execute("return document.querySelector('[data-editor-menu-item=paste]') !== null"), 'the editor menu');
+  await clickIn('[data-editor-menu-item=paste]');
+  await waitFor(
+    () => app.session.execute("return document.querySelector('.cm-content').innerText.includes('pasted from the desktop')"),
+    'the pasted text in the editor',
+  );
 });
