@@ -103,8 +103,18 @@ export async function checkPinShowsOnProfile(context, origin) {
     );
     // A pinned item works on the profile page as on the settings page.
     const input = page.locator('[data-profile-entry="windows/max-mounted-editors"] input');
+    const stored = () => page.evaluate(() => localStorage.getItem('kelpa:max-mounted-editors'));
     await input.fill('7');
-    await eventually(() => page.evaluate(() => localStorage.getItem('kelpa:max-mounted-editors')), '7', 'the stored number');
+    await eventually(stored, '7', 'the stored number');
+    // Typed digit by digit: "1" alone is below the minimum 4, "12" is fine.
+    await input.fill('');
+    await input.pressSequentially('12');
+    await eventually(stored, '12', 'a number typed digit by digit');
+    // Beyond the maximum: nothing is written until the field is left, then the maximum.
+    await input.fill('99');
+    expectEqual(await stored(), '12', 'the stored number while 99 is typed');
+    await input.blur();
+    await eventually(stored, '50', 'the number clamped on leaving the field');
     assertClean();
   } finally {
     await page.close();
