@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import { findSection, settingsCatalog } from '../../domain/settings-screen';
+import { settingsCatalog } from '../../domain/settings-screen';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { isAndroid, isDesktopRuntime } from '../../platform/runtime';
 
@@ -9,7 +9,7 @@ export function useOpenFolder(): ((itemId: string) => void) | undefined {
   return useMemo(() => {
     if (!isDesktopRuntime() || isAndroid()) return undefined;
     return (itemId: string) => {
-      const item = settingsCatalog.flatMap((s) => findSection(s.id)?.items ?? []).find((i) => i.id === itemId);
+      const item = settingsCatalog.flatMap((section) => section.items).find((i) => i.id === itemId);
       if (item?.actionConfig === undefined) return;
       item.actionConfig.open(adapter).catch((err: unknown) => console.error(`[settings] failed to open folder for ${itemId}`, err));
     };
