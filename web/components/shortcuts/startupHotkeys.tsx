@@ -7,6 +7,7 @@ import {
   readHotkeyPreference,
   effectiveAccelerator,
   startupHotkeyFailureText,
+  type HotkeyController,
   type MessagePart,
 } from '../../domain/settings-screen';
 import { i18n } from '../../locales';
@@ -15,22 +16,31 @@ import type { HotkeyStatus } from '../../platform/commands';
 import { OPEN_SETTINGS_EVENT } from '../../platform/settings';
 import { pageHotkeyController } from './pageHotkeyController';
 
-let appliedOnce = false;
-
 /**
- * Sends the stored shortcuts; the first call of the page answers the statuses that carry an
- * error, every later call none. A failed call is logged and answers none.
+ * Sends the stored shortcuts through `controller`; the first call answers the statuses that carry
+ * an error, every later call none. A failed call is logged and answers none.
  */
-export async function applyHotkeysAtStartup(adapter: PlatformAdapter): Promise<HotkeyStatus[]> {
-  try {
-    const statuses = await pageHotkeyController().applyPreferences(adapter);
-    if (appliedOnce) return [];
-    appliedOnce = true;
-    return statuses.filter((status) => status.error !== null);
-  } catch (err) {
-    console.error('[hotkey] failed to apply global hotkeys at startup', err);
-    return [];
-  }
+export function startupApplier(controller: HotkeyController): (adapter: PlatformAdapter) => Promise<HotkeyStatus[]> {
+  let appliedOnce = false;
+  return async (adapter) => {
+    try {
+      const statuses = await controller.applyPreferences(adapter);
+      if (appliedOnce) return [];
+      appliedOnce = true;
+      return statuses.filter((status) => status.error !== null);
+    } catch (err) {
+      console.error('[hotkey] failed to apply global hotkeys at startup', err);
+      return [];
+    }
+  };
+}
+
+let pageApplier: ((adapter: PlatformAdapter) => Promise<HotkeyStatus[]>) | null = null;
+
+/** The page's own start-up apply, over the page's controller. */
+export function applyHotkeysAtStartup(adapter: PlatformAdapter): Promise<HotkeyStatus[]> {
+  pageApplier ??= startupApplier(pageHotkeyController());
+  return pageApplier(adapter);
 }
 
 function textOf(part: MessagePart): string {
