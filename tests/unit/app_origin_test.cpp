@@ -49,5 +49,25 @@ TEST(AppOrigin, PageUris) {
   EXPECT_THROW(page_uri("javascript:alert(1)"), CommandError);
 }
 
+TEST(AppOrigin, ScriptClipboardOnlyForOurPages) {
+  struct Case {
+    const char* uri;
+    bool allowed;
+  } cases[] = {
+      {"kelpa://localhost/index.html", true},
+      {"kelpa://localhost/index.html?note=abc", true},
+      {"kelpa://localhost/capture.html", true},
+      {nullptr, false},  // the view shows nothing yet
+      {"", false},
+      {"about:blank", false},
+      {"https://example.com/", false},
+      {"http://localhost/", false},
+      {"file:///home/user/page.html", false},
+      {"data:text/html,<p>hi</p>", false},
+      {"kelpa://localhost.example.com/", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(script_clipboard_allowed(c.uri), c.allowed) << (c.uri ? c.uri : "(null)");
+}
+
 }  // namespace
 }  // namespace kelpa::fw

@@ -39,6 +39,13 @@ import {
 } from './editorFormatting.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
 import {
+  checkEditorColourSwitches,
+  checkLanguageSwitchAppliesAtOnce,
+  checkPinShowsOnProfile,
+  checkSettingsSearch,
+  checkShortcutRecorder,
+} from './settings.mjs';
+import {
   checkBlankWithoutSource,
   checkCopyCommitsNothing,
   checkDiscardDialog,
@@ -289,6 +296,11 @@ async function main() {
     await check('trash: emptying narrowed by a search deletes only what is listed', () =>
       checkEmptyTrashNarrowed(context, devServer.origin),
     );
+    await check('settings: the search', () => checkSettingsSearch(context, devServer.origin));
+    await check('settings: a pinned item shows on the profile page', () => checkPinShowsOnProfile(context, devServer.origin));
+    await check('settings: switching to English applies at once', () => checkLanguageSwitchAppliesAtOnce(context, devServer.origin));
+    await check('settings: the shortcut recorder', () => checkShortcutRecorder(context, devServer.origin));
+    await check('settings: the window colour follows the editor colour', () => checkEditorColourSwitches(context, devServer.origin));
 
     // Component checks on harness pages built from e2e/harness, served with the host's policy.
     /** @type {Array<[string, (origin: string) => Promise<void>]>} */

@@ -11,9 +11,10 @@ export type BackdropEffect = 'mica' | 'micaAlt' | 'acrylic';
 /** [r, g, b], each 0 to 255. */
 export type RgbColour = readonly [number, number, number];
 
+/** One action's state after `apply_global_hotkeys`: the accelerator registered now (or null) and why a wish was not met. */
 export interface HotkeyStatus {
   readonly action: string;
-  readonly active: boolean;
+  readonly active: string | null;
   readonly error: string | null;
 }
 

@@ -34,4 +34,6 @@ bool navigation_allowed(const char* target_uri, const char* current_uri) {
   return std::strcmp(target_uri, "about:blank") == 0 && (!current_uri || !*current_uri);
 }
 
+bool script_clipboard_allowed(const char* uri) { return uri != nullptr && is_app_uri(uri); }
+
 }  // namespace kelpa::fw

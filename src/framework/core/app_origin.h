@@ -24,4 +24,8 @@ std::string page_uri(std::string_view page);
 // document a view starts with before its first page.
 bool navigation_allowed(const char* target_uri, const char* current_uri);
 
+// Whether the document at `uri` (null for a view that shows nothing yet) may read the clipboard
+// from script: only our own pages, whose "Paste" menu items need it.
+bool script_clipboard_allowed(const char* uri);
+
 }  // namespace kelpa::fw

@@ -14,6 +14,7 @@
 #include "framework/core/error.h"
 #include "framework/core/window_events.h"
 #include "glib_owned.h"
+#include "clipboard_access.h"
 #include "navigation.h"
 
 namespace kelpa::fw::gtk {
@@ -150,6 +151,7 @@ void HostWindow::build(const WindowConfig& config) {
                                        platform_.process_sharing_view(), nullptr));
   apply_web_settings(view_);
   install_navigation_policy(view_);
+  install_clipboard_access(view_);
   if (config.transparent) {
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &clear);

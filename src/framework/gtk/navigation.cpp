@@ -58,8 +58,7 @@ void apply_web_settings(WebKitWebView* view) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_enable_html5_local_storage(settings, TRUE);
-  // Copy to the clipboard from page code (execCommand and the async clipboard API).
-  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  // Script clipboard access follows the document shown: see clipboard_access.cpp.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_html5_database(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);

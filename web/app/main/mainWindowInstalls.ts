@@ -8,6 +8,7 @@ import { closeOtherWindows, ENTITY_RETURN_EVENT, openQuickNoteWindow, readEntity
 import { i18n } from '../../locales';
 import { showMainWindow } from '../../platform/commands';
 import { isDesktopRuntime } from '../../platform/runtime';
+import { startGlobalHotkeys } from '../../components/shortcuts/startupHotkeys';
 import { installCloseHandler } from '../close/installCloseHandler';
 import { captureNotices } from './capture/captureNotices';
 import { QUICK_NOTE_INPUT, type MainBootResult } from './mainBoot';
@@ -53,6 +54,9 @@ export function installMainWindowHandlers(boot: MainBootResult, seams: BootSeams
     backgroundStatus: () => i18n.t('settings.backgroundStatus'),
     backgroundReason: () => i18n.t('settings.backgroundReason'),
   });
+
+  // Only where the program registers system-wide shortcuts itself (not on Linux).
+  void startGlobalHotkeys(adapter);
 
   const stopReturn = adapter.onEvent(ENTITY_RETURN_EVENT, (payload) => {
     const incoming = readEntityReturn(payload);

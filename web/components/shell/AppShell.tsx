@@ -140,6 +140,7 @@ export function AppShell() {
   useEffect(() => {
     const onOpenSettings = () => {
       if (sidebarHiddenSetting.get(adapter)) setSidebarHidden(false);
+      setSidebarPage('settings');
     };
     window.addEventListener(OPEN_SETTINGS_EVENT, onOpenSettings);
     return () => window.removeEventListener(OPEN_SETTINGS_EVENT, onOpenSettings);

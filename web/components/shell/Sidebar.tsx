@@ -1,6 +1,8 @@
-import { useMemo, useRef } from 'react';
-import { usePlatformAdapter } from '../../platform/adapter';
-import { readDeviceName } from '../../platform/settings';
+import { useEffect, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useDeviceName } from '../settings/deviceName';
+import { ProfilePage } from '../settings/ProfilePage';
+import { SettingsPage } from '../settings/SettingsPage';
 import { CollapseToggle, SidebarHeader } from './SidebarHeader';
 import { SidebarNav } from './SidebarNav';
 import type { SidebarNavItem, SidebarPage } from './sidebarNavItems';
@@ -39,8 +41,13 @@ export function Sidebar({
   isActive,
   onActivate,
 }: SidebarProps) {
-  const adapter = usePlatformAdapter();
-  const deviceName = useMemo(() => readDeviceName(adapter), [adapter]);
+  const { t } = useTranslation();
+  const deviceName = useDeviceName();
+  // The settings' edit mode lasts until the sidebar returns to its navigation.
+  const [settingsEditMode, setSettingsEditMode] = useState(false);
+  useEffect(() => {
+    if (page !== 'settings') setSettingsEditMode(false);
+  }, [page]);
   const ref = useRef<HTMLElement | null>(null);
   const onSubPage = SUB_PAGES.has(page);
   const floating = iconOnly && (floatingOpen || onSubPage);
@@ -78,16 +85,34 @@ export function Sidebar({
         data-icon-only={iconOnly || undefined}
         data-can-expand={canPermanentlyExpand || undefined}
       >
-        <SidebarHeader deviceName={deviceName} showLabels={showLabels} collapseToggle={toggle} />
-        <SidebarNav
-          items={items}
-          isActive={isActive}
-          iconOnly={!showLabels}
-          onActivate={(item) => {
-            onActivate(item);
-            if (floating) onFloatingChange(false);
-          }}
+        <SidebarHeader
+          deviceName={deviceName}
+          showLabels={showLabels}
+          collapseToggle={toggle}
+          onOpenProfile={() => onSetPage('profile')}
+          subPage={
+            page === 'profile'
+              ? { title: deviceName, onBack: () => onSetPage('nav') }
+              : page === 'settings'
+                ? { title: t('settings.title'), onBack: () => onSetPage('nav') }
+                : undefined
+          }
         />
+        {page === 'profile' ? (
+          <ProfilePage onOpenSettings={() => onSetPage('settings')} />
+        ) : page === 'settings' ? (
+          <SettingsPage editMode={settingsEditMode} onToggleEditMode={() => setSettingsEditMode((on) => !on)} />
+        ) : (
+          <SidebarNav
+            items={items}
+            isActive={isActive}
+            iconOnly={!showLabels}
+            onActivate={(item) => {
+              onActivate(item);
+              if (floating) onFloatingChange(false);
+            }}
+          />
+        )}
         {!showLabels && <div className="sidebarFooter">{toggle}</div>}
       </aside>
     </>

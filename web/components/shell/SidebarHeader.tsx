@@ -12,10 +12,24 @@ export interface SidebarHeaderProps {
   readonly onOpenProfile?: () => void;
   /** The collapse toggle stands here while labels are shown. */
   readonly collapseToggle: ReactNode;
+  /** On a sub-page: its title and the way back to the navigation, instead of the profile trigger. */
+  readonly subPage?: { readonly title: string; readonly onBack: () => void };
 }
 
 /** The profile trigger (brand mark and device name) and, with labels, the collapse toggle. */
-export function SidebarHeader({ deviceName, showLabels, onOpenProfile, collapseToggle }: SidebarHeaderProps) {
+export function SidebarHeader({ deviceName, showLabels, onOpenProfile, collapseToggle, subPage }: SidebarHeaderProps) {
+  const { t } = useTranslation();
+  if (subPage !== undefined) {
+    return (
+      <div className="sidebarHeader" data-sub-page="">
+        <IconButton label={t('actions.back')} glyph={GLYPHS.arrowBack} onClick={subPage.onBack} testId="sidebar-back" />
+        <span className="sidebarSubPageTitle" title={subPage.title}>
+          {subPage.title}
+        </span>
+        {showLabels && collapseToggle}
+      </div>
+    );
+  }
   const content = (
     <>
       <BrandMark size={showLabels ? 28 : 24} />

@@ -32,6 +32,11 @@ function insidePopup(target: EventTarget | null): boolean {
   );
 }
 
+/** Escape while a shortcut is being recorded belongs to the recorder. */
+function insideHotkeyRecorder(target: EventTarget | null): boolean {
+  return target instanceof Element && target.closest('[data-hotkey-recorder]') !== null;
+}
+
 /**
  * While the sidebar floats or shows a sub-page: Escape (not from a field or a popup) closes it,
  * and a press outside the floating sidebar (not inside a popup) closes the floating one.
@@ -48,7 +53,7 @@ export function useSidebarDismiss(
     if (!active) return;
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.key !== 'Escape' || event.defaultPrevented) return;
-      if (isEditableTarget(event.target) || insidePopup(event.target)) return;
+      if (isEditableTarget(event.target) || insidePopup(event.target) || insideHotkeyRecorder(event.target)) return;
       onDismissRef.current();
     };
     const onPointerDown = (event: PointerEvent) => {
