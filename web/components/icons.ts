@@ -2,6 +2,7 @@
 export const GLYPHS = {
   add: 0xe145,
   archive: 0xe149,
+  attach: 0xe226,
   arrowBack: 0xe5c4,
   backlinks: 0xe0b5,
   check: 0xe5ca,
