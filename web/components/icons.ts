@@ -15,6 +15,7 @@ export const GLYPHS = {
   drawings: 0xe746,
   edit: 0xe150,
   emptyNotes: 0xf1fc,
+  filters: 0xe429,
   gridView: 0xe9b0,
   listView: 0xe8ef,
   maximize: 0xe3c1,

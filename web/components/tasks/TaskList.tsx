@@ -203,7 +203,11 @@ export function TaskList(props: TaskListProps) {
 
   let content: ReactNode;
   if (tasks.length === 0)
-    content = <div className="taskListEmpty">{emptyContent ?? <p className="placeEmptyText">{t(EMPTY_KEYS[category])}</p>}</div>;
+    content = (
+      <div className="taskListEmpty">
+        {emptyContent !== undefined ? emptyContent : <p className="placeEmptyText">{t(EMPTY_KEYS[category])}</p>}
+      </div>
+    );
   else if (virtualized)
     content = (
       <List
