@@ -38,6 +38,7 @@ import {
   checkTableAlignment,
 } from './editorFormatting.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
+import { checkAttachPickerCreatesNote, checkClearDoneAndRestoreFromTrash, checkMentionAndProgress } from './noteTasks.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
 const CHROMIUM = process.env['KELPA_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -256,6 +257,13 @@ async function main() {
     await check('trash: emptying narrowed by a search deletes only what is listed', () =>
       checkEmptyTrashNarrowed(context, devServer.origin),
     );
+    await check('note tasks: "@" creates a task, done clicks commit after their delay', () =>
+      checkMentionAndProgress(context, devServer.origin),
+    );
+    await check('note tasks: cleared done tasks come back from the trash', () =>
+      checkClearDoneAndRestoreFromTrash(context, devServer.origin),
+    );
+    await check('note tasks: the attach picker creates and opens a note', () => checkAttachPickerCreatesNote(context, devServer.origin));
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

@@ -181,7 +181,7 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
         />
       )}
       {!compact && (
-        <NotePanelBody links={links} note={note} readOnly={readOnly}>
+        <NotePanelBody links={links} note={note} readOnly={readOnly} visible={visible}>
           <NoteEditorHost
             ref={editorRef}
             noteId={note.id}

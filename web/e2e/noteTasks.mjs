@@ -1,0 +1,157 @@
+// Browser checks of a note's tasks in the browser development mode: "@" in the note's text creates
+// a task shown in the note's tasks view with its progress; done clicks commit after their delay;
+// cleared tasks show in the trash's tasks facet and come back from there; the attach picker's
+// "Create note" creates the note, moves the task to it and opens it.
+
+import { eventually, expectEqual, fail, openWorkspace, WAIT_MS, writeNewNote } from './workspace.mjs';
+
+const SIZE = { width: 1400, height: 800 };
+const PANEL = '.panelCell[data-panel-visible]';
+const SEGMENT = `${PANEL} [data-note-tasks]`;
+
+/** @param {import('playwright-core').Page} page */
+async function segmentTexts(page) {
+  return page.$$eval(`${SEGMENT} .taskRow [data-task-text]`, (texts) => texts.map((text) => text.textContent));
+}
+
+/** @param {import('playwright-core').Page} page */
+async function progress(page) {
+  return page.getAttribute(`${SEGMENT} [data-progress]`, 'data-progress');
+}
+
+/**
+ * @param {import('playwright-core').Page} page
+ * @param {string} text
+ */
+function row(page, text) {
+  return page.locator(`${SEGMENT} .taskRow`).filter({ has: page.locator('[data-task-text]', { hasText: text }) });
+}
+
+/**
+ * Writes a note whose body mentions "@Call mom", takes the completion's "Create task" and opens
+ * the note's tasks view.
+ * @param {import('playwright-core').Page} page
+ */
+async function noteWithMention(page) {
+  await writeNewNote(page, 'Family', '@Call mom');
+  const option = page.locator('.cm-tooltip-autocomplete li.kelpa-completion-action');
+  await option.waitFor({ timeout: WAIT_MS });
+  await page.waitForTimeout(150);
+  await page.keyboard.press('Enter');
+  await page.click(`${PANEL} [data-segment="tasks"]`);
+  await eventually(() => segmentTexts(page), ['Call mom'], 'the mentioned task in the note’s tasks');
+}
+
+/**
+ * "@Call mom" gives the task in the note's tasks with progress 0; a done click shows it pending,
+ * then done, and the progress reaches 100; two quick clicks leave a task as it was.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkMentionAndProgress(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await noteWithMention(page);
+    expectEqual(await progress(page), '0', 'progress of an open task');
+
+    await page.fill(`${SEGMENT} .taskCreateField input`, 'Buy flowers');
+    await page.keyboard.press('Enter');
+    await eventually(async () => (await segmentTexts(page)).sort(), ['Buy flowers', 'Call mom'], 'both tasks');
+
+    // Two quick clicks: pending, then undone; nothing is written.
+    await row(page, 'Buy flowers').locator('[data-task-done-toggle]').click();
+    await eventually(() => row(page, 'Buy flowers').locator('[data-pending="done"]').count(), 1, 'pending after one click');
+    await row(page, 'Buy flowers').locator('[data-task-done-toggle]').click();
+    await eventually(() => row(page, 'Buy flowers').locator('[data-pending]').count(), 0, 'the second click cancels');
+    await page.waitForTimeout(1800);
+    expectEqual(await progress(page), '0', 'progress after a cancelled click');
+
+    for (const text of ['Call mom', 'Buy flowers']) await row(page, text).locator('[data-task-done-toggle]').click();
+    await page.waitForTimeout(1800);
+    await eventually(() => progress(page), '100', 'progress after ticking both');
+    await eventually(
+      () => page.$$eval(`${SEGMENT} [data-task-section]`, (headers) => headers.map((h) => h.getAttribute('data-task-section'))),
+      ['done'],
+      'the done section',
+    );
+    assertClean();
+  } catch (err) {
+    await page.screenshot({ path: '/tmp/kelpa-e2e-note-tasks.png' }).catch(() => {});
+    throw err;
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * A done task cleared from the note goes to the trash, where the tasks facet lists it; restoring
+ * it there brings it back to the note.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkClearDoneAndRestoreFromTrash(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await noteWithMention(page);
+    await row(page, 'Call mom').locator('[data-task-done-toggle]').click();
+    await page.waitForTimeout(1800);
+    await page.click(`${SEGMENT} [data-task-section-action="clear-done"]`);
+    await eventually(
+      () => page.$$eval(`${SEGMENT} [data-task-section]`, (headers) => headers.map((h) => h.getAttribute('data-task-section'))),
+      ['trash'],
+      'the cleared task in the note’s trash section',
+    );
+
+    await page.click('[data-nav-item="trash"]');
+    // Coming from the notes with no trashed note, the trash opens on its tasks.
+    await eventually(
+      () => page.getAttribute('[data-testid="place-frame"] [role="radio"][aria-checked="true"]', 'aria-label'),
+      'Tasks — 1',
+      'the tasks facet shown',
+    );
+    const facetRows = () => page.$$eval('[data-trashed-tasks] .taskRow [data-task-text]', (texts) => texts.map((t) => t.textContent));
+    await eventually(facetRows, ['Call mom'], 'the trash’s tasks facet');
+    await page.locator('[data-trashed-tasks] .taskRow').first().hover();
+    await page.click('[data-trashed-tasks] .taskRow [data-testid="task-restore"]');
+    await eventually(facetRows, [], 'nothing left in the tasks facet after restoring');
+    assertClean();
+  } catch (err) {
+    await page.screenshot({ path: '/tmp/kelpa-e2e-trash-tasks.png' }).catch(() => {});
+    throw err;
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * The row menu's "Attach to another note…" opens the picker with the current note marked; with no
+ * matching note, "Create note «…»" creates the note, moves the task to it and opens it.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkAttachPickerCreatesNote(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await noteWithMention(page);
+    await row(page, 'Call mom').click({ button: 'right' });
+    await page.click('[data-row-menu-item="attachToNote"]', { timeout: WAIT_MS });
+    await page.waitForSelector('[data-attach-picker]', { timeout: WAIT_MS });
+    const current = page.locator('[data-attach-picker] [data-attach-note-id]', { hasText: 'Family' });
+    expectEqual(await current.isDisabled(), true, 'the current note cannot be picked');
+    await page.keyboard.type('Phone calls');
+    const create = page.locator('[data-attach-picker-create]');
+    expectEqual((await create.textContent())?.trim(), 'Create note «Phone calls»', 'the create button');
+    await create.click();
+    await page
+      .waitForFunction((panel) => document.querySelector(`${panel} .cm-line`)?.textContent === 'Phone calls', PANEL, { timeout: WAIT_MS })
+      .catch(() => fail('the created note did not open'));
+    await page.click(`${PANEL} [data-segment="tasks"]`);
+    await eventually(() => segmentTexts(page), ['Call mom'], 'the task in the created note');
+    assertClean();
+  } catch (err) {
+    await page.screenshot({ path: '/tmp/kelpa-e2e-attach-picker.png' }).catch(() => {});
+    throw err;
+  } finally {
+    await page.close();
+  }
+}
