@@ -4,6 +4,7 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
 import { reportFailure } from '../../platform/notifications';
+import type { TaskTimers } from './types';
 import { createTaskPending, type TaskPendingController, type TaskPendingFailure, type TaskPendingKind } from './taskPending';
 
 /** The console line and the notification title of a failed delayed commit, by kind. */
@@ -12,7 +13,8 @@ export const TASK_PENDING_FAILURES: Readonly<Record<TaskPendingKind, { readonly 
   delete: { tag: '[tasks] failed to move the tasks to the trash', titleKey: 'tasks.trashFailedTitle' },
 };
 
-export function useTaskPending() {
+/** `timers`: the clock of the delay (tests move it by hand). */
+export function useTaskPending(timers?: TaskTimers) {
   const { t } = useTranslation();
   // The notification speaks the current language.
   const translate = useRef(t);
@@ -22,7 +24,7 @@ export function useTaskPending() {
       const { tag, titleKey } = TASK_PENDING_FAILURES[kind];
       reportFailure((key) => translate.current(key), tag, titleKey, error);
     };
-    return createTaskPending(undefined, onFailure);
+    return createTaskPending(timers, onFailure);
   });
   useEffect(() => controller.attach(), [controller]);
   const pending = useSyncExternalStore(controller.subscribe, controller.pending, controller.pending);
