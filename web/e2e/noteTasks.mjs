@@ -155,3 +155,30 @@ export async function checkAttachPickerCreatesNote(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * Ctrl+click selects tasks of the note; the bulk bar marks them done together and the selection ends.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkNoteTaskSelection(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await noteWithMention(page);
+    await page.fill(`${SEGMENT} .taskCreateField input`, 'Buy flowers');
+    await page.keyboard.press('Enter');
+    await eventually(async () => (await segmentTexts(page)).length, 2, 'two tasks');
+    await row(page, 'Call mom').click({ modifiers: ['Control'] });
+    await row(page, 'Buy flowers').click({ modifiers: ['Control'] });
+    await eventually(() => page.textContent(`${SEGMENT} [data-selection-count]`), '2', 'two selected');
+    await page.click(`${SEGMENT} [data-bulk-action="archive"]`);
+    await eventually(() => page.locator(`${SEGMENT} [data-selection-bar]`).count(), 0, 'the selection ends after the bulk action');
+    await eventually(() => progress(page), '100', 'both done');
+    assertClean();
+  } catch (err) {
+    await page.screenshot({ path: '/tmp/kelpa-e2e-note-task-selection.png' }).catch(() => {});
+    throw err;
+  } finally {
+    await page.close();
+  }
+}

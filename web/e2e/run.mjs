@@ -38,7 +38,12 @@ import {
   checkTableAlignment,
 } from './editorFormatting.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
-import { checkAttachPickerCreatesNote, checkClearDoneAndRestoreFromTrash, checkMentionAndProgress } from './noteTasks.mjs';
+import {
+  checkAttachPickerCreatesNote,
+  checkClearDoneAndRestoreFromTrash,
+  checkMentionAndProgress,
+  checkNoteTaskSelection,
+} from './noteTasks.mjs';
 import { checkAddAndDelayedDone, checkClearDoneThroughTrash, checkRenameInPlace } from './tasks.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
@@ -265,6 +270,7 @@ async function main() {
       checkClearDoneAndRestoreFromTrash(context, devServer.origin),
     );
     await check('note tasks: the attach picker creates and opens a note', () => checkAttachPickerCreatesNote(context, devServer.origin));
+    await check('note tasks: a selection marks tasks done from the bulk bar', () => checkNoteTaskSelection(context, devServer.origin));
     await check('tasks page: add a task, a delayed done click, two quick clicks', () => checkAddAndDelayedDone(context, devServer.origin));
     await check('tasks page: clear done, then restore from the trash', () => checkClearDoneThroughTrash(context, devServer.origin));
     await check('tasks page: rename in place, an emptied rename keeps the text', () => checkRenameInPlace(context, devServer.origin));

@@ -12,8 +12,18 @@ import {
   type TaskSection,
 } from '../../../stores/tasks-store';
 import { useNotesStoreApi } from '../../../stores/notes-store';
+import { BulkActionsMenu, SelectionBar, useEntityActions } from '../../bulk';
 import { useRowContextMenu } from '../../menus';
-import { EntityTagsColorPopover, TaskContextMenu, confirmDeleteTaskForever, type TagsColorTarget } from '../../selection';
+import {
+  EntityTagsColorPopover,
+  TaskContextMenu,
+  confirmDeleteTaskForever,
+  taskItemState,
+  useMultiselect,
+  useTaskActionHandlers,
+  type TagsColorTarget,
+} from '../../selection';
+import { useNoteActionContext } from '../../selection/useNoteActionContext';
 import { AttachToNotePicker, applyAttachPick, type AttachPick, type AttachPickerTarget } from '../../task-picker';
 import {
   TaskList,
@@ -47,6 +57,7 @@ interface MenuState {
 }
 
 const NO_ACTIVE = <span className="noteTasksNoActive" />;
+const BULK_INLINE = 3;
 
 /**
  * The note's tasks in its editor panel: the progress of the live tasks, the create field, the
@@ -92,8 +103,32 @@ export function NoteTasksSegment({ noteId, trashed, visible, folded, onFoldedCha
     [store, noteId, folded, onFoldedChange],
   );
 
+  // Selection: one bucket per section (the active tasks with the pinned ones, done, trash); select
+  // all takes the unfolded sections.
+  const buckets = useMemo(() => {
+    const ids = (keys: readonly TaskSection[]) =>
+      sections.filter((s) => keys.includes(s.key) && !folded.has(s.key)).flatMap((s) => s.tasks.map((task) => task.id));
+    return [ids(['pinned', 'active']), ids(['done']), ids(['trash'])].filter((bucket) => bucket.length > 0);
+  }, [sections, folded]);
+  const bucketsRef = useRef(buckets);
+  bucketsRef.current = buckets;
+  const listedIds = useMemo(() => buckets.flat(), [buckets]);
+  const multiselect = useMultiselect({
+    bucketOf: (id) => bucketsRef.current.find((bucket) => bucket.includes(id)) ?? null,
+    getAllIds: () => bucketsRef.current.flat(),
+    rangeMode: 'replace',
+    ctrlFirst: true,
+    onPlain: () => {},
+    resetKey: noteId,
+    rows: listedIds,
+  });
+  const { selectionMode, selectedIds, exit, enterWith, toggle } = multiselect;
+
   const [menu, setMenu] = useState<MenuState | null>(null);
-  const openMenuAt = useCallback((id: string, x: number, y: number) => setMenu({ ids: [id], x, y }), []);
+  const openMenuAt = useCallback(
+    (id: string, x: number, y: number) => setMenu({ ids: selectionMode && selectedIds.has(id) ? [...selectedIds] : [id], x, y }),
+    [selectionMode, selectedIds],
+  );
   const rowMenu = useRowContextMenu({ onOpen: openMenuAt });
   const menuTasks = useMemo(() => {
     if (menu === null) return [];
@@ -115,7 +150,7 @@ export function NoteTasksSegment({ noteId, trashed, visible, folded, onFoldedCha
   const menuOpen = menu !== null;
   const hasPending = pending.pending.size > 0;
   useEffect(() => {
-    if (!visible || (!menuOpen && !hasPending)) return undefined;
+    if (!visible || selectionMode || (!menuOpen && !hasPending)) return undefined;
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== 'Escape') return;
       if (menuOpen) setMenu(null);
@@ -125,7 +160,7 @@ export function NoteTasksSegment({ noteId, trashed, visible, folded, onFoldedCha
     };
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);
-  }, [visible, menuOpen, hasPending, cancelAll]);
+  }, [visible, selectionMode, menuOpen, hasPending, cancelAll]);
 
   const handlers = useMemo<TaskRowHandlers>(() => {
     if (store === null || trashed) return { toggleDone: () => {} };
@@ -153,15 +188,40 @@ export function NoteTasksSegment({ noteId, trashed, visible, folded, onFoldedCha
   }, [store, trashed, pending, t]);
   const selection = useMemo<TaskListSelection>(
     () => ({
-      selectionMode: false,
-      selectedIds: new Set<string>(),
-      onActivate: () => {},
+      selectionMode,
+      selectedIds,
+      onActivate: multiselect.handleActivate,
       onContextMenu: rowMenu.handleContextMenu,
       touchMenu: rowMenu.touchMenu,
+      onToggleSelect: (id: string) => (selectionMode ? toggle(id) : enterWith(id)),
       openMenuAt: (id: string, x: number, y: number) => openMenuAt(id, x, y),
     }),
-    [rowMenu.handleContextMenu, rowMenu.touchMenu, openMenuAt],
+    [selectionMode, selectedIds, multiselect.handleActivate, rowMenu.handleContextMenu, rowMenu.touchMenu, toggle, enterWith, openMenuAt],
   );
+
+  const listed = useCallback(() => bucketsRef.current.flat(), []);
+  const openPickerFor = useCallback(
+    (list: readonly TaskRecord[], event: unknown) => {
+      const button = typeof event === 'object' && event !== null ? (event as { currentTarget?: unknown }).currentTarget : null;
+      const at =
+        button instanceof Element
+          ? { x: button.getBoundingClientRect().left, y: button.getBoundingClientRect().bottom }
+          : { x: menu?.x ?? 0, y: menu?.y ?? 0 };
+      setPicker({ target: { at, currentNoteId: noteId }, ids: list.map((task) => task.id) });
+    },
+    [menu, noteId],
+  );
+  const bulkHandlers = useTaskActionHandlers({ listedIds: listed, onBulkDone: exit, onAttach: openPickerFor });
+  const context = useNoteActionContext(false);
+  const actions = useEntityActions({
+    kind: 'task',
+    selectionMode,
+    selectedIds,
+    slice: tasks,
+    toRow: taskItemState,
+    context,
+    buildHandlers: bulkHandlers,
+  });
   const onMove = useCallback(
     (id: string, beforeId: string | null, afterId: string | null) => {
       store?.moveTask(id, beforeId, afterId).catch((err: unknown) => console.error('[tasks] failed to move the pinned task', err));
@@ -190,6 +250,18 @@ export function NoteTasksSegment({ noteId, trashed, visible, folded, onFoldedCha
 
   return (
     <div className="noteTasksSegment" data-note-tasks={noteId}>
+      {selectionMode && (
+        <div className="noteTasksSelectionBar">
+          <SelectionBar
+            selectedCount={multiselect.liveRowIds.length}
+            totalCount={listedIds.length}
+            onSelectAll={multiselect.selectAll}
+            onCancel={exit}
+          >
+            <BulkActionsMenu entries={actions.entries} disabled={multiselect.liveRowIds.length === 0} inlineCount={BULK_INLINE} />
+          </SelectionBar>
+        </div>
+      )}
       <Progress className="noteTasksProgress" value={progress} size="sm" aria-label={t('editor.tasks')} data-progress={progress} />
       {!trashed && store !== null && <TaskCreateField ref={createRef} onCreate={onCreate} />}
       {tasks.length === 0 && <p className="placeEmptyText noteTasksEmpty">{t('tasks.emptyActive')}</p>}
@@ -261,6 +333,9 @@ export function NoteTasksSegment({ noteId, trashed, visible, folded, onFoldedCha
           onToggleDoneOne={handlers.toggleDone}
           {...(handlers.delete !== undefined ? { onDeleteOne: handlers.delete } : {})}
           onAttach={(list) => setPicker({ target: { at: { x: menu.x, y: menu.y }, currentNoteId: noteId }, ids: list.map((x) => x.id) })}
+          onEnterSelection={enterWith}
+          listedIds={listed}
+          onBulkDone={exit}
           onRename={requestRename}
           onEditTagsColor={editTagsColor}
         />
