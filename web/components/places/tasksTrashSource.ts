@@ -12,8 +12,9 @@ export function tasksTrashSource(
     count: () => store.countDeletedTasks(),
     empty: async (ids) => {
       if (ids === undefined) return store.emptyDeletedTasks();
+      const before = await store.countDeletedTasks();
       await store.deleteTasksForever(ids);
-      return ids.length;
+      return before - (await store.countDeletedTasks());
     },
   };
 }
