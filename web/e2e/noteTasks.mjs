@@ -182,3 +182,30 @@ export async function checkNoteTaskSelection(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * With tasks switched off the Tasks page leaves the sidebar, the note panel has no tasks view and
+ * "@" offers no task.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkTasksSwitchedOff(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    expectEqual(await page.locator('[data-nav-item="tasks"]').count(), 1, 'the Tasks page in the sidebar while tasks are on');
+    await page.evaluate(() => localStorage.setItem('kelpa:tasks-enabled', 'false'));
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset['kelpaBoot'] === 'ready', null, { timeout: WAIT_MS });
+    expectEqual(await page.locator('[data-nav-item="tasks"]').count(), 0, 'no Tasks page');
+    await writeNewNote(page, 'Errands', '@buy milk');
+    await page.waitForTimeout(400);
+    expectEqual(await page.locator('.cm-tooltip-autocomplete li.kelpa-completion-action').count(), 0, 'no task offered for "@"');
+    expectEqual(await page.locator(`${PANEL} [data-segment="tasks"]`).count(), 0, 'no tasks view in the panel');
+    assertClean();
+  } catch (err) {
+    await page.screenshot({ path: '/tmp/kelpa-e2e-tasks-off.png' }).catch(() => {});
+    throw err;
+  } finally {
+    await page.close();
+  }
+}

@@ -43,6 +43,7 @@ import {
   checkClearDoneAndRestoreFromTrash,
   checkMentionAndProgress,
   checkNoteTaskSelection,
+  checkTasksSwitchedOff,
 } from './noteTasks.mjs';
 import { checkAddAndDelayedDone, checkClearDoneThroughTrash, checkRenameInPlace } from './tasks.mjs';
 
@@ -271,6 +272,9 @@ async function main() {
     );
     await check('note tasks: the attach picker creates and opens a note', () => checkAttachPickerCreatesNote(context, devServer.origin));
     await check('note tasks: a selection marks tasks done from the bulk bar', () => checkNoteTaskSelection(context, devServer.origin));
+    await check('note tasks: switched off, no Tasks page, no tasks view, no "@" task', () =>
+      checkTasksSwitchedOff(context, devServer.origin),
+    );
     await check('tasks page: add a task, a delayed done click, two quick clicks', () => checkAddAndDelayedDone(context, devServer.origin));
     await check('tasks page: clear done, then restore from the trash', () => checkClearDoneThroughTrash(context, devServer.origin));
     await check('tasks page: rename in place, an emptied rename keeps the text', () => checkRenameInPlace(context, devServer.origin));
