@@ -18,6 +18,8 @@ import { AttachToNotePicker, applyAttachPick, type AttachPick, type AttachPicker
 import { beginTaskDelete, beginTaskDone } from './delayedActions';
 import type { TaskListSelection } from './types';
 
+const NOTHING: readonly TaskRecord[] = [];
+
 /** Bulk actions shown as buttons before the rest go into the "Actions" menu. */
 const TASK_BULK_INLINE = 5;
 
@@ -157,11 +159,12 @@ export function useTaskPageSelection({ visible, resetKey, pinnedOrder, pending, 
   };
   const buildBulkHandlers = useTaskActionHandlers({ ...handlerOptions, onRename: undefined, onEditTagsColor: undefined });
   const context = useNoteActionContext(false);
+  // Outside selection mode there is no bar: the whole list need not be looked at.
   const actions = useEntityActions({
     kind: 'task',
     selectionMode,
     selectedIds,
-    slice: visible,
+    slice: selectionMode ? visible : NOTHING,
     toRow: taskItemState,
     context,
     buildHandlers: buildBulkHandlers,
