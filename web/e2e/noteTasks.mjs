@@ -170,9 +170,9 @@ export async function checkNoteTaskSelection(context, origin) {
     await eventually(async () => (await segmentTexts(page)).length, 2, 'two tasks');
     await row(page, 'Call mom').click({ modifiers: ['Control'] });
     await row(page, 'Buy flowers').click({ modifiers: ['Control'] });
-    await eventually(() => page.textContent(`${SEGMENT} [data-selection-count]`), '2', 'two selected');
-    await page.click(`${SEGMENT} [data-bulk-action="archive"]`);
-    await eventually(() => page.locator(`${SEGMENT} [data-selection-bar]`).count(), 0, 'the selection ends after the bulk action');
+    await eventually(() => page.textContent(`${PANEL} [data-selection-count]`), '2', 'two selected');
+    await page.click(`${PANEL} [data-bulk-action="archive"]`);
+    await eventually(() => page.locator(`${PANEL} [data-selection-bar]`).count(), 0, 'the selection ends after the bulk action');
     await eventually(() => progress(page), '100', 'both done');
     assertClean();
   } catch (err) {

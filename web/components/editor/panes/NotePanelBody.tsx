@@ -15,12 +15,15 @@ export interface NotePanelBodyProps {
   readonly readOnly: boolean;
   /** The panel is the shown one of its group. */
   readonly visible: boolean;
+  /** Where the bulk bar of selected tasks goes (the header's row), once it is there. */
+  readonly taskBarSlot?: HTMLElement | null;
+  readonly onTaskSelectionChange?: (selecting: boolean) => void;
   /** The editor: kept mounted (hidden) while another view is shown, so it keeps its state. */
   readonly children: ReactNode;
 }
 
 /** The body of a note panel: the editor with its meta row, or one of the link and task panes. */
-export function NotePanelBody({ links, note, readOnly, visible, children }: NotePanelBodyProps) {
+export function NotePanelBody({ links, note, readOnly, visible, taskBarSlot = null, onTaskSelectionChange, children }: NotePanelBodyProps) {
   const { segment, panes } = links;
   const body = useRef<HTMLDivElement | null>(null);
   useScrollableMark(body, segment);
@@ -62,6 +65,8 @@ export function NotePanelBody({ links, note, readOnly, visible, children }: Note
             visible={visible}
             folded={foldedOfNote}
             onFoldedChange={setFoldedOfNote}
+            bulkBarSlot={taskBarSlot}
+            {...(onTaskSelectionChange !== undefined ? { onSelectionModeChange: onTaskSelectionChange } : {})}
           />
         </div>
       )}

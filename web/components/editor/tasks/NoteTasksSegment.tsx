@@ -1,5 +1,6 @@
 import { Button, Progress } from '@mantine/core';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { reportFailure } from '../../../platform/notifications';
 import {
@@ -37,6 +38,7 @@ import { TaskCreateField, type TaskCreateFieldHandle } from '../../tasks/TaskCre
 import { clearNoteDone, emptyNoteTaskTrash } from './noteTasksPanelActions';
 import { TaskSectionHeader } from './TaskSectionHeader';
 import { taskProgress } from './taskProgress';
+import { bulkBarCapacity } from './bulkBarCapacity';
 import './noteTasks.css';
 
 export interface NoteTasksSegmentProps {
@@ -48,6 +50,10 @@ export interface NoteTasksSegmentProps {
   /** Folded sections of this note (remembered by the panel while it lives). */
   readonly folded: ReadonlySet<TaskSection>;
   readonly onFoldedChange: (folded: ReadonlySet<TaskSection>) => void;
+  /** The panel header's place for the bulk bar while tasks are selected; without one the bar shows above the list. */
+  readonly bulkBarSlot?: HTMLElement | null;
+  /** Selection mode starts or ends (the header gives its row to the bulk bar). */
+  readonly onSelectionModeChange?: (selecting: boolean) => void;
 }
 
 interface MenuState {
@@ -57,14 +63,21 @@ interface MenuState {
 }
 
 const NO_ACTIVE = <span className="noteTasksNoActive" />;
-const BULK_INLINE = 3;
 
 /**
  * The note's tasks in its editor panel: the progress of the live tasks, the create field, the
  * active tasks (pinned first, sortable) and the foldable done and trash sections with their own
  * actions. Done and delete clicks commit after a delay that a second click or Escape cancels.
  */
-export function NoteTasksSegment({ noteId, trashed, visible, folded, onFoldedChange }: NoteTasksSegmentProps) {
+export function NoteTasksSegment({
+  noteId,
+  trashed,
+  visible,
+  folded,
+  onFoldedChange,
+  bulkBarSlot = null,
+  onSelectionModeChange,
+}: NoteTasksSegmentProps) {
   const { t } = useTranslation();
   const store = useTasksStoreApi();
   const notesStore = useNotesStoreApi();
@@ -123,6 +136,11 @@ export function NoteTasksSegment({ noteId, trashed, visible, folded, onFoldedCha
     rows: listedIds,
   });
   const { selectionMode, selectedIds, exit, enterWith, toggle } = multiselect;
+  useEffect(() => {
+    onSelectionModeChange?.(selectionMode);
+  }, [selectionMode, onSelectionModeChange]);
+  useEffect(() => () => onSelectionModeChange?.(false), [onSelectionModeChange]);
+  const barWidth = useElementWidthOf(bulkBarSlot);
 
   const [menu, setMenu] = useState<MenuState | null>(null);
   const openMenuAt = useCallback(
@@ -248,20 +266,24 @@ export function NoteTasksSegment({ noteId, trashed, visible, folded, onFoldedCha
     });
   };
 
+  const bar = selectionMode ? (
+    <SelectionBar
+      selectedCount={multiselect.liveRowIds.length}
+      totalCount={listedIds.length}
+      onSelectAll={multiselect.selectAll}
+      onCancel={exit}
+    >
+      <BulkActionsMenu
+        entries={actions.entries}
+        disabled={multiselect.liveRowIds.length === 0}
+        inlineCount={bulkBarCapacity(barWidth, multiselect.liveRowIds.length, actions.entries.length)}
+      />
+    </SelectionBar>
+  ) : null;
+
   return (
     <div className="noteTasksSegment" data-note-tasks={noteId}>
-      {selectionMode && (
-        <div className="noteTasksSelectionBar">
-          <SelectionBar
-            selectedCount={multiselect.liveRowIds.length}
-            totalCount={listedIds.length}
-            onSelectAll={multiselect.selectAll}
-            onCancel={exit}
-          >
-            <BulkActionsMenu entries={actions.entries} disabled={multiselect.liveRowIds.length === 0} inlineCount={BULK_INLINE} />
-          </SelectionBar>
-        </div>
-      )}
+      {bar !== null && (bulkBarSlot !== null ? createPortal(bar, bulkBarSlot) : <div className="noteTasksSelectionBar">{bar}</div>)}
       <Progress className="noteTasksProgress" value={progress} size="sm" aria-label={t('editor.tasks')} data-progress={progress} />
       {!trashed && store !== null && <TaskCreateField ref={createRef} onCreate={onCreate} />}
       {tasks.length === 0 && <p className="placeEmptyText noteTasksEmpty">{t('tasks.emptyActive')}</p>}
@@ -344,4 +366,18 @@ export function NoteTasksSegment({ noteId, trashed, visible, folded, onFoldedCha
       <AttachToNotePicker target={picker?.target ?? null} onPick={onPick} onClose={() => setPicker(null)} />
     </div>
   );
+}
+
+/** The element's content width (0 while there is none), followed with a resize observer. */
+function useElementWidthOf(element: HTMLElement | null): number {
+  const [width, setWidth] = useState(0);
+  useLayoutEffect(() => {
+    if (element === null) return;
+    setWidth(element.clientWidth);
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => setWidth(element.clientWidth));
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [element]);
+  return width;
 }
