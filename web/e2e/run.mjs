@@ -45,7 +45,7 @@ import {
   checkNoteTaskSelection,
   checkTasksSwitchedOff,
 } from './noteTasks.mjs';
-import { checkAddAndDelayedDone, checkClearDoneThroughTrash, checkRenameInPlace } from './tasks.mjs';
+import { checkAddAndDelayedDone, checkClearDoneThroughTrash, checkPinnedDragAndKeyboard, checkRenameInPlace } from './tasks.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
 const CHROMIUM = process.env['KELPA_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -278,6 +278,9 @@ async function main() {
     await check('tasks page: add a task, a delayed done click, two quick clicks', () => checkAddAndDelayedDone(context, devServer.origin));
     await check('tasks page: clear done, then restore from the trash', () => checkClearDoneThroughTrash(context, devServer.origin));
     await check('tasks page: rename in place, an emptied rename keeps the text', () => checkRenameInPlace(context, devServer.origin));
+    await check('tasks page: pin in bulk, drag the pinned order, the keyboard cursor', () =>
+      checkPinnedDragAndKeyboard(context, devServer.origin),
+    );
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

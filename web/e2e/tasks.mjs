@@ -173,3 +173,50 @@ export async function checkRenameInPlace(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * Three tasks pinned together from a Ctrl selection with the bulk bar; dragging the first pinned
+ * task below the last reorders the pinned block; the keyboard cursor with Enter marks a task done.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkPinnedDragAndKeyboard(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await openTasksPage(page);
+    await addTasks(page, ['Alpha', 'Beta', 'Gamma', 'Loose']);
+    for (const text of ['Alpha', 'Beta', 'Gamma']) await row(page, text).click({ modifiers: ['Control'] });
+    await page.click('[data-bulk-action="pin"]');
+    await eventually(
+      () => page.$$eval(`${PAGE} [data-task-section="pinned"] [data-task-text]`, (t) => t.map((el) => (el.textContent ?? '').trim())),
+      ['Alpha', 'Beta', 'Gamma'],
+      'three pinned tasks in their block',
+    );
+
+    const a = await row(page, 'Alpha').boundingBox();
+    const b = await row(page, 'Gamma').boundingBox();
+    if (a === null || b === null) throw new Error('no rows to drag between');
+    await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(a.x + a.width / 2 + 10, a.y + a.height / 2 + 10, { steps: 4 });
+    await page.mouse.move(b.x + b.width / 2, b.y + b.height - 4, { steps: 12 });
+    await page.mouse.up();
+    await eventually(() => rowTexts(page), ['Beta', 'Gamma', 'Alpha', 'Loose'], 'the dragged task at the end of the pinned block');
+
+    await page.focus(`${PAGE} [data-task-list]`);
+    for (let i = 0; i < 4; i += 1) await page.keyboard.press('ArrowDown');
+    await eventually(
+      () => page.$eval(`${PAGE} .taskRowActive [data-task-text]`, (el) => (el.textContent ?? '').trim()).catch(() => null),
+      'Loose',
+      'the keyboard cursor on the fourth task',
+    );
+    await page.keyboard.press('Enter');
+    await eventually(() => rowTexts(page), ['Beta', 'Gamma', 'Alpha'], 'Enter marks the cursor task done after the delay');
+    assertClean();
+  } catch (err) {
+    await page.screenshot({ path: '/tmp/kelpa-e2e-tasks-drag.png' }).catch(() => {});
+    throw err;
+  } finally {
+    await page.close();
+  }
+}

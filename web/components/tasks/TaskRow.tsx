@@ -128,13 +128,15 @@ export const TaskRow = memo(function TaskRow({
             onBackspaceEmpty={(restored) => onBackspaceEmpty(task, restored)}
           />
         ) : (
-          <span className="taskRowText" data-task-text="">
+          <span className="taskRowText">
             {task.isPinned && live && !task.isDone && (
               <span className="taskPinMarker" aria-hidden="true">
                 <Icon codePoint={GLYPHS.pin} size="sm" filled />
               </span>
             )}
-            {task.text}
+            <span className="taskRowTextValue" data-task-text="">
+              {task.text}
+            </span>
           </span>
         )}
         {(tags.length > 0 || (task.noteId !== null && noteTitle !== undefined)) && (

@@ -1,7 +1,7 @@
 // One delayed-commit controller per list (the Tasks page, each editor panel): its pending marks
 // render, a failed commit shows the red failure notification, and it flushes when the list unmounts.
 
-import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
+import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
 import { reportFailure } from '../../platform/notifications';
 import type { TaskTimers } from './types';
@@ -28,7 +28,10 @@ export function useTaskPending(timers?: TaskTimers) {
   });
   useEffect(() => controller.attach(), [controller]);
   const pending = useSyncExternalStore(controller.subscribe, controller.pending, controller.pending);
-  return { pending, begin: controller.begin, cancelAll: controller.cancelAll, flushAll: controller.flushAll };
+  return useMemo(
+    () => ({ pending, begin: controller.begin, cancelAll: controller.cancelAll, flushAll: controller.flushAll }),
+    [pending, controller],
+  );
 }
 
 export type TaskPendingApi = ReturnType<typeof useTaskPending>;
