@@ -63,6 +63,7 @@ interface MenuState {
 }
 
 const NO_ACTIVE = <span className="noteTasksNoActive" />;
+const NONE_SELECTED: ReadonlySet<string> = new Set();
 
 /**
  * The note's tasks in its editor panel: the progress of the live tasks, the create field, the
@@ -204,17 +205,31 @@ export function NoteTasksSegment({
       },
     };
   }, [store, trashed, pending, t]);
+  // A note in the trash keeps its tasks as they are: no menu, no selection.
   const selection = useMemo<TaskListSelection>(
-    () => ({
+    () =>
+      trashed
+        ? { selectionMode: false, selectedIds: NONE_SELECTED, onActivate: () => {} }
+        : {
+            selectionMode,
+            selectedIds,
+            onActivate: multiselect.handleActivate,
+            onContextMenu: rowMenu.handleContextMenu,
+            touchMenu: rowMenu.touchMenu,
+            onToggleSelect: (id: string) => (selectionMode ? toggle(id) : enterWith(id)),
+            openMenuAt: (id: string, x: number, y: number) => openMenuAt(id, x, y),
+          },
+    [
+      trashed,
       selectionMode,
       selectedIds,
-      onActivate: multiselect.handleActivate,
-      onContextMenu: rowMenu.handleContextMenu,
-      touchMenu: rowMenu.touchMenu,
-      onToggleSelect: (id: string) => (selectionMode ? toggle(id) : enterWith(id)),
-      openMenuAt: (id: string, x: number, y: number) => openMenuAt(id, x, y),
-    }),
-    [selectionMode, selectedIds, multiselect.handleActivate, rowMenu.handleContextMenu, rowMenu.touchMenu, toggle, enterWith, openMenuAt],
+      multiselect.handleActivate,
+      rowMenu.handleContextMenu,
+      rowMenu.touchMenu,
+      toggle,
+      enterWith,
+      openMenuAt,
+    ],
   );
 
   const listed = useCallback(() => bucketsRef.current.flat(), []);
