@@ -58,13 +58,14 @@ export function TaskList(props: TaskListProps) {
   const areaRef = useRef<HTMLDivElement | null>(null);
   const listRef = useListRef(null);
 
+  const trashNowProp = props.trashNow;
   const trashNow = useCallback(
     (task: TaskRecord): Promise<void> => {
-      if (props.trashNow !== undefined) return props.trashNow(task);
+      if (trashNowProp !== undefined) return trashNowProp(task);
       if (store === null) return Promise.resolve();
       return store.softDeleteTask(task.id);
     },
-    [props, store],
+    [trashNowProp, store],
   );
   const reportTrashFailure = useCallback(
     (err: unknown) => reportFailure(t, '[tasks] failed to move the tasks to the trash', 'tasks.trashFailedTitle', err),

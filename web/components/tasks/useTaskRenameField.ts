@@ -39,6 +39,8 @@ export function useTaskRenameField(task: TaskRecord, { onEnd, onBackspaceEmpty }
   }, [store, id]);
 
   useEffect(() => {
+    // Set up again after a cleanup (development mode mounts twice): the edit goes on.
+    ended.current = false;
     store.beginTaskTextEdit(id);
     return () => {
       // The field went away without Enter, Escape or a blur (its list or panel was hidden).
