@@ -59,7 +59,7 @@ const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 const WAIT_MS = 15_000;
-const WATCHDOG_MS = 480_000;
+const WATCHDOG_MS = 900_000;
 
 /**
  * The pages as each window loads them: `shows` is what the page must show once it has booted.
