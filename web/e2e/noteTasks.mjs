@@ -209,3 +209,45 @@ export async function checkTasksSwitchedOff(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * In the trash's tasks facet, Ctrl+click selects two trashed tasks; the bulk "Delete forever" asks
+ * in a held confirmation and purges both, leaving the trash empty.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkTrashedTasksBulkPurge(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await noteWithMention(page);
+    await page.fill(`${SEGMENT} .taskCreateField input`, 'Buy flowers');
+    await page.keyboard.press('Enter');
+    await eventually(async () => (await segmentTexts(page)).length, 2, 'two tasks');
+    await row(page, 'Call mom').click({ modifiers: ['Control'] });
+    await row(page, 'Buy flowers').click({ modifiers: ['Control'] });
+    await page.click(`${PANEL} [data-bulk-action="delete"]`);
+    await eventually(
+      () => page.$$eval(`${SEGMENT} [data-task-section]`, (headers) => headers.map((h) => h.getAttribute('data-task-section'))),
+      ['trash'],
+      'both in the note’s trash section',
+    );
+
+    await page.click('[data-nav-item="trash"]');
+    const facetRows = () =>
+      page.$$eval('[data-trashed-tasks] .taskRow [data-task-text]', (texts) => texts.map((t) => t.textContent).sort());
+    await eventually(facetRows, ['Buy flowers', 'Call mom'], 'the trash’s tasks facet');
+    const trashed = page.locator('[data-trashed-tasks] .taskRow');
+    await trashed.nth(0).click({ modifiers: ['Control'] });
+    await trashed.nth(1).click({ modifiers: ['Control'] });
+    await eventually(() => page.textContent('[data-selection-count]'), '2', 'two selected in the trash');
+    await page.click('[data-bulk-action="deleteForever"]');
+    await page.click('[data-pending-confirm]', { timeout: WAIT_MS });
+    await eventually(() => page.locator('[data-place-status-page]').count(), 1, 'the empty trash');
+    assertClean();
+  } catch (err) {
+    await page.screenshot({ path: '/tmp/kelpa-e2e-trash-bulk.png' }).catch(() => {});
+    throw err;
+  } finally {
+    await page.close();
+  }
+}

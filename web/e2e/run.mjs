@@ -44,6 +44,7 @@ import {
   checkMentionAndProgress,
   checkNoteTaskSelection,
   checkTasksSwitchedOff,
+  checkTrashedTasksBulkPurge,
 } from './noteTasks.mjs';
 import { checkAddAndDelayedDone, checkClearDoneThroughTrash, checkPinnedDragAndKeyboard, checkRenameInPlace } from './tasks.mjs';
 
@@ -275,6 +276,7 @@ async function main() {
     await check('note tasks: switched off, no Tasks page, no tasks view, no "@" task', () =>
       checkTasksSwitchedOff(context, devServer.origin),
     );
+    await check('note tasks: trashed tasks purged in bulk from the trash', () => checkTrashedTasksBulkPurge(context, devServer.origin));
     await check('tasks page: add a task, a delayed done click, two quick clicks', () => checkAddAndDelayedDone(context, devServer.origin));
     await check('tasks page: clear done, then restore from the trash', () => checkClearDoneThroughTrash(context, devServer.origin));
     await check('tasks page: rename in place, an emptied rename keeps the text', () => checkRenameInPlace(context, devServer.origin));
