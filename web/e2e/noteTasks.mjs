@@ -54,9 +54,22 @@ export async function checkMentionAndProgress(context, origin) {
     await noteWithMention(page);
     expectEqual(await progress(page), '0', 'progress of an open task');
 
+    // Renamed in place: Enter keeps the text and moves on to the create field.
+    await row(page, 'Call mom').hover();
+    await row(page, 'Call mom').locator('[data-testid="task-rename"]').click();
+    await page.keyboard.press('End');
+    await page.keyboard.type(' back');
+    await page.keyboard.press('Enter');
+    await eventually(() => segmentTexts(page), ['Call mom back'], 'the renamed task');
+    await eventually(
+      () => page.evaluate(() => document.activeElement?.closest('.taskCreateField') !== null),
+      true,
+      'Enter moves the focus to the create field',
+    );
+
     await page.fill(`${SEGMENT} .taskCreateField input`, 'Buy flowers');
     await page.keyboard.press('Enter');
-    await eventually(async () => (await segmentTexts(page)).sort(), ['Buy flowers', 'Call mom'], 'both tasks');
+    await eventually(async () => (await segmentTexts(page)).sort(), ['Buy flowers', 'Call mom back'], 'both tasks');
 
     // Two quick clicks: pending, then undone; nothing is written.
     await row(page, 'Buy flowers').locator('[data-task-done-toggle]').click();
@@ -66,7 +79,7 @@ export async function checkMentionAndProgress(context, origin) {
     await page.waitForTimeout(1800);
     expectEqual(await progress(page), '0', 'progress after a cancelled click');
 
-    for (const text of ['Call mom', 'Buy flowers']) await row(page, text).locator('[data-task-done-toggle]').click();
+    for (const text of ['Call mom back', 'Buy flowers']) await row(page, text).locator('[data-task-done-toggle]').click();
     await page.waitForTimeout(1800);
     await eventually(() => progress(page), '100', 'progress after ticking both');
     await eventually(

@@ -1,5 +1,14 @@
 import { Button, Progress } from '@mantine/core';
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type FocusEvent,
+  type KeyboardEvent as ReactKeyboardEvent,
+} from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { reportFailure } from '../../../platform/notifications';
@@ -296,8 +305,25 @@ export function NoteTasksSegment({
     </SelectionBar>
   ) : null;
 
+  // Enter that ends a rename hands the focus to its list; here it goes on to the create field.
+  const lastKey = useRef<string | null>(null);
+  const onKeyDownCapture = (event: ReactKeyboardEvent<HTMLDivElement>) => {
+    lastKey.current = event.key;
+  };
+  const onFocusCapture = (event: FocusEvent<HTMLDivElement>) => {
+    const target = event.target as Element;
+    if (lastKey.current === 'Enter' && target.matches('[data-task-list]') && createRef.current !== null) createRef.current.focus();
+    lastKey.current = null;
+  };
+
   return (
-    <div className="noteTasksSegment" data-note-tasks={noteId}>
+    <div
+      className="noteTasksSegment"
+      data-note-tasks={noteId}
+      onKeyDownCapture={onKeyDownCapture}
+      onFocusCapture={onFocusCapture}
+      onPointerDownCapture={() => (lastKey.current = null)}
+    >
       {bar !== null && (bulkBarSlot !== null ? createPortal(bar, bulkBarSlot) : <div className="noteTasksSelectionBar">{bar}</div>)}
       <Progress className="noteTasksProgress" value={progress} size="sm" aria-label={t('editor.tasks')} data-progress={progress} />
       {!trashed && store !== null && <TaskCreateField ref={createRef} onCreate={onCreate} />}
