@@ -46,7 +46,7 @@ async function main(): Promise<void> {
          FROM entities WHERE kind = 'task' AND is_deleted = 0 AND is_pinned = 0 LIMIT ?`,
         [count, count, batch],
       );
-      count += batch;
+      count = await countTasks();
     }
     await db.execute(
       "INSERT INTO entities_task_fts (rowid, entity_id, body) SELECT rowid, id, body FROM entities WHERE kind = 'task' AND rowid NOT IN (SELECT rowid FROM entities_task_fts)",

@@ -3,11 +3,11 @@ import { memo, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../../platform/theme';
 import type { TaskPendingKind, TaskRecord } from '../../stores/tasks-store';
-import { IconButton } from '../common/IconButton';
 import { GLYPHS } from '../icons';
 import { touchMenuProps } from '../menus';
 import type { DragBindings } from '../notes/dragBindings';
 import type { TaskListSelection, TaskRowHandlers } from './types';
+import { RowIconButton } from './RowIconButton';
 import { TaskRenameInput } from './TaskRenameInput';
 import type { RenameEnd } from './useTaskRenameField';
 
@@ -186,7 +186,7 @@ function TaskRowActions({ task, handlers, selectionMode, onStartRename }: TaskRo
   return (
     <div className="taskRowActions" data-task-actions="">
       {activeTask && handlers.togglePin !== undefined && (
-        <IconButton
+        <RowIconButton
           label={t(task.isPinned ? 'actions.unpin' : 'actions.pin')}
           glyph={GLYPHS.pin}
           filled={task.isPinned}
@@ -195,10 +195,10 @@ function TaskRowActions({ task, handlers, selectionMode, onStartRename }: TaskRo
         />
       )}
       {live && !selectionMode && (
-        <IconButton label={t('actions.rename')} glyph={GLYPHS.edit} onClick={run(() => onStartRename(task.id))} testId="task-rename" />
+        <RowIconButton label={t('actions.rename')} glyph={GLYPHS.edit} onClick={run(() => onStartRename(task.id))} testId="task-rename" />
       )}
       {live && task.noteId === null && handlers.attach !== undefined && (
-        <IconButton
+        <RowIconButton
           label={t('tasks.attachToNote')}
           glyph={GLYPHS.attach}
           onClick={(event) => {
@@ -210,7 +210,7 @@ function TaskRowActions({ task, handlers, selectionMode, onStartRename }: TaskRo
         />
       )}
       {live && handlers.delete !== undefined && (
-        <IconButton
+        <RowIconButton
           label={t(task.isDone ? 'tasks.clearDone' : 'tasks.deleteTask')}
           glyph={GLYPHS.delete}
           onClick={run(() => handlers.delete?.(task))}
@@ -218,7 +218,7 @@ function TaskRowActions({ task, handlers, selectionMode, onStartRename }: TaskRo
         />
       )}
       {!live && handlers.restore !== undefined && (
-        <IconButton
+        <RowIconButton
           label={t('actions.restore')}
           glyph={GLYPHS.restore}
           onClick={run(() => handlers.restore?.(task))}
@@ -226,7 +226,7 @@ function TaskRowActions({ task, handlers, selectionMode, onStartRename }: TaskRo
         />
       )}
       {!live && handlers.deleteForever !== undefined && (
-        <IconButton
+        <RowIconButton
           label={t('actions.deleteForever')}
           glyph={GLYPHS.deleteForever}
           color="red"
