@@ -2,6 +2,7 @@
 export const GLYPHS = {
   add: 0xe145,
   archive: 0xe149,
+  attach: 0xe226,
   arrowBack: 0xe5c4,
   autoMode: 0xe1ab,
   backlinks: 0xe0b5,
@@ -19,6 +20,7 @@ export const GLYPHS = {
   edit: 0xe150,
   emptyNotes: 0xf1fc,
   folderOpen: 0xe2c8,
+  filters: 0xe429,
   gridView: 0xe9b0,
   info: 0xe88e,
   lightMode: 0xe518,

@@ -126,7 +126,7 @@ export async function checkTagAndTaskCompletion(context, origin) {
     await eventually(() => shownText(page), 'Errands\nlist ', 'the text after creating the task');
     await showSegment(page, 'tasks');
     await eventually(
-      () => page.$$eval('.panelCell[data-panel-visible] [data-link-pane="tasks"] label', (labels) => labels.map((l) => l.textContent)),
+      () => page.$$eval('.panelCell[data-panel-visible] [data-note-tasks] [data-task-text]', (texts) => texts.map((l) => l.textContent)),
       ['buy milk'],
       'the note tasks',
     );

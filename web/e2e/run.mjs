@@ -65,6 +65,15 @@ import {
   checkCanvasTools,
   checkCanvasTouchAndOutside,
 } from './annotationCanvas.mjs';
+import {
+  checkAttachPickerCreatesNote,
+  checkClearDoneAndRestoreFromTrash,
+  checkMentionAndProgress,
+  checkNoteTaskSelection,
+  checkTasksSwitchedOff,
+  checkTrashedTasksBulkPurge,
+} from './noteTasks.mjs';
+import { checkAddAndDelayedDone, checkClearDoneThroughTrash, checkPinnedDragAndKeyboard, checkRenameInPlace } from './tasks.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
 const CHROMIUM = process.env['KELPA_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -78,7 +87,7 @@ const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 const WAIT_MS = 15_000;
-const WATCHDOG_MS = 480_000;
+const WATCHDOG_MS = 900_000;
 
 /**
  * The pages as each window loads them: `shows` is what the page must show once it has booted.
@@ -317,6 +326,24 @@ async function main() {
       cleanups.unshift(harnessServer.close);
       for (const [name, body] of harnessChecks) await check(name, () => body(harnessServer.origin));
     }
+    await check('note tasks: "@" creates a task, done clicks commit after their delay', () =>
+      checkMentionAndProgress(context, devServer.origin),
+    );
+    await check('note tasks: cleared done tasks come back from the trash', () =>
+      checkClearDoneAndRestoreFromTrash(context, devServer.origin),
+    );
+    await check('note tasks: the attach picker creates and opens a note', () => checkAttachPickerCreatesNote(context, devServer.origin));
+    await check('note tasks: a selection marks tasks done from the bulk bar', () => checkNoteTaskSelection(context, devServer.origin));
+    await check('note tasks: switched off, no Tasks page, no tasks view, no "@" task', () =>
+      checkTasksSwitchedOff(context, devServer.origin),
+    );
+    await check('note tasks: trashed tasks purged in bulk from the trash', () => checkTrashedTasksBulkPurge(context, devServer.origin));
+    await check('tasks page: add a task, a delayed done click, two quick clicks', () => checkAddAndDelayedDone(context, devServer.origin));
+    await check('tasks page: clear done, then restore from the trash', () => checkClearDoneThroughTrash(context, devServer.origin));
+    await check('tasks page: rename in place, an emptied rename keeps the text', () => checkRenameInPlace(context, devServer.origin));
+    await check('tasks page: pin in bulk, drag the pinned order, the keyboard cursor', () =>
+      checkPinnedDragAndKeyboard(context, devServer.origin),
+    );
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

@@ -29,7 +29,9 @@ import { HostError, type CommandArgs } from '../platform/host/ipc';
 import type { HostTransport } from '../platform/host/transport';
 import { LOCAL_COMMANDS, type LocalPlace } from './localCommands';
 
-const repoRoot = fileURLToPath(new URL('../..', import.meta.url));
+// From the module's path as text: under a DOM test environment `URL` is the DOM's, which node's
+// file-URL conversion does not take.
+const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
 /** Where the test executable is: `KELPA_SQLHOST`, else the default build folder. */
 export function sqlHostPath(): string {

@@ -1,4 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createTaskPending, flushAllTaskPending } from '../../stores/tasks-store';
+import { ManualTimers } from '../../stores/tasks-store/testKit';
 import { closeRequestHandler, type CloseCallbacks, type DirtyDrawingsDecision } from './closeRequestHandler';
 
 afterEach(() => vi.restoreAllMocks());
@@ -114,5 +116,27 @@ describe('closeRequestHandler', () => {
     release();
     await first;
     expect(calls).toEqual(['flush', 'destroy']);
+  });
+});
+
+describe('closing right after a done click', () => {
+  it('commits the waiting click before the window goes', async () => {
+    const pending = createTaskPending(new ManualTimers());
+    const detach = pending.attach();
+    const calls: string[] = [];
+    pending.begin('done', 'task-1', async () => {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      calls.push('commit task-1');
+    });
+    const handler = closeRequestHandler({
+      flushOpenNote: async () => {},
+      applyPendingActions: () => flushAllTaskPending(),
+      destroyWindow: async () => {
+        calls.push('destroy');
+      },
+    });
+    await handler();
+    detach();
+    expect(calls).toEqual(['commit task-1', 'destroy']);
   });
 });

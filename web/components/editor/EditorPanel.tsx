@@ -1,4 +1,4 @@
-import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, type MouseEvent } from 'react';
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cachedNote, useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
@@ -55,6 +55,9 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
   const noteColor = useSetting(editorNoteColorSetting);
   const tasksEnabled = useSetting(tasksEnabledSetting);
   const editorRef = useRef<NoteEditorHandle | null>(null);
+  // While tasks of the note are selected their bulk bar takes the header's row.
+  const [taskSelecting, setTaskSelecting] = useState(false);
+  const [taskBarSlot, setTaskBarSlot] = useState<HTMLDivElement | null>(null);
   useImperativeHandle(
     handleRef,
     () => ({
@@ -167,6 +170,7 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
         active={groupActive && workspace.groups.length > 1}
         segmented={links.segmented}
         backToList={isAndroid() && !isWindow && groupActive ? (onBackToList ?? null) : null}
+        replacement={taskSelecting && !compact ? <div ref={setTaskBarSlot} className="panelTaskBulkSlot" data-panel-task-bulk="" /> : null}
       />
       {!compact && trashed && (
         <TrashBanner
@@ -181,7 +185,14 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
         />
       )}
       {!compact && (
-        <NotePanelBody links={links} note={note} readOnly={readOnly}>
+        <NotePanelBody
+          links={links}
+          note={note}
+          readOnly={readOnly}
+          visible={visible}
+          taskBarSlot={taskSelecting ? taskBarSlot : null}
+          onTaskSelectionChange={setTaskSelecting}
+        >
           <NoteEditorHost
             ref={editorRef}
             noteId={note.id}

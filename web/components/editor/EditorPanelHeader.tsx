@@ -23,6 +23,8 @@ export interface EditorPanelHeaderProps {
   readonly active: boolean;
   /** The narrow layout's way back to the list (from step 1). */
   readonly backToList?: (() => void) | null;
+  /** Shown instead of the header row (the bulk bar while tasks are selected). */
+  readonly replacement?: ReactNode;
 }
 
 function ActionButton({ action }: { readonly action: HeaderAction }) {
@@ -44,7 +46,7 @@ function ActionButton({ action }: { readonly action: HeaderAction }) {
  * The header of a note panel: its actions, which fold into an overflow menu step by step as the
  * header gets narrow.
  */
-export function EditorPanelHeader({ actions, segmented = null, active, backToList = null }: EditorPanelHeaderProps) {
+export function EditorPanelHeader({ actions, segmented = null, active, backToList = null, replacement = null }: EditorPanelHeaderProps) {
   const { t } = useTranslation();
   const ref = useRef<HTMLElement | null>(null);
   const [width, setWidth] = useState<number | null>(null);
@@ -74,6 +76,12 @@ export function EditorPanelHeader({ actions, segmented = null, active, backToLis
   const step: HeaderStep = width === null ? 0 : panelHeaderLayoutStep(width, shape);
   const row = headerRowAt(step, actions, segmented?.items ?? []);
 
+  if (replacement !== null)
+    return (
+      <header ref={ref} className="panelHeader editorPanelHeader" data-header-step={step} data-active={active || undefined}>
+        {replacement}
+      </header>
+    );
   return (
     <header ref={ref} className="panelHeader editorPanelHeader" data-header-step={step} data-active={active || undefined}>
       <div className="panelHeaderLeft">

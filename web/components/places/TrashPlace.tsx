@@ -26,6 +26,7 @@ import { noteFacetFrame } from './noteFacet';
 import { PlaceScopeTiles } from './PlaceScopeTiles';
 import { useTrashCounts } from './useTrashCounts';
 import { useTrashSources } from './trashSources';
+import { useTrashedTasksFacet } from './useTrashedTasksFacet';
 
 const SEARCH_PLACEHOLDER_KEYS: Readonly<Record<FacetKind, string>> = {
   note: 'search.placeholder.trash',
@@ -40,8 +41,8 @@ interface Emptying {
 
 /**
  * Everything soft-deleted, behind facets per kind, with emptying. The note facet is the notes place
- * in the view "trash"; the task and drawing kinds are counted and emptied here, and list nothing
- * until their own lists join.
+ * in the view "trash", the task facet the trashed tasks; drawings are counted and emptied here and
+ * list nothing until their own list joins.
  */
 export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
   const { t } = useTranslation();
@@ -49,7 +50,9 @@ export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
   const notesPlace = useNotesPlace();
   const sources = useTrashSources();
   const { listedIds, narrowed } = notesPlace;
-  const trash = useTrashCounts(sources, listedIds.join('\n'));
+  const taskFacet = useTrashedTasksFacet(notesPlace.frame.search);
+  const listedTaskIds = taskFacet.listedIds;
+  const trash = useTrashCounts(sources, `${listedIds.join('\n')}|${listedTaskIds.join('\n')}`);
   const { counts } = trash;
   const known = FACET_KINDS.every((kind) => counts[kind] !== null);
 
@@ -59,16 +62,19 @@ export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
     setFacet(chooseFirstFacet(trashFacets(counts), entryEntity));
   }, [facet, known, counts, entryEntity]);
 
-  const listed: Readonly<Record<FacetKind, readonly string[]>> = useMemo(() => ({ note: listedIds, task: [], drawing: [] }), [listedIds]);
+  const listed: Readonly<Record<FacetKind, readonly string[]>> = useMemo(
+    () => ({ note: listedIds, task: listedTaskIds, drawing: [] }),
+    [listedIds, listedTaskIds],
+  );
   const noteFrame = noteFacetFrame(notesPlace);
   const segments: FacetSegment[] = FACET_KINDS.map((kind) => ({
     facet: kind,
     glyph: FACET_GLYPHS[kind],
     label: t(FACET_NAME_KEYS[kind]),
-    count: kind === 'note' ? listedIds.length : (counts[kind] ?? 0),
-    entity: kind === 'note' ? noteFrame : null,
+    count: kind === 'drawing' ? (counts[kind] ?? 0) : listed[kind].length,
+    entity: kind === 'note' ? noteFrame : kind === 'task' ? taskFacet.frame : null,
     searchPlaceholder: t(SEARCH_PLACEHOLDER_KEYS[kind]),
-    available: kind === 'note',
+    available: kind !== 'drawing',
   }));
   const shown = segments.find((s) => s.facet === facet && s.entity !== null) ?? segments[0]!;
   useEffect(() => onFacetChange(shown.facet), [shown.facet, onFacetChange]);

@@ -1,6 +1,8 @@
 import { createContext, useContext, useMemo, type ReactNode } from 'react';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { purgeTrashSource, type OtherTrashKind, type TrashKindSource } from '../../feature/trash-kinds';
+import { useTasksStoreApi } from '../../stores/tasks-store';
+import { tasksTrashSource } from './tasksTrashSource';
 
 export type TrashSources = Readonly<Record<OtherTrashKind, TrashKindSource>>;
 
@@ -11,12 +13,17 @@ export function TrashSourcesProvider({ sources, children }: { readonly sources: 
   return <TrashSourcesContext.Provider value={sources}>{children}</TrashSourcesContext.Provider>;
 }
 
-/** The provided sources, else the purge of the data layer for each kind. */
+/** The provided sources, else tasks through the page's tasks store and drawings through the data layer's purge. */
 export function useTrashSources(): TrashSources {
   const provided = useContext(TrashSourcesContext);
   const adapter = usePlatformAdapter();
+  const tasks = useTasksStoreApi();
   return useMemo(
-    () => provided ?? { task: purgeTrashSource(adapter, 'task'), drawing: purgeTrashSource(adapter, 'drawing') },
-    [provided, adapter],
+    () =>
+      provided ?? {
+        task: tasks !== null ? tasksTrashSource(tasks) : purgeTrashSource(adapter, 'task'),
+        drawing: purgeTrashSource(adapter, 'drawing'),
+      },
+    [provided, adapter, tasks],
   );
 }

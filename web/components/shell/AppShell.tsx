@@ -17,6 +17,7 @@ import {
 } from '../../platform/settings';
 import type { FacetKind } from '../../domain/selection';
 import { WorkspaceListPane } from '../places';
+import { TasksPage } from '../tasks/TasksPage';
 import { panelDescriptors } from '../zone/panelDescriptors';
 import { usePanelEviction } from '../zone/usePanelEviction';
 import { activeVisibleIdentity, ZoneGrid } from '../zone/ZoneGrid';
@@ -44,7 +45,7 @@ import { useZoneWheel } from './useZoneWheel';
 import './shell.css';
 
 /** The workspace pages this build has besides the notes places. */
-const AVAILABLE_PAGES: ReadonlySet<'tasks' | 'drawings'> = new Set();
+const AVAILABLE_PAGES: ReadonlySet<'tasks' | 'drawings'> = new Set(['tasks']);
 
 /**
  * The main window's page body: the title bar, the sidebar, the list pane with the current place,
@@ -133,6 +134,13 @@ export function AppShell() {
   });
   useZoneWheel(zonePaneRef, gridRef, layout, workspace.activeGroupId, trailingSpacer);
   useZoneOutset(areaRef, gridRef, layout.zoneInScroll && zoneShown, layout.orientation);
+
+  // A page whose section is switched off gives way to the notes.
+  useEffect(() => {
+    if (tasksEnabled || workspacePage !== 'tasks') return;
+    setWorkspacePage('notes');
+    setSidebarPage((page) => (page === 'tasks' ? 'nav' : page));
+  }, [tasksEnabled, workspacePage]);
 
   const setSidebarHidden = useCallback((hidden: boolean) => sidebarHiddenSetting.set(adapter, hidden), [adapter]);
 
@@ -239,7 +247,11 @@ export function AppShell() {
               hidden={!listShown}
               style={layout.zoneVisible && row && area.width > 0 ? { flex: `0 1 ${layout.listWidth}px` } : undefined}
             >
-              <WorkspaceListPane placeEntry={{ entity: placeFacet, nonce: placeNonce }} onPlaceFacetChange={setPlaceFacet} />
+              {workspacePage === 'tasks' ? (
+                <TasksPage />
+              ) : (
+                <WorkspaceListPane placeEntry={{ entity: placeFacet, nonce: placeNonce }} onPlaceFacetChange={setPlaceFacet} />
+              )}
               {rules.narrowZoneMode && !narrow.zoneExpanded && <NarrowShelf count={groupCount} onShowZone={narrow.showZone} />}
             </div>
             {showSplitter && (

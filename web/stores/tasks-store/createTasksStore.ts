@@ -22,7 +22,16 @@ export function createTasksStore(adapter: PlatformAdapter, options: TasksStoreOp
     },
     loadTasks: (queryText: string | null, chips: Chips | null, sort: TaskSortOptions = {}) =>
       guarded(core, () => {
-        core.page = { queryText, chips, sort: { sortBy: sort.sortBy ?? null, sortDirection: sort.sortDirection ?? null } };
+        core.page = {
+          queryText,
+          chips,
+          sort: {
+            sortBy: sort.sortBy ?? null,
+            sortDirection: sort.sortDirection ?? null,
+            trashSortBy: sort.trashSortBy ?? null,
+            trashSortDirection: sort.trashSortDirection ?? null,
+          },
+        };
         return loadPage(core);
       }),
     loadNoteTasks: (noteId: string) => guarded(core, () => loadNote(core, noteId)),

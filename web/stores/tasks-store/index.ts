@@ -11,10 +11,11 @@ export {
   TASK_PENDING_DELAY_MS,
   TASK_PENDING_FLUSH_LIMIT_MS,
   type TaskPendingController,
+  type TaskPendingFailure,
   type TaskPendingKind,
 } from './taskPending';
 export { TasksStoreProvider } from './TasksStoreProvider';
 export { useTasksStore, useTasksStoreApi } from './useTasksStore';
 export { useNoteTasks } from './useNoteTasks';
-export { useTaskPending } from './useTaskPending';
+export { useTaskPending, TASK_PENDING_FAILURES, type TaskPendingApi } from './useTaskPending';
 export { filterTasks, taskSections, TASK_SECTIONS, type SplitTasks, type TaskFilterOptions, type TaskSection } from './filterTasks';

@@ -26,6 +26,8 @@ export async function loadPage(core: TasksCore): Promise<void> {
       chips,
       sortBy: sort.sortBy ?? null,
       sortDirection: sort.sortDirection ?? null,
+      trashSortBy: sort.trashSortBy ?? null,
+      trashSortDirection: sort.trashSortDirection ?? null,
     }),
     counting,
   ]);

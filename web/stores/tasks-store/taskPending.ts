@@ -20,10 +20,20 @@ interface PendingEntry {
 const runningCommits = new Set<Promise<void>>();
 const registeredFlushes = new Set<() => void>();
 
-function runDetached(commit: () => Promise<void>): void {
+/** Told when a commit fails, after the console line (the list shows the failure to the user). */
+export type TaskPendingFailure = (kind: TaskPendingKind, error: unknown) => void;
+
+function runDetached(kind: TaskPendingKind, commit: () => Promise<void>, onFailure: TaskPendingFailure | undefined): void {
   const running: Promise<void> = Promise.resolve()
     .then(commit)
-    .catch((err: unknown) => console.error('useTaskPending: commit failed:', err))
+    .catch((err: unknown) => {
+      console.error('useTaskPending: commit failed:', err);
+      try {
+        onFailure?.(kind, err);
+      } catch (reportError) {
+        console.error('useTaskPending: reporting the failure failed:', reportError);
+      }
+    })
     .finally(() => runningCommits.delete(running));
   runningCommits.add(running);
 }
@@ -39,7 +49,7 @@ export interface TaskPendingController {
   attach(): () => void;
 }
 
-export function createTaskPending(timers: TaskTimers = realTimers): TaskPendingController {
+export function createTaskPending(timers: TaskTimers = realTimers, onFailure?: TaskPendingFailure): TaskPendingController {
   const entries = new Map<string, PendingEntry>();
   const listeners = new Set<() => void>();
   let view: ReadonlyMap<string, TaskPendingKind> = new Map();
@@ -53,7 +63,7 @@ export function createTaskPending(timers: TaskTimers = realTimers): TaskPendingC
     for (const entry of due) timers.clear(entry.timer);
     entries.clear();
     changed();
-    for (const entry of due) runDetached(entry.commit);
+    for (const entry of due) runDetached(entry.kind, entry.commit, onFailure);
   };
   return {
     pending: () => view,
@@ -69,7 +79,7 @@ export function createTaskPending(timers: TaskTimers = realTimers): TaskPendingC
         if (entries.get(id)?.timer !== timer) return;
         entries.delete(id);
         changed();
-        runDetached(commit);
+        runDetached(kind, commit, onFailure);
       }, TASK_PENDING_DELAY_MS);
       entries.set(id, { kind, timer, commit });
       changed();

@@ -25,6 +25,9 @@ export interface TasksState {
 export interface TaskSortOptions {
   readonly sortBy?: string | null;
   readonly sortDirection?: string | null;
+  /** Order of the trashed tasks (the trash place). */
+  readonly trashSortBy?: string | null;
+  readonly trashSortDirection?: string | null;
 }
 
 export interface NewTaskInput {

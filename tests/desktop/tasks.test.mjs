@@ -1,0 +1,73 @@
+// Tasks in the real program: a done click on a note's task followed at once by closing the main
+// window still reaches notes.db, because the close request commits the pending clicks first.
+import { test, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { App, makeHome } from './lib/app.mjs';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitUntil(check, what, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+async function taskRows(app) {
+  const db = (await app.invoke('get_db_url')).value;
+  return (await app.invoke('sql.select', { db, query: "SELECT body, t_is_done, is_deleted FROM entities WHERE kind = 'task'" })).value;
+}
+
+function mainWindow() {
+  const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Kelpa$'], { encoding: 'utf8' }).trim().split('\n');
+  return ids[ids.length - 1];
+}
+
+describe('tasks', () => {
+  test('a done click followed at once by closing the window is committed', async () => {
+    const home = makeHome();
+    // Not a shared helper: the second start reads the home the first one wrote.
+    const first = await App.start({ home });
+    try {
+      await first.waitForBoot();
+      await first.session.click(await first.session.find('[data-testid=new-note]'));
+      const editor = await waitUntil(() => first.session.find('.cm-focused .cm-content').catch(() => null), 'the editor');
+      await first.session.sendKeys(editor, 'Trip');
+      await first.session.click(await first.session.find('.panelCell[data-panel-visible] [data-segment=tasks]'));
+      const field = await waitUntil(() => first.session.find('[data-note-tasks] .taskCreateField input').catch(() => null), 'the create field');
+      await first.session.sendKeys(field, 'Pack the tent\uE007');
+      await waitUntil(async () => (await taskRows(first)).length === 1, 'the new task in notes.db');
+      const toggle = await waitUntil(() => first.session.find('[data-note-tasks] [data-task-done-toggle]').catch(() => null), 'the task row');
+
+      // The click, then at once the window manager's close (what the frame's close button does).
+      await first.session.click(toggle);
+      const clicked = Date.now();
+      await waitUntil(() => first.session.execute("return !!document.querySelector('[data-note-tasks] [data-pending=done]')"), 'the pending mark', 1000);
+      execFileSync('xdotool', ['windowactivate', '--sync', mainWindow(), 'key', '--clearmodifiers', 'alt+F4']);
+      assert.ok(Date.now() - clicked < 1500, 'the window was asked to close before the delay ran out');
+      await waitUntil(() => {
+        try {
+          execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Kelpa$']);
+          return false;
+        } catch {
+          return true;
+        }
+      }, 'the main window to go');
+    } finally {
+      await first.stop().catch(() => {});
+    }
+
+    const second = await App.start({ home });
+    try {
+      await second.waitForBoot();
+      assert.deepEqual(await taskRows(second), [{ body: 'Pack the tent', t_is_done: 1, is_deleted: 0 }]);
+    } finally {
+      await second.stop();
+      second.cleanup();
+    }
+  });
+});

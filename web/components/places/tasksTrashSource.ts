@@ -1,0 +1,20 @@
+import type { TrashKindSource } from '../../feature/trash-kinds';
+import type { TasksStore } from '../../stores/tasks-store';
+
+/**
+ * The trashed tasks as the trash place counts and empties them, through the tasks store so every
+ * task list refreshes after a purge: the shown ones by id, or all of them.
+ */
+export function tasksTrashSource(
+  store: Pick<TasksStore, 'countDeletedTasks' | 'deleteTasksForever' | 'emptyDeletedTasks'>,
+): TrashKindSource {
+  return {
+    count: () => store.countDeletedTasks(),
+    empty: async (ids) => {
+      if (ids === undefined) return store.emptyDeletedTasks();
+      const before = await store.countDeletedTasks();
+      await store.deleteTasksForever(ids);
+      return before - (await store.countDeletedTasks());
+    },
+  };
+}
