@@ -9,11 +9,24 @@ export interface DiscardDialogProps {
   readonly onChoose: (choice: DiscardChoice) => void;
 }
 
+// A plain fade: the overlay window does not repaint a box that is still being scaled in, so the
+// default pop transition left the dialog invisible there until something else redrew the page.
+const FADE_ONLY = { transition: 'fade', duration: 120 } as const;
+
 /** Asks before leaving with unsaved annotations; dismissing it is the same as Cancel. */
 export function DiscardDialog({ opened, count, onChoose }: DiscardDialogProps) {
   const { t } = useTranslation();
   return (
-    <Modal opened={opened} onClose={() => onChoose('cancel')} title={t('capture.discardTitle')} centered zIndex={400} data-portal="true">
+    <Modal
+      opened={opened}
+      onClose={() => onChoose('cancel')}
+      title={t('capture.discardTitle')}
+      centered
+      size="auto"
+      zIndex={400}
+      transitionProps={FADE_ONLY}
+      data-portal="true"
+    >
       <div data-portal="true" data-discard-dialog="">
         <Text size="sm">{t('capture.discardBody', { count })}</Text>
         <Group justify="flex-end" mt="md" gap="xs">
