@@ -14,6 +14,7 @@ import { path as hostPath } from '../../platform/host';
 import { isDesktopRuntime } from '../../platform/runtime';
 import type { DrawingHandoff } from '../../feature/windows';
 import type { DirtyDrawingsDecision } from '../close/closeRequestHandler';
+import { createQuickFiltersStoreStep } from './quickFiltersStoreStep';
 import { createTagsStoreStep } from './tagsStoreStep';
 
 /** Follows the drawing windows of every page (which of them hold unsaved drawings). */
@@ -141,7 +142,7 @@ export const defaultBootSeams: BootSeams = {
     const store = createNotesChipsStore(adapter, notesStore);
     return [{ name: 'filterChips', wrap: (children) => createElement(FilterChipsStoreProvider, { store }, children) }];
   },
-  createQuickFiltersStore: noStores,
+  createQuickFiltersStore: createQuickFiltersStoreStep,
   createSavedFilterAndColourStores: noStores,
   createTasksStore: async ({ adapter, deviceId }) => {
     const store = createTasksStore(adapter, {}, deviceId);

@@ -1,0 +1,1 @@
+export { QuickFiltersFollower } from './QuickFiltersFollower';
