@@ -1,0 +1,73 @@
+import { describe, expect, it } from 'vitest';
+import { checkFilterName, chipCountState, cutHashTag, filtersMatching, findTrailingHashTag, tagsMatchingHash, toggleChipColor } from '.';
+
+describe('hash-tag mode', () => {
+  it.each([
+    ['#wo', { start: 0, text: 'wo' }],
+    ['plan #wo', { start: 5, text: 'wo' }],
+    ['plan #wo  ', { start: 5, text: 'wo' }],
+    ['#', { start: 0, text: '' }],
+    ['a #b #cd', { start: 5, text: 'cd' }],
+    ['issue#12', null],
+    ['a#b #', { start: 4, text: '' }],
+    ['no hash', null],
+    ['', null],
+  ])('%j -> %j', (query, found) => {
+    expect(findTrailingHashTag(query)).toEqual(found);
+  });
+
+  it('offers the tags containing the text in any case, and cuts the word from the query', () => {
+    const tags = [{ name: 'Work' }, { name: 'homework' }, { name: 'Home' }];
+    expect(tagsMatchingHash(tags, ' WO ').map((t) => t.name)).toEqual(['Work', 'homework']);
+    expect(tagsMatchingHash(tags, '')).toHaveLength(3);
+    const query = 'plan  #wo';
+    expect(cutHashTag(query, findTrailingHashTag(query)!)).toBe('plan');
+  });
+});
+
+describe('chip counts and colour clicks', () => {
+  const counts = new Map([
+    ['a', 3],
+    ['b', 0],
+  ]);
+  it.each([
+    [null, 'a', false, { count: null, disabled: false }],
+    [counts, 'a', false, { count: 3, disabled: false }],
+    [counts, 'b', false, { count: 0, disabled: true }],
+    [counts, 'b', true, { count: 0, disabled: false }],
+    [counts, 'missing', false, { count: 0, disabled: true }],
+  ])('%#: %s', (map, key, selected, state) => {
+    expect(chipCountState(map, key, selected)).toEqual(state);
+  });
+
+  it.each([
+    [['sky'], 'single', 'sky', []],
+    [['sky'], 'single', 'moss', ['moss']],
+    [[], 'single', 'moss', ['moss']],
+    [['sky'], 'any', 'moss', ['sky', 'moss']],
+    [['sky', 'moss'], 'any', 'sky', ['moss']],
+  ] as const)('%j with %s, click %s -> %j', (selected, match, key, after) => {
+    expect(toggleChipColor(selected, match, key)).toEqual(after);
+  });
+});
+
+describe('saved filter names', () => {
+  const filters = [
+    { id: '1', name: 'Work' },
+    { id: '2', name: 'Home stuff' },
+  ];
+  it.each([
+    ['  ', null, 'empty'],
+    ['work', null, 'duplicate'],
+    [' WORK ', null, 'duplicate'],
+    ['Work', '1', 'ok'],
+    ['Works', null, 'ok'],
+  ] as const)('%j (renaming %s) -> %s', (name, exceptId, verdict) => {
+    expect(checkFilterName(filters, name, exceptId)).toBe(verdict);
+  });
+
+  it('the search keeps names containing the text in any case', () => {
+    expect(filtersMatching(filters, ' STUFF').map((f) => f.id)).toEqual(['2']);
+    expect(filtersMatching(filters, '')).toHaveLength(2);
+  });
+});
