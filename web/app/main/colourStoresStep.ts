@@ -1,0 +1,21 @@
+// The boot step of the main window's colour stores: the pinned colours and the colour names are
+// read before the workspace shows.
+
+import { createElement } from 'react';
+import {
+  ColorNamesStoreProvider,
+  createColorNamesStore,
+  createPinnedColorsStore,
+  PinnedColorsStoreProvider,
+} from '../../stores/colors-store';
+import type { MountedStore, StoreStepContext } from './seams';
+
+export async function createColourStoresStep({ adapter, deviceId }: StoreStepContext): Promise<readonly MountedStore[]> {
+  const pinned = createPinnedColorsStore(adapter, deviceId);
+  const names = createColorNamesStore(adapter, deviceId);
+  await Promise.all([pinned.loadPinnedColors(), names.loadColorNames()]);
+  return [
+    { name: 'pinnedColors', wrap: (children) => createElement(PinnedColorsStoreProvider, { store: pinned }, children) },
+    { name: 'colorNames', wrap: (children) => createElement(ColorNamesStoreProvider, { store: names }, children) },
+  ];
+}
