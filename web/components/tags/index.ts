@@ -7,3 +7,8 @@ export type { ManagementRowMenuInput } from './managementRowMenu';
 export { MANAGEMENT_GLYPHS } from './managementGlyphs';
 export { InlineNameInput } from './InlineNameInput';
 export type { InlineNameInputProps } from './InlineNameInput';
+export { TagsManagement } from './TagsManagement';
+export type { TagsManagementProps } from './TagsManagement';
+export { MANAGE_ROW_IGNORE } from './manageRowIgnore';
+export { ManageRow, SortableManageRow } from './ManageRow';
+export type { ManageRowProps } from './ManageRow';
