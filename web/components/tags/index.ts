@@ -12,3 +12,5 @@ export type { TagsManagementProps } from './TagsManagement';
 export { MANAGE_ROW_IGNORE } from './manageRowIgnore';
 export { ManageRow, SortableManageRow } from './ManageRow';
 export type { ManageRowProps } from './ManageRow';
+export { PinnedTagsSidebarSection } from './PinnedTagsSidebarSection';
+export type { PinnedTagsSidebarSectionProps } from './PinnedTagsSidebarSection';
