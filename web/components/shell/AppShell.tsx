@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { computeZoneLayout, trailingSpacerWidth } from '../../domain/workspace';
+import { isSidebarSelection, useFilterChipsStore } from '../../stores/filter-chips';
 import { useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
@@ -149,10 +150,16 @@ export function AppShell() {
     () => sidebarNavItems({ tasksEnabled, drawingsEnabled, availablePages: AVAILABLE_PAGES }),
     [tasksEnabled, drawingsEnabled],
   );
+  const sidebarSelection = useFilterChipsStore(isSidebarSelection);
   const isActive = useCallback(
-    (item: SidebarNavItem) => isNavItemActive(item, { sidebarPage, workspacePage, storeView, sidebarSelection: false }),
-    [sidebarPage, workspacePage, storeView],
+    (item: SidebarNavItem) => isNavItemActive(item, { sidebarPage, workspacePage, storeView, sidebarSelection }),
+    [sidebarPage, workspacePage, storeView, sidebarSelection],
   );
+  // A pinned filter, tag or colour was chosen in the sidebar: the notes place shows its list.
+  const onShowList = useCallback(() => {
+    setWorkspacePage('notes');
+    narrow.showList();
+  }, [narrow]);
   const onActivate = useCallback(
     (item: SidebarNavItem) => {
       if (item.kind === 'divider') return;
@@ -222,6 +229,7 @@ export function AppShell() {
             items={navItems}
             isActive={isActive}
             onActivate={onActivate}
+            onShowList={onShowList}
           />
         )}
         <div

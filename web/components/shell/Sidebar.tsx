@@ -1,8 +1,11 @@
-import { useMemo, useRef } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { readDeviceName } from '../../platform/settings';
 import { CollapseToggle, SidebarHeader } from './SidebarHeader';
 import { SidebarNav } from './SidebarNav';
+import { SidebarSections } from './SidebarSections';
+import { isManagementPage, MANAGEMENT_PAGES, SidebarSubPage } from './SidebarSubPage';
+import { SidebarSubPageHeader } from './SidebarSubPageHeader';
 import type { SidebarNavItem, SidebarPage } from './sidebarNavItems';
 import { useFloatingPhase, useSidebarDismiss } from './useFloatingSidebar';
 
@@ -18,6 +21,8 @@ export interface SidebarProps {
   readonly items: readonly SidebarNavItem[];
   readonly isActive: (item: SidebarNavItem) => boolean;
   readonly onActivate: (item: SidebarNavItem) => void;
+  /** A pinned filter, tag or colour was chosen: the list comes back and the sidebar shows its navigation. */
+  readonly onShowList: () => void;
 }
 
 const SUB_PAGES: ReadonlySet<SidebarPage> = new Set(['profile', 'settings', 'tags', 'filters', 'colors']);
@@ -38,6 +43,7 @@ export function Sidebar({
   items,
   isActive,
   onActivate,
+  onShowList,
 }: SidebarProps) {
   const adapter = usePlatformAdapter();
   const deviceName = useMemo(() => readDeviceName(adapter), [adapter]);
@@ -46,6 +52,17 @@ export function Sidebar({
   const floating = iconOnly && (floatingOpen || onSubPage);
   const phase = useFloatingPhase(floating);
   const showLabels = !iconOnly || phase !== 'docked';
+  // The management pages' edit mode lasts until the sidebar returns to its navigation.
+  const [editMode, setEditMode] = useState(false);
+  useEffect(() => {
+    if (!onSubPage) setEditMode(false);
+  }, [onSubPage]);
+  const showList = () => {
+    onShowList();
+    if (!floating) return;
+    if (onSubPage) onSetPage('nav');
+    onFloatingChange(false);
+  };
 
   useSidebarDismiss(floating || onSubPage, floating, ref, () => {
     if (onSubPage) onSetPage('nav');
@@ -78,16 +95,28 @@ export function Sidebar({
         data-icon-only={iconOnly || undefined}
         data-can-expand={canPermanentlyExpand || undefined}
       >
-        <SidebarHeader deviceName={deviceName} showLabels={showLabels} collapseToggle={toggle} />
-        <SidebarNav
-          items={items}
-          isActive={isActive}
-          iconOnly={!showLabels}
-          onActivate={(item) => {
-            onActivate(item);
-            if (floating) onFloatingChange(false);
-          }}
-        />
+        {isManagementPage(page) ? (
+          <>
+            <SidebarSubPageHeader titleKey={MANAGEMENT_PAGES[page]} onBack={() => onSetPage('nav')} />
+            <SidebarSubPage page={page} editMode={editMode} onToggleEditMode={() => setEditMode((on) => !on)} onShowList={showList} />
+          </>
+        ) : (
+          <>
+            <SidebarHeader deviceName={deviceName} showLabels={showLabels} collapseToggle={toggle} />
+            <div className="sidebarNavScroll">
+              <SidebarNav
+                items={items}
+                isActive={isActive}
+                iconOnly={!showLabels}
+                onActivate={(item) => {
+                  onActivate(item);
+                  if (floating) onFloatingChange(false);
+                }}
+              />
+              <SidebarSections showLabels={showLabels} onOpenPage={onSetPage} onShowList={showList} />
+            </div>
+          </>
+        )}
         {!showLabels && <div className="sidebarFooter">{toggle}</div>}
       </aside>
     </>
