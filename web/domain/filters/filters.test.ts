@@ -1,5 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import { checkFilterName, chipCountState, cutHashTag, filtersMatching, findTrailingHashTag, tagsMatchingHash, toggleChipColor } from '.';
+import {
+  checkFilterName,
+  chipCountState,
+  cutHashTag,
+  filtersMatching,
+  findTrailingHashTag,
+  moveChipFocus,
+  moveInRow,
+  tagsMatchingHash,
+  toggleChipColor,
+} from '.';
 
 describe('hash-tag mode', () => {
   it.each([
@@ -69,5 +79,37 @@ describe('saved filter names', () => {
   it('the search keeps names containing the text in any case', () => {
     expect(filtersMatching(filters, ' STUFF').map((f) => f.id)).toEqual(['2']);
     expect(filtersMatching(filters, '')).toHaveLength(2);
+  });
+});
+
+describe('keyboard focus in the chips', () => {
+  const categories = [
+    { category: 'options', size: 2 },
+    { category: 'recent', size: 0 },
+    { category: 'tags', size: 3 },
+    { category: 'color', size: 12 },
+  ] as const;
+  it.each([
+    [null, 'ArrowDown', { category: 'options', index: 0 }],
+    [null, 'ArrowUp', null],
+    [{ category: 'options', index: 1 }, 'ArrowDown', { category: 'tags', index: 0 }],
+    [{ category: 'tags', index: 2 }, 'ArrowUp', { category: 'options', index: 0 }],
+    [{ category: 'options', index: 0 }, 'ArrowUp', null],
+    [{ category: 'tags', index: 2 }, 'ArrowRight', { category: 'tags', index: 2 }],
+    [{ category: 'tags', index: 0 }, 'ArrowLeft', { category: 'tags', index: 0 }],
+    [{ category: 'color', index: 5 }, 'ArrowDown', { category: 'color', index: 5 }],
+  ] as const)('%j + %s -> %j', (focus, key, next) => {
+    expect(moveChipFocus(focus, key, categories)).toEqual(next);
+  });
+
+  it.each([
+    [null, 'ArrowDown', 0],
+    [0, 'ArrowUp', null],
+    [0, 'ArrowLeft', 0],
+    [1, 'ArrowRight', 2],
+    [2, 'ArrowDown', 2],
+    [2, 'ArrowUp', 1],
+  ] as const)('hash row: %s + %s -> %s', (index, key, next) => {
+    expect(moveInRow(index, key, 3)).toBe(next);
   });
 });
