@@ -37,6 +37,7 @@ import {
   checkMarkupScreenshots,
   checkTableAlignment,
 } from './editorFormatting.mjs';
+import { checkColourNamedOcean, checkTagMergeAndDelete, checkTagPinnedInSidebar } from './tags.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
@@ -256,6 +257,13 @@ async function main() {
     await check('trash: emptying narrowed by a search deletes only what is listed', () =>
       checkEmptyTrashNarrowed(context, devServer.origin),
     );
+    await check('tags: a tag from "#work" pinned in the sidebar narrows the list', () =>
+      checkTagPinnedInSidebar(context, devServer.origin),
+    );
+    await check('tags: rename into another tag merges, delete tells where it is used', () =>
+      checkTagMergeAndDelete(context, devServer.origin),
+    );
+    await check('colours: a colour named "Ocean" in the sidebar and the chips', () => checkColourNamedOcean(context, devServer.origin));
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

@@ -61,7 +61,7 @@ export function PinnedTagsSidebarSection({ showLabels, onOpenManagement, onShowL
       title={t('tags.sidebarSectionTitle')}
       showLabels={showLabels}
       allLabel={t('tags.allTags')}
-      allGlyph={MANAGEMENT_GLYPHS.tag}
+      allGlyph={MANAGEMENT_GLYPHS.allTags}
       onOpenManagement={onOpenManagement}
       emptyText={t('tags.noPinnedTags')}
       isEmpty={pinned.length === 0 && extra === undefined}

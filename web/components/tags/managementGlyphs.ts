@@ -7,6 +7,7 @@ export const MANAGEMENT_GLYPHS = {
   tune: 0xe429,
   delete: 0xe872,
   tag: 0xe892,
+  allTags: 0xe9ef,
   drag: 0xe945,
   add: 0xe145,
   done: 0xe876,
