@@ -6,3 +6,6 @@ export { QueryOptionToggles, type UnavailableQueryOptions } from './QueryOptionT
 export { usePlaceFilterPanel, type PlaceChips, type FilterPanelSpec } from './usePlaceFilterPanel';
 export { usePlaceDictionaryCounts, notesCountsSet } from './usePlaceDictionaryCounts';
 export { useApplySavedFilter } from './useApplySavedFilter';
+export { SavedFiltersSidebarSection } from './SavedFiltersSidebarSection';
+export { SavedFiltersManagement } from './SavedFiltersManagement';
+export { SavedFilterCompositionEditor } from './SavedFilterCompositionEditor';

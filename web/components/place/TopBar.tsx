@@ -98,6 +98,8 @@ export function TopBar({
       }}
       onBlur={(event) => {
         if (!panelOpen || filterPanel?.ignoreBlur) return;
+        // Blur of a dialog the panel opened reaches here through the portal: only the bar's own elements count.
+        if (!event.currentTarget.contains(event.target as Node)) return;
         const next = event.relatedTarget as Node | null;
         if (next !== null && event.currentTarget.contains(next)) return;
         if (next instanceof Element && next.closest('[data-portal], .mantine-Popover-dropdown, [role="dialog"]')) return;

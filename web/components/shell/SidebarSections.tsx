@@ -1,4 +1,5 @@
 import { PinnedColorsSidebarSection } from '../colors';
+import { SavedFiltersSidebarSection } from '../filters/SavedFiltersSidebarSection';
 import { PinnedTagsSidebarSection } from '../tags';
 import type { SidebarPage } from './sidebarNavItems';
 
@@ -13,7 +14,7 @@ export interface SidebarSectionsProps {
 export function SidebarSections({ showLabels, onOpenPage, onShowList }: SidebarSectionsProps) {
   return (
     <>
-      {/* The saved filters section stands first. */}
+      <SavedFiltersSidebarSection showLabels={showLabels} onOpenManagement={() => onOpenPage('filters')} onShowList={onShowList} />
       <PinnedTagsSidebarSection showLabels={showLabels} onOpenManagement={() => onOpenPage('tags')} onShowList={onShowList} />
       <PinnedColorsSidebarSection showLabels={showLabels} onOpenManagement={() => onOpenPage('colors')} onShowList={onShowList} />
     </>

@@ -1,4 +1,5 @@
 import { ColorsManagement } from '../colors';
+import { SavedFiltersManagement } from '../filters/SavedFiltersManagement';
 import { TagsManagement } from '../tags';
 import type { SidebarPage } from './sidebarNavItems';
 
@@ -31,7 +32,6 @@ export function SidebarSubPage({ page, editMode, onToggleEditMode, onShowList }:
     case 'colors':
       return <ColorsManagement {...props} />;
     case 'filters':
-      // The saved filters page.
-      return null;
+      return <SavedFiltersManagement {...props} />;
   }
 }
