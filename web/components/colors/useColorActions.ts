@@ -6,7 +6,7 @@ import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { ColorKey } from '../../domain/colors';
 import { reportFailure } from '../../platform/notifications';
-import { useColorNamesStoreApi, usePinnedColorsStoreApi } from '../../stores/colors-store';
+import { useColorNamesStoreApi, usePinnedColorsStoreApi, type ColorNamesStore, type PinnedColorsStore } from '../../stores/colors-store';
 
 export interface ColorActions {
   pin(key: ColorKey): void;
@@ -19,27 +19,30 @@ export function useColorActions(): ColorActions {
   const { t } = useTranslation();
   const pinned = usePinnedColorsStoreApi();
   const names = useColorNamesStoreApi();
-  return useMemo(() => {
-    const rereadPinned = () => {
-      pinned.loadPinnedColors().catch((err: unknown) => console.error('[colors] failed to reload the pinned colors', err));
-    };
-    const failed = (prefix: string, titleKey: string, reread: () => void) => (err: unknown) => {
-      reportFailure(t, prefix, titleKey, err);
-      reread();
-    };
-    return {
-      pin: (key) => void pinned.pinColor(key).catch(failed('[colors] pin failed', 'colors.pinFailedTitle', rereadPinned)),
-      unpin: (key) => void pinned.unpinColor(key).catch(failed('[colors] unpin failed', 'colors.unpinFailedTitle', rereadPinned)),
-      reorder: (key, beforeKey, afterKey) =>
-        void pinned
-          .reorderPinnedColor(key, beforeKey, afterKey)
-          .catch(failed('[colors] reorder failed', 'colors.reorderFailedTitle', rereadPinned)),
-      rename: (key, name) =>
-        void names.setName(key, name).catch(
-          failed('[colors] rename failed', 'colors.renameFailedTitle', () => {
-            names.loadColorNames().catch((err: unknown) => console.error('[colors] failed to reload the color names', err));
-          }),
-        ),
-    };
-  }, [t, pinned, names]);
+  return useMemo(() => colorActions(pinned, names, (key) => t(key)), [pinned, names, t]);
+}
+
+/** The writes over the colour stores, their failures shown with titles in the page's language. */
+export function colorActions(pinned: PinnedColorsStore, names: ColorNamesStore, t: (key: string) => string): ColorActions {
+  const rereadPinned = () => {
+    pinned.loadPinnedColors().catch((err: unknown) => console.error('[colors] failed to reload the pinned colors', err));
+  };
+  const failed = (prefix: string, titleKey: string, reread: () => void) => (err: unknown) => {
+    reportFailure(t, prefix, titleKey, err);
+    reread();
+  };
+  return {
+    pin: (key) => void pinned.pinColor(key).catch(failed('[colors] pin failed', 'colors.pinFailedTitle', rereadPinned)),
+    unpin: (key) => void pinned.unpinColor(key).catch(failed('[colors] unpin failed', 'colors.unpinFailedTitle', rereadPinned)),
+    reorder: (key, beforeKey, afterKey) =>
+      void pinned
+        .reorderPinnedColor(key, beforeKey, afterKey)
+        .catch(failed('[colors] reorder failed', 'colors.reorderFailedTitle', rereadPinned)),
+    rename: (key, name) =>
+      void names.setName(key, name).catch(
+        failed('[colors] rename failed', 'colors.renameFailedTitle', () => {
+          names.loadColorNames().catch((err: unknown) => console.error('[colors] failed to reload the color names', err));
+        }),
+      ),
+  };
 }
