@@ -48,10 +48,10 @@ async function refuseWrites(main: HostAdapter, table: string): Promise<void> {
 }
 
 /** Waits until the notification shows, and a little longer for any rejection to surface. */
-async function shownTitles(show: ReturnType<typeof vi.spyOn>): Promise<string[]> {
+async function shownTitles(show: { mock: { calls: unknown[][] } }): Promise<string[]> {
   await vi.waitFor(() => expect(show).toHaveBeenCalled(), { timeout: 5000 });
   await new Promise((resolve) => setTimeout(resolve, 50));
-  return show.mock.calls.map((call) => {
+  return show.mock.calls.map((call: unknown[]) => {
     const shown = call[0] as { color?: string; title: { props: { request: { title: string; message: string } } } };
     expect(shown.color).toBe('red');
     expect(shown.title.props.request.message).toContain('disk is full');
