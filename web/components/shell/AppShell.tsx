@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { computeZoneLayout, trailingSpacerWidth } from '../../domain/workspace';
-import { isSidebarSelection, useFilterChipsStore } from '../../stores/filter-chips';
+import { isSidebarSelection, useFilterChipsStore, useFilterChipsStoreApi } from '../../stores/filter-chips';
 import { useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
@@ -160,9 +160,12 @@ export function AppShell() {
     setWorkspacePage('notes');
     narrow.showList();
   }, [narrow]);
+  const chipsStore = useFilterChipsStoreApi();
   const onActivate = useCallback(
     (item: SidebarNavItem) => {
       if (item.kind === 'divider') return;
+      // A navigation item starts its place over: no query, no conditions, no attached filter.
+      chipsStore.reset();
       if (item.kind === 'page') {
         setWorkspacePage(item.page);
         setSidebarPage(item.page);
@@ -179,7 +182,7 @@ export function AppShell() {
       narrow.showList();
       store.setView(storeViewOf(item.view)).catch((err: unknown) => console.error('[notes] failed to load the place', err));
     },
-    [store, narrow, workspacePage],
+    [store, narrow, workspacePage, chipsStore],
   );
   const onToggleCollapse = useCallback(() => {
     setSidebarPage('nav');
