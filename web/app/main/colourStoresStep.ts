@@ -13,7 +13,10 @@ import type { MountedStore, StoreStepContext } from './seams';
 export async function createColourStoresStep({ adapter, deviceId }: StoreStepContext): Promise<readonly MountedStore[]> {
   const pinned = createPinnedColorsStore(adapter, deviceId);
   const names = createColorNamesStore(adapter, deviceId);
-  await Promise.all([pinned.loadPinnedColors(), names.loadColorNames()]);
+  // A failed read leaves the lists empty (the built-in names apply) rather than stopping the boot.
+  await Promise.all([pinned.loadPinnedColors(), names.loadColorNames()]).catch((err: unknown) =>
+    console.error('[colors] failed to load the pinned colors and the color names', err),
+  );
   return [
     { name: 'pinnedColors', wrap: (children) => createElement(PinnedColorsStoreProvider, { store: pinned }, children) },
     { name: 'colorNames', wrap: (children) => createElement(ColorNamesStoreProvider, { store: names }, children) },
