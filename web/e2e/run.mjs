@@ -38,6 +38,7 @@ import {
   checkTableAlignment,
 } from './editorFormatting.mjs';
 import { checkColourNamedOcean, checkTagMergeAndDelete, checkTagPinnedInSidebar } from './tags.mjs';
+import { checkHashTagSearch, checkSaveAsAndPinnedFilter } from './filters.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
@@ -264,6 +265,10 @@ async function main() {
       checkTagMergeAndDelete(context, devServer.origin),
     );
     await check('colours: a colour named "Ocean" in the sidebar and the chips', () => checkColourNamedOcean(context, devServer.origin));
+    await check('filters: "#wo" in the search applies the tag with Enter', () => checkHashTagSearch(context, devServer.origin));
+    await check('filters: save as refuses a name taken in another case; a pinned filter, its changed dot and Save', () =>
+      checkSaveAsAndPinnedFilter(context, devServer.origin),
+    );
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);
