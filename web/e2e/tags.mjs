@@ -69,6 +69,71 @@ export async function checkTagPinnedInSidebar(context, origin) {
     await waitForTitles(page, ['Work note']);
     await eventually(() => entry.getAttribute('data-active'), 'true', 'the chosen entry is highlighted');
     expectEqual(await page.locator('[data-nav-item="notes"]').getAttribute('data-active'), null, 'the Notes item while a tag narrows');
+
+    // A second pinned tag, moved before the first by keyboard dragging on the tags page.
+    await openManagement(page, 'tags');
+    const field = page.locator('[data-tag-create-input]');
+    for (const name of ['home', 'idea']) {
+      await field.fill(name);
+      await field.press('Enter');
+    }
+    await eventually(() => managedTagNames(page), ['work', 'home', 'idea'], 'the tags after creating two');
+    await page.click('[data-testid="tags-edit-mode"]');
+    await page.locator('[data-manage-row="home"]').getByRole('button', { name: 'Pin', exact: true }).click();
+    await eventually(() => managedTagNames(page), ['work', 'home', 'idea'], 'the pinned order');
+    await page.focus('[data-manage-row="home"] [data-drag-handle]');
+    await page.keyboard.press('Space');
+    await page.waitForTimeout(150);
+    await page.keyboard.press('ArrowUp');
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Space');
+    await eventually(() => managedTagNames(page), ['home', 'work', 'idea'], 'the pinned order after the drag');
+
+    // With a search text nothing drags and the menu has no moves.
+    const menuKeys = async (/** @type {string} */ row) => {
+      await page.click(`[data-manage-row="${row}"] [data-tag-name]`, { button: 'right' });
+      const items = page.locator('[data-row-context-menu] [data-row-menu-item]');
+      await items.first().waitFor({ timeout: WAIT_MS });
+      const keys = await items.evaluateAll((els) =>
+        els.map((e) => `${e.getAttribute('data-row-menu-item')}${e.hasAttribute('data-disabled') ? '(off)' : ''}`),
+      );
+      await page.keyboard.press('Escape');
+      await page.locator('[data-row-context-menu]').waitFor({ state: 'detached', timeout: WAIT_MS });
+      return keys;
+    };
+    expectEqual(await menuKeys('home'), ['unpin', 'move-up(off)', 'move-down', 'rename', 'delete'], 'the menu of the first pinned tag');
+    await field.fill('o');
+    await eventually(() => page.locator('[data-tags-management] [data-drag-handle]').count(), 0, 'drag handles while searching');
+    expectEqual(await menuKeys('home'), ['unpin', 'rename', 'delete'], 'the menu while searching');
+    await field.fill('');
+
+    // A tag opened from the page while not pinned stands in the sidebar as an extra, active entry.
+    await page.click('[data-testid="tags-edit-mode"]');
+    await page.click('[data-manage-row="idea"] [data-tag-name]');
+    await page.click('[data-testid="sidebar-back"]');
+    await eventually(
+      () =>
+        page.$$eval('[data-sidebar-tag]', (els) =>
+          els.map((e) => `${e.getAttribute('data-sidebar-tag')}${e.hasAttribute('data-active') ? '*' : ''}`),
+        ),
+      ['home', 'work', 'idea*'],
+      'the sidebar with the extra tag',
+    );
+    await waitForTitles(page, []);
+
+    // Choosing a pinned tag while a query is typed replaces it.
+    await page.fill('[data-testid="search-field"]', 'nothing');
+    await page.click('[data-sidebar-tag="work"]');
+    await waitForTitles(page, ['Work note']);
+    expectEqual(await page.inputValue('[data-testid="search-field"]'), '', 'the query after choosing a tag');
+    await eventually(
+      () =>
+        page.$$eval('[data-sidebar-tag]', (els) =>
+          els.map((e) => `${e.getAttribute('data-sidebar-tag')}${e.hasAttribute('data-active') ? '*' : ''}`),
+        ),
+      ['home', 'work*'],
+      'the sidebar after choosing a pinned tag',
+    );
     assertClean();
   } catch (err) {
     await page.screenshot({ path: '/tmp/kelpa-e2e-tags-sidebar.png' }).catch(() => {});
