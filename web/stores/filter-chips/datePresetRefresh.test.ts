@@ -2,9 +2,10 @@
 // the week start changes under it.
 
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { datePresetRange, type WeekStart } from '../../feature/search-and-filters';
+import { buildAppliedFilter, datePresetRange, type SavedFilterConditions, type WeekStart } from '../../feature/search-and-filters';
 import { createFilterChipsStore } from './createFilterChipsStore';
 import { DATE_PRESET_REFRESH_MS, startDatePresetRefresh } from './datePresetRefresh';
+import { conditionsChanged } from './derived';
 
 const originalTz = process.env['TZ'];
 
@@ -78,6 +79,39 @@ describe('date preset refresh', () => {
       expect(chips.getState().dateRange).toEqual({ from: at('2024-01-07T00:00:00', offset), to: at('2024-01-13T23:59:59.999', offset) });
       expect(writes).toHaveBeenCalledTimes(1);
     });
+  });
+
+  it('a saved filter with a preset stays unchanged when its range moves on', () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'Date'] });
+    const now = new Date(2024, 0, 14, 23, 59, 30).getTime();
+    vi.setSystemTime(now);
+    const conditions: SavedFilterConditions = {
+      scope: 'notes',
+      queryText: null,
+      exactMatch: false,
+      titleOnly: false,
+      tagIds: [],
+      tagMatch: 'any',
+      colorKeys: [],
+      colorMatch: 'any',
+      dateField: 'updated_at',
+      dateRangeFrom: null,
+      dateRangeTo: null,
+      dateRangePreset: 'today',
+      groupBy: null,
+      includeArchive: false,
+      sortBy: 'auto',
+      sortDirection: 'desc',
+    };
+    const chips = createFilterChipsStore();
+    chips.applyFilter(buildAppliedFilter('f1', conditions, now, 'monday'));
+    const refresh = startDatePresetRefresh(chips, { weekStart: () => 'monday' });
+    const before = chips.getState().dateRange;
+    vi.advanceTimersByTime(DATE_PRESET_REFRESH_MS);
+    expect(chips.getState().dateRange?.from).toBe(new Date(2024, 0, 15).getTime());
+    expect(chips.getState().dateRange).not.toEqual(before);
+    expect(conditionsChanged(chips.getState())).toBe(false);
+    refresh.dispose();
   });
 
   it('runs a timer only while a preset is active', () => {
