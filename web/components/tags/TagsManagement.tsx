@@ -17,6 +17,7 @@ import { moveUpDownFor, sortableSectionsFor, useSortableSections } from './sorta
 import { TagManageRow } from './TagManageRow';
 import { useOpenTagAsFilter } from './useOpenTagAsFilter';
 import { useTagActions } from './useTagActions';
+import { VirtualRows } from './VirtualRows';
 import './tags.css';
 
 export interface TagsManagementProps {
@@ -41,6 +42,7 @@ export function TagsManagement({ editMode, onToggleEditMode, onShowList }: TagsM
   const [renamingId, setRenamingId] = useState<string | null>(null);
   const [menu, setMenu] = useState<{ id: string; x: number; y: number } | null>(null);
   const [deleteRequest, setDeleteRequest] = useState<DeleteRequest | null>(null);
+  const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
 
   useEffect(() => {
     store.loadManagementTags().catch((err: unknown) => console.error('[tags] failed to load the tags', err));
@@ -98,7 +100,7 @@ export function TagsManagement({ editMode, onToggleEditMode, onShowList }: TagsM
 
   const pinnedRows = view.pinned.map(rowOf);
   const list = (
-    <div className="manageList" data-tags-list="">
+    <div ref={setScroller} className="manageList" data-tags-list="">
       {tags.length === 0 ? (
         <div className="manageEmpty">{t('tags.noTags')}</div>
       ) : (
@@ -113,7 +115,7 @@ export function TagsManagement({ editMode, onToggleEditMode, onShowList }: TagsM
             pinnedRows
           )}
           {view.pinned.length > 0 && view.unpinned.length > 0 && <div className="manageDivider" role="separator" />}
-          {view.unpinned.map(rowOf)}
+          <VirtualRows items={view.unpinned} render={rowOf} scrollElement={scroller} />
         </>
       )}
     </div>
