@@ -88,6 +88,18 @@ export async function checkHashTagSearch(context, origin) {
       ['work'],
       'the tag among the recent ones',
     );
+
+    // The keyboard walks the categories while the field keeps the caret: options, then the scope.
+    await field.focus();
+    // The panel is open: the first ArrowDown enters the first category.
+    await page.keyboard.press('ArrowDown');
+    expectEqual(await page.locator('[data-query-option="exactMatch"][data-focused]').count(), 1, 'exact match focused');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Space');
+    await eventually(() => page.locator('[data-include-archive]').getAttribute('aria-pressed'), 'true', 'include archive by Space');
+    expectEqual(await field.inputValue(), '', 'Space typed nothing into the field');
+    await page.keyboard.press('Enter');
+    await eventually(() => page.locator('[data-testid="filter-panel"][data-open]').count(), 0, 'Enter closed the panel');
     assertClean();
   } catch (err) {
     await page.screenshot({ path: '/tmp/kelpa-e2e-filters-hash-fail.png' }).catch(() => {});
@@ -183,6 +195,53 @@ export async function checkSaveAsAndPinnedFilter(context, origin) {
     assertClean();
   } catch (err) {
     await page.screenshot({ path: '/tmp/kelpa-e2e-filters-saved-fail.png' }).catch(() => {});
+    throw err;
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * Edits the conditions of the filter the place shows from the filters page: the place takes the
+ * saved conditions at once, with no changed dot.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkCompositionEditor(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await writeTaggedNote(page, 'Quarterly report', 'work');
+    await writeNewNote(page, 'Shopping', 'milk and bread');
+    await page.keyboard.press('Escape');
+    await openPanel(page);
+    await page.click('[data-filter-row="tags"] [data-tag-chip="work"]');
+    await saveAs(page, 'Work notes');
+    await page.click('[data-save-filter-confirm]');
+    await page.locator('[data-filter-name-pill]').waitFor({ timeout: WAIT_MS });
+    await page.click('[data-testid="filter-panel-toggle"]');
+    await eventually(() => listedTitles(page), ['Quarterly report'], 'the filter applied');
+
+    await page.click('[data-sidebar-section="filters"] [data-section-all]');
+    await page.click('[data-testid="filters-edit-mode"]');
+    await page.click('[data-manage-row="Work notes"] [data-testid="saved-filter-edit-composition"]');
+    const editor = page.locator('[data-composition-editor]');
+    await editor.waitFor({ timeout: WAIT_MS });
+    expectEqual(await editor.locator('[data-composition-save]').isDisabled(), true, 'nothing to save before a change');
+    await editor.locator('[data-filter-row="tags"] [data-tag-chip="work"]').click();
+    await editor.locator('[data-composition-query] input, input[data-composition-query]').first().fill('milk');
+    await editor.locator('[data-composition-save]').click();
+    await editor.waitFor({ state: 'detached', timeout: WAIT_MS });
+    await eventually(
+      () => page.locator('[data-testid="place-frame"] [data-testid="search-field"]').inputValue(),
+      'milk',
+      'the query in the place',
+    );
+    await eventually(() => listedTitles(page), ['Shopping'], 'the edited filter listed');
+    await openPanel(page);
+    expectEqual(await page.locator('[data-filter-changed-dot]').count(), 0, 'no changed dot after saving the conditions');
+    assertClean();
+  } catch (err) {
+    await page.screenshot({ path: '/tmp/kelpa-e2e-filters-composition-fail.png' }).catch(() => {});
     throw err;
   } finally {
     await page.close();

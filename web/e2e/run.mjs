@@ -38,7 +38,7 @@ import {
   checkTableAlignment,
 } from './editorFormatting.mjs';
 import { checkColourNamedOcean, checkTagMergeAndDelete, checkTagPinnedInSidebar } from './tags.mjs';
-import { checkHashTagSearch, checkSaveAsAndPinnedFilter } from './filters.mjs';
+import { checkCompositionEditor, checkHashTagSearch, checkSaveAsAndPinnedFilter } from './filters.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
@@ -269,6 +269,7 @@ async function main() {
     await check('filters: save as refuses a name taken in another case; a pinned filter, its changed dot and Save', () =>
       checkSaveAsAndPinnedFilter(context, devServer.origin),
     );
+    await check('filters: edited conditions show in the place at once', () => checkCompositionEditor(context, devServer.origin));
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);
