@@ -1,5 +1,6 @@
 import { useCallback, useEffect } from 'react';
 import { useTranslation } from 'react-i18next';
+import { sidebarFilterEntries, type SidebarFilterEntry } from '../../domain/filters';
 import { Icon } from '../../platform/theme';
 import { useFilterChipsStore, type FilterChipsSnapshot } from '../../stores/filter-chips';
 import { useSavedFiltersStore, useSavedFiltersStoreApi, type SavedFilter, type SavedFiltersState } from '../../stores/saved-filters-store';
@@ -33,8 +34,7 @@ export function SavedFiltersSidebarSection({ showLabels, onOpenManagement, onSho
     );
   }, [store]);
 
-  const extra: SavedFilter | undefined =
-    attachedId !== null && !pinned.some((f) => f.id === attachedId) ? all.find((f) => f.id === attachedId) : undefined;
+  const entries = sidebarFilterEntries(pinned, all, attachedId);
   const choose = useCallback(
     (id: string) => {
       onShowList();
@@ -42,8 +42,7 @@ export function SavedFiltersSidebarSection({ showLabels, onOpenManagement, onSho
     },
     [apply, onShowList],
   );
-  const item = (filter: SavedFilter) => {
-    const active = filter.id === attachedId;
+  const item = ({ filter, active }: SidebarFilterEntry<SavedFilter>) => {
     return (
       <SidebarSectionItem
         key={filter.id}
@@ -65,11 +64,10 @@ export function SavedFiltersSidebarSection({ showLabels, onOpenManagement, onSho
       allGlyph={FILTER_GLYPHS.savedFilter}
       onOpenManagement={onOpenManagement}
       emptyText={t('savedFilters.noPinnedFilters')}
-      isEmpty={pinned.length === 0 && extra === undefined}
+      isEmpty={entries.length === 0}
       sectionKey="filters"
     >
-      {pinned.map(item)}
-      {extra !== undefined && item(extra)}
+      {entries.map(item)}
     </SidebarSectionFrame>
   );
 }

@@ -7,6 +7,7 @@ import {
   findTrailingHashTag,
   moveChipFocus,
   moveInRow,
+  sidebarFilterEntries,
   tagsMatchingHash,
   toggleChipColor,
 } from '.';
@@ -111,5 +112,45 @@ describe('keyboard focus in the chips', () => {
     [2, 'ArrowUp', 1],
   ] as const)('hash row: %s + %s -> %s', (index, key, next) => {
     expect(moveInRow(index, key, 3)).toBe(next);
+  });
+});
+
+describe('saved filters in the sidebar', () => {
+  const work = { id: 'w' };
+  const home = { id: 'h' };
+  const later = { id: 'l' };
+  const all = [work, home, later];
+  it.each([
+    [
+      'nothing attached',
+      [work, home],
+      null,
+      [
+        ['w', false],
+        ['h', false],
+      ],
+    ],
+    [
+      'a pinned one attached',
+      [work, home],
+      'h',
+      [
+        ['w', false],
+        ['h', true],
+      ],
+    ],
+    [
+      'an unpinned one attached comes last, active',
+      [work],
+      'l',
+      [
+        ['w', false],
+        ['l', true],
+      ],
+    ],
+    ['an attached filter that is gone adds nothing', [work], 'gone', [['w', false]]],
+    ['no pins, one attached', [], 'h', [['h', true]]],
+  ] as const)('%s', (_name, pinned, attached, expected) => {
+    expect(sidebarFilterEntries(pinned, all, attached).map((e) => [e.filter.id, e.active])).toEqual(expected);
   });
 });

@@ -4,3 +4,4 @@ export * from './hashTag';
 export * from './chipCounts';
 export * from './filterNames';
 export * from './chipFocus';
+export * from './sidebarEntries';
