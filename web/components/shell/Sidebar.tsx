@@ -97,7 +97,11 @@ export function Sidebar({
       >
         {isManagementPage(page) ? (
           <>
-            <SidebarSubPageHeader titleKey={MANAGEMENT_PAGES[page]} onBack={() => onSetPage('nav')} />
+            <SidebarSubPageHeader
+              titleKey={MANAGEMENT_PAGES[page]}
+              onBack={() => onSetPage('nav')}
+              collapseToggle={showLabels ? toggle : null}
+            />
             <SidebarSubPage page={page} editMode={editMode} onToggleEditMode={() => setEditMode((on) => !on)} onShowList={showList} />
           </>
         ) : (
