@@ -170,9 +170,10 @@ export async function insertTag(adapter: DataAccess, deviceId: string, name: str
 export async function updateTagName(adapter: DataAccess, deviceId: string, tagId: string, newName: string): Promise<RenameTagResult> {
   const trimmed = validName(newName);
   checkTagId(tagId);
-  const collision = await findTagNameCollision(adapter, trimmed, tagId);
-  if (collision !== null) return { type: 'collision', targetTag: collision };
   const { result } = await runInTransaction(adapter, async (tx): Promise<RenameTagResult> => {
+    // Checked inside the write, like a new tag's name: a name another window takes meanwhile is met.
+    const collision = await findTagNameCollision(tx, trimmed, tagId);
+    if (collision !== null) return { type: 'collision', targetTag: collision };
     const written = await writeSyncedRow(
       tx,
       deviceId,

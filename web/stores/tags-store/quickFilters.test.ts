@@ -2,7 +2,7 @@
 // the same tag at once through their tags stores.
 
 import { describe, expect, it } from 'vitest';
-import { insertTag, setTagPinned } from '../../feature/tags';
+import { insertTag, setTagPinned, updateTagName } from '../../feature/tags';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { createQuickFiltersStore } from './createQuickFiltersStore';
 import { createTagsStore } from './createTagsStore';
@@ -59,5 +59,19 @@ describe('find or create from two windows at once', () => {
     expect(a.id).toBe(b.id);
     const rows = await main.select('SELECT name FROM tags WHERE is_deleted = 0');
     expect(rows.map((row) => row['name'])).toHaveLength(1);
+  });
+
+  it('a rename and a new tag of one name in two windows leave that name once', async () => {
+    const main = host.adapter();
+    const note = host.adapter('note-1');
+    const idea = await insertTag(main, DEVICE, 'idea');
+    const outcomes = await Promise.allSettled([updateTagName(main, DEVICE, idea.id, 'Garden'), insertTag(note, DEVICE, 'garden')]);
+    const rows = await main.select('SELECT name FROM tags WHERE is_deleted = 0');
+    const names = rows.map((row) => String(row['name']).toLocaleLowerCase());
+    expect(names.filter((name) => name === 'garden')).toHaveLength(1);
+    // The loser learns of it: a collision answer or a refused creation.
+    const [rename, create] = outcomes;
+    const renamed = rename.status === 'fulfilled' && rename.value.type === 'renamed';
+    expect(renamed !== (create.status === 'fulfilled')).toBe(true);
   });
 });
