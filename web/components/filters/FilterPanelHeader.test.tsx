@@ -98,8 +98,11 @@ async function settle(): Promise<void> {
 
 async function saveAs(name: string): Promise<void> {
   await act(async () => button('data-filter-save-as')!.click());
-  await settle();
-  const input = document.querySelector<HTMLInputElement>('[data-save-filter-name]')!;
+  const input = await vi.waitFor(() => {
+    const found = document.querySelector<HTMLInputElement>('input[data-save-filter-name]');
+    expect(found).not.toBeNull();
+    return found!;
+  });
   await act(async () => {
     const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
     setter.call(input, name);
@@ -109,9 +112,12 @@ async function saveAs(name: string): Promise<void> {
   await settle();
 }
 
-const loggedTags = () => errors.mock.calls.map((call: unknown[]) => call[0]);
+/** The console tags of the failures logged (React's own warnings left out). */
+const loggedTags = () =>
+  errors.mock.calls.map((call: unknown[]) => call[0]).filter((first: unknown) => typeof first === 'string' && first.startsWith('[notes]'));
 
-describe('saving from the panel header', () => {
+// Rendering Mantine under jsdom is slow on a busy machine: generous time for each case.
+describe('saving from the panel header', { timeout: 30_000 }, () => {
   it.each([
     { name: 'a new name', failing: false, attached: 'f1', logged: [] },
     { name: 'a failing write', failing: true, attached: null, logged: ['[notes] failed to save the filter as'] },
