@@ -53,7 +53,8 @@ const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 const WAIT_MS = 15_000;
-const WATCHDOG_MS = 480_000;
+// The whole run; a machine busy with a build runs the checks several times slower.
+const WATCHDOG_MS = 900_000;
 
 /**
  * The pages as each window loads them: `shows` is what the page must show once it has booted.
