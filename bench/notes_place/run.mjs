@@ -20,6 +20,7 @@ function arg(name, fallback) {
 const seedScript = arg('--seed');
 const sizes = arg('--notes', '10000,100000').split(',').map(Number);
 const runs = Number(arg('--runs', '3'));
+const warmups = Number(arg('--warmups', '1'));
 const results = arg('--results', '');
 const RARE = 'xylophonist';
 const TWO_LETTERS = 'ёж';
@@ -65,7 +66,8 @@ for (const size of sizes) {
   try {
     console.log(`== ${size} notes: seeding …`);
     execFileSync('node', [seedScript, '--data', home.data, '--notes', String(size)], { stdio: 'inherit' });
-    await once(home); // warm-up: caches of the web engine and the system settle
+    // Warm-up: caches of the web engine and the system settle.
+    for (let i = 0; i < warmups; i += 1) await once(home);
     const all = [];
     for (let i = 0; i < runs; i += 1) {
       const r = await once(home);
