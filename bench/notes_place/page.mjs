@@ -138,6 +138,7 @@ export const SQL_ROUND_TRIP = `
  */
 export const APPLY_CHIPS = `${WAIT_FOR}
   const done = arguments[arguments.length - 1];
+  const stage = { name: 'seed' };
   (async () => {
     const call = (cmd, args) => new Promise((resolve, reject) => {
       const id = 3000000 + Math.floor(Math.random() * 1e9);
@@ -163,11 +164,12 @@ export const APPLY_CHIPS = `${WAIT_FOR}
     const tagChip = () => document.querySelector('[data-filter-row="tags"] [data-tag-chip="bench"]');
     const colorChip = () => document.querySelector('[data-filter-row="color"] [data-color-chip="sky"]');
 
+    stage.name = 'open the panel';
     const t0 = performance.now();
     toggle().click();
     const panel = await waitFor(panelOpen, 30000);
     const panelMs = panel < 0 ? -1 : performance.now() - t0;
-    const counted = await waitFor(() => tagChip()?.querySelector('[data-dict-count]') != null, 120000);
+    const counted = await waitFor(() => tagChip()?.querySelector('[data-dict-count]') != null, 60000);
     const countsMs = counted < 0 ? -1 : performance.now() - t0;
     const tagCount = Number(tagChip()?.querySelector('[data-dict-count]')?.getAttribute('data-dict-count') ?? -1);
 
@@ -175,17 +177,19 @@ export const APPLY_CHIPS = `${WAIT_FOR}
       const before = firstId();
       const t1 = performance.now();
       chip().click();
-      const shown = await waitFor(() => firstId() !== null && firstId() !== before, 120000);
+      const shown = await waitFor(() => firstId() !== null && firstId() !== before, 40000);
       const ms = shown < 0 ? -1 : performance.now() - t1;
       chip().click();
-      await waitFor(() => firstId() === before, 120000);
+      await waitFor(() => firstId() === before, 40000);
       await new Promise((r) => setTimeout(r, 800));
       return ms;
     };
+    stage.name = 'tag chip';
     const tagMs = await narrow(tagChip);
+    stage.name = 'colour chip';
     const colorMs = await narrow(colorChip);
     toggle().click();
     await waitFor(() => !panelOpen(), 10000);
     done({ panelMs, countsMs, tagCount, tagMs, colorMs });
-  })();
+  })().catch((err) => done({ error: stage.name + ': ' + err.message, panelMs: -1, countsMs: -1, tagCount: -1, tagMs: -1, colorMs: -1 }));
 `;

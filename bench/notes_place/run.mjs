@@ -54,6 +54,7 @@ async function once(home) {
     const two = await step('two letters', app.session.executeAsync(TYPE_SEARCH, TWO_LETTERS));
     const scroll = await step('scroll', app.session.executeAsync(SCROLL_GRID));
     const chips = await step('chips', app.session.executeAsync(APPLY_CHIPS));
+    if (chips.error) console.log(`  chips: ${chips.error}`);
     return { floor, sw, rare, two, scroll, chips };
   } finally {
     await app.stop();
