@@ -128,3 +128,68 @@ export const SQL_ROUND_TRIP = `
     done({ ms: times[10], dom: document.getElementsByTagName('*').length });
   })();
 `;
+
+/**
+ * The filter chips at this size. Untimed first: one note in ten gets the tag "bench" and another
+ * one in ten the colour "sky" (never the note listed first, so the list visibly changes), straight
+ * in SQL. Then, timed: opening the filter panel until it shows (the bare figure) and until the tag
+ * chips show their counts; clicking the tag chip, then the colour chip, until the first listed note
+ * is another one (the narrowed list shows), each cleared again before the next.
+ */
+export const APPLY_CHIPS = `${WAIT_FOR}
+  const done = arguments[arguments.length - 1];
+  const stage = { name: 'seed' };
+  (async () => {
+    const call = (cmd, args) => new Promise((resolve, reject) => {
+      const id = 3000000 + Math.floor(Math.random() * 1e9);
+      const onReply = (e) => {
+        const r = JSON.parse(e.detail);
+        if (r.id !== id) return;
+        document.removeEventListener('kelpa:ipc-reply', onReply);
+        if (r.ok) resolve(r.value); else reject(new Error(r.error));
+      };
+      document.addEventListener('kelpa:ipc-reply', onReply);
+      document.dispatchEvent(new CustomEvent('kelpa:ipc', { detail: JSON.stringify({ id, cmd, args }) }));
+    });
+    const firstId = () => document.querySelector('[data-note-card]')?.getAttribute('data-note-card') ?? null;
+    const first = firstId();
+    const db = await call('get_db_url', {});
+    const now = Date.now();
+    await call('sql.execute', { db, query: "INSERT OR IGNORE INTO tags (id, name, created_at, updated_at, device_id, local_seq) VALUES ('bench-tag', 'bench', ?, ?, 'bench', 1)", values: [now, now] });
+    await call('sql.execute', { db, query: "INSERT OR IGNORE INTO entity_tags (entity_id, tag_id, created_at, updated_at, device_id, local_seq) SELECT id, 'bench-tag', ?, ?, 'bench', 1 FROM entities WHERE kind = 'note' AND rowid % 10 = 0 AND id != ?", values: [now, now, first] });
+    await call('sql.execute', { db, query: "UPDATE entities SET color = 'sky' WHERE kind = 'note' AND rowid % 10 = 5 AND id != ? AND color != 'sky'", values: [first] });
+
+    const toggle = () => document.querySelector('[data-testid="filter-panel-toggle"]');
+    const panelOpen = () => document.querySelector('[data-testid="filter-panel"][data-open]') !== null;
+    const tagChip = () => document.querySelector('[data-filter-row="tags"] [data-tag-chip="bench"]');
+    const colorChip = () => document.querySelector('[data-filter-row="color"] [data-color-chip="sky"]');
+
+    stage.name = 'open the panel';
+    const t0 = performance.now();
+    toggle().click();
+    const panel = await waitFor(panelOpen, 30000);
+    const panelMs = panel < 0 ? -1 : performance.now() - t0;
+    const counted = await waitFor(() => tagChip()?.querySelector('[data-dict-count]') != null, 60000);
+    const countsMs = counted < 0 ? -1 : performance.now() - t0;
+    const tagCount = Number(tagChip()?.querySelector('[data-dict-count]')?.getAttribute('data-dict-count') ?? -1);
+
+    const narrow = async (chip) => {
+      const before = firstId();
+      const t1 = performance.now();
+      chip().click();
+      const shown = await waitFor(() => firstId() !== null && firstId() !== before, 40000);
+      const ms = shown < 0 ? -1 : performance.now() - t1;
+      chip().click();
+      await waitFor(() => firstId() === before, 40000);
+      await new Promise((r) => setTimeout(r, 800));
+      return ms;
+    };
+    stage.name = 'tag chip';
+    const tagMs = await narrow(tagChip);
+    stage.name = 'colour chip';
+    const colorMs = await narrow(colorChip);
+    toggle().click();
+    await waitFor(() => !panelOpen(), 10000);
+    done({ panelMs, countsMs, tagCount, tagMs, colorMs });
+  })().catch((err) => done({ error: stage.name + ': ' + err.message, panelMs: -1, countsMs: -1, tagCount: -1, tagMs: -1, colorMs: -1 }));
+`;

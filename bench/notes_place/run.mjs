@@ -1,14 +1,16 @@
 // The notes place of the real program with 10,000 and 100,000 notes: switching to it until its
 // first cards show, typing a rare and a two-letter search term until the first results show,
-// scrolling its virtual grid from top to bottom (frames over 50 ms), and the number of DOM nodes,
-// each printed beside a bare figure measured in the same run and page: switching to the empty
-// trash, a "SELECT 1" round trip through the host, and frames of the page standing still.
+// scrolling its virtual grid from top to bottom (frames over 50 ms), the number of DOM nodes, and
+// the filter chips (the panel's chip counts, a tag chip and a colour chip applied until the list
+// shows), each printed beside a bare figure measured in the same run and page: switching to the
+// empty trash, a "SELECT 1" round trip through the host, frames of the page standing still, and
+// the filter panel showing without its counts.
 //
 // Run through bench/notes_place.sh, which builds everything and provides the display.
 import { execFileSync } from 'node:child_process';
 import { rmSync, writeFileSync } from 'node:fs';
 import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
-import { SCROLL_GRID, SQL_ROUND_TRIP, SWITCH_PLACES, TYPE_SEARCH } from './page.mjs';
+import { APPLY_CHIPS, SCROLL_GRID, SQL_ROUND_TRIP, SWITCH_PLACES, TYPE_SEARCH } from './page.mjs';
 
 function arg(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -18,6 +20,7 @@ function arg(name, fallback) {
 const seedScript = arg('--seed');
 const sizes = arg('--notes', '10000,100000').split(',').map(Number);
 const runs = Number(arg('--runs', '3'));
+const warmups = Number(arg('--warmups', '1'));
 const results = arg('--results', '');
 const RARE = 'xylophonist';
 const TWO_LETTERS = 'ёж';
@@ -50,7 +53,9 @@ async function once(home) {
     const rare = await step('rare term', app.session.executeAsync(TYPE_SEARCH, RARE));
     const two = await step('two letters', app.session.executeAsync(TYPE_SEARCH, TWO_LETTERS));
     const scroll = await step('scroll', app.session.executeAsync(SCROLL_GRID));
-    return { floor, sw, rare, two, scroll };
+    const chips = await step('chips', app.session.executeAsync(APPLY_CHIPS));
+    if (chips.error) console.log(`  chips: ${chips.error}`);
+    return { floor, sw, rare, two, scroll, chips };
   } finally {
     await app.stop();
   }
@@ -62,7 +67,8 @@ for (const size of sizes) {
   try {
     console.log(`== ${size} notes: seeding …`);
     execFileSync('node', [seedScript, '--data', home.data, '--notes', String(size)], { stdio: 'inherit' });
-    await once(home); // warm-up: caches of the web engine and the system settle
+    // Warm-up: caches of the web engine and the system settle.
+    for (let i = 0; i < warmups; i += 1) await once(home);
     const all = [];
     for (let i = 0; i < runs; i += 1) {
       const r = await once(home);
@@ -70,7 +76,8 @@ for (const size of sizes) {
       console.log(
         `  run ${i + 1}: cards ${fmt(r.sw.cardsMs)} ms (trash ${fmt(r.sw.trashMs)}), rare ${fmt(r.rare.firstMs)} ms (${r.rare.cards} cards), ` +
           `"${TWO_LETTERS}" ${fmt(r.two.firstMs)} ms, scroll >50 ms: ${r.scroll.scroll.over50} (max ${fmt(r.scroll.scroll.max)}), ` +
-          `still >50 ms: ${r.scroll.still.over50}, DOM ${r.scroll.domAtBottom}, SELECT 1 ${fmt(r.floor.ms, 1)} ms`,
+          `still >50 ms: ${r.scroll.still.over50}, DOM ${r.scroll.domAtBottom}, SELECT 1 ${fmt(r.floor.ms, 1)} ms, ` +
+          `panel ${fmt(r.chips.panelMs)} ms, counts ${fmt(r.chips.countsMs)} ms (${r.chips.tagCount} tagged), tag chip ${fmt(r.chips.tagMs)} ms, colour chip ${fmt(r.chips.colorMs)} ms`,
       );
     }
     const m = (pick) => median(all.map(pick));
@@ -89,6 +96,10 @@ for (const size of sizes) {
       dom: m((r) => r.scroll.domAtBottom),
       domTop: m((r) => r.floor.dom),
       bottom: all.every((r) => r.scroll.reachedBottom),
+      panel: m((r) => r.chips.panelMs),
+      counts: m((r) => r.chips.countsMs),
+      tagChip: m((r) => r.chips.tagMs),
+      colorChip: m((r) => r.chips.colorMs),
     });
   } finally {
     rmSync(home.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
@@ -103,10 +114,15 @@ const table = [
       `| ${r.size} | ${fmt(r.cards)} | ${fmt(r.trash)} | ${fmt(r.rare)} | ${fmt(r.two)} | ${fmt(r.floor, 1)} | ${fmt(r.over50)}${r.bottom ? '' : ' (bottom not reached)'} | ${fmt(r.maxFrame)} | ${fmt(r.meanFrame, 1)} | ${fmt(r.stillOver50)} (${fmt(r.stillMax)}) | ${fmt(r.dom)} (${fmt(r.domTop)}) |`,
   ),
 ].join('\n');
-console.log(`\n${table}`);
+const chipsTable = [
+  '| Notes | Bare: filter panel shows (ms) | Panel until the chip counts show (ms) | Tag chip until the list shows (ms) | Colour chip until the list shows (ms) | Bare: SELECT 1 round trip (ms) |',
+  '|---:|---:|---:|---:|---:|---:|',
+  ...rows.map((r) => `| ${r.size} | ${fmt(r.panel)} | ${fmt(r.counts)} | ${fmt(r.tagChip)} | ${fmt(r.colorChip)} | ${fmt(r.floor, 1)} |`),
+].join('\n');
+console.log(`\n${table}\n\n${chipsTable}`);
 if (results) {
   writeFileSync(
     results,
-    `# Notes place benchmark\n\nMeasured ${new Date().toISOString().slice(0, 10)} under Xvfb, median of ${runs} runs after one warm-up run each, on the real program driven through WebDriver. \`bench/notes_place.sh\` reruns it.\n\n${table}\n`,
+    `# Notes place benchmark\n\nMeasured ${new Date().toISOString().slice(0, 10)} under Xvfb, median of ${runs} runs after one warm-up run each, on the real program driven through WebDriver. \`bench/notes_place.sh\` reruns it.\n\n${table}\n\nFilter chips (one note in ten carries the tag, another one in ten the colour):\n\n${chipsTable}\n`,
   );
 }

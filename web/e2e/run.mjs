@@ -37,6 +37,8 @@ import {
   checkMarkupScreenshots,
   checkTableAlignment,
 } from './editorFormatting.mjs';
+import { checkColourNamedOcean, checkTagMergeAndDelete, checkTagPinnedInSidebar } from './tags.mjs';
+import { checkCompositionEditor, checkHashTagSearch, checkSaveAsAndPinnedFilter } from './filters.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
 import {
   checkEditorColourSwitches,
@@ -87,6 +89,7 @@ const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 const WAIT_MS = 15_000;
+// The whole run; a machine busy with a build runs the checks several times slower.
 const WATCHDOG_MS = 900_000;
 
 /**
@@ -344,6 +347,18 @@ async function main() {
     await check('tasks page: pin in bulk, drag the pinned order, the keyboard cursor', () =>
       checkPinnedDragAndKeyboard(context, devServer.origin),
     );
+    await check('tags: a tag from "#work" pinned in the sidebar narrows the list', () =>
+      checkTagPinnedInSidebar(context, devServer.origin),
+    );
+    await check('tags: rename into another tag merges, delete tells where it is used', () =>
+      checkTagMergeAndDelete(context, devServer.origin),
+    );
+    await check('colours: a colour named "Ocean" in the sidebar and the chips', () => checkColourNamedOcean(context, devServer.origin));
+    await check('filters: "#wo" in the search applies the tag with Enter', () => checkHashTagSearch(context, devServer.origin));
+    await check('filters: save as refuses a name taken in another case; a pinned filter, its changed dot and Save', () =>
+      checkSaveAsAndPinnedFilter(context, devServer.origin),
+    );
+    await check('filters: edited conditions show in the place at once', () => checkCompositionEditor(context, devServer.origin));
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

@@ -1,8 +1,8 @@
 // The steps of the boots whose owners are other parts of the program: the drawings runtime and its
 // start-up scans, the click probe, and the stores of tags, filters, colours and tasks. Each part
 // installs its own implementation with `installBootSeams`; until it does, the defaults below hold:
-// nothing to scan, no drawing is dirty, the drawing close gate answers "proceed", no store but the
-// tags store, the tasks store and the chips of the notes places.
+// nothing to scan, no drawing is dirty, the drawing close gate answers "proceed"; the stores of
+// tags, quick filters, chips, saved filters, colours and tasks are built.
 
 import { createElement, type ReactNode } from 'react';
 import { createNotesChipsStore, FilterChipsStoreProvider } from '../../stores/filter-chips';
@@ -14,6 +14,9 @@ import { path as hostPath } from '../../platform/host';
 import { isDesktopRuntime } from '../../platform/runtime';
 import type { DrawingHandoff } from '../../feature/windows';
 import type { DirtyDrawingsDecision } from '../close/closeRequestHandler';
+import { createColourStoresStep } from './colourStoresStep';
+import { createQuickFiltersStoreStep } from './quickFiltersStoreStep';
+import { createSavedFiltersStoreStep } from './savedFiltersStoreStep';
 import { createTagsStoreStep } from './tagsStoreStep';
 
 /** Follows the drawing windows of every page (which of them hold unsaved drawings). */
@@ -123,8 +126,6 @@ export const emptyDrawingsRuntime: DrawingsRuntime = {
   promptHost: null,
 };
 
-const noStores = async (): Promise<readonly MountedStore[]> => [];
-
 export const defaultBootSeams: BootSeams = {
   startDrawingWindowTracker: () => ({ kind: 'drawing-window-tracker' }),
   installClickProbe: () => {},
@@ -141,8 +142,11 @@ export const defaultBootSeams: BootSeams = {
     const store = createNotesChipsStore(adapter, notesStore);
     return [{ name: 'filterChips', wrap: (children) => createElement(FilterChipsStoreProvider, { store }, children) }];
   },
-  createQuickFiltersStore: noStores,
-  createSavedFilterAndColourStores: noStores,
+  createQuickFiltersStore: createQuickFiltersStoreStep,
+  createSavedFilterAndColourStores: async (context) => {
+    const steps = await Promise.all([createSavedFiltersStoreStep(context), createColourStoresStep(context)]);
+    return steps.flat();
+  },
   createTasksStore: async ({ adapter, deviceId }) => {
     const store = createTasksStore(adapter, {}, deviceId);
     return [{ name: 'tasks', wrap: (children) => createElement(TasksStoreProvider, { store }, children) }];

@@ -19,6 +19,7 @@ export function NotesPlace() {
       selectionBar={frame.selectionBar}
       overlays={frame.overlays}
       onContentMouseDown={frame.onContentMouseDown}
+      chips={frame.chips}
     >
       {frame.content}
     </PlaceFrame>

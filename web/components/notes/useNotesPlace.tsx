@@ -18,6 +18,7 @@ import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi } from
 import { isFacetView, useNotesStore, useNotesStoreApi, type NotesView } from '../../stores/notes-store';
 import { useTagsStore, useTagsStoreApi } from '../../stores/tags-store';
 import { GLYPHS } from '../icons';
+import { notesCountsSet, usePlaceDictionaryCounts, type PlaceChips } from '../filters';
 import type { ScopeAllToggle } from '../place';
 import type { SearchFieldSpec } from '../place/SearchField';
 import { useNoteSelection } from '../selection';
@@ -66,6 +67,7 @@ export interface NotesPlaceFrame {
   readonly selectionBar?: ReactNode;
   readonly overlays?: ReactNode;
   readonly onContentMouseDown?: (event: MouseEvent<HTMLDivElement>) => void;
+  readonly chips: PlaceChips;
 }
 
 export interface NotesPlaceModel {
@@ -101,6 +103,7 @@ export function useNotesPlace(): NotesPlaceModel {
   const viewMode = useSetting(viewModeSetting);
   const weekStart = useSetting(weekStartSetting);
   const { debouncedQuery, searchKey, settled } = useNotesSearch(view, chips, tabsEnabled);
+  const dictionaryCounts = usePlaceDictionaryCounts(notesCountsSet(view, debouncedQuery, chips));
 
   // Order and grouping.
   const orderChips: OrderChips = {
@@ -353,6 +356,8 @@ export function useNotesPlace(): NotesPlaceModel {
       selectionBar: selection.selectionBar,
       overlays: selection.overlays,
       onContentMouseDown,
+      // Saving is offered where a filter makes sense: not for the notes open in windows.
+      chips: { store: chipsStore, offerSaving: view !== 'windows', dictionaryCounts },
     },
     listedIds,
     narrowed,

@@ -1,5 +1,6 @@
 import { useRef, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import { currentPlatform } from '../../platform/runtime';
+import { usePlaceFilterPanel, type PlaceChips } from '../filters/usePlaceFilterPanel';
 import type { SearchFieldSpec } from './SearchField';
 import { TopBar, type ScopeAllToggle } from './TopBar';
 import { isFindShortcut } from './latinKey';
@@ -21,6 +22,8 @@ export interface PlaceFrameProps {
   readonly overlays?: ReactNode;
   /** Replaces the top bar's content while a selection is active. */
   readonly selectionBar?: ReactNode;
+  /** The place's filter chips: the top bar gets the filter panel. */
+  readonly chips?: PlaceChips;
 }
 
 /**
@@ -41,8 +44,14 @@ export function PlaceFrame({
   onContentMouseDown,
   overlays,
   selectionBar,
+  chips,
 }: PlaceFrameProps) {
   const inputRef = useRef<HTMLInputElement | null>(null);
+  const filters = usePlaceFilterPanel(chips, inputRef);
+  const onSearchKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    filters.onSearchKeyDown(event);
+    if (!event.defaultPrevented) search.onKeyDown?.(event);
+  };
   const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
     if (event.defaultPrevented || !isFindShortcut(event, currentPlatform() === 'macos')) return;
     event.preventDefault();
@@ -55,12 +64,13 @@ export function PlaceFrame({
         leftIcon={icon}
         leftSlot={title}
         scopeAll={scopeAll}
-        search={{ ...search, inputRef }}
+        search={{ ...search, inputRef, onKeyDown: onSearchKeyDown }}
         rightActions={rightActions}
         primaryAction={primaryAction}
         reserveRightActions={reserveRightActions}
         reservePrimaryAction={reservePrimaryAction}
         selectionBar={selectionBar}
+        filterPanel={filters.panel}
       />
       {beforeContent}
       <div className="placeContent" onMouseDown={onContentMouseDown}>

@@ -2,7 +2,9 @@ import { UnstyledButton } from '@mantine/core';
 import { useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { IconButton } from '../common/IconButton';
+import type { FilterPanelSpec } from '../filters/usePlaceFilterPanel';
 import { GLYPHS } from '../icons';
+import { FilterPanelToggle } from './FilterPanelToggle';
 import { ReserveCell } from './ReserveCell';
 import { SearchField, type SearchFieldSpec } from './SearchField';
 import { SEARCH_EXPAND_BELOW_PX, searchZoneMinimum } from './topbarLadder';
@@ -27,6 +29,8 @@ export interface TopBarProps {
   /** Shown instead of the bar's blocks while a selection is active. */
   readonly selectionBar?: ReactNode;
   readonly onKeyDown?: (event: KeyboardEvent<HTMLElement>) => void;
+  /** The place's filter panel under the bar, with its toggle beside the search field. */
+  readonly filterPanel?: FilterPanelSpec | null;
 }
 
 /**
@@ -44,6 +48,7 @@ export function TopBar({
   reservePrimaryAction,
   selectionBar,
   onKeyDown,
+  filterPanel = null,
 }: TopBarProps) {
   const { t } = useTranslation();
   const barRef = useRef<HTMLElement | null>(null);
@@ -56,6 +61,7 @@ export function TopBar({
   const refs = useMemo(() => ({ bar: barRef, left: leftRef, right: rightRef, rightShown: rightShownRef }), []);
   const ladder = useTopBarLadder(refs, expanded || selectionBar != null);
   const step = ladder.step;
+  const panelOpen = filterPanel?.open === true && selectionBar == null;
 
   const hasRight = rightActions != null || reserveRightActions != null;
   const hasPrimary = primaryAction != null || reservePrimaryAction != null;
@@ -79,58 +85,96 @@ export function TopBar({
   };
 
   return (
-    <header
-      ref={barRef}
-      className="topBar"
-      data-ladder-step={step}
-      data-search-expanded={expanded || undefined}
-      data-testid="top-bar"
-      onKeyDown={onKeyDown}
+    <div
+      className="topBarHost"
+      data-filter-panel-open={panelOpen || undefined}
+      onKeyDown={(event) => {
+        if (event.key === 'Escape' && panelOpen && !event.defaultPrevented) {
+          event.preventDefault();
+          filterPanel?.onOpenChange(false);
+          return;
+        }
+        onKeyDown?.(event);
+      }}
+      onBlur={(event) => {
+        if (!panelOpen || filterPanel?.ignoreBlur) return;
+        // Blur of a dialog the panel opened reaches here through the portal: only the bar's own elements count.
+        if (!event.currentTarget.contains(event.target as Node)) return;
+        const next = event.relatedTarget as Node | null;
+        if (next !== null && event.currentTarget.contains(next)) return;
+        if (next instanceof Element && next.closest('[data-portal], .mantine-Popover-dropdown, [role="dialog"]')) return;
+        filterPanel?.onOpenChange(false);
+      }}
     >
-      {selectionBar != null ? (
-        selectionBar
-      ) : (
-        <>
-          <div ref={leftRef} className="topBarLeft" data-island-facet-toolbar={step >= 4 || undefined}>
-            {leftIcon}
-            <div className="topBarTitle">{leftSlot}</div>
-            {scopeAll != null && (
-              <UnstyledButton className="scopeAllToggle" onClick={scopeAll.onActivate}>
-                <span className="ladderHideFrom2">{t('search.scopeAll.name', { label: scopeAll.label, count: scopeAll.count })}</span>
-              </UnstyledButton>
-            )}
-          </div>
-          <div
-            ref={searchZoneRef}
-            className="topBarSearch"
-            data-iconified={step === 5 && !expanded ? '' : undefined}
-            style={{ minWidth: step === 5 && !expanded ? undefined : searchZoneMinimum(step, 0) }}
-          >
-            {step === 5 && !expanded && (
-              <IconButton
-                ref={iconButtonRef}
-                label={search.value !== '' ? t('search.collapsedWithQuery', { query: search.value }) : search.placeholder}
-                glyph={GLYPHS.search}
-                active={search.value !== ''}
-                onClick={focusField}
-              />
-            )}
-            <div className="topBarSearchField">
-              <SearchField search={search} onFocus={onSearchFocus} onBlur={() => setExpanded(false)} onKeyDown={onSearchKeyDown} />
+      <header ref={barRef} className="topBar" data-ladder-step={step} data-search-expanded={expanded || undefined} data-testid="top-bar">
+        {selectionBar != null ? (
+          selectionBar
+        ) : (
+          <>
+            <div ref={leftRef} className="topBarLeft" data-island-facet-toolbar={step >= 4 || undefined}>
+              {leftIcon}
+              <div className="topBarTitle">{leftSlot}</div>
+              {scopeAll != null && (
+                <UnstyledButton className="scopeAllToggle" onClick={scopeAll.onActivate}>
+                  <span className="ladderHideFrom2">{t('search.scopeAll.name', { label: scopeAll.label, count: scopeAll.count })}</span>
+                </UnstyledButton>
+              )}
             </div>
-            {expanded && <IconButton label={t('search.collapseSearch')} glyph={GLYPHS.close} onClick={() => setExpanded(false)} />}
-          </div>
-          <div ref={rightRef} className="topBarRight">
-            {hasRight && (
-              <ReserveCell reserve={reserveRightActions} shownRef={rightShownRef}>
-                {rightActions}
-              </ReserveCell>
-            )}
-            {separator !== null && <span className="topBarSeparator" data-invisible={separator === 'invisible' || undefined} />}
-            {hasPrimary && <ReserveCell reserve={reservePrimaryAction}>{primaryAction}</ReserveCell>}
+            <div
+              ref={searchZoneRef}
+              className="topBarSearch"
+              data-iconified={step === 5 && !expanded ? '' : undefined}
+              style={{ minWidth: step === 5 && !expanded ? undefined : searchZoneMinimum(step, 0) }}
+            >
+              {step === 5 && !expanded && (
+                <IconButton
+                  ref={iconButtonRef}
+                  label={search.value !== '' ? t('search.collapsedWithQuery', { query: search.value }) : search.placeholder}
+                  glyph={GLYPHS.search}
+                  active={search.value !== ''}
+                  onClick={focusField}
+                />
+              )}
+              <div className="topBarSearchField">
+                <SearchField search={search} onFocus={onSearchFocus} onBlur={() => setExpanded(false)} onKeyDown={onSearchKeyDown} />
+              </div>
+              {expanded && <IconButton label={t('search.collapseSearch')} glyph={GLYPHS.close} onClick={() => setExpanded(false)} />}
+              {filterPanel !== null && (
+                <FilterPanelToggle
+                  open={filterPanel.open}
+                  active={filterPanel.active}
+                  onToggle={() => filterPanel.onOpenChange(!filterPanel.open)}
+                />
+              )}
+            </div>
+            <div ref={rightRef} className="topBarRight">
+              {hasRight && (
+                <ReserveCell reserve={reserveRightActions} shownRef={rightShownRef}>
+                  {rightActions}
+                </ReserveCell>
+              )}
+              {separator !== null && <span className="topBarSeparator" data-invisible={separator === 'invisible' || undefined} />}
+              {hasPrimary && <ReserveCell reserve={reservePrimaryAction}>{primaryAction}</ReserveCell>}
+            </div>
+          </>
+        )}
+      </header>
+      {filterPanel !== null && selectionBar == null && (
+        <>
+          <div
+            className="filterBackdrop"
+            data-backdrop-open={panelOpen || undefined}
+            aria-hidden="true"
+            onMouseDown={(event) => {
+              event.preventDefault();
+              filterPanel.onOpenChange(false);
+            }}
+          />
+          <div className="filterPanelDropdown" data-open={panelOpen || undefined} hidden={!panelOpen} data-testid="filter-panel">
+            {panelOpen && filterPanel.children}
           </div>
         </>
       )}
-    </header>
+    </div>
   );
 }

@@ -82,6 +82,7 @@ export function FacetPlaceFrame({
       beforeContent={showBefore ? frame.beforeContent : null}
       onContentMouseDown={frame.onContentMouseDown}
       selectionBar={frame.selectionBar}
+      chips={frame.chips}
       overlays={
         <>
           {frame.overlays}

@@ -1,5 +1,6 @@
 import type { MouseEvent, ReactNode } from 'react';
 import type { FacetKind } from '../../domain/selection';
+import type { PlaceChips } from '../filters/usePlaceFilterPanel';
 import type { SearchFieldSpec } from '../place/SearchField';
 
 /** What one facet gives the shared frame: its search, its actions and its list. */
@@ -11,6 +12,8 @@ export interface FacetFrameProps {
   readonly selectionBar?: ReactNode;
   readonly overlays?: ReactNode;
   readonly onContentMouseDown?: (event: MouseEvent<HTMLDivElement>) => void;
+  /** The facet's filter chips: the top bar gets the filter panel. */
+  readonly chips?: PlaceChips;
 }
 
 /** One segment of the facet switcher. */

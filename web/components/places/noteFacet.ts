@@ -12,5 +12,6 @@ export function noteFacetFrame(model: NotesPlaceModel): FacetFrameProps {
     selectionBar: frame.selectionBar,
     overlays: frame.overlays,
     onContentMouseDown: frame.onContentMouseDown,
+    chips: frame.chips,
   };
 }

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { computeZoneLayout, trailingSpacerWidth } from '../../domain/workspace';
+import { isSidebarSelection, useFilterChipsStore, useFilterChipsStoreApi } from '../../stores/filter-chips';
 import { useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
@@ -158,13 +159,22 @@ export function AppShell() {
     () => sidebarNavItems({ tasksEnabled, drawingsEnabled, availablePages: AVAILABLE_PAGES }),
     [tasksEnabled, drawingsEnabled],
   );
+  const sidebarSelection = useFilterChipsStore(isSidebarSelection);
   const isActive = useCallback(
-    (item: SidebarNavItem) => isNavItemActive(item, { sidebarPage, workspacePage, storeView, sidebarSelection: false }),
-    [sidebarPage, workspacePage, storeView],
+    (item: SidebarNavItem) => isNavItemActive(item, { sidebarPage, workspacePage, storeView, sidebarSelection }),
+    [sidebarPage, workspacePage, storeView, sidebarSelection],
   );
+  // A pinned filter, tag or colour was chosen in the sidebar: the notes place shows its list.
+  const onShowList = useCallback(() => {
+    setWorkspacePage('notes');
+    narrow.showList();
+  }, [narrow]);
+  const chipsStore = useFilterChipsStoreApi();
   const onActivate = useCallback(
     (item: SidebarNavItem) => {
       if (item.kind === 'divider') return;
+      // A navigation item starts its place over: no query, no conditions, no attached filter.
+      chipsStore.reset();
       if (item.kind === 'page') {
         setWorkspacePage(item.page);
         setSidebarPage(item.page);
@@ -181,7 +191,7 @@ export function AppShell() {
       narrow.showList();
       store.setView(storeViewOf(item.view)).catch((err: unknown) => console.error('[notes] failed to load the place', err));
     },
-    [store, narrow, workspacePage],
+    [store, narrow, workspacePage, chipsStore],
   );
   const onToggleCollapse = useCallback(() => {
     setSidebarPage('nav');
@@ -231,6 +241,7 @@ export function AppShell() {
             items={navItems}
             isActive={isActive}
             onActivate={onActivate}
+            onShowList={onShowList}
           />
         )}
         <div

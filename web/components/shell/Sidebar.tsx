@@ -5,6 +5,8 @@ import { ProfilePage } from '../settings/ProfilePage';
 import { SettingsPage } from '../settings/SettingsPage';
 import { CollapseToggle, SidebarHeader } from './SidebarHeader';
 import { SidebarNav } from './SidebarNav';
+import { SidebarSections } from './SidebarSections';
+import { isManagementPage, MANAGEMENT_PAGES, SidebarSubPage } from './SidebarSubPage';
 import type { SidebarNavItem, SidebarPage } from './sidebarNavItems';
 import { useFloatingPhase, useSidebarDismiss } from './useFloatingSidebar';
 
@@ -20,6 +22,8 @@ export interface SidebarProps {
   readonly items: readonly SidebarNavItem[];
   readonly isActive: (item: SidebarNavItem) => boolean;
   readonly onActivate: (item: SidebarNavItem) => void;
+  /** A pinned filter, tag or colour was chosen: the list comes back and the sidebar shows its navigation. */
+  readonly onShowList: () => void;
 }
 
 const SUB_PAGES: ReadonlySet<SidebarPage> = new Set(['profile', 'settings', 'tags', 'filters', 'colors']);
@@ -40,19 +44,33 @@ export function Sidebar({
   items,
   isActive,
   onActivate,
+  onShowList,
 }: SidebarProps) {
   const { t } = useTranslation();
   const deviceName = useDeviceName();
-  // The settings' edit mode lasts until the sidebar returns to its navigation.
-  const [settingsEditMode, setSettingsEditMode] = useState(false);
-  useEffect(() => {
-    if (page !== 'settings') setSettingsEditMode(false);
-  }, [page]);
   const ref = useRef<HTMLElement | null>(null);
   const onSubPage = SUB_PAGES.has(page);
   const floating = iconOnly && (floatingOpen || onSubPage);
   const phase = useFloatingPhase(floating);
   const showLabels = !iconOnly || phase !== 'docked';
+  // A sub-page's edit mode (settings, tags, filters, colours) lasts while that page shows.
+  const [editMode, setEditMode] = useState(false);
+  useEffect(() => {
+    setEditMode(false);
+  }, [page]);
+  const subPageTitle = isManagementPage(page)
+    ? t(MANAGEMENT_PAGES[page])
+    : page === 'profile'
+      ? deviceName
+      : page === 'settings'
+        ? t('settings.title')
+        : null;
+  const showList = () => {
+    onShowList();
+    if (!floating) return;
+    if (onSubPage) onSetPage('nav');
+    onFloatingChange(false);
+  };
 
   useSidebarDismiss(floating || onSubPage, floating, ref, () => {
     if (onSubPage) onSetPage('nav');
@@ -90,28 +108,27 @@ export function Sidebar({
           showLabels={showLabels}
           collapseToggle={toggle}
           onOpenProfile={() => onSetPage('profile')}
-          subPage={
-            page === 'profile'
-              ? { title: deviceName, onBack: () => onSetPage('nav') }
-              : page === 'settings'
-                ? { title: t('settings.title'), onBack: () => onSetPage('nav') }
-                : undefined
-          }
+          subPage={subPageTitle === null ? undefined : { title: subPageTitle, onBack: () => onSetPage('nav') }}
         />
-        {page === 'profile' ? (
+        {isManagementPage(page) ? (
+          <SidebarSubPage page={page} editMode={editMode} onToggleEditMode={() => setEditMode((on) => !on)} onShowList={showList} />
+        ) : page === 'profile' ? (
           <ProfilePage onOpenSettings={() => onSetPage('settings')} />
         ) : page === 'settings' ? (
-          <SettingsPage editMode={settingsEditMode} onToggleEditMode={() => setSettingsEditMode((on) => !on)} />
+          <SettingsPage editMode={editMode} onToggleEditMode={() => setEditMode((on) => !on)} />
         ) : (
-          <SidebarNav
-            items={items}
-            isActive={isActive}
-            iconOnly={!showLabels}
-            onActivate={(item) => {
-              onActivate(item);
-              if (floating) onFloatingChange(false);
-            }}
-          />
+          <div className="sidebarNavScroll">
+            <SidebarNav
+              items={items}
+              isActive={isActive}
+              iconOnly={!showLabels}
+              onActivate={(item) => {
+                onActivate(item);
+                if (floating) onFloatingChange(false);
+              }}
+            />
+            <SidebarSections showLabels={showLabels} onOpenPage={onSetPage} onShowList={showList} />
+          </div>
         )}
         {!showLabels && <div className="sidebarFooter">{toggle}</div>}
       </aside>

@@ -4,3 +4,5 @@ export * from './colorKeys';
 export * from './entityColor';
 export * from './colorNamesRepository';
 export * from './pinnedColorsRepository';
+export * from './colorDisplayName';
+export * from './colorGroups';

@@ -135,8 +135,10 @@ export async function findTagNameCollision(adapter: SqlStatements, name: string,
 /** Creates an unpinned tag with the trimmed name; a taken name throws `TagNameCollisionError`. */
 export async function insertTag(adapter: DataAccess, deviceId: string, name: string): Promise<Tag> {
   const trimmed = validName(name);
-  if ((await findTagNameCollision(adapter, trimmed)) !== null) throw new TagNameCollisionError(trimmed);
   const { result } = await runInTransaction(adapter, async (tx) => {
+    // Checked inside the write: another window creating the same name in another letter case at
+    // the same moment waits for this transaction and then meets the collision.
+    if ((await findTagNameCollision(tx, trimmed)) !== null) throw new TagNameCollisionError(trimmed);
     const id = crypto.randomUUID();
     const now = Date.now();
     const localSeq = await tx.nextLocalSeq();
@@ -168,9 +170,10 @@ export async function insertTag(adapter: DataAccess, deviceId: string, name: str
 export async function updateTagName(adapter: DataAccess, deviceId: string, tagId: string, newName: string): Promise<RenameTagResult> {
   const trimmed = validName(newName);
   checkTagId(tagId);
-  const collision = await findTagNameCollision(adapter, trimmed, tagId);
-  if (collision !== null) return { type: 'collision', targetTag: collision };
   const { result } = await runInTransaction(adapter, async (tx): Promise<RenameTagResult> => {
+    // Checked inside the write, like a new tag's name: a name another window takes meanwhile is met.
+    const collision = await findTagNameCollision(tx, trimmed, tagId);
+    if (collision !== null) return { type: 'collision', targetTag: collision };
     const written = await writeSyncedRow(
       tx,
       deviceId,

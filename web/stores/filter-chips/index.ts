@@ -8,3 +8,4 @@ export { useFilterChipsStore } from './useFilterChipsStore';
 export { useFilterChipsStoreApi } from './useFilterChipsStoreApi';
 export { orderMemoryOf } from './orderMemory';
 export { createNotesChipsStore } from './notesChipsStore';
+export { DATE_PRESET_REFRESH_MS, stalePresetRange, startDatePresetRefresh, type DatePresetRefresh } from './datePresetRefresh';

@@ -92,6 +92,23 @@ const cases: readonly { name: string; act: (w: World) => Promise<unknown>; want:
     want: { note: ['Work'], notes: { tagged: ['Work'] } },
   },
   {
+    name: 'applyTagChanges: one batch over two notes re-reads both and the current note',
+    act: async (w) => {
+      await w.store.loadNoteTags(w.tagged);
+      await w.store.applyTagChanges('note', [
+        { entityId: w.tagged, tagId: w.tags.work.id, assigned: false },
+        { entityId: w.bare, tagId: w.tags.home.id, assigned: true },
+        { entityId: w.tagged, tagId: w.tags.home.id, assigned: true },
+      ]);
+    },
+    want: { note: ['Home', 'idea'], notes: { tagged: ['Home', 'idea'], bare: ['Home'] } },
+  },
+  {
+    name: 'applyTagChanges with no changes writes and reads nothing',
+    act: (w) => w.store.applyTagChanges('task', []),
+    want: {},
+  },
+  {
     name: 'assignTagToTask',
     act: (w) => w.store.assignTagToTask(w.task, w.tags.idea.id),
     want: { tasks: { task: ['idea'] } },

@@ -1,0 +1,190 @@
+import { CloseButton, TextInput } from '@mantine/core';
+import { DndContext } from '@dnd-kit/core';
+import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
+import { useEffect, useMemo, useState, type KeyboardEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import { filtersMatching, nameTakenBy } from '../../domain/filters';
+import { useFilterChipsStore, type FilterChipsSnapshot } from '../../stores/filter-chips';
+import { useSavedFiltersStore, useSavedFiltersStoreApi, type SavedFilter, type SavedFiltersState } from '../../stores/saved-filters-store';
+import { IconButton } from '../common/IconButton';
+import { RowMenu, useRowContextMenu } from '../menus';
+import { MANAGE_ROW_IGNORE, MANAGEMENT_GLYPHS, managementRowMenu, moveUpDownFor, sortableSectionsFor, useSortableSections } from '../tags';
+import '../tags/tags.css';
+import { CompositionDialog } from './CompositionDialog';
+import { DeleteFilterModal } from './DeleteFilterModal';
+import { SavedFilterRow } from './SavedFilterRow';
+import { useApplySavedFilter } from './useApplySavedFilter';
+import { useSavedFilterActions } from './useSavedFilterActions';
+import './filters.css';
+
+export interface SavedFiltersManagementProps {
+  readonly editMode: boolean;
+  readonly onToggleEditMode: () => void;
+  readonly onShowList: () => void;
+}
+
+const pickFilters = (s: SavedFiltersState) => s.savedFilters;
+const pickAttached = (s: FilterChipsSnapshot) => s.attachedFilterId;
+
+/** The filters page of the sidebar: find or create, apply, pin, reorder, rename, edit conditions, delete. */
+export function SavedFiltersManagement({ editMode, onToggleEditMode, onShowList }: SavedFiltersManagementProps) {
+  const { t } = useTranslation();
+  const store = useSavedFiltersStoreApi();
+  const filters = useSavedFiltersStore(pickFilters);
+  const attachedId = useFilterChipsStore(pickAttached);
+  const actions = useSavedFilterActions();
+  const apply = useApplySavedFilter();
+  const [search, setSearch] = useState('');
+  const [renamingId, setRenamingId] = useState<string | null>(null);
+  const [menu, setMenu] = useState<{ id: string; x: number; y: number } | null>(null);
+  const [deleting, setDeleting] = useState<SavedFilter | null>(null);
+  const [composing, setComposing] = useState<SavedFilter | null>(null);
+
+  useEffect(() => {
+    store.loadSavedFilters().catch((err: unknown) => console.error('[filters] failed to load the saved filters', err));
+  }, [store]);
+
+  const trimmed = search.trim();
+  const shown = useMemo(() => filtersMatching(filters, search), [filters, search]);
+  const pinned = shown.filter((f) => f.isPinned);
+  const unpinned = shown.filter((f) => !f.isPinned);
+  const pinnedIds = useMemo(() => pinned.map((f) => f.id), [pinned]);
+  const creatable = trimmed !== '' && nameTakenBy(filters, trimmed) === undefined;
+  const sortable = editMode && trimmed === '' && pinned.length > 0;
+  const sections = useMemo(() => sortableSectionsFor(sortable, pinnedIds), [sortable, pinnedIds]);
+  const dnd = useSortableSections({ sections, onReorder: actions.reorder, keyboardSensor: true });
+  const rowMenu = useRowContextMenu({ onOpen: (id, x, y) => setMenu({ id, x, y }), ignoreFrom: MANAGE_ROW_IGNORE });
+
+  const create = () => {
+    if (!creatable) return;
+    setSearch('');
+    actions.create(trimmed);
+  };
+  const onFieldKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      create();
+    }
+  };
+  const applyFromRow = (id: string) => {
+    onShowList();
+    apply(id).catch((err: unknown) => console.error('[filters] failed to apply the saved filter', err));
+  };
+
+  const rowOf = (filter: SavedFilter) => (
+    <SavedFilterRow
+      key={filter.id}
+      filter={filter}
+      filters={filters}
+      editMode={editMode}
+      sortable={sortable && filter.isPinned}
+      active={filter.id === attachedId}
+      drop={dnd.dropIndicatorFor(filter.id)}
+      renaming={renamingId === filter.id}
+      onStartRename={setRenamingId}
+      onRename={(f, name) => {
+        setRenamingId(null);
+        actions.rename(f, name);
+      }}
+      onStopRename={() => setRenamingId(null)}
+      onTogglePin={actions.togglePin}
+      onEditComposition={setComposing}
+      onDelete={setDeleting}
+      onApply={applyFromRow}
+      onContextMenu={rowMenu.handleContextMenu}
+      touchMenu={rowMenu.touchMenu}
+    />
+  );
+
+  let body;
+  if (filters.length === 0) body = <div className="manageEmpty">{t('savedFilters.noSavedFilters')}</div>;
+  else if (shown.length === 0) body = <div className="manageEmpty">{t('savedFilters.searchNoResults')}</div>;
+  else {
+    const pinnedRows = pinned.map(rowOf);
+    body = (
+      <>
+        {sortable ? (
+          <DndContext {...dnd.dndContextProps}>
+            <SortableContext items={pinnedIds} strategy={verticalListSortingStrategy}>
+              {pinnedRows}
+            </SortableContext>
+          </DndContext>
+        ) : (
+          pinnedRows
+        )}
+        {pinned.length > 0 && unpinned.length > 0 && <div className="manageDivider" role="separator" />}
+        {unpinned.map(rowOf)}
+      </>
+    );
+  }
+
+  const menuFilter = menu === null ? undefined : filters.find((f) => f.id === menu.id);
+  const moves = menuFilter !== undefined && trimmed === '' && menuFilter.isPinned ? moveUpDownFor(pinnedIds, menuFilter.id) : null;
+  const moveBy = (id: string, to: { beforeId: string | null; afterId: string | null } | null) =>
+    to === null ? null : () => actions.reorder(id, to.beforeId, to.afterId);
+
+  return (
+    <div className="managePage" data-filters-management="">
+      <div className="manageHeader">
+        <span className="manageTitle">{t('savedFilters.managementTitle')}</span>
+        <IconButton
+          label={editMode ? t('savedFilters.editModeOff') : t('savedFilters.editModeOn')}
+          glyph={editMode ? MANAGEMENT_GLYPHS.done : MANAGEMENT_GLYPHS.edit}
+          active={editMode}
+          onClick={onToggleEditMode}
+          testId="filters-edit-mode"
+        />
+      </div>
+      <div className="manageCreateRow">
+        <TextInput
+          size="sm"
+          value={search}
+          placeholder={t('savedFilters.searchPlaceholder')}
+          aria-label={t('savedFilters.searchPlaceholder')}
+          data-filter-create-input=""
+          onChange={(event) => setSearch(event.currentTarget.value)}
+          onKeyDown={onFieldKeyDown}
+          rightSection={search !== '' ? <CloseButton size="sm" aria-label={t('search.clear')} onClick={() => setSearch('')} /> : null}
+        />
+        <IconButton
+          label={t('savedFilters.createTitle')}
+          glyph={MANAGEMENT_GLYPHS.add}
+          disabled={!creatable}
+          onClick={create}
+          testId="filters-create"
+        />
+      </div>
+      {creatable && <div className="manageHint">{t('savedFilters.createHint', { name: trimmed })}</div>}
+      <div className="manageList" data-filters-list="">
+        {body}
+      </div>
+      {menu !== null && menuFilter !== undefined && (
+        <RowMenu
+          x={menu.x}
+          y={menu.y}
+          onClose={() => setMenu(null)}
+          items={managementRowMenu({
+            t,
+            isPinned: menuFilter.isPinned,
+            onTogglePin: () => actions.togglePin(menuFilter),
+            ...(trimmed === '' && menuFilter.isPinned
+              ? { onMoveUp: moveBy(menuFilter.id, moves?.up ?? null), onMoveDown: moveBy(menuFilter.id, moves?.down ?? null) }
+              : {}),
+            onRename: () => setRenamingId(menuFilter.id),
+            onEditComposition: () => setComposing(menuFilter),
+            onDelete: () => setDeleting(menuFilter),
+          })}
+        />
+      )}
+      <DeleteFilterModal
+        filter={deleting}
+        onCancel={() => setDeleting(null)}
+        onConfirm={(filter) => {
+          setDeleting(null);
+          actions.remove(filter);
+        }}
+      />
+      <CompositionDialog filter={composing} onClose={() => setComposing(null)} />
+    </div>
+  );
+}

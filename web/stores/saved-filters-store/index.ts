@@ -1,0 +1,7 @@
+// The saved filters store of a page: the lists of saved filters and every saved-filter action.
+
+export * from './types';
+export { createSavedFiltersStore } from './createSavedFiltersStore';
+export { SavedFiltersStoreProvider } from './SavedFiltersStoreProvider';
+export { useSavedFiltersStore } from './useSavedFiltersStore';
+export { useSavedFiltersStoreApi } from './useSavedFiltersStoreApi';
