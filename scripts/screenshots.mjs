@@ -197,6 +197,62 @@ async function noteWindow(app, scheme, title) {
   await app.session.switchTo(main);
 }
 
+const TASKS = [
+  'Call the plumber about the kitchen tap',
+  'Renew the library card',
+  'Send the slides to Anna',
+  'Water the seedlings',
+  'Book the guesthouse near the harbour',
+];
+
+/** The Tasks page with a few tasks, the last one done. */
+async function tasksPage(app, scheme, seed) {
+  await setLook(app, scheme);
+  await setSize(app, 1280, 800);
+  await closePanels(app);
+  await click(app.session, '[data-nav-item=tasks]');
+  await app.session.waitFor("return document.querySelector('[data-testid=tasks-page]') !== null");
+  if (seed) {
+    for (const text of TASKS) {
+      await click(app.session, '[data-task-create-input]');
+      await type(app.session, `${text}\n`);
+      await settle(250);
+    }
+    await app.session.execute(
+      "[...document.querySelectorAll('[data-task-id]')].find((r) => r.textContent.includes(arguments[0]))?.querySelector('[data-task-done-toggle]')?.click()",
+      TASKS[TASKS.length - 1],
+    );
+    // The done click commits after its delay.
+    await settle(2200);
+  }
+  await app.session.execute('document.activeElement && document.activeElement.blur()');
+  await shot(app, `tasks-${scheme}`);
+}
+
+/** A sidebar sub-page: the settings (through the profile) or a section's management page. */
+async function sidebarPage(app, scheme, name) {
+  await setLook(app, scheme);
+  await setSize(app, 1280, 800);
+  await click(app.session, '[data-nav-item=notes]');
+  if (name === 'settings') {
+    await click(app.session, '.sidebarProfile');
+    await click(app.session, '[data-testid=profile-open-settings]');
+  } else {
+    await click(app.session, `[data-sidebar-section=${name}] [data-section-all]`);
+  }
+  await settle(500);
+  if (name === 'tags') {
+    for (const tag of ['travel', 'home', 'work', 'reading', 'garden']) {
+      await click(app.session, '[data-tag-create-input]');
+      await type(app.session, `${tag}\n`);
+      await settle(250);
+    }
+    await app.session.execute('document.activeElement && document.activeElement.blur()');
+  }
+  await shot(app, `${name}-${scheme}`);
+  await click(app.session, '[data-testid=sidebar-back]');
+}
+
 const app = await App.start();
 try {
   await waitForWorkspace(app);
@@ -206,6 +262,10 @@ try {
   for (const [title, body] of NOTES) await newNote(app, title, body);
   await scenes(app, 'light', ['Trip to the coast', 'Reading list']);
   await scenes(app, 'dark', ['Kelp forest facts', 'Meeting notes']);
+  await tasksPage(app, 'light', true);
+  await tasksPage(app, 'dark', false);
+  await sidebarPage(app, 'light', 'settings');
+  await sidebarPage(app, 'dark', 'tags');
   await noteWindow(app, 'light', 'Weekly groceries');
 } finally {
   await app.stop();

@@ -90,7 +90,7 @@ CaptureResult save_capture_region(const fs::path& data_dir, const std::string& s
   } catch (const std::system_error& e) {
     fail("save " + quote_path(target) + " failed: " + e.code().message(), "save: " + e.code().message());
   }
-  return {path_text(target), cw, ch};
+  return {path_text(target), cw, ch, std::nullopt};
 }
 
 }  // namespace kelpa
