@@ -465,6 +465,8 @@ export async function checkCanvasTextAndKeys(context, origin) {
     const looks = [];
     for (const colorToken of ['ink-light', 'ink-dark', 'coral']) {
       await page.evaluate((token) => window.kelpaCanvas.setPendingStyle({ colorToken: token, strokeWidth: 4, halo: true }), colorToken);
+      // A state change from outside an event renders on React's schedule: let it land first.
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       await page.mouse.click(...at(800, 900));
       await field.waitFor();
       looks.push(await field.evaluate((el) => [getComputedStyle(el).color, getComputedStyle(el).backgroundColor]));

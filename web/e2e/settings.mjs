@@ -92,6 +92,9 @@ export async function checkPinShowsOnProfile(context, origin) {
     );
     // The context menu pins a section outside edit mode too.
     await page.click('[data-testid="settings-edit-mode"]');
+    // Bring the section into view first: a scroll that is still running closes an open menu.
+    await page.locator('[data-settings-section="language"] .settingsBlockTitle').scrollIntoViewIfNeeded();
+    await page.waitForTimeout(400);
     await page.click('[data-settings-section="language"] .settingsBlockTitle', { button: 'right' });
     await page.click('[data-settings-menu-item="pin"]');
     await page.click('[data-testid="sidebar-back"]');
