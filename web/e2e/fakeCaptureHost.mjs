@@ -1,4 +1,4 @@
-// A stand-in for the desktop host inside chromium, for the capture page: it is installed before
+// A fake desktop host inside chromium, for the capture page: it is installed before
 // the page's scripts run, answers the page's `kelpa:ipc` requests the way the host would (files,
 // folders, the database and its transactions, the crop, the clipboard, events and windows) and
 // records every request, so that a check can tell what the page asked of the host.
