@@ -1,8 +1,8 @@
 // The steps of the boots whose owners are other parts of the program: the drawings runtime and its
 // start-up scans, the click probe, and the stores of tags, filters, colours and tasks. Each part
 // installs its own implementation with `installBootSeams`; until it does, the defaults below hold:
-// nothing to scan, no drawing is dirty, the drawing close gate answers "proceed"; the stores of
-// tags, quick filters, chips, saved filters, colours and tasks are built.
+// nothing to scan, no drawing is dirty, the drawing close gate answers "proceed"; the click probe and
+// the stores of tags, quick filters, chips, saved filters, colours and tasks are built.
 
 import { createElement, type ReactNode } from 'react';
 import { createNotesChipsStore, FilterChipsStoreProvider } from '../../stores/filter-chips';
@@ -14,6 +14,7 @@ import { path as hostPath } from '../../platform/host';
 import { isDesktopRuntime } from '../../platform/runtime';
 import type { DrawingHandoff } from '../../feature/windows';
 import type { DirtyDrawingsDecision } from '../close/closeRequestHandler';
+import { installMainClickProbe } from './clickProbeStep';
 import { createColourStoresStep } from './colourStoresStep';
 import { createQuickFiltersStoreStep } from './quickFiltersStoreStep';
 import { createSavedFiltersStoreStep } from './savedFiltersStoreStep';
@@ -128,7 +129,7 @@ export const emptyDrawingsRuntime: DrawingsRuntime = {
 
 export const defaultBootSeams: BootSeams = {
   startDrawingWindowTracker: () => ({ kind: 'drawing-window-tracker' }),
-  installClickProbe: () => {},
+  installClickProbe: installMainClickProbe,
   cleanupOrphanBackdrops: async () => {},
   cleanupStaleThumbnails: async () => {},
   cleanupStaleCaptureFrames: async () => {},

@@ -1,0 +1,68 @@
+// What the UI library keeps on a rendered element: whether a click handler is attached, and the
+// primitive state of the components around it. The library stores its node of the component
+// tree and the element's props under keys with a per-page suffix; the probe only reads them.
+
+/** Levels of the component tree walked, nearest first. */
+export const COMPONENT_LEVELS = 30;
+/** State entries read per component. */
+export const STATE_ENTRIES = 40;
+
+const TREE_NODE_PREFIX = '__reactFiber$';
+const PROPS_PREFIX = '__reactProps$';
+
+// The kinds of tree nodes that are function components and so keep their state as a hook list:
+// plain functions, forwardRef and the simple memo wrapper.
+const FUNCTION_COMPONENT_TAGS = new Set([0, 11, 15]);
+
+interface TreeNode {
+  readonly tag?: unknown;
+  readonly return?: TreeNode | null;
+  readonly memoizedState?: unknown;
+}
+
+interface HookEntry {
+  readonly memoizedState?: unknown;
+  readonly next?: HookEntry | null;
+}
+
+function ownValue(element: Element, prefix: string): unknown {
+  const key = Object.keys(element).find((name) => name.startsWith(prefix));
+  return key === undefined ? undefined : (element as unknown as Record<string, unknown>)[key];
+}
+
+/** Whether the UI library attached a click handler to the element. */
+export function hasClickHandler(element: Element): boolean {
+  const props = ownValue(element, PROPS_PREFIX);
+  return typeof props === 'object' && props !== null && typeof (props as { onClick?: unknown }).onClick === 'function';
+}
+
+function isPrimitive(value: unknown): value is string | number | boolean | null {
+  return value === null || typeof value === 'string' || typeof value === 'number' || typeof value === 'boolean';
+}
+
+function primitiveState(node: TreeNode): string[] {
+  const values: string[] = [];
+  let entry = node.memoizedState as HookEntry | null | undefined;
+  for (let read = 0; read < STATE_ENTRIES && typeof entry === 'object' && entry !== null; read += 1) {
+    if (isPrimitive(entry.memoizedState)) values.push(String(entry.memoizedState));
+    entry = entry.next;
+  }
+  return values;
+}
+
+/**
+ * "level:[v,v,…]" for every function component with primitive state among the element's own
+ * tree node and its ancestors, joined by blanks; empty outside a component tree.
+ */
+export function componentStateSummary(element: Element): string {
+  const parts: string[] = [];
+  let node = ownValue(element, TREE_NODE_PREFIX) as TreeNode | null | undefined;
+  for (let level = 0; level < COMPONENT_LEVELS && typeof node === 'object' && node !== null; level += 1) {
+    if (typeof node.tag === 'number' && FUNCTION_COMPONENT_TAGS.has(node.tag)) {
+      const values = primitiveState(node);
+      if (values.length > 0) parts.push(`${level}:[${values.join(',')}]`);
+    }
+    node = node.return;
+  }
+  return parts.join(' ');
+}
