@@ -17,8 +17,15 @@ const FUNCTION_COMPONENT_TAGS = new Set([0, 11, 15]);
 interface TreeNode {
   readonly tag?: unknown;
   readonly return?: TreeNode | null;
+  readonly child?: TreeNode | null;
+  readonly sibling?: TreeNode | null;
+  readonly stateNode?: unknown;
   readonly memoizedState?: unknown;
 }
+
+const HOST_ROOT_TAG = 3;
+/** Tree nodes visited at most while looking for an element's current node. */
+const SEARCH_LIMIT = 200_000;
 
 interface HookEntry {
   readonly memoizedState?: unknown;
@@ -51,18 +58,53 @@ function primitiveState(node: TreeNode): string[] {
 }
 
 /**
+ * The element's node and its ancestors, nearest first, as last rendered. The node kept on the
+ * element may belong to an earlier render (the library keeps two copies of each node and does not
+ * always update the element's reference or a node's parent link), so the path is found by walking
+ * down the current tree from its root; an element outside it falls back to the parent links.
+ */
+function ancestry(element: Element): TreeNode[] {
+  const kept = ownValue(element, TREE_NODE_PREFIX) as TreeNode | null | undefined;
+  if (typeof kept !== 'object' || kept === null) return [];
+  const byParentLinks: TreeNode[] = [];
+  for (let node: TreeNode | null | undefined = kept; node && byParentLinks.length < SEARCH_LIMIT; node = node.return) {
+    byParentLinks.push(node);
+  }
+  const top = byParentLinks[byParentLinks.length - 1]!;
+  const rootState = top.stateNode as { current?: TreeNode } | null | undefined;
+  if (top.tag !== HOST_ROOT_TAG || typeof rootState?.current !== 'object') return byParentLinks;
+
+  const path: TreeNode[] = [rootState.current];
+  for (let visited = 0; visited < SEARCH_LIMIT && path.length > 0; visited += 1) {
+    const node = path[path.length - 1]!;
+    if (node.stateNode === element) return path.reverse();
+    if (node.child) {
+      path.push(node.child);
+      continue;
+    }
+    while (path.length > 0) {
+      const left = path.pop()!;
+      if (left.sibling && path.length > 0) {
+        path.push(left.sibling);
+        break;
+      }
+    }
+  }
+  return byParentLinks;
+}
+
+/**
  * "level:[v,v,…]" for every function component with primitive state among the element's own
  * tree node and its ancestors, joined by blanks; empty outside a component tree.
  */
 export function componentStateSummary(element: Element): string {
   const parts: string[] = [];
-  let node = ownValue(element, TREE_NODE_PREFIX) as TreeNode | null | undefined;
-  for (let level = 0; level < COMPONENT_LEVELS && typeof node === 'object' && node !== null; level += 1) {
-    if (typeof node.tag === 'number' && FUNCTION_COMPONENT_TAGS.has(node.tag)) {
+  ancestry(element)
+    .slice(0, COMPONENT_LEVELS)
+    .forEach((node, level) => {
+      if (typeof node.tag !== 'number' || !FUNCTION_COMPONENT_TAGS.has(node.tag)) return;
       const values = primitiveState(node);
       if (values.length > 0) parts.push(`${level}:[${values.join(',')}]`);
-    }
-    node = node.return;
-  }
+    });
   return parts.join(' ');
 }
