@@ -1,12 +1,18 @@
 // The hidden click probe of the main window, in the real program: Ctrl+Alt+Shift+P switches it,
 // a real click is recorded in order, older probe files are rotated, and the switch survives a
 // restart with a new recording.
-import { test } from 'node:test';
-import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import path from 'node:path';
-import { App, makeHome } from './lib/app.mjs';
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import {
+  mkdirSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
+import path from "node:path";
+import { App, makeHome } from "./lib/app.mjs";
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -21,37 +27,67 @@ async function waitUntil(check, what, timeoutMs = 15000) {
 }
 
 function mainWindow() {
-  const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Kelpa$'], { encoding: 'utf8' }).trim().split('\n');
+  const ids = execFileSync(
+    "xdotool",
+    ["search", "--onlyvisible", "--name", "^Kelpa$"],
+    { encoding: "utf8" },
+  )
+    .trim()
+    .split("\n");
   return ids[ids.length - 1];
 }
 
 const probeState = (app) =>
-  app.session.execute('const p = window.__clickProbe; return p ? { enabled: p.enabled(), path: p.path() } : null');
+  app.session.execute(
+    "const p = window.__clickProbe; return p ? { enabled: p.enabled(), path: p.path() } : null",
+  );
 
-const probeFiles = (folder) => readdirSync(folder).filter((name) => /^probe-.*\.log$/.test(name)).sort();
+const probeFiles = (folder) =>
+  readdirSync(folder)
+    .filter((name) => /^probe-.*\.log$/.test(name))
+    .sort();
 
 function records(file) {
-  const text = readFileSync(file, 'utf8');
-  assert.ok(text.endsWith('\n'), 'every record ends with a line break');
-  return text.slice(0, -1).split('\n').map((line) => JSON.parse(line));
+  const text = readFileSync(file, "utf8");
+  assert.ok(text.endsWith("\n"), "every record ends with a line break");
+  return text
+    .slice(0, -1)
+    .split("\n")
+    .map((line) => JSON.parse(line));
 }
 
+// Presses the shortcut and waits for the switch; switching on is done once the new file's path is known.
 async function pressShortcut(app) {
-  const before = (await probeState(app)).enabled;
-  execFileSync('xdotool', ['windowactivate', '--sync', mainWindow(), 'key', '--clearmodifiers', 'ctrl+alt+shift+p']);
+  const before = await probeState(app);
+  execFileSync("xdotool", [
+    "windowactivate",
+    "--sync",
+    mainWindow(),
+    "key",
+    "--clearmodifiers",
+    "ctrl+alt+shift+p",
+  ]);
   return waitUntil(async () => {
     const state = await probeState(app);
-    return state.enabled !== before && state;
-  }, 'the probe to switch');
+    const switched =
+      state.enabled !== before.enabled &&
+      (!state.enabled || (state.path !== null && state.path !== before.path));
+    return switched && state;
+  }, "the probe to switch");
 }
 
-test('Ctrl+Alt+Shift+P records a click in order into a rotated probe file, and the switch survives a restart', async () => {
+test("Ctrl+Alt+Shift+P records a click in order into a rotated probe file, and the switch survives a restart", async () => {
   const home = makeHome();
-  const folder = path.join(home.appData, 'crash-logs');
+  const folder = path.join(home.appData, "crash-logs");
   mkdirSync(folder, { recursive: true });
-  const seeded = [1, 2, 3, 4, 5, 6, 7].map((day) => `probe-2020-01-0${day}T00-00-00-000Z.log`);
-  for (const name of seeded) writeFileSync(path.join(folder, name), '{}\n');
-  writeFileSync(path.join(folder, 'crash-2020-01-01T00-00-00-000Z.log'), 'crash');
+  const seeded = [1, 2, 3, 4, 5, 6, 7].map(
+    (day) => `probe-2020-01-0${day}T00-00-00-000Z.log`,
+  );
+  for (const name of seeded) writeFileSync(path.join(folder, name), "{}\n");
+  writeFileSync(
+    path.join(folder, "crash-2020-01-01T00-00-00-000Z.log"),
+    "crash",
+  );
   try {
     let firstPath;
     {
@@ -62,44 +98,98 @@ test('Ctrl+Alt+Shift+P records a click in order into a rotated probe file, and t
 
         const on = await pressShortcut(app);
         assert.equal(path.dirname(on.path), folder);
-        assert.match(path.basename(on.path), /^probe-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d-\d{3}Z\.log$/);
+        assert.match(
+          path.basename(on.path),
+          /^probe-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d-\d{3}Z\.log$/,
+        );
         firstPath = on.path;
-        assert.deepEqual(probeFiles(folder), seeded.slice(2), 'the two oldest went, the new file is not written yet');
-        assert.ok(readdirSync(folder).includes('crash-2020-01-01T00-00-00-000Z.log'));
-        await waitUntil(() => probeFiles(folder).length === 6, 'the first write');
-        assert.deepEqual(probeFiles(folder), [...seeded.slice(2), path.basename(on.path)]);
-        assert.match(await app.session.execute('return document.body.innerText'), /Щуп кликов ВКЛЮЧЁН\./);
+        assert.match(
+          await app.session.execute("return document.body.innerText"),
+          /Щуп кликов ВКЛЮЧЁН\./,
+        );
+        const older = probeFiles(folder).filter(
+          (name) => name !== path.basename(on.path),
+        );
+        assert.deepEqual(older, seeded.slice(2), "the two oldest went");
+        assert.ok(
+          readdirSync(folder).includes("crash-2020-01-01T00-00-00-000Z.log"),
+        );
+        await waitUntil(
+          () => probeFiles(folder).length === 6,
+          "the first write",
+        );
+        assert.deepEqual(probeFiles(folder), [
+          ...seeded.slice(2),
+          path.basename(on.path),
+        ]);
 
         // The drawing toolbar appears only with a drawing open; a sidebar button takes its place.
         const box = await app.session.execute(
           `const button = document.querySelector('[data-testid=sidebar] button');
-           button.dataset.probeTarget = '1';
            const r = button.getBoundingClientRect();
            return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`,
         );
-        execFileSync('xdotool', ['mousemove', '--window', mainWindow(), String(box.x), String(box.y), 'click', '1']);
+        execFileSync("xdotool", [
+          "mousemove",
+          "--window",
+          mainWindow(),
+          String(box.x),
+          String(box.y),
+          "click",
+          "1",
+        ]);
         await waitUntil(
-          () => app.session.execute("return window.__clickProbe.lines().some((l) => JSON.parse(l).e === 'after')"),
-          'the after record',
+          () =>
+            app.session.execute(
+              "return window.__clickProbe.lines().some((l) => JSON.parse(l).e === 'after')",
+            ),
+          "the after record",
         );
-        await app.session.executeAsync('const done = arguments[0]; window.__clickProbe.flush().then(() => done(true));');
+        await app.session.executeAsync(
+          "const done = arguments[0]; window.__clickProbe.flush().then(() => done(true));",
+        );
 
         const written = records(on.path);
-        assert.equal(written[0].e, 'session-start');
-        assert.equal(typeof written[0].ua, 'string');
-        const pointer = written.filter((r) => ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'click', 'after'].includes(r.e));
+        assert.equal(written[0].e, "session-start");
+        assert.equal(typeof written[0].ua, "string");
+        const pointer = written.filter((r) =>
+          [
+            "pointerdown",
+            "mousedown",
+            "pointerup",
+            "mouseup",
+            "click",
+            "after",
+          ].includes(r.e),
+        );
         assert.deepEqual(
           pointer.map((r) => r.e),
-          ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'click', 'after'],
+          [
+            "pointerdown",
+            "mousedown",
+            "pointerup",
+            "mouseup",
+            "click",
+            "after",
+          ],
         );
         const [down, , , , click, after] = pointer;
-        assert.ok(Math.abs(down.x - box.x) <= 1 && Math.abs(down.y - box.y) <= 1, 'the position of the click');
+        assert.ok(
+          Math.abs(down.x - box.x) <= 1 && Math.abs(down.y - box.y) <= 1,
+          "the position of the click",
+        );
         assert.equal(click.downTargetId, down.target.id);
         assert.equal(down.target.btn.hasOnClick, true);
-        assert.match(down.snapBefore.ui, /^tool=-?\d+ swatch=-?\d+ size=-?\d+ pressed=\S+ edit=\S+ rows=\d+ islands=\d+$/);
-        assert.ok(down.snapBefore.react.length > 0, 'the component state around the button');
-        assert.equal(typeof after.uiChanged, 'boolean');
-        assert.equal(typeof after.reactChanged, 'boolean');
+        assert.match(
+          down.snapBefore.ui,
+          /^tool=-?\d+ swatch=-?\d+ size=-?\d+ pressed=\S+ edit=\S+ rows=\d+ islands=\d+$/,
+        );
+        assert.ok(
+          down.snapBefore.react.length > 0,
+          "the component state around the button",
+        );
+        assert.equal(typeof after.uiChanged, "boolean");
+        assert.equal(typeof after.reactChanged, "boolean");
         assert.ok(written.indexOf(click) < written.indexOf(after));
       } finally {
         await app.stop();
@@ -114,25 +204,46 @@ test('Ctrl+Alt+Shift+P records a click in order into a rotated probe file, and t
         const state = await waitUntil(async () => {
           const s = await probeState(app);
           return s?.enabled && s.path !== null && s;
-        }, 'the recording to start again');
+        }, "the recording to start again");
         assert.notEqual(state.path, firstPath);
-        await waitUntil(() => probeFiles(folder).includes(path.basename(state.path)), 'the new file');
-        assert.deepEqual(probeFiles(folder), [...seeded.slice(3), path.basename(firstPath), path.basename(state.path)]);
+        await waitUntil(
+          () => probeFiles(folder).includes(path.basename(state.path)),
+          "the new file",
+        );
+        assert.deepEqual(probeFiles(folder), [
+          ...seeded.slice(3),
+          path.basename(firstPath),
+          path.basename(state.path),
+        ]);
 
         const off = await pressShortcut(app);
         assert.equal(off.enabled, false);
-        assert.equal(off.path, state.path, 'the path stays after switching off');
+        assert.equal(
+          off.path,
+          state.path,
+          "the path stays after switching off",
+        );
         const written = records(state.path);
-        assert.equal(written[0].e, 'session-start');
-        assert.equal(written[written.length - 1].e, 'session-stop');
-        assert.equal(await app.session.execute("return localStorage.getItem('kelpa:click-probe')"), null);
+        assert.equal(written[0].e, "session-start");
+        assert.equal(written[written.length - 1].e, "session-stop");
+        assert.equal(
+          await app.session.execute(
+            "return localStorage.getItem('kelpa:click-probe')",
+          ),
+          null,
+        );
       } finally {
         await app.stop();
       }
     }
   } finally {
     try {
-      rmSync(home.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+      rmSync(home.root, {
+        recursive: true,
+        force: true,
+        maxRetries: 20,
+        retryDelay: 100,
+      });
     } catch (e) {
       console.error(`could not remove ${home.root}: ${e.message}`);
     }

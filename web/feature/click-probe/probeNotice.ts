@@ -43,6 +43,7 @@ export function showProbeNotice(text: string, doc: Document = document): void {
     overflowWrap: 'anywhere',
     textAlign: 'center',
     pointerEvents: 'none',
+    border: '1px solid rgba(255, 255, 255, 0.2)',
     boxShadow: '0 2px 10px rgba(0, 0, 0, 0.35)',
   } satisfies Partial<CSSStyleDeclaration>);
   stack.appendChild(box);
