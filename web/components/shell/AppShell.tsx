@@ -20,6 +20,8 @@ import type { FacetKind } from '../../domain/selection';
 import { WorkspaceListPane } from '../places';
 import { TasksPage } from '../tasks/TasksPage';
 import { panelDescriptors } from '../zone/panelDescriptors';
+import { createPanelFindHandles } from '../zone/panelFindHandles';
+import { useWorkspaceShortcuts } from '../workspace-keys';
 import { usePanelEviction } from '../zone/usePanelEviction';
 import { activeVisibleIdentity, ZoneGrid } from '../zone/ZoneGrid';
 import { NarrowShelf } from './NarrowShelf';
@@ -123,6 +125,22 @@ export function AppShell() {
   const descriptors = useMemo(() => panelDescriptors(workspace, layout.orientation), [workspace, layout.orientation]);
   const flushNote = useCallback((noteId: string) => void store.flushContentUpdate(noteId).catch(() => {}), [store]);
   const evicted = usePanelEviction(descriptors, activeVisibleIdentity(workspace), maxMounted, flushNote);
+
+  // The panels on screen: Ctrl+F asks them to open their find panels, Alt+arrows step their history.
+  const findHandles = useMemo(createPanelFindHandles, []);
+  const shownPanels = zoneShown ? descriptors.filter((d) => d.visible && !evicted.has(d.identity)).map((d) => d.identity) : [];
+  const reportLeaveFailure = (err: unknown) =>
+    reportFailure(t, '[tabs] failed to save and close the previous note', 'editor.leavePreviousNoteFailedTitle', err);
+  useWorkspaceShortcuts({
+    findInActivePanel: () => findHandles.openFindIn(shownPanels),
+    hasHistoryPanel: zoneShown && descriptors.some((d) => d.visible),
+    goBack: () => void store.goBack().catch(reportLeaveFailure),
+    goForward: () => void store.goForward().catch(reportLeaveFailure),
+    splitGroup: () =>
+      void store
+        .splitGroup()
+        .catch((err: unknown) => reportFailure(t, '[tabs] failed to split the panel', 'editor.splitPanelFailedTitle', err)),
+  });
 
   useBringPanelIntoView({
     gridRef,
@@ -298,6 +316,7 @@ export function AppShell() {
                   evicted={evicted}
                   tabsEnabled={tabsEnabled}
                   trailingSpacer={trailingSpacer}
+                  registerFind={findHandles.register}
                   onResizeGroups={store.resizeGroups}
                   onDraggingChange={setDragging}
                   onShowList={() => {
