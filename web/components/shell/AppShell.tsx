@@ -18,6 +18,7 @@ import {
 } from '../../platform/settings';
 import type { FacetKind } from '../../domain/selection';
 import { WorkspaceListPane } from '../places';
+import { TabDragContext } from '../tabs';
 import { TasksPage } from '../tasks/TasksPage';
 import { panelDescriptors } from '../zone/panelDescriptors';
 import { createPanelFindHandles } from '../zone/panelFindHandles';
@@ -308,22 +309,24 @@ export function AppShell() {
                 hidden={!zoneShown}
                 style={row && area.width > 0 ? { flex: `0 1 ${layout.zonePaneWidth}px` } : undefined}
               >
-                <ZoneGrid
-                  ref={gridRef}
-                  workspace={workspace}
-                  layout={layout}
-                  descriptors={descriptors}
-                  evicted={evicted}
-                  tabsEnabled={tabsEnabled}
-                  trailingSpacer={trailingSpacer}
-                  registerFind={findHandles.register}
-                  onResizeGroups={store.resizeGroups}
-                  onDraggingChange={setDragging}
-                  onShowList={() => {
-                    narrow.showList();
-                    setWorkspacePage('notes');
-                  }}
-                />
+                <TabDragContext isWide={row}>
+                  <ZoneGrid
+                    ref={gridRef}
+                    workspace={workspace}
+                    layout={layout}
+                    descriptors={descriptors}
+                    evicted={evicted}
+                    tabsEnabled={tabsEnabled}
+                    trailingSpacer={trailingSpacer}
+                    registerFind={findHandles.register}
+                    onResizeGroups={store.resizeGroups}
+                    onDraggingChange={setDragging}
+                    onShowList={() => {
+                      narrow.showList();
+                      setWorkspacePage('notes');
+                    }}
+                  />
+                </TabDragContext>
               </div>
             )}
           </div>

@@ -1,6 +1,7 @@
 import { forwardRef, useCallback, useMemo } from 'react';
 import { tabKey, type Workspace, type ZoneLayout } from '../../domain/workspace';
 import { fractionsFor } from '../shell/zoneHandleMath';
+import { TabStripCells } from '../tabs/TabStripCells';
 import { EmptyPanel } from './EmptyPanel';
 import type { PanelDescriptor } from './panelDescriptors';
 import type { PanelFindHandle } from './panelFindHandles';
@@ -49,6 +50,7 @@ export const ZoneGrid = forwardRef<HTMLDivElement, ZoneGridProps>(function ZoneG
       data-tabs={tabsEnabled || undefined}
       style={template}
     >
+      {tabsEnabled && <TabStripCells layout={layout} />}
       {workspace.groups.map((group) =>
         group.tabs.length === 0 ? (
           <div
