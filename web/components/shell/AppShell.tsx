@@ -22,6 +22,7 @@ import { TabDragContext } from '../tabs';
 import { TasksPage } from '../tasks/TasksPage';
 import { panelDescriptors } from '../zone/panelDescriptors';
 import { createPanelFindHandles } from '../zone/panelFindHandles';
+import { ScrollDots } from '../zone/ScrollDots';
 import { useWorkspaceShortcuts } from '../workspace-keys';
 import { usePanelEviction } from '../zone/usePanelEviction';
 import { activeVisibleIdentity, ZoneGrid } from '../zone/ZoneGrid';
@@ -123,6 +124,7 @@ export function AppShell() {
   const viewport = layout.orientation === 'row' ? layout.zonePaneWidth : area.height;
   const trailingSpacer = trailingSpacerWidth(viewport, lastTrack, isAndroid() && layout.zoneInScroll);
 
+  const groupIds = useMemo(() => layout.panels.map((panel) => panel.groupId), [layout.panels]);
   const descriptors = useMemo(() => panelDescriptors(workspace, layout.orientation), [workspace, layout.orientation]);
   const flushNote = useCallback((noteId: string) => void store.flushContentUpdate(noteId).catch(() => {}), [store]);
   const evicted = usePanelEviction(descriptors, activeVisibleIdentity(workspace), maxMounted, flushNote);
@@ -327,6 +329,14 @@ export function AppShell() {
                     }}
                   />
                 </TabDragContext>
+                <ScrollDots
+                  zoneGridRef={gridRef}
+                  paneRef={zonePaneRef}
+                  groupIds={groupIds}
+                  activeIndex={groupIds.indexOf(workspace.activeGroupId ?? '')}
+                  orientation={layout.orientation}
+                  zoneInScroll={layout.zoneInScroll}
+                />
               </div>
             )}
           </div>
