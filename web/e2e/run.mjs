@@ -29,6 +29,7 @@ import {
   checkTagsAndColorPopover,
   checkTitleOrderDisablesGrouping,
 } from './notesPlace.mjs';
+import { checkFindGoesToThePanel, checkInputMenuCopyPaste, checkMountLimit, checkSplitAndBack } from './panels.mjs';
 import { DEV_MODE_CONTENT_SECURITY_POLICY, serveStatic } from './server.mjs';
 import {
   checkCalloutAndMarkerHiding,
@@ -287,6 +288,10 @@ async function main() {
     await check('workspace: two panels side by side', () => checkTwoPanels(context, devServer.origin));
     await check('workspace: the splitter and the zone handles', () => checkSplitterAndHandles(context, devServer.origin));
     await check('workspace: the narrow window shelf', () => checkNarrowShelf(context, devServer.origin));
+    await check('panels: Ctrl+\\ opens an empty panel, Alt+Left goes back', () => checkSplitAndBack(context, devServer.origin));
+    await check('panels: with the limit 4 and five tabs only four editors are mounted', () => checkMountLimit(context, devServer.origin));
+    await check('panels: Ctrl+F opens the panel’s find, else the list’s search', () => checkFindGoesToThePanel(context, devServer.origin));
+    await check('panels: the text menu copies and pastes', () => checkInputMenuCopyPaste(context, devServer.origin));
     await check('editor: complete, follow and repair a wiki link', () => checkLinkCompletionFollowAndRepair(context, devServer.origin));
     await check('editor: tag and task completion', () => checkTagAndTaskCompletion(context, devServer.origin));
     await check('editor: a homonym picked in the completion', () => checkHomonymPick(context, devServer.origin));
