@@ -38,6 +38,7 @@ import {
   checkMarkupScreenshots,
   checkTableAlignment,
 } from './editorFormatting.mjs';
+import { checkDragPills, checkTabMenu, checkTabsOffAsksToCollapse, checkTabsOnAndMiddleClick } from './tabs.mjs';
 import { checkColourNamedOcean, checkTagMergeAndDelete, checkTagPinnedInSidebar } from './tags.mjs';
 import { checkCompositionEditor, checkHashTagSearch, checkSaveAsAndPinnedFilter } from './filters.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
@@ -364,6 +365,16 @@ async function main() {
       checkSaveAsAndPinnedFilter(context, devServer.origin),
     );
     await check('filters: edited conditions show in the place at once', () => checkCompositionEditor(context, devServer.origin));
+    await check('tabs: switched on in Settings, three notes as tabs, a middle click closes', () =>
+      checkTabsOnAndMiddleClick(context, devServer.origin),
+    );
+    await check('tabs: a pill dragged two places, into a panel body and into another strip', () =>
+      checkDragPills(context, devServer.origin),
+    );
+    await check('tabs: the tab menu moves and closes', () => checkTabMenu(context, devServer.origin));
+    await check('tabs: switching tabs off with background tabs asks "Collapse tabs?"', () =>
+      checkTabsOffAsksToCollapse(context, devServer.origin),
+    );
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

@@ -2,7 +2,7 @@
 // without a pointer, under the dragged rectangle's centre) decides which pills and which empty strip
 // can be the target; anywhere else the drag has no target.
 
-import { closestCenter, type ClientRect, type CollisionDetection } from '@dnd-kit/core';
+import type { ClientRect, Collision, CollisionDetection } from '@dnd-kit/core';
 import { groupIdOf } from './tabDragData';
 
 export const STRIP_GROUP_ATTRIBUTE = 'data-tab-strip-group';
@@ -26,6 +26,14 @@ export const tabStripCollision: CollisionDetection = (args) => {
   const point = args.pointerCoordinates ?? centreOf(args.collisionRect);
   const groupId = stripGroupAt(point.x, point.y);
   if (groupId === null) return [];
-  const inStrip = args.droppableContainers.filter((container) => groupIdOf(container.data.current) === groupId);
-  return inStrip.length === 0 ? [] : closestCenter({ ...args, droppableContainers: inStrip });
+  // Within the strip the pill (or the empty strip) whose centre is nearest to the point wins.
+  const found: Collision[] = [];
+  for (const container of args.droppableContainers) {
+    if (groupIdOf(container.data.current) !== groupId) continue;
+    const rect = args.droppableRects.get(container.id);
+    if (rect === undefined) continue;
+    const centre = centreOf(rect);
+    found.push({ id: container.id, data: { droppableContainer: container, value: Math.hypot(centre.x - point.x, centre.y - point.y) } });
+  }
+  return found.sort((a, b) => (a.data?.['value'] as number) - (b.data?.['value'] as number));
 };
