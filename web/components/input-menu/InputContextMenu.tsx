@@ -56,6 +56,12 @@ export function InputContextMenu() {
       event.preventDefault();
       event.stopPropagation();
       if (performance.now() - lastTouchDown.current < TOUCH_CONTEXT_MENU_GRACE_MS) return;
+      // The menu key has no pointer: the menu opens under the field's start.
+      if (event.button !== 2 && event.clientX === 0 && event.clientY === 0) {
+        const rect = field.getBoundingClientRect();
+        openAt(field, rect.left, rect.bottom);
+        return;
+      }
       openAt(field, event.clientX, event.clientY);
     };
     const onPointerDown = (event: PointerEvent) => {
