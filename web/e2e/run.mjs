@@ -38,7 +38,13 @@ import {
   checkMarkupScreenshots,
   checkTableAlignment,
 } from './editorFormatting.mjs';
-import { checkDragPills, checkTabMenu, checkTabsOffAsksToCollapse, checkTabsOnAndMiddleClick } from './tabs.mjs';
+import {
+  checkDragPills,
+  checkOverflowArrowsAndClosing,
+  checkTabMenu,
+  checkTabsOffAsksToCollapse,
+  checkTabsOnAndMiddleClick,
+} from './tabs.mjs';
 import { checkColourNamedOcean, checkTagMergeAndDelete, checkTagPinnedInSidebar } from './tags.mjs';
 import { checkCompositionEditor, checkHashTagSearch, checkSaveAsAndPinnedFilter } from './filters.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
@@ -372,6 +378,9 @@ async function main() {
       checkDragPills(context, devServer.origin),
     );
     await check('tabs: the tab menu moves and closes', () => checkTabMenu(context, devServer.origin));
+    await check('tabs: overflow arrows, and closing a pill keeps its neighbour in place', () =>
+      checkOverflowArrowsAndClosing(context, devServer.origin),
+    );
     await check('tabs: switching tabs off with background tabs asks "Collapse tabs?"', () =>
       checkTabsOffAsksToCollapse(context, devServer.origin),
     );

@@ -186,3 +186,49 @@ export async function checkTabsOffAsksToCollapse(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkOverflowArrowsAndClosing(context, origin) {
+  const { page, assertClean } = await workspaceWithThreeTabs(context, origin);
+  try {
+    for (const title of ['Four', 'Five', 'Six', 'Seven', 'Eight', 'Nine', 'Ten']) {
+      await writeNewNote(page, title, `body of ${title}`);
+      await page.waitForSelector(`[data-note-row]:has-text("${title}")`, { timeout: WAIT_MS });
+    }
+    await page.setViewportSize({ width: 760, height: 700 });
+    const arrows = () =>
+      page.$$eval('.tabStripArrow', (buttons) =>
+        buttons.map((b) => `${b.getAttribute('aria-label')}${b.hasAttribute('disabled') ? ' (off)' : ''}`),
+      );
+    const offset = () => page.$eval('.tabBar', (strip) => Math.round(strip.scrollLeft));
+    // The active last pill is kept in view: everything before it is hidden on the left.
+    await eventually(arrows, ['Scroll tabs left', 'Scroll tabs right (off)'], 'arrows with the last pill active');
+    expectEqual(await page.$eval('.tabStrip', (s) => s.classList.contains('tabStripUndershootLeft')), true, 'shading on the left');
+    // Clicking the left arrow until it turns off reaches the start.
+    for (let i = 0; i < 10 && (await offset()) > 0; i++) {
+      await page.click('.tabStripArrow:first-of-type');
+      await page.waitForTimeout(400);
+    }
+    await eventually(arrows, ['Scroll tabs left (off)', 'Scroll tabs right'], 'arrows at the start');
+    // Part way along, close the first pill wholly in view: its right neighbour stays where it was.
+    await page.$eval('.tabBar', (strip) => strip.scrollTo({ left: 150 }));
+    await page.waitForTimeout(200);
+    const [closing, neighbour] = await page.$eval('.tabBar', (strip) => {
+      const view = strip.getBoundingClientRect();
+      const pills = [...strip.querySelectorAll('.tabPill')];
+      const at = pills.findIndex((p) => p.getBoundingClientRect().left >= view.left);
+      return [pills[at], pills[at + 1]].map((p) => p?.querySelector('.tabPillLabel')?.textContent ?? '');
+    });
+    const xOf = (/** @type {string} */ label) => page.locator(pill(label)).evaluate((el) => Math.round(el.getBoundingClientRect().left));
+    const before = await xOf(neighbour ?? '');
+    await page.click(`${pill(closing ?? '')} .tabPillClose`);
+    await page.waitForSelector(pill(closing ?? ''), { state: 'detached', timeout: WAIT_MS });
+    expectEqual(await xOf(neighbour ?? ''), before, `${neighbour} after closing ${closing}`);
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
