@@ -127,6 +127,12 @@ export async function checkDragPills(context, origin) {
     // And back into the first strip, onto its first pill.
     await dragTo(page, pill('Two'), await centreOf(page, pill('Three')));
     await eventually(() => strips(page), [['Two', '*Three', 'One']], 'a pill dragged into another strip');
+    // A split leaves an empty panel whose empty strip takes a dropped pill.
+    await page.click('.panelCell[data-panel-visible] [data-testid="panel-action-split"]');
+    await page.waitForSelector('[data-empty-panel]', { timeout: WAIT_MS });
+    await eventually(() => strips(page), [['Two', '*Three', 'One'], []], 'an empty strip after the split');
+    await dragTo(page, pill('One'), await centreOf(page, '.tabStripCell:nth-of-type(2) .tabBar'));
+    await eventually(() => strips(page), [['Two', '*Three'], ['*One']], 'a pill dropped on an empty strip');
     assertClean();
   } finally {
     await page.close();
