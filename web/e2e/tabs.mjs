@@ -63,17 +63,14 @@ async function workspaceWithThreeTabs(context, origin) {
  * @param {{ x: number, y: number }} to
  */
 async function dragTo(page, from, to) {
-  const box = await page.locator(from).boundingBox();
-  if (box === null) fail(`${from} is not on screen`);
-  else {
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-    await page.mouse.down();
-    // Past the 4 px that start a mouse drag, then on to the target.
-    await page.mouse.move(box.x + box.width / 2 + 8, box.y + box.height / 2, { steps: 2 });
-    await page.mouse.move(to.x, to.y, { steps: 12 });
-    await page.waitForTimeout(150);
-    await page.mouse.up();
-  }
+  const start = await centreOf(page, from);
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  // Past the 4 px that start a mouse drag, then on to the target.
+  await page.mouse.move(start.x + 8, start.y, { steps: 2 });
+  await page.mouse.move(to.x, to.y, { steps: 12 });
+  await page.waitForTimeout(150);
+  await page.mouse.up();
 }
 
 /**
@@ -81,7 +78,14 @@ async function dragTo(page, from, to) {
  * @param {string} selector
  */
 async function centreOf(page, selector) {
-  const box = await page.locator(selector).boundingBox();
+  // Panels may still be sliding into place after the last change: wait until the box holds still.
+  let box = await page.locator(selector).boundingBox();
+  for (let i = 0; i < 40; i++) {
+    await page.waitForTimeout(100);
+    const next = await page.locator(selector).boundingBox();
+    if (JSON.stringify(next) === JSON.stringify(box)) break;
+    box = next;
+  }
   if (box === null) fail(`${selector} is not on screen`);
   return { x: (box?.x ?? 0) + (box?.width ?? 0) / 2, y: (box?.y ?? 0) + (box?.height ?? 0) / 2 };
 }

@@ -1,5 +1,5 @@
 import { useDroppable } from '@dnd-kit/core';
-import { horizontalListSortingStrategy, SortableContext } from '@dnd-kit/sortable';
+import { horizontalListSortingStrategy, SortableContext, type SortingStrategy } from '@dnd-kit/sortable';
 import { useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { sameTab, tabKey, type TabRef } from '../../domain/workspace';
@@ -14,6 +14,12 @@ import { arrowStep, offsetAfterClose, type ClosedPill } from './tabStripScroll';
 import { useRevealPill } from './useRevealPill';
 import { useStripOverflow } from './useStripOverflow';
 import './tabs.css';
+
+/**
+ * Pills make room for a pill dragged within their own strip only: a pill coming from another strip
+ * lands by the target under the pointer, which must not slide away from it.
+ */
+const sameStripStrategy: SortingStrategy = (args) => (args.activeIndex < 0 ? null : horizontalListSortingStrategy(args));
 
 export interface TabBarProps {
   readonly groupId: string;
@@ -102,7 +108,7 @@ export function TabBar({ groupId, isWide }: TabBarProps) {
         />
       )}
       <div ref={setStripRef} className="tabBar" role="tablist" aria-label={t('actions.tabStrip')} onScroll={measure}>
-        <SortableContext items={keys} strategy={horizontalListSortingStrategy}>
+        <SortableContext items={keys} strategy={sameStripStrategy}>
           {tabs.map((tab, i) => {
             const key = keys[i]!;
             const props = {

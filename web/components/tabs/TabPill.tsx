@@ -68,8 +68,9 @@ export function TabPill({
     listeners?.['onKeyDown']?.(event);
   };
   const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
-    // No scrolling mode on the middle button: it closes the tab.
+    // Only the main button drags; the middle one closes the tab (and starts no scrolling mode).
     if (event.button === 1) event.preventDefault();
+    if (event.button === 0) listeners?.['onMouseDown']?.(event);
   };
   const onAuxClick = (event: MouseEvent<HTMLDivElement>) => {
     if (event.button !== 1) return;
@@ -95,10 +96,7 @@ export function TabPill({
       onKeyDown={onKeyDown}
       onClick={onActivate}
       onDoubleClick={isPreview ? onPinPreview : undefined}
-      onMouseDown={(event) => {
-        onMouseDown(event);
-        listeners?.['onMouseDown']?.(event);
-      }}
+      onMouseDown={onMouseDown}
       onAuxClick={onAuxClick}
       onContextMenu={(event) => {
         event.preventDefault();
