@@ -52,18 +52,20 @@ export function TabBar({ groupId, isWide }: TabBarProps) {
   useRevealPill(stripRef, pills, keys, activeKey, overflow.overflowing);
 
   // A pill closed from the strip: keep the pills next to the pointer where they were.
-  const closed = useRef<ClosedPill | null>(null);
+  const closed = useRef<(ClosedPill & { key: string }) | null>(null);
   const onBeforeClose = useCallback((key: string) => {
     const strip = stripRef.current;
     const pill = pills.current.get(key);
     if (strip === null || pill === undefined) return;
-    closed.current = { left: pill.offsetLeft, width: pill.offsetWidth, scrollLeft: strip.scrollLeft };
+    closed.current = { key, left: pill.offsetLeft, width: pill.offsetWidth, scrollLeft: strip.scrollLeft };
   }, []);
   useLayoutEffect(() => {
     const pending = closed.current;
     const strip = stripRef.current;
     if (pending === null || strip === null) return;
     closed.current = null;
+    // A close that was refused (or has not landed yet) leaves the strip alone.
+    if (keys.includes(pending.key)) return;
     const offset = offsetAfterClose(pending, strip);
     if (offset !== null) strip.scrollLeft = offset;
   }, [keys]);
