@@ -3,6 +3,7 @@
 
 import { ModalsProvider } from '@mantine/modals';
 import { useEffect } from 'react';
+import { InputContextMenu } from '../components/input-menu';
 import type { WindowParams } from '../feature/windows';
 import { ThemeRoot } from '../platform/theme';
 import { showBootFallbackError } from './boot/bootFallback';
@@ -36,6 +37,7 @@ export function App({ params }: { params: WindowParams }) {
     <ThemeRoot>
       <ModalsProvider>
         <PageContent params={params} />
+        <InputContextMenu />
       </ModalsProvider>
     </ThemeRoot>
   );

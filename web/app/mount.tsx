@@ -1,5 +1,6 @@
 import { StrictMode, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { InputContextMenu } from '../components/input-menu';
 import { initTextResource } from '../locales';
 import { installDevConsoleHandle } from '../platform/devConsole';
 import { currentWindowLabel } from '../platform/host';
@@ -21,7 +22,10 @@ export function mountPage(content: ReactNode): void {
   if (container === null) throw new Error('page has no #root element');
   createRoot(container).render(
     <StrictMode>
-      <ThemeRoot>{content}</ThemeRoot>
+      <ThemeRoot>
+        {content}
+        <InputContextMenu />
+      </ThemeRoot>
     </StrictMode>,
   );
 }

@@ -29,6 +29,7 @@ import {
   checkTagsAndColorPopover,
   checkTitleOrderDisablesGrouping,
 } from './notesPlace.mjs';
+import { checkFindGoesToThePanel, checkInputMenuCopyPaste, checkMountLimit, checkSplitAndBack } from './panels.mjs';
 import { DEV_MODE_CONTENT_SECURITY_POLICY, serveStatic } from './server.mjs';
 import {
   checkCalloutAndMarkerHiding,
@@ -37,6 +38,13 @@ import {
   checkMarkupScreenshots,
   checkTableAlignment,
 } from './editorFormatting.mjs';
+import {
+  checkDragPills,
+  checkOverflowArrowsAndClosing,
+  checkTabMenu,
+  checkTabsOffAsksToCollapse,
+  checkTabsOnAndMiddleClick,
+} from './tabs.mjs';
 import { checkColourNamedOcean, checkTagMergeAndDelete, checkTagPinnedInSidebar } from './tags.mjs';
 import { checkCompositionEditor, checkHashTagSearch, checkSaveAsAndPinnedFilter } from './filters.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
@@ -287,6 +295,10 @@ async function main() {
     await check('workspace: two panels side by side', () => checkTwoPanels(context, devServer.origin));
     await check('workspace: the splitter and the zone handles', () => checkSplitterAndHandles(context, devServer.origin));
     await check('workspace: the narrow window shelf', () => checkNarrowShelf(context, devServer.origin));
+    await check('panels: Ctrl+\\ opens an empty panel, Alt+Left goes back', () => checkSplitAndBack(context, devServer.origin));
+    await check('panels: with the limit 4 and five tabs only four editors are mounted', () => checkMountLimit(context, devServer.origin));
+    await check('panels: Ctrl+F opens the panel’s find, else the list’s search', () => checkFindGoesToThePanel(context, devServer.origin));
+    await check('panels: the text menu copies and pastes', () => checkInputMenuCopyPaste(context, devServer.origin));
     await check('editor: complete, follow and repair a wiki link', () => checkLinkCompletionFollowAndRepair(context, devServer.origin));
     await check('editor: tag and task completion', () => checkTagAndTaskCompletion(context, devServer.origin));
     await check('editor: a homonym picked in the completion', () => checkHomonymPick(context, devServer.origin));
@@ -359,6 +371,19 @@ async function main() {
       checkSaveAsAndPinnedFilter(context, devServer.origin),
     );
     await check('filters: edited conditions show in the place at once', () => checkCompositionEditor(context, devServer.origin));
+    await check('tabs: switched on in Settings, three notes as tabs, a middle click closes', () =>
+      checkTabsOnAndMiddleClick(context, devServer.origin),
+    );
+    await check('tabs: a pill dragged two places, into a panel body and into another strip', () =>
+      checkDragPills(context, devServer.origin),
+    );
+    await check('tabs: the tab menu moves and closes', () => checkTabMenu(context, devServer.origin));
+    await check('tabs: overflow arrows, and closing a pill keeps its neighbour in place', () =>
+      checkOverflowArrowsAndClosing(context, devServer.origin),
+    );
+    await check('tabs: switching tabs off with background tabs asks "Collapse tabs?"', () =>
+      checkTabsOffAsksToCollapse(context, devServer.origin),
+    );
   } catch (err) {
     results.push(['setup', err instanceof Error ? err : new Error(String(err))]);
     console.log(`FAIL - setup\n    ${err instanceof Error ? err.message : String(err)}`);

@@ -8,6 +8,7 @@ import { purgeRemovedBackdrop } from '../../domain/drawings';
 import { runMigrations } from '../../domain/migrations';
 import { runTombstoneGcIfDue } from '../../domain/purge';
 import { createNotesStore, type NotesStore } from '../../stores/notes-store';
+import { installDirtyDrawingsSource } from '../../stores/dirty-drawings';
 import { emitWindowPresence, openNoteWindow, openQuickNoteWindow, windowLabelOf } from '../../feature/windows';
 import { i18n } from '../../locales';
 import type { PlatformAdapter } from '../../platform/adapter';
@@ -61,6 +62,8 @@ export async function runMainBoot({ createPlatformAdapter, seams, desktop }: Mai
   const deviceId = getDeviceId(adapter);
   const remoteWindows = seams.createRemoteWindows(tracker);
   const drawings = await seams.createDrawingsRuntime(adapter, remoteWindows);
+  // Tab pills and the panel eviction follow the runtime's unsaved drawings.
+  if (drawings.dirtyDrawings !== undefined) installDirtyDrawingsSource(drawings.dirtyDrawings);
   try {
     await seams.cleanupOrphanDrawingDraftFiles(adapter);
   } catch (err) {

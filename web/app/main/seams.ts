@@ -9,6 +9,7 @@ import { createNotesChipsStore, FilterChipsStoreProvider } from '../../stores/fi
 import { createTasksStore, flushAllTaskPending, TasksStoreProvider } from '../../stores/tasks-store';
 import type { CloseTabsVerdict, PreviewDisplacement, ReplaceTabAnswer, TabRef } from '../../domain/workspace';
 import type { NotesStore } from '../../stores/notes-store';
+import type { DirtyDrawingsSource } from '../../stores/dirty-drawings';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { path as hostPath } from '../../platform/host';
 import { isDesktopRuntime } from '../../platform/runtime';
@@ -47,6 +48,8 @@ export interface DrawingsRuntime {
   readonly announceExitResolved: (decision: DirtyDrawingsDecision) => Promise<void>;
   /** The host of the drawing close prompts, rendered beside the shell. */
   readonly promptHost: ReactNode;
+  /** Which drawings hold unsaved changes; absent while nothing can be dirty. */
+  readonly dirtyDrawings?: DirtyDrawingsSource;
 }
 
 /** What a satellite page's own bootstrap answers (see SatelliteBootstrap). */

@@ -18,8 +18,12 @@ import {
 } from '../../platform/settings';
 import type { FacetKind } from '../../domain/selection';
 import { WorkspaceListPane } from '../places';
+import { TabDragContext } from '../tabs';
 import { TasksPage } from '../tasks/TasksPage';
 import { panelDescriptors } from '../zone/panelDescriptors';
+import { createPanelFindHandles } from '../zone/panelFindHandles';
+import { ScrollDots } from '../zone/ScrollDots';
+import { useWorkspaceShortcuts } from '../workspace-keys';
 import { usePanelEviction } from '../zone/usePanelEviction';
 import { activeVisibleIdentity, ZoneGrid } from '../zone/ZoneGrid';
 import { NarrowShelf } from './NarrowShelf';
@@ -120,9 +124,26 @@ export function AppShell() {
   const viewport = layout.orientation === 'row' ? layout.zonePaneWidth : area.height;
   const trailingSpacer = trailingSpacerWidth(viewport, lastTrack, isAndroid() && layout.zoneInScroll);
 
+  const groupIds = useMemo(() => layout.panels.map((panel) => panel.groupId), [layout.panels]);
   const descriptors = useMemo(() => panelDescriptors(workspace, layout.orientation), [workspace, layout.orientation]);
   const flushNote = useCallback((noteId: string) => void store.flushContentUpdate(noteId).catch(() => {}), [store]);
   const evicted = usePanelEviction(descriptors, activeVisibleIdentity(workspace), maxMounted, flushNote);
+
+  // The panels on screen: Ctrl+F asks them to open their find panels, Alt+arrows step their history.
+  const findHandles = useMemo(createPanelFindHandles, []);
+  const shownPanels = zoneShown ? descriptors.filter((d) => d.visible && !evicted.has(d.identity)).map((d) => d.identity) : [];
+  const reportLeaveFailure = (err: unknown) =>
+    reportFailure(t, '[tabs] failed to save and close the previous note', 'editor.leavePreviousNoteFailedTitle', err);
+  useWorkspaceShortcuts({
+    findInActivePanel: () => findHandles.openFindIn(shownPanels),
+    hasHistoryPanel: zoneShown && descriptors.some((d) => d.visible),
+    goBack: () => void store.goBack().catch(reportLeaveFailure),
+    goForward: () => void store.goForward().catch(reportLeaveFailure),
+    splitGroup: () =>
+      void store
+        .splitGroup()
+        .catch((err: unknown) => reportFailure(t, '[tabs] failed to split the panel', 'editor.splitPanelFailedTitle', err)),
+  });
 
   useBringPanelIntoView({
     gridRef,
@@ -290,20 +311,31 @@ export function AppShell() {
                 hidden={!zoneShown}
                 style={row && area.width > 0 ? { flex: `0 1 ${layout.zonePaneWidth}px` } : undefined}
               >
-                <ZoneGrid
-                  ref={gridRef}
-                  workspace={workspace}
-                  layout={layout}
-                  descriptors={descriptors}
-                  evicted={evicted}
-                  tabsEnabled={tabsEnabled}
-                  trailingSpacer={trailingSpacer}
-                  onResizeGroups={store.resizeGroups}
-                  onDraggingChange={setDragging}
-                  onShowList={() => {
-                    narrow.showList();
-                    setWorkspacePage('notes');
-                  }}
+                <TabDragContext isWide={row}>
+                  <ZoneGrid
+                    ref={gridRef}
+                    workspace={workspace}
+                    layout={layout}
+                    descriptors={descriptors}
+                    evicted={evicted}
+                    tabsEnabled={tabsEnabled}
+                    trailingSpacer={trailingSpacer}
+                    registerFind={findHandles.register}
+                    onResizeGroups={store.resizeGroups}
+                    onDraggingChange={setDragging}
+                    onShowList={() => {
+                      narrow.showList();
+                      setWorkspacePage('notes');
+                    }}
+                  />
+                </TabDragContext>
+                <ScrollDots
+                  zoneGridRef={gridRef}
+                  paneRef={zonePaneRef}
+                  groupIds={groupIds}
+                  activeIndex={groupIds.indexOf(workspace.activeGroupId ?? '')}
+                  orientation={layout.orientation}
+                  zoneInScroll={layout.zoneInScroll}
                 />
               </div>
             )}

@@ -1,5 +1,6 @@
-import { memo, type CSSProperties } from 'react';
+import { memo, useCallback, type CSSProperties } from 'react';
 import { EditorPanel } from '../editor';
+import type { PanelFindHandle } from './panelFindHandles';
 import type { PanelDescriptor } from './panelDescriptors';
 
 export interface PanelCellProps {
@@ -8,6 +9,8 @@ export interface PanelCellProps {
   readonly evicted: boolean;
   readonly isWide: boolean;
   readonly onBackToList: () => void;
+  /** Receives the panel's find handle when its editor mounts, and null when it goes. */
+  readonly registerFind?: (identity: string, handle: PanelFindHandle | null) => void;
 }
 
 /**
@@ -15,7 +18,9 @@ export interface PanelCellProps {
  * drawing. Cells of hidden tabs stay mounted but are not displayed; an evicted cell holds only a
  * light placeholder until it is shown again.
  */
-export const PanelCell = memo(function PanelCell({ descriptor, placement, evicted, isWide, onBackToList }: PanelCellProps) {
+export const PanelCell = memo(function PanelCell({ descriptor, placement, evicted, isWide, onBackToList, registerFind }: PanelCellProps) {
+  const identity = descriptor.identity;
+  const editorRef = useCallback((handle: PanelFindHandle | null) => registerFind?.(identity, handle), [registerFind, identity]);
   if (placement === null) {
     console.warn('zoneGrid: panel cell for a group missing from the layout, hiding the cell');
   }
@@ -35,6 +40,7 @@ export const PanelCell = memo(function PanelCell({ descriptor, placement, evicte
         </div>
       ) : (
         <EditorPanel
+          ref={editorRef}
           noteId={descriptor.entityId}
           visible={descriptor.visible}
           tabNoteId={descriptor.tabNoteId}

@@ -1,8 +1,10 @@
 import { forwardRef, useCallback, useMemo } from 'react';
 import { tabKey, type Workspace, type ZoneLayout } from '../../domain/workspace';
 import { fractionsFor } from '../shell/zoneHandleMath';
+import { TabStripCells } from '../tabs/TabStripCells';
 import { EmptyPanel } from './EmptyPanel';
 import type { PanelDescriptor } from './panelDescriptors';
+import type { PanelFindHandle } from './panelFindHandles';
 import { PanelCell } from './PanelCell';
 import { handleCell, panelCell, zoneGridTemplate } from './zoneGridTemplate';
 import { ZoneHandle } from './ZoneHandle';
@@ -17,11 +19,13 @@ export interface ZoneGridProps {
   readonly onResizeGroups: (fractions: readonly number[]) => void;
   readonly onDraggingChange: (dragging: boolean) => void;
   readonly onShowList: () => void;
+  /** Collects the find handles of the mounted editors. */
+  readonly registerFind?: (identity: string, handle: PanelFindHandle | null) => void;
 }
 
 /** The panels of the zone in one CSS grid, with the handles between neighbours. */
 export const ZoneGrid = forwardRef<HTMLDivElement, ZoneGridProps>(function ZoneGrid(
-  { workspace, layout, descriptors, evicted, tabsEnabled, trailingSpacer, onResizeGroups, onDraggingChange, onShowList },
+  { workspace, layout, descriptors, evicted, tabsEnabled, trailingSpacer, onResizeGroups, onDraggingChange, onShowList, registerFind },
   ref,
 ) {
   const template = zoneGridTemplate(layout, tabsEnabled, trailingSpacer);
@@ -46,6 +50,7 @@ export const ZoneGrid = forwardRef<HTMLDivElement, ZoneGridProps>(function ZoneG
       data-tabs={tabsEnabled || undefined}
       style={template}
     >
+      {tabsEnabled && <TabStripCells layout={layout} />}
       {workspace.groups.map((group) =>
         group.tabs.length === 0 ? (
           <div
@@ -68,6 +73,7 @@ export const ZoneGrid = forwardRef<HTMLDivElement, ZoneGridProps>(function ZoneG
           evicted={evicted.has(descriptor.identity)}
           isWide={isWide}
           onBackToList={onShowList}
+          registerFind={registerFind}
         />
       ))}
       {layout.panels.slice(0, -1).map((panel, i) => (

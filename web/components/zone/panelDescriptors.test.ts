@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { TabRef, Workspace, WorkspaceGroup } from '../../domain/workspace';
-import { nextLruOrder, panelDescriptors } from './panelDescriptors';
+import { panelDescriptors } from './panelDescriptors';
 
 const note = (id: string): TabRef => ({ kind: 'note', id });
 const drawing = (id: string): TabRef => ({ kind: 'drawing', id });
@@ -63,14 +63,5 @@ describe('panelDescriptors', () => {
     expect(panelDescriptors(workspace, 'row').map((d) => d.groupId)).toEqual(['g1']);
     expect(warn).toHaveBeenCalledWith('panelDescriptors: duplicate tab "note:a" across groups, dropping the later descriptor');
     warn.mockRestore();
-  });
-});
-
-describe('nextLruOrder', () => {
-  const descriptors = (ids: string[]) => ids.map((identity) => ({ identity }) as Parameters<typeof nextLruOrder>[1][number]);
-
-  it('drops gone identities, puts new ones in front and the active visible panel first', () => {
-    expect(nextLruOrder(['x', 'a', 'b'], descriptors(['a', 'b', 'c', 'd']), null)).toEqual(['c', 'd', 'a', 'b']);
-    expect(nextLruOrder(['a', 'b', 'c'], descriptors(['a', 'b', 'c']), 'c')).toEqual(['c', 'a', 'b']);
   });
 });

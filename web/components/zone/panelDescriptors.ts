@@ -48,18 +48,3 @@ export function panelDescriptors(workspace: Workspace, orientation: ZoneOrientat
   }
   return out;
 }
-
-/**
- * The next least-recently-used order: identities that are gone are dropped, new ones go in front
- * (in descriptor order), and the active group's visible panel moves to the front.
- */
-export function nextLruOrder(previous: readonly string[], descriptors: readonly PanelDescriptor[], activeVisible: string | null): string[] {
-  const present = new Set(descriptors.map((d) => d.identity));
-  const kept = previous.filter((identity) => present.has(identity));
-  const known = new Set(kept);
-  const added = descriptors.map((d) => d.identity).filter((identity) => !known.has(identity));
-  let order = [...added, ...kept];
-  if (activeVisible !== null && present.has(activeVisible))
-    order = [activeVisible, ...order.filter((identity) => identity !== activeVisible)];
-  return order;
-}

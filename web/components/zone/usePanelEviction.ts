@@ -1,11 +1,12 @@
 import { useEffect, useMemo, useRef } from 'react';
-import { selectEvictedPanels } from '../../domain/workspace';
-import { nextLruOrder, type PanelDescriptor } from './panelDescriptors';
+import { nextLruOrder, selectEvictedPanels, tabKey } from '../../domain/workspace';
+import { useDirtyDrawingIds } from '../../stores/dirty-drawings';
+import type { PanelDescriptor } from './panelDescriptors';
 
 /**
  * Keeps the least-recently-used order of the panels and answers the identities to unmount so that
- * no more than `maxMounted` stay mounted (the active group's visible panel never goes). A note
- * panel that becomes evicted has its pending edit written first.
+ * no more than `maxMounted` stay mounted. The active group's visible panel and every drawing with
+ * unsaved changes stay. A note panel that becomes evicted has its pending edit written first.
  */
 export function usePanelEviction(
   descriptors: readonly PanelDescriptor[],
@@ -13,18 +14,19 @@ export function usePanelEviction(
   maxMounted: number,
   flushNote: (noteId: string) => void,
 ): ReadonlySet<string> {
-  const lru = useRef<string[]>([]);
+  const dirtyDrawings = useDirtyDrawingIds();
+  const lru = useRef<readonly string[]>([]);
   const evicted = useMemo(() => {
     lru.current = nextLruOrder(lru.current, descriptors, activeVisible);
+    const dirtyKeys = new Set([...dirtyDrawings].map((id) => tabKey({ kind: 'drawing', id })));
     return selectEvictedPanels({
       descriptors,
       lruOrder: lru.current,
       maxMounted,
       activeVisibleIdentity: activeVisible,
-      // A drawing with unsaved changes is protected; drawings have no panel of their own yet.
-      isProtected: () => false,
+      isProtected: (identity) => dirtyKeys.has(identity),
     });
-  }, [descriptors, activeVisible, maxMounted]);
+  }, [descriptors, activeVisible, maxMounted, dirtyDrawings]);
 
   const previous = useRef<ReadonlySet<string>>(new Set());
   useEffect(() => {

@@ -44,3 +44,40 @@ describe('selectEvictedPanels', () => {
     expect(evict('a* b c', 'a b c', 3, 'a')).toEqual([]);
   });
 });
+
+describe('selectEvictedPanels on tab keys', () => {
+  // Group g1 shows note:a (active group), g2 shows drawing:d; the rest are hidden tabs.
+  const descriptors = [
+    { identity: 'note:a', visible: true },
+    { identity: 'note:b', visible: false },
+    { identity: 'note:c', visible: false },
+    { identity: 'drawing:x', visible: false },
+    { identity: 'note:e', visible: false },
+    { identity: 'drawing:d', visible: true },
+  ];
+  const order = ['note:a', 'drawing:d', 'note:b', 'note:c', 'note:e', 'drawing:x'];
+
+  it.each([
+    ['limit 4 with six panels: the two oldest hidden ones go', 4, 'note:a', [], ['drawing:x', 'note:e']],
+    ['a dirty drawing stays, the next oldest goes instead', 4, 'note:a', ['drawing:x'], ['note:c', 'note:e']],
+    ['hidden ones go before the other group’s visible panel', 2, 'note:a', [], ['drawing:x', 'note:b', 'note:c', 'note:e']],
+    ['at the floor only the active visible panel stays', 1, 'note:a', [], ['drawing:d', 'drawing:x', 'note:b', 'note:c', 'note:e']],
+    ['a dirty visible drawing of another group stays too', 1, 'note:a', ['drawing:d'], ['drawing:x', 'note:b', 'note:c', 'note:e']],
+    [
+      'the active visible panel is kept even when it is the oldest',
+      1,
+      'drawing:d',
+      [],
+      ['drawing:x', 'note:a', 'note:b', 'note:c', 'note:e'],
+    ],
+  ])('%s', (_, max, active, dirty: string[], expected) => {
+    const evicted = selectEvictedPanels({
+      descriptors,
+      lruOrder: order,
+      maxMounted: max,
+      activeVisibleIdentity: active,
+      isProtected: (identity) => dirty.includes(identity),
+    });
+    expect([...evicted].sort()).toEqual(expected);
+  });
+});

@@ -42,6 +42,7 @@ export { checkWorkspaceInvariants, workspaceInvariantFindings } from './invarian
 export { coversAll, tabsToCloseAfterVerdict } from './closeVerdict';
 export { openModeForClick } from './openMode';
 export { selectEvictedPanels } from './eviction';
+export { nextLruOrder } from './lru';
 export * from './zone/constants';
 export {
   GRID_COLUMN_GAP,
@@ -55,3 +56,7 @@ export {
 export { distributeTracks } from './zone/distributeTracks';
 export { computeZoneLayout } from './zone/computeZoneLayout';
 export { nearestSnapPoint, nextSnapPoint, trailingSpacerWidth, zoneSnapPoints } from './zone/snapPoints';
+export { resolveTabDrop } from './tabDrop';
+export type { TabDropPlan, TabDropTarget } from './tabDrop';
+export { tabMenuSections } from './tabMenu';
+export type { TabMenuAction, TabMenuEntry, TabMenuInput } from './tabMenu';

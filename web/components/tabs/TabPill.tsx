@@ -1,0 +1,130 @@
+import { useSortable } from '@dnd-kit/sortable';
+import { CSS } from '@dnd-kit/utilities';
+import { useCallback, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { TabRef } from '../../domain/workspace';
+import { isAndroid } from '../../platform/runtime';
+import { Icon } from '../../platform/theme';
+import { GLYPHS } from '../icons';
+import type { TabDragData } from './tabDragData';
+
+export interface TabPillProps {
+  readonly groupId: string;
+  readonly tab: TabRef;
+  readonly tabKeyValue: string;
+  readonly active: boolean;
+  readonly isPreview: boolean;
+  readonly label: string;
+  /** The colour dot or the kind's glyph before the label. */
+  readonly leading: ReactNode;
+  /** Shown after the label (the unsaved marker of a drawing). */
+  readonly trailing?: ReactNode;
+  readonly onActivate: () => void;
+  readonly onPinPreview: () => void;
+  readonly onClose: () => void;
+  readonly onContextMenu: (tab: TabRef, x: number, y: number) => void;
+  readonly registerRef: (key: string, element: HTMLElement | null) => void;
+  readonly onBeforeClose: (key: string) => void;
+}
+
+/** The sortable pill both kinds of tab share: activation, pinning a preview, closing and the menu. */
+export function TabPill({
+  groupId,
+  tab,
+  tabKeyValue,
+  active,
+  isPreview,
+  label,
+  leading,
+  trailing,
+  onActivate,
+  onPinPreview,
+  onClose,
+  onContextMenu,
+  registerRef,
+  onBeforeClose,
+}: TabPillProps) {
+  const { t } = useTranslation();
+  const data: TabDragData = { kind: 'tab', tab, groupId };
+  const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({ id: tabKeyValue, data });
+
+  const setRef = useCallback(
+    (element: HTMLDivElement | null) => {
+      setNodeRef(element);
+      registerRef(tabKeyValue, element);
+    },
+    [setNodeRef, registerRef, tabKeyValue],
+  );
+  const close = () => {
+    onBeforeClose(tabKeyValue);
+    onClose();
+  };
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      onActivate();
+      return;
+    }
+    listeners?.['onKeyDown']?.(event);
+  };
+  const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
+    // Only the main button drags; the middle one closes the tab (and starts no scrolling mode).
+    if (event.button === 1) event.preventDefault();
+    if (event.button === 0) listeners?.['onMouseDown']?.(event);
+  };
+  const onAuxClick = (event: MouseEvent<HTMLDivElement>) => {
+    if (event.button !== 1) return;
+    event.preventDefault();
+    close();
+  };
+  const className = ['tabPill', active ? 'tabPillActive' : '', isPreview ? 'tabPillPreview' : ''].filter(Boolean).join(' ');
+
+  return (
+    <div
+      ref={setRef}
+      {...attributes}
+      {...listeners}
+      role="tab"
+      tabIndex={0}
+      aria-selected={active}
+      aria-roledescription={undefined}
+      title={label}
+      className={className}
+      data-tab-key={tabKeyValue}
+      data-dragging={isDragging || undefined}
+      style={{ transform: CSS.Translate.toString(transform), transition }}
+      onKeyDown={onKeyDown}
+      onClick={onActivate}
+      onDoubleClick={isPreview ? onPinPreview : undefined}
+      onMouseDown={onMouseDown}
+      onAuxClick={onAuxClick}
+      onContextMenu={(event) => {
+        event.preventDefault();
+        event.stopPropagation();
+        onContextMenu(tab, event.clientX, event.clientY);
+      }}
+    >
+      {leading}
+      <span className="tabPillLabel">{label}</span>
+      {trailing}
+      {!isAndroid() && (
+        <button
+          type="button"
+          className="tabPillClose"
+          tabIndex={-1}
+          aria-label={t('actions.closeTab')}
+          title={t('actions.closeTab')}
+          onPointerDown={(event) => event.stopPropagation()}
+          onMouseDown={(event) => event.stopPropagation()}
+          onTouchStart={(event) => event.stopPropagation()}
+          onClick={(event) => {
+            event.stopPropagation();
+            close();
+          }}
+        >
+          <Icon codePoint={GLYPHS.close} size="sm" />
+        </button>
+      )}
+    </div>
+  );
+}
