@@ -1,0 +1,5 @@
+export * from './release';
+export * from './draftWriteQueue';
+export * from './openStep';
+export * from './draftSession';
+export * from './saveRunner';
