@@ -12,6 +12,8 @@ import {
   type DrawingReleaseNote,
 } from './release';
 import type { DraftWriteQueue } from './draftWriteQueue';
+import type { PlatformAdapter } from '../../platform/adapter/types';
+import { deleteDrawingDraftFile, writeDrawingDraftFile } from '../drawings/draft-files';
 
 export const DRAFT_WRITE_DELAY_MS = 2000;
 
@@ -22,6 +24,15 @@ export interface DraftFileStore {
 }
 
 /** What the panel holds right now, as the session needs it. */
+/** The draft files of the drawings folder. */
+export function draftFileStoreOf(adapter: PlatformAdapter, drawingsDir: string | null): DraftFileStore | null {
+  if (drawingsDir === null) return null;
+  return {
+    write: (id, text) => writeDrawingDraftFile(adapter, drawingsDir, id, text),
+    remove: (id) => deleteDrawingDraftFile(adapter, drawingsDir, id),
+  };
+}
+
 export interface DraftSnapshot {
   readonly dirty: boolean;
   readonly mode: DrawingPanelMode;
@@ -42,6 +53,7 @@ export class DrawingDraftSession {
   releasedAs: DrawingReleaseKind | null = null;
   ownsDraftFile = false;
   private timer: ReturnType<typeof setTimeout> | null = null;
+  private wasDirty = false;
   private readonly deps: DraftSessionDeps;
 
   constructor(deps: DraftSessionDeps) {
@@ -55,6 +67,19 @@ export class DrawingDraftSession {
   /** The panel took the draft file up at open: it is now this panel's to delete. */
   adopt(): void {
     this.ownsDraftFile = true;
+  }
+
+  /**
+   * Follows the draft after each change: a dirty draft gets its write scheduled again; a draft
+   * that went back to the saved state (undo, or a save) loses the file this panel wrote.
+   */
+  noteChange(dirty: boolean): void {
+    if (dirty) {
+      this.schedule();
+    } else if (this.wasDirty) {
+      void this.dropOwnedFile();
+    }
+    this.wasDirty = dirty;
   }
 
   /** Restarts the delayed write; called on every change of a dirty draft. */

@@ -3,3 +3,4 @@ export * from './draftWriteQueue';
 export * from './openStep';
 export * from './draftSession';
 export * from './saveRunner';
+export * from './saveAttempt';
