@@ -98,7 +98,7 @@ describe('discarding and parking in drawing windows', () => {
     const discarding = remote.discard(['answers', 'alive', 'gone']);
     await vi.advanceTimersByTimeAsync(10_000);
     await discarding;
-    expect(deps.deleteDraftFile.mock.calls).toEqual([['gone']]);
+    expect(vi.mocked(deps.deleteDraftFile).mock.calls).toEqual([['gone']]);
     expect(warn).toHaveBeenCalledWith(
       'drawingWindowProtocol: window of drawing alive did not discard and is still alive — draft left on disk',
     );
