@@ -50,6 +50,8 @@ export interface DrawingsRuntime {
   readonly announceExitResolved: (decision: DirtyDrawingsDecision) => Promise<void>;
   /** The host of the drawing close prompts, rendered beside the shell. */
   readonly promptHost: ReactNode;
+  /** Puts the page's drawings provider around the shell and the prompt host. */
+  readonly wrap?: (children: ReactNode) => ReactNode;
 }
 
 /** What a satellite page's own bootstrap answers (see SatelliteBootstrap). */

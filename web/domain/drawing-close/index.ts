@@ -4,3 +4,4 @@ export * from './saveRegistry';
 export * from './promptSlot';
 export * from './closeGate';
 export * from './parking';
+export * from './dialogLines';
