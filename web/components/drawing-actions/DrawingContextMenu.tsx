@@ -24,8 +24,6 @@ export interface DrawingContextMenuProps {
   /** The card or row the tags-and-colour popover is anchored at. */
   readonly tagsColorAnchor?: HTMLElement | null;
   readonly onEditTagsColor?: (id: string, mode: 'tags' | 'color') => void;
-  /** Opens one drawing in its own window. */
-  readonly onOpenInWindow?: (drawing: DrawingRecord) => void;
 }
 
 /** The context menu of one drawing or of several: the actions that fit, grouped, destructive ones in red. */
@@ -39,7 +37,6 @@ export function DrawingContextMenu({
   onDeleted,
   onRename,
   onEditTagsColor,
-  onOpenInWindow,
 }: DrawingContextMenuProps) {
   const { t } = useTranslation();
   const byId = useDrawingsStore((s) => s.drawingsById);
@@ -55,7 +52,6 @@ export function DrawingContextMenu({
     onEditTagsColor,
     onDeleted,
     shownIds,
-    openInWindow: onOpenInWindow,
   });
   const entries = useDrawingActionEntries('menu', drawings, buildHandlers);
 

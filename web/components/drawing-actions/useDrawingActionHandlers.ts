@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { ActionFace, ActionHandler, MenuAction } from '../../domain/selection';
 import { reportDrawingFailureFor, type DrawingRemovalMode } from '../../feature/drawing-actions';
 import { useDrawingsStoreApi, type DrawingRecord } from '../../stores/drawings-store';
+import { useOpenDrawingInWindow } from '../drawing-windows';
 import { useOpenDrawingsInTabs } from '../selection/useOpenDrawingsInTabs';
 import { confirmRemoveDrawing, heldRemoveDrawings } from './confirmRemoveDrawings';
 import { useExportDrawingFromCard } from './useExportDrawingFromCard';
@@ -22,25 +23,17 @@ export interface DrawingHandlerOptions {
   readonly onDeleted?: () => void;
   /** The ids the view shows now (bulk removals keep only these); the store's drawings when absent. */
   readonly shownIds?: () => readonly string[];
-  /** Opens one drawing in its own window (left out where windows are not offered). */
-  readonly openInWindow?: (drawing: DrawingRecord) => void;
 }
 
 /** The drawing actions as handlers for the context menu and the selection bar, for one drawing or several. */
-export function useDrawingActionHandlers({
-  onEnterSelection,
-  onRename,
-  onEditTagsColor,
-  onDeleted,
-  shownIds,
-  openInWindow,
-}: DrawingHandlerOptions) {
+export function useDrawingActionHandlers({ onEnterSelection, onRename, onEditTagsColor, onDeleted, shownIds }: DrawingHandlerOptions) {
   const { t } = useTranslation();
   const store = useDrawingsStoreApi();
   const remove = useRemoveDrawings();
   const restore = useRestoreDrawings();
   const openInTabs = useOpenDrawingsInTabs();
   const exportFromCard = useExportDrawingFromCard();
+  const openInWindow = useOpenDrawingInWindow();
 
   return useCallback(
     (drawings: readonly DrawingRecord[], face: ActionFace): DrawingHandlers => {
@@ -116,7 +109,7 @@ export function useDrawingActionHandlers({
           handlers.tags = { run: () => onEditTagsColor(single.id, 'tags') };
           handlers.color = { run: () => onEditTagsColor(single.id, 'color') };
         }
-        if (openInWindow) handlers.openInWindow = { run: () => openInWindow(single) };
+        handlers.openInWindow = { run: () => openInWindow(single.id, single.title || t('drawingPanel.untitled')) };
         handlers.export = { run: () => void exportFromCard(single.id) };
       }
       return handlers;
