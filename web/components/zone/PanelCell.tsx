@@ -1,4 +1,5 @@
 import { memo, type CSSProperties } from 'react';
+import { DrawingPanel } from '../drawing-panel';
 import { EditorPanel } from '../editor';
 import type { PanelDescriptor } from './panelDescriptors';
 
@@ -28,11 +29,12 @@ export const PanelCell = memo(function PanelCell({ descriptor, placement, evicte
       data-panel-cell={descriptor.identity}
       data-panel-visible={descriptor.visible || undefined}
     >
-      {evicted || descriptor.kind === 'drawing' ? (
-        // Drawings get their panel with the drawings runtime; until then the cell stays an empty island.
+      {evicted ? (
         <div className="island evictedPanel" aria-hidden={!descriptor.visible}>
           <span className="evictedPanelMark">—</span>
         </div>
+      ) : descriptor.kind === 'drawing' ? (
+        <DrawingPanel drawingId={descriptor.entityId} groupId={descriptor.groupId} visible={descriptor.visible} isWide={isWide} />
       ) : (
         <EditorPanel
           noteId={descriptor.entityId}

@@ -71,7 +71,7 @@ function panelModel(files: DraftFileStore | null, queue = new DraftWriteQueue())
   };
   model.session = new DrawingDraftSession({
     drawingId: row.id,
-    files,
+    files: async () => files,
     queue,
     snapshot: () => ({
       dirty: model.dirty(),

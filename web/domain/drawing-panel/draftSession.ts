@@ -24,7 +24,7 @@ export interface DraftFileStore {
 }
 
 /** What the panel holds right now, as the session needs it. */
-/** The draft files of the drawings folder. */
+/** The draft files of the drawings folder; null where there is no folder. */
 export function draftFileStoreOf(adapter: PlatformAdapter, drawingsDir: string | null): DraftFileStore | null {
   if (drawingsDir === null) return null;
   return {
@@ -43,7 +43,8 @@ export interface DraftSnapshot {
 
 export interface DraftSessionDeps {
   readonly drawingId: string;
-  readonly files: DraftFileStore | null;
+  /** The page's draft folder (null where there is none), resolved when first needed. */
+  readonly files: () => Promise<DraftFileStore | null>;
   readonly queue: DraftWriteQueue;
   snapshot(): DraftSnapshot;
   readonly delayMs?: number;
@@ -102,11 +103,12 @@ export class DrawingDraftSession {
       if (this.releasedAs !== null) return 'released';
       const snapshot = this.deps.snapshot();
       if (!snapshot.dirty) return 'clean';
-      if (this.deps.files === null) return 'no-file-layer';
+      const files = await this.deps.files();
+      if (files === null) return 'no-file-layer';
       const text = snapshot.serialize();
       if (text === null) return 'clean';
       try {
-        await this.deps.files.write(this.deps.drawingId, text);
+        await files.write(this.deps.drawingId, text);
       } catch (error) {
         console.error('[drawing-panel] failed to write the draft file', error);
         return 'failed';
@@ -120,8 +122,8 @@ export class DrawingDraftSession {
   dropOwnedFile(): Promise<void> {
     this.cancel();
     return this.deps.queue.run(this.deps.drawingId, async () => {
-      if (this.releasedAs !== null || !this.ownsDraftFile || this.deps.files === null) return;
-      await this.deps.files.remove(this.deps.drawingId);
+      if (this.releasedAs !== null || !this.ownsDraftFile) return;
+      await (await this.deps.files())?.remove(this.deps.drawingId);
       this.ownsDraftFile = false;
     });
   }
@@ -130,8 +132,8 @@ export class DrawingDraftSession {
   dropAnyFile(): Promise<void> {
     this.cancel();
     return this.deps.queue.run(this.deps.drawingId, async () => {
-      if (this.releasedAs !== null || this.deps.files === null) return;
-      await this.deps.files.remove(this.deps.drawingId);
+      if (this.releasedAs !== null) return;
+      await (await this.deps.files())?.remove(this.deps.drawingId);
       this.ownsDraftFile = false;
     });
   }
@@ -143,8 +145,8 @@ export class DrawingDraftSession {
   dispose(remounted: () => boolean): Promise<void> {
     this.cancel();
     return this.deps.queue.run(this.deps.drawingId, async () => {
-      if (remounted() || this.releasedAs !== null || !this.ownsDraftFile || this.deps.files === null) return;
-      await this.deps.files.remove(this.deps.drawingId);
+      if (remounted() || this.releasedAs !== null || !this.ownsDraftFile) return;
+      await (await this.deps.files())?.remove(this.deps.drawingId);
     });
   }
 
@@ -170,8 +172,7 @@ export class DrawingDraftSession {
     this.releasedAs = kind;
     const owned = this.ownsDraftFile;
     await this.deps.queue.run(this.deps.drawingId, async () => {
-      if (this.deps.files === null) return;
-      if (kind === 'discard-any' || owned) await this.deps.files.remove(this.deps.drawingId);
+      if (kind === 'discard-any' || owned) await (await this.deps.files())?.remove(this.deps.drawingId);
     });
     return note;
   }
