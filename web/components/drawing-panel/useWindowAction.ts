@@ -8,21 +8,14 @@ import { useReturnToMain } from '../../feature/windows';
 import { isDesktopRuntime } from '../../platform/runtime';
 import { useSetting, windowsEnabledSetting } from '../../platform/settings';
 import type { DrawingWindowAction } from '../drawing-toolbar';
+import { useOpenDrawingInWindow } from '../drawing-windows';
 import { GLYPHS } from '../icons';
-
-export type OpenDrawingInWindow = (id: string, title: string) => Promise<void>;
-
-let openInWindow: OpenDrawingInWindow | null = null;
-
-/** The drawing windows' opener; installed where drawing windows exist. */
-export function installOpenDrawingInWindow(open: OpenDrawingInWindow | null): void {
-  openInWindow = open;
-}
 
 export function useWindowAction(drawingId: string, row: Drawing | null, isWindow: boolean): DrawingWindowAction | null {
   const { t } = useTranslation();
   const returnToMain = useReturnToMain();
   const windowsEnabled = useSetting(windowsEnabledSetting);
+  const openInWindow = useOpenDrawingInWindow();
   const returning = useRef<Promise<void> | null>(null);
   const title = row?.title ?? '';
 
@@ -42,12 +35,11 @@ export function useWindowAction(drawingId: string, row: Drawing | null, isWindow
         },
       };
     }
-    const open = openInWindow;
-    if (!windowsEnabled || !isDesktopRuntime() || open === null) return null;
+    if (!windowsEnabled || !isDesktopRuntime()) return null;
     return {
       label: t('actions.openInWindow'),
       icon: GLYPHS.openInWindow,
-      onClick: () => void open(drawingId, title === '' ? t('drawingPanel.untitled') : title),
+      onClick: () => openInWindow(drawingId, title === '' ? null : title),
     };
-  }, [isWindow, returnToMain, windowsEnabled, drawingId, title, t]);
+  }, [isWindow, returnToMain, windowsEnabled, openInWindow, drawingId, title, t]);
 }
