@@ -3,14 +3,7 @@ import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CanvasBackdrop } from '../../domain/annotation-canvas';
 import { draftFileStoreOf, type DrawingPanelMode } from '../../domain/drawing-panel';
-import {
-  exportDrawingToFile,
-  hasDraftChanges,
-  setDraftBackdrop,
-  toAnnotation,
-  type Annotation,
-  type DrawingDraft,
-} from '../../domain/drawings';
+import { exportDrawingToFile, hasDraftChanges, setDraftBackdrop, toAnnotation, type Annotation } from '../../domain/drawings';
 import { copyDrawingToClipboard, reportDrawingFailureFor } from '../../feature/drawing-actions';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
@@ -79,9 +72,9 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
   const annotations = useMemo(() => typed(records), [records]);
 
   const open = usePanelOpen(drawingId, store);
-  const editor = useEditorDraft();
+  const { editor, draft, baseline } = useEditorDraft();
   const undoStack = useUndoStack();
-  const edits = usePanelEdits(editor, undoStack);
+  const edits = usePanelEdits(editor, draft, undoStack);
   const [mode, setModeState] = useState<DrawingPanelMode>('view');
   const [fullscreen, setFullscreen] = useState(false);
   const [renaming, setRenaming] = useState(false);
@@ -94,21 +87,21 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
     },
     [notes, drawingId, edits],
   );
-  const handoff = useHandoffPickup(notes, drawingId, setMode);
   useEffect(() => {
-    // Another drawing starts in view mode, out of fullscreen.
+    // Another drawing starts in view mode, out of fullscreen (before its hand-off pickup is taken).
     setModeState('view');
     setFullscreen(false);
     setRenaming(false);
   }, [drawingId]);
+  const handoff = useHandoffPickup(notes, drawingId, setMode);
 
   const backdrop = useBackdropPicture(adapter, drawingId, row, edits.resetPendingStyle);
   const dirty = useMemo(
     () =>
-      editor.draft !== null &&
-      editor.baseline !== null &&
-      hasDraftChanges(editor.draft, editor.baseline.annotations, editor.baseline.row, { backdropFilePresent: backdrop.filePresent }),
-    [editor.draft, editor.baseline, backdrop.filePresent],
+      draft !== null &&
+      baseline !== null &&
+      hasDraftChanges(draft, baseline.annotations, baseline.row, { backdropFilePresent: backdrop.filePresent }),
+    [draft, baseline, backdrop.filePresent],
   );
 
   // Synchronous reads for the draft file, the save and the registry.
@@ -134,7 +127,7 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
   });
   useEffect(() => {
     session.noteChange(dirty);
-  }, [session, dirty, editor.draft]);
+  }, [session, dirty, draft]);
 
   const onRevive = useCallback(() => {
     edits.setSelectedId(null);
@@ -151,7 +144,7 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
     handoff,
     onRevive,
   });
-  const displayed = useTrashedDisplay(store, row, builtFor, trashedDraft, runtime.deviceId, editor.draft);
+  const displayed = useTrashedDisplay(store, row, builtFor, trashedDraft, runtime.deviceId, draft);
 
   const save = usePanelSave({
     drawingId,
@@ -245,7 +238,7 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
   const onToggleBackdrop = useCallback(() => {
     const before = editor.currentDraft()?.hasBackdrop;
     if (before === undefined) return;
-    const apply = (flag: boolean) => editor.update((d: DrawingDraft) => setDraftBackdrop(d, flag));
+    const apply = (flag: boolean) => editor.update((d) => setDraftBackdrop(d, flag));
     apply(!before);
     undoStack.push({ undo: () => apply(before), redo: () => apply(!before) });
   }, [editor, undoStack]);

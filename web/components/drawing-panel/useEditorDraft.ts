@@ -10,9 +10,8 @@ export interface Baseline {
   readonly annotations: readonly Annotation[];
 }
 
+/** Stable for the life of the panel: effects may depend on it without running on every edit. */
 export interface EditorDraftHandle {
-  readonly draft: DrawingDraft | null;
-  readonly baseline: Baseline | null;
   readonly currentDraft: () => DrawingDraft | null;
   readonly currentBaseline: () => Baseline | null;
   readonly update: (change: (draft: DrawingDraft) => DrawingDraft) => void;
@@ -20,7 +19,13 @@ export interface EditorDraftHandle {
   readonly setBaseline: (baseline: Baseline) => void;
 }
 
-export function useEditorDraft(): EditorDraftHandle {
+export interface EditorDraftState {
+  readonly editor: EditorDraftHandle;
+  readonly draft: DrawingDraft | null;
+  readonly baseline: Baseline | null;
+}
+
+export function useEditorDraft(): EditorDraftState {
   const draftRef = useRef<DrawingDraft | null>(null);
   const baselineRef = useRef<Baseline | null>(null);
   const [draft, setDraftState] = useState<DrawingDraft | null>(null);
@@ -45,8 +50,9 @@ export function useEditorDraft(): EditorDraftHandle {
   const currentDraft = useCallback(() => draftRef.current, []);
   const currentBaseline = useCallback(() => baselineRef.current, []);
 
-  return useMemo(
-    () => ({ draft, baseline, currentDraft, currentBaseline, update, set, setBaseline }),
-    [draft, baseline, currentDraft, currentBaseline, update, set, setBaseline],
+  const editor = useMemo(
+    () => ({ currentDraft, currentBaseline, update, set, setBaseline }),
+    [currentDraft, currentBaseline, update, set, setBaseline],
   );
+  return { editor, draft, baseline };
 }

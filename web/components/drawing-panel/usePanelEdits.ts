@@ -10,6 +10,7 @@ import {
   removeDraftAnnotation,
   updateDraftAnnotation,
   type AnnotationStyle,
+  type DrawingDraft,
   type InkToken,
   type SizePreset,
 } from '../../domain/drawings';
@@ -37,7 +38,7 @@ export interface PanelEdits {
   readonly deselect: (ids: ReadonlySet<string>) => void;
 }
 
-export function usePanelEdits(editor: EditorDraftHandle, undoStack: UndoStackHandle): PanelEdits {
+export function usePanelEdits(editor: EditorDraftHandle, draft: DrawingDraft | null, undoStack: UndoStackHandle): PanelEdits {
   const [tool, setToolState] = useState<DrawingTool>('select');
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [pendingStyle, setPendingStyle] = useState<AnnotationStyle>(() => pendingStyleFor('ink-dark'));
@@ -66,7 +67,7 @@ export function usePanelEdits(editor: EditorDraftHandle, undoStack: UndoStackHan
     [],
   );
 
-  const selected = editor.draft?.annotations.find((a) => a.id === selectedId) ?? null;
+  const selected = draft?.annotations.find((a) => a.id === selectedId) ?? null;
   const currentStyle = selected?.style ?? pendingStyle;
   const textMode = tool === 'text' || selected?.type === 'text';
 
