@@ -28,7 +28,7 @@ export function ZoomMenu({ zoom }: { readonly zoom: DrawingZoom }) {
         </Button>
       </Menu.Target>
       <Menu.Dropdown data-drawing-zoom-menu="">
-        <Menu.Item leftSection={check(zoom.fit)} onClick={zoom.applyFit} data-zoom-item="fit">
+        <Menu.Item leftSection={check(zoom.fit)} onClick={zoom.applyFit} data-zoom-item="fit" data-checked={zoom.fit || undefined}>
           {t('drawingPanel.zoomFit')}
         </Menu.Item>
         <Menu.Divider />
@@ -38,6 +38,7 @@ export function ZoomMenu({ zoom }: { readonly zoom: DrawingZoom }) {
             leftSection={check(!zoom.fit && zoom.zoom === percent)}
             onClick={() => zoom.setPercent(percent)}
             data-zoom-item={percent}
+            data-checked={(!zoom.fit && zoom.zoom === percent) || undefined}
           >
             {`${percent}%`}
           </Menu.Item>
