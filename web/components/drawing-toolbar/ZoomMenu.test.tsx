@@ -11,12 +11,16 @@ import { ZoomMenu } from './ZoomMenu';
 
 let root: Root;
 let container: HTMLElement;
-let zoom: DrawingZoom & { setPercent: ReturnType<typeof vi.fn>; applyFit: ReturnType<typeof vi.fn> };
+let zoom: DrawingZoom;
+let setPercent: ReturnType<typeof vi.fn<(percent: number) => void>>;
+let applyFit: ReturnType<typeof vi.fn<() => void>>;
 
 beforeAll(installMantineTestShims);
 
 function render(value: number | null, fit = false) {
-  zoom = { zoom: value, fit, request: vi.fn(), setPercent: vi.fn(), applyFit: vi.fn() };
+  setPercent = vi.fn<(percent: number) => void>();
+  applyFit = vi.fn<() => void>();
+  zoom = { zoom: value, fit, request: vi.fn(), setPercent, applyFit };
   act(() =>
     root.render(
       <MantineProvider>
@@ -76,7 +80,7 @@ describe('the zoom menu', () => {
     render(50);
     await openMenu();
     await enter(text);
-    expect(zoom.setPercent).toHaveBeenCalledWith(percent);
+    expect(setPercent).toHaveBeenCalledWith(percent);
     await vi.waitFor(() => expect(field()).toBeNull());
   });
 
@@ -84,7 +88,7 @@ describe('the zoom menu', () => {
     render(50);
     await openMenu();
     await enter(text);
-    expect(zoom.setPercent).not.toHaveBeenCalled();
+    expect(setPercent).not.toHaveBeenCalled();
     expect(field()?.value).toBe(text);
   });
 
@@ -103,6 +107,6 @@ describe('the zoom menu', () => {
     render(300);
     await openMenu();
     await act(async () => document.querySelector<HTMLElement>('[data-zoom-item="fit"]')!.click());
-    expect(zoom.applyFit).toHaveBeenCalledOnce();
+    expect(applyFit).toHaveBeenCalledOnce();
   });
 });
