@@ -14,6 +14,8 @@ import { useStripLayout } from './useStripLayout';
 import { useTooShort } from './useTooShort';
 
 export interface DrawingViewOptions {
+  /** The drawing shown; another one starts again at its fit. */
+  readonly drawingId?: string;
   readonly drawingWidth: number;
   readonly drawingHeight: number;
   /** Edit mode on a live drawing (the panel's mode, before the too-short rule). */
@@ -46,13 +48,13 @@ export interface DrawingView {
 }
 
 export function useDrawingView(options: DrawingViewOptions): DrawingView {
-  const { drawingWidth, drawingHeight, editMode, trashed, dirty, fullscreen, windowActionOffered } = options;
+  const { drawingId, drawingWidth, drawingHeight, editMode, trashed, dirty, fullscreen, windowActionOffered } = options;
   const drawing = useMemo(() => ({ width: drawingWidth, height: drawingHeight }), [drawingWidth, drawingHeight]);
   const [chromeRef, chromeSize] = useObservedSize('content');
   const [stripRef, stripSize] = useObservedSize('border');
   const [scrollRef, viewport, scrollArea] = useObservedSize('content');
 
-  const zoom = useDrawingZoom(drawing, viewport, scrollArea);
+  const zoom = useDrawingZoom(drawing, viewport, scrollArea, drawingId);
   usePinchZoom(scrollArea, zoom.zoom, zoom.request);
 
   const chromeWidth = chromeSize?.width ?? null;

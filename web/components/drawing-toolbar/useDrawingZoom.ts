@@ -29,7 +29,7 @@ export interface DrawingZoom {
  * it is on; a zoom request keeps the drawing point under the pointer in place, its scroll applied
  * after the new zoom has been laid out so the canvas never jumps.
  */
-export function useDrawingZoom(drawing: Size, viewport: Size | null, scrollArea: HTMLElement | null): DrawingZoom {
+export function useDrawingZoom(drawing: Size, viewport: Size | null, scrollArea: HTMLElement | null, resetKey?: string): DrawingZoom {
   const [zoom, setZoom] = useState<number | null>(null);
   const [fit, setFit] = useState(true);
   const zoomRef = useRef<number | null>(null);
@@ -39,6 +39,13 @@ export function useDrawingZoom(drawing: Size, viewport: Size | null, scrollArea:
   const scrollTarget = useRef<ScrollPosition | null>(null);
   const latest = useRef({ drawing, viewport, scrollArea });
   latest.current = { drawing, viewport, scrollArea };
+
+  // Another drawing in the same panel starts again at its fit.
+  useEffect(() => {
+    pending.current = null;
+    scrollTarget.current = null;
+    setFit(true);
+  }, [resetKey]);
 
   useEffect(() => {
     if (fit && viewport !== null) setZoom(fitZoom(drawing, viewport));
