@@ -173,6 +173,7 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
   }, [trashed]);
   const windowAction = useWindowAction(drawingId, row, isWindow);
   const view = useDrawingView({
+    drawingId,
     drawingWidth: row?.width ?? 0,
     drawingHeight: row?.height ?? 0,
     editMode: mode === 'edit',
