@@ -108,11 +108,9 @@ async function withSeededApp(body) {
 test('copy puts a PNG of the drawing at its own size on the clipboard', async () => {
   await withSeededApp(async (app, id) => {
     await app.session.click(await app.session.find(`[data-drawing-card="${id}"], [data-drawing-row="${id}"]`));
-    const copy = await app.session.waitFor(
-      'return document.querySelector(`[data-drawing-panel="${arguments[0]}"] [data-drawing-action=copy] button`)',
-      { args: [id] },
-    );
-    await app.session.click(copy);
+    const copy = `[data-drawing-panel="${id}"] [data-drawing-action=copy] button`;
+    await app.session.waitFor('return document.querySelector(arguments[0]) !== null', { args: [copy] });
+    await app.session.click(await app.session.find(copy));
     const bytes = await waitUntil(() => clipboardPng(), 'a PNG on the clipboard');
     assertDrawingPicture(bytes);
   });
@@ -131,7 +129,8 @@ test('export from the card writes the file chosen in the save dialog', async () 
        card.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.left + 20, clientY: box.top + 20 }));`,
       id,
     );
-    const item = await app.session.waitFor("return document.querySelector('[data-row-menu-item=export]')");
+    await app.session.waitFor("return document.querySelector('[data-row-menu-item=export]') !== null");
+    const item = await app.session.find('[data-row-menu-item=export]');
     const mainWindow = execFileSync('xdotool', ['getactivewindow'], { encoding: 'utf8' }).trim();
     await app.session.click(item);
 
