@@ -1,5 +1,5 @@
 import { Checkbox, Tooltip, UnstyledButton } from '@mantine/core';
-import { memo, type KeyboardEvent } from 'react';
+import { memo, useLayoutEffect, useRef, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { colorClassName, hasColor } from '../../domain/colors';
 import { NoteTagChips } from '../notes/NoteTagChips';
@@ -27,6 +27,12 @@ export const DrawingCard = memo(function DrawingCard({ id, width, height, contex
   const version = context.thumbVersionOf(id);
   const thumb = useCardThumbnail(drawing, version, context.scheme);
   const backdropMissing = useBackdropMissing(drawing, version);
+  const buttonRef = useRef<HTMLButtonElement | null>(null);
+  const { focusMemory } = context;
+  useLayoutEffect(() => {
+    const active = document.activeElement;
+    if (focusMemory.id === id && (active === null || active === document.body)) buttonRef.current?.focus({ preventScroll: true });
+  }, [focusMemory, id]);
   if (drawing === null) return null;
   const selected = context.selectedIds.has(id);
   const title = drawing.title.trim() === '' ? t('drawingPanel.untitled') : drawing.title;
@@ -35,6 +41,7 @@ export const DrawingCard = memo(function DrawingCard({ id, width, height, contex
     <div className="drawingCardCell" style={{ width, height }}>
       <Tooltip label={title} openDelay={600} withinPortal>
         <UnstyledButton
+          ref={buttonRef}
           className={`drawingCard ${colorClassName(drawing.color)}`}
           data-drawing-card={id}
           data-drawing-card-selected={selected ? 'true' : undefined}

@@ -145,7 +145,18 @@ export function DrawingsGallery(props: DrawingsGalleryProps) {
     if (!empty) performance.mark('kelpa:drawings-gallery-rows');
   }, [empty]);
   return (
-    <div ref={areaRef} className="drawingsArea" data-view-mode="gallery">
+    <div
+      ref={areaRef}
+      className="drawingsArea"
+      data-view-mode="gallery"
+      onFocus={(event) => {
+        context.focusMemory.id = (event.target as Element).getAttribute('data-drawing-card');
+      }}
+      onBlur={(event) => {
+        const next = event.relatedTarget;
+        if (next instanceof Node && !event.currentTarget.contains(next)) context.focusMemory.id = null;
+      }}
+    >
       {empty ? (
         <div className="notesListEmpty">{emptyContent}</div>
       ) : (

@@ -22,4 +22,9 @@ export interface DrawingCardContext {
   readonly onDoubleClick: (id: string) => void;
   readonly onContextMenu: (id: string, event: MouseEvent) => void;
   readonly now: number;
+  /**
+   * The card that has the keyboard focus: a new layout moves cards into other rows, which mounts
+   * them anew, and the new card takes the focus back.
+   */
+  readonly focusMemory: { id: string | null };
 }

@@ -171,6 +171,7 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
   const openTabs = useNotesStore((s) => s.openDrawingIdsSet);
   const windowed = useNotesStore((s) => s.windowedDrawingIdsSet);
   const [now] = useState(() => Date.now());
+  const focusMemory = useRef<{ id: string | null }>({ id: null }).current;
   const context = useMemo<DrawingCardContext>(
     () => ({
       drawingsById,
@@ -187,6 +188,7 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
       onDoubleClick: (id) => notesStore.pinDrawingPreview(id),
       onContextMenu,
       now,
+      focusMemory,
     }),
     [
       drawingsById,
@@ -202,6 +204,7 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
       notesStore,
       onContextMenu,
       now,
+      focusMemory,
     ],
   );
 

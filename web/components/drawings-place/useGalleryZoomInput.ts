@@ -38,7 +38,9 @@ export function useGalleryZoomInput(
       sum = 0;
       remainder = next.remainder;
       const target = zoomStepBy(stepRef.current, next.steps);
-      if (target !== stepRef.current) setRef.current(target);
+      if (target === stepRef.current) return;
+      stepRef.current = target;
+      setRef.current(target);
     };
     const onWheel = (event: WheelEvent) => {
       if (!(event.ctrlKey || event.metaKey)) return;
@@ -58,7 +60,10 @@ export function useGalleryZoomInput(
     const next = zoomStepForKey(stepRef.current, event);
     if (next === null) return;
     event.preventDefault();
-    if (next !== stepRef.current) setRef.current(next);
+    if (next === stepRef.current) return;
+    // A second press before the next render steps on from this one.
+    stepRef.current = next;
+    setRef.current(next);
   };
   return { onKeyDown };
 }
