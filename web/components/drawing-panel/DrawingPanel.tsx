@@ -183,6 +183,20 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
     windowActionOffered: windowAction !== null,
   });
   const editing = view.editing;
+  const scrollArea = view.scrollArea;
+  useEffect(() => {
+    // The mode control keeps the focus after a click, and keys typed into a control are not the
+    // canvas's: entering edit mode hands the focus to the canvas area, so Ctrl+S and the rest work.
+    if (mode !== 'edit' || scrollArea === null) return;
+    const focused = document.activeElement;
+    if (
+      focused instanceof HTMLElement &&
+      focused.closest('.panelHeader') !== null &&
+      scrollArea.closest('[data-drawing-panel]')?.contains(focused)
+    ) {
+      scrollArea.focus({ preventScroll: true });
+    }
+  }, [mode, scrollArea]);
   const activePanel = isWindow || workspace.activeGroupId === groupId;
 
   const onSave = useCallback(() => void save(), [save]);
