@@ -14,6 +14,7 @@ import {
 } from '../../domain/drawings';
 import { addAnnotation, DEVICE } from '../../domain/drawings/testSupport';
 import { purgeEntities } from '../../domain/purge';
+import { insertTag, tagLinkChanges, writeEntityTagLinks } from '../../feature/tags';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import type { HostAdapter } from '../../test/sqlhost';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
@@ -240,6 +241,20 @@ describe('changes from another window', () => {
     await renameDrawing(other, DEVICE, id, 'after');
     await vi.waitFor(() => expect(store.getState().drawingsById.get(id)!.title).toBe('after'));
     expect(counting.listReads()).toBe(reads);
+  });
+
+  it('reloads a search by tag when another window tags a drawing', async () => {
+    const main = host.adapter('main');
+    const other = host.adapter('drawing-t');
+    const tagged = await drawing(main, 'tagged later');
+    await drawing(main, 'never tagged');
+    const tag = await insertTag(main, DEVICE, 'harbour');
+    const store = storeOn(main);
+    await store.setSearchQuery('drawings', '', false, { tagIds: [tag.id] });
+    expect(titles(store.getState())).toEqual([]);
+
+    await writeEntityTagLinks(other, DEVICE, tagLinkChanges([tagged], tag.id, true));
+    await vi.waitFor(() => expect(titles(store.getState())).toEqual(['tagged later']));
   });
 
   it('reloads the main list when another window moves a drawing into it', async () => {
