@@ -1,11 +1,12 @@
 // Seeds a data folder for the drawings benchmark (bench/drawings.sh): blank drawings of assorted
 // shapes, each with a few annotations, written through the pages' repository and `kelpa_sqlhost`
-// as a page would, and one drawing titled "bench-heavy" holding 200 annotations of every kind.
+// as a page would, one drawing titled "bench-heavy" holding 200 annotations of every kind, and
+// one titled "bench-light" with 3, the bare figure beside it.
 //
 //   node drawingsSeed.js --data DIR --drawings N
 
 import { runInTransaction } from '../domain/db/transaction';
-import { insertAnnotation, insertBlankDrawing } from '../domain/drawings/repository';
+import { insertAnnotation, insertBlankDrawing, upsertDrawingTitleFts } from '../domain/drawings/repository';
 import { startSqlHost } from '../test/sqlhost';
 import { Random } from './corpus';
 
@@ -64,6 +65,7 @@ async function main(): Promise<void> {
           origin: 'blank',
         });
         await tx.execute('UPDATE entities SET title = ?, created_at = created_at - ? WHERE id = ?', [title, index * 3_600_000, drawing.id]);
+        await upsertDrawingTitleFts(tx, drawing.id, title);
         for (let z = 0; z < annotations; z += 1) {
           const kind = KINDS[z % KINDS.length]!;
           await insertAnnotation(tx, DEVICE, drawing.id, {
@@ -81,8 +83,9 @@ async function main(): Promise<void> {
       if ((i + 1) % 250 === 0)
         console.log(`  ${i + 1} drawings (${((i + 1) / ((performance.now() - started) / 1000)).toFixed(0)} per second)`);
     }
-    await addDrawing(target, 200, 'bench-heavy');
-    console.log(`the data folder holds ${target + 1} drawings`);
+    await addDrawing(target, 3, 'bench-light');
+    await addDrawing(target + 1, 200, 'bench-heavy');
+    console.log(`the data folder holds ${target + 2} drawings`);
   } finally {
     await host.stop();
   }
