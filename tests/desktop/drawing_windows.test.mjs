@@ -52,10 +52,17 @@ const draftOf = (app, id) => path.join(app.home.appData, 'drawings', 'drafts', `
 
 const panel = (id) => `[data-drawing-panel="${id}"]`;
 
+// Waits for the element `selector` and answers its WebDriver reference.
+async function element(app, selector, timeoutMs = 15000) {
+  await app.session.waitFor('return document.querySelector(arguments[0]) !== null', { args: [selector], timeoutMs });
+  return app.session.find(selector);
+}
+
 // The page's offset on the screen: the pointer is moved to a known spot and the page reports
 // where it saw it.
 async function pageOrigin(app, title) {
-  const [xid] = xdotool('search', '--onlyvisible', '--name', `^${title}$`).trim().split('\n');
+  // The newest such window: the one of this run.
+  const xid = xdotool('search', '--onlyvisible', '--name', `^${title}$`).trim().split('\n').at(-1);
   xdotool('windowactivate', '--sync', xid);
   const geometry = Object.fromEntries(
     xdotool('getwindowgeometry', '--shell', xid)
@@ -104,7 +111,14 @@ async function drawRectangle(app, id, title = 'Kelpa') {
   });
 }
 
-const annotationCount = (app, id) => app.session.execute('return document.querySelectorAll(arguments[0]).length', `${panel(id)} [data-annotation-id]`);
+// Waits until the drawing's panel is dirty and shows `count` annotations.
+async function waitForDirtyPanel(app, id, count) {
+  await app.session.waitFor(
+    `const root = document.querySelector(arguments[0]);
+     return root?.dataset.drawingDirty === 'true' && root.querySelectorAll('[data-annotation-id]').length === arguments[1];`,
+    { args: [panel(id), count], timeoutMs: 30000 },
+  );
+}
 
 const recoveredNoticeShown = (app) =>
   app.session.execute(
@@ -129,32 +143,33 @@ async function startWithDirtyDrawing() {
   await app.session.navigate('kelpa://localhost/index.html');
   await app.waitForBoot();
   await app.session.click(await app.session.find('[data-nav-item=drawings]'));
-  const card = await app.session.waitFor('return document.querySelector(arguments[0])', {
-    args: [`[data-drawing-card="${id}"], [data-drawing-row="${id}"]`],
-  });
-  await app.session.click(card);
-  const edit = await app.session.waitFor('return document.querySelector(arguments[0])', {
-    args: [`${panel(id)} .noteSegment[data-drawing-mode=edit]`],
-  });
-  await app.session.click(edit);
+  await app.session.click(await element(app, `[data-drawing-card="${id}"], [data-drawing-row="${id}"]`));
+  await app.session.click(await element(app, `${panel(id)} .noteSegment[data-drawing-mode=edit]`));
   await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingMode === "edit"', { args: [panel(id)] });
   await drawRectangle(app, id);
   return { app, id, main: await app.session.windowHandle() };
 }
 
-// Clicks the panel's window action ("Open in window" or "Return to the main window").
-async function clickWindowAction(app, id) {
-  const button = await app.session.waitFor('return document.querySelector(arguments[0])', {
-    args: [`${panel(id)} [data-drawing-action=window]`],
-  });
-  await app.session.click(button);
+// Clicks the panel header's action `key` ("openInWindow" or "returnToMain"), from the header's
+// overflow menu when the header is too narrow to show it.
+async function clickHeaderAction(app, id, key) {
+  const selector = `[data-testid=panel-action-${key}]`;
+  await app.session.waitFor(
+    `const panel = document.querySelector(arguments[0]);
+     if (!panel) return false;
+     const direct = document.querySelector(arguments[1]);
+     if (direct) { direct.click(); return true; }
+     panel.querySelector('[data-testid=panel-overflow]')?.click();
+     return false;`,
+    { args: [panel(id), selector], intervalMs: 400 },
+  );
 }
 
 // Opens the drawing in its window; answers the window's handle and whether the draft file was on
 // disk by the time the window existed.
 async function openInWindow(app, id) {
   const before = await app.session.windowHandles();
-  await clickWindowAction(app, id);
+  await clickHeaderAction(app, id, 'openInWindow');
   const handle = await waitUntil(async () => (await app.session.windowHandles()).find((h) => !before.includes(h)), 'the drawing window');
   const draftBeforeWindow = existsSync(draftOf(app, id));
   return { handle, draftBeforeWindow };
@@ -179,15 +194,13 @@ test('a dirty drawing moves into its own window in edit mode with its edits, and
     await app.session.switchTo(handle);
     await app.waitForBoot();
     await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingMode === "edit"', { args: [panel(id)] });
-    await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingDirty === "true"', { args: [panel(id)] });
-    assert.equal(await annotationCount(app, id), 1, 'the rectangle came along');
+    await waitForDirtyPanel(app, id, 1);
     assert.equal(await recoveredNoticeShown(app), false);
 
-    await clickWindowAction(app, id);
+    await clickHeaderAction(app, id, 'returnToMain');
     await waitUntil(async () => !(await app.session.windowHandles()).includes(handle), 'the drawing window to go');
     await app.session.switchTo(main);
-    await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingDirty === "true"', { args: [panel(id)] });
-    assert.equal(await annotationCount(app, id), 1, 'the rectangle came back');
+    await waitForDirtyPanel(app, id, 1);
     await sleep(500);
     assert.equal(await recoveredNoticeShown(app), false, 'a hand-off is no recovery');
     assert.equal((await select(app, 'SELECT count(*) AS n FROM drawing_annotations WHERE drawing_id = ?', [id]))[0].n, 0, 'nothing was saved');
@@ -199,7 +212,7 @@ test('trashing a drawing in the main window while it has its own window closes t
     const { handle } = await openInWindow(app, id);
     await app.session.switchTo(handle);
     await app.waitForBoot();
-    await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingDirty === "true"', { args: [panel(id)] });
+    await waitForDirtyPanel(app, id, 1);
     await app.session.switchTo(main);
 
     // The card's menu, its delete entry and the confirmation.
@@ -209,9 +222,9 @@ test('trashing a drawing in the main window while it has its own window closes t
        card.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.left + 20, clientY: box.top + 20 }));`,
       id,
     );
-    await app.session.click(await app.session.waitFor("return document.querySelector('[data-row-menu-item=delete]')"));
-    const confirm = await app.session.waitFor("const b = document.querySelectorAll('.mantine-Modal-content button'); return b[b.length - 1] ?? null");
-    await app.session.click(confirm);
+    await app.session.click(await element(app, '[data-row-menu-item=delete]'));
+    await element(app, '.mantine-Modal-content button');
+    await app.session.execute("const b = document.querySelectorAll('.mantine-Modal-content button'); b[b.length - 1].click();");
 
     await waitUntil(async () => !(await app.session.windowHandles()).includes(handle), 'the drawing window to close');
     await waitUntil(
@@ -227,7 +240,7 @@ test('quitting with a dirty drawing window asks once; "Discard all" deletes its 
     const { handle } = await openInWindow(app, id);
     await app.session.switchTo(handle);
     await app.waitForBoot();
-    await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingDirty === "true"', { args: [panel(id)] });
+    await waitForDirtyPanel(app, id, 1);
     await app.session.switchTo(main);
     // The main window learned that the drawing window holds unsaved edits.
     await sleep(500);
@@ -235,11 +248,11 @@ test('quitting with a dirty drawing window asks once; "Discard all" deletes its 
     const program = descendants(app.driver.pid).find((p) => p.comm === 'kelpa');
     assert.ok(program, 'the program runs');
     const processes = [program, ...descendants(program.pid)].map((p) => p.pid);
-    const [mainX] = xdotool('search', '--onlyvisible', '--name', '^Kelpa$').trim().split('\n');
+    const mainX = xdotool('search', '--onlyvisible', '--name', '^Kelpa$').trim().split('\n').at(-1);
     xdotool('windowactivate', '--sync', mainX, 'key', '--clearmodifiers', 'alt+F4');
 
-    const dialog = await app.session.waitFor("return document.querySelector('[data-drawing-close-dialog=exit]')");
-    const text = await app.session.execute('return arguments[0].textContent', dialog);
+    await element(app, '[data-drawing-close-dialog=exit]');
+    const text = await app.session.execute("return document.querySelector('[data-drawing-close-dialog=exit]').textContent");
     assert.match(text, /Plan \(в окне\)/, 'the drawing is named with the in-window mark');
     assert.equal(existsSync(draftOf(app, id)), true);
     await app.session.click(await app.session.find('[data-drawing-close-answer=discard-all]'));
