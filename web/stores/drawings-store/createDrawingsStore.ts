@@ -24,7 +24,7 @@ import {
   type DrawingQuery,
 } from '../../domain/drawings';
 import { isColorKey } from '../../domain/colors/colorKeys';
-import { countTrash, purgeShownTrash, purgeTrash } from '../../domain/purge';
+import { countTrash, purgeEntities, purgeShownTrash, purgeTrash } from '../../domain/purge';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { mainLoaderFor, runMainLoader, type MainLoader } from './listLoaders';
 import { listWithout, mergeEntries, reconcileList, reconcileRecord, sameAnnotationList, withoutKeys } from './reconcile';
@@ -285,7 +285,7 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
       await afterMembershipWrite(await restoreDrawings(adapter, deviceId, ids));
     },
     async permanentlyDeleteDrawings(ids) {
-      const purged = await purgeShownTrash(adapter, ids, { drawingsDir });
+      const purged = await purgeEntities(adapter, ids, { drawingsDir });
       const drawingIds = purged.filter((t) => t.kind === 'drawing').map((t) => t.id);
       await forgetPurged(drawingIds, 'drawingsStore.permanentlyDeleteDrawings: cache refresh');
     },
