@@ -165,6 +165,7 @@ test('a killed program leaves the draft; the next open recovers it with the noti
 
     // Ctrl+S on the canvas saves the drawing and removes its draft file.
     await enterEditMode(app, id);
+    await app.session.click(await app.session.find(`${panel(id)} svg[data-tool]`));
     const [xid] = xdotool('search', '--onlyvisible', '--name', '^Kelpa$').trim().split('\n');
     xdotool('windowactivate', '--sync', xid);
     xdotool('key', '--clearmodifiers', 'ctrl+s');

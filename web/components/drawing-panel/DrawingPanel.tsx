@@ -187,15 +187,16 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
   useEffect(() => {
     // The mode control keeps the focus after a click, and keys typed into a control are not the
     // canvas's: entering edit mode hands the focus to the canvas area, so Ctrl+S and the rest work.
+    // It waits a turn: some engines focus the clicked control only after its change has been handled.
     if (mode !== 'edit' || scrollArea === null) return;
-    const focused = document.activeElement;
-    if (
-      focused instanceof HTMLElement &&
-      focused.closest('.panelHeader') !== null &&
-      scrollArea.closest('[data-drawing-panel]')?.contains(focused)
-    ) {
-      scrollArea.focus({ preventScroll: true });
-    }
+    const timer = setTimeout(() => {
+      const focused = document.activeElement;
+      const root = scrollArea.closest('[data-drawing-panel]');
+      if (focused instanceof HTMLElement && focused.closest('.panelHeader') !== null && root?.contains(focused) === true) {
+        scrollArea.focus({ preventScroll: true });
+      }
+    }, 0);
+    return () => clearTimeout(timer);
   }, [mode, scrollArea]);
   const activePanel = isWindow || workspace.activeGroupId === groupId;
 
