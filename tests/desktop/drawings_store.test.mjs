@@ -4,7 +4,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { randomUUID } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import path from 'node:path';
 import { App } from './lib/app.mjs';
+import { descendants } from './lib/processes.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // The element reference a script answered, as the WebDriver commands take it.
@@ -101,35 +105,49 @@ test('turning the section off in the settings asks with the count, then trashes 
   });
 });
 
+// "+" makes a blank drawing in edit mode; a rectangle dragged across its canvas leaves it unsaved.
+async function newDirtyDrawing(app) {
+  await app.session.click(await app.session.find('[data-nav-item=drawings]'));
+  await clickWhen(app, "return document.querySelector('[data-testid=new-drawing]')");
+  const id = await app.session.waitFor(
+    "const p = document.querySelector('[data-drawing-panel][data-drawing-mode=edit]'); return p ? p.getAttribute('data-drawing-panel') : null",
+  );
+  const panel = `[data-drawing-panel="${id}"]`;
+  await clickWhen(app, `return document.querySelector('${panel} [data-drawing-tool="rect"] button')`);
+  const box = await app.session.waitFor(
+    `const svg = document.querySelector('${panel} svg[data-tool]');
+     if (!svg) return null;
+     const r = svg.getBoundingClientRect();
+     return r.width > 0 ? { x: r.left, y: r.top, w: r.width, h: r.height } : null;`,
+  );
+  const at = (fx, fy) => ({ type: 'pointerMove', origin: 'viewport', x: Math.round(box.x + box.w * fx), y: Math.round(box.y + box.h * fy), duration: 60 });
+  await app.session.cmd('POST', '/actions', {
+    actions: [
+      {
+        type: 'pointer',
+        id: 'mouse',
+        parameters: { pointerType: 'mouse' },
+        actions: [at(0.2, 0.2), { type: 'pointerDown', button: 0 }, at(0.3, 0.3), at(0.45, 0.4), at(0.6, 0.5), { type: 'pointerUp', button: 0 }],
+      },
+    ],
+  });
+  await app.session.waitFor(`return document.querySelector('${panel}[data-drawing-dirty="true"]')`);
+  return { id, panel };
+}
+
+// Gone, or ended and not yet reaped by its parent.
+function ended(pid) {
+  try {
+    const text = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return text.slice(text.lastIndexOf(')') + 2).startsWith('Z');
+  } catch {
+    return true;
+  }
+}
+
 test('closing a drawing with unsaved edits shows the close dialog, and Cancel keeps it open', async () => {
   await withApp({}, async (app) => {
-    await app.session.click(await app.session.find('[data-nav-item=drawings]'));
-    await clickWhen(app, "return document.querySelector('[data-testid=new-drawing]')");
-    const id = await app.session.waitFor(
-      "const p = document.querySelector('[data-drawing-panel][data-drawing-mode=edit]'); return p ? p.getAttribute('data-drawing-panel') : null",
-    );
-    const panel = `[data-drawing-panel="${id}"]`;
-    await clickWhen(app, `return document.querySelector('${panel} [data-drawing-tool="rect"] button')`);
-
-    // A rectangle dragged across the canvas makes the drawing dirty.
-    const box = await app.session.waitFor(
-      `const svg = document.querySelector('${panel} svg[data-tool]');
-       if (!svg) return null;
-       const r = svg.getBoundingClientRect();
-       return r.width > 0 ? { x: r.left, y: r.top, w: r.width, h: r.height } : null;`,
-    );
-    const at = (fx, fy) => ({ type: 'pointerMove', origin: 'viewport', x: Math.round(box.x + box.w * fx), y: Math.round(box.y + box.h * fy), duration: 60 });
-    await app.session.cmd('POST', '/actions', {
-      actions: [
-        {
-          type: 'pointer',
-          id: 'mouse',
-          parameters: { pointerType: 'mouse' },
-          actions: [at(0.2, 0.2), { type: 'pointerDown', button: 0 }, at(0.3, 0.3), at(0.45, 0.4), at(0.6, 0.5), { type: 'pointerUp', button: 0 }],
-        },
-      ],
-    });
-    await app.session.waitFor(`return document.querySelector('${panel}[data-drawing-dirty="true"]')`);
+    const { panel } = await newDirtyDrawing(app);
 
     const closeButton = async () =>
       app.session.waitFor(
@@ -154,4 +172,40 @@ test('closing a drawing with unsaved edits shows the close dialog, and Cancel ke
     await clickWhen(app, "return document.querySelector('[data-drawing-close-answer=discard]')");
     await app.session.waitFor(`return document.querySelector('${panel}') === null || null`);
   });
+});
+
+test('quitting with an unsaved drawing asks; "Save all" saves it, deletes its draft and the program ends', async () => {
+  const first = await App.start();
+  const home = first.home;
+  let id;
+  try {
+    await first.waitForBoot();
+    ({ id } = await newDirtyDrawing(first));
+    const draft = path.join(home.appData, 'drawings', 'drafts', `${id}.json`);
+    await waitUntil(() => existsSync(draft), 'the draft file');
+
+    const program = descendants(first.driver.pid).find((p) => p.comm === 'kelpa');
+    assert.ok(program, 'the program runs');
+    const processes = [program, ...descendants(program.pid)].map((p) => p.pid);
+    const mainX = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Kelpa$'], { encoding: 'utf8' }).trim().split('\n').at(-1);
+    execFileSync('xdotool', ['windowactivate', '--sync', mainX, 'key', '--clearmodifiers', 'alt+F4']);
+
+    await first.session.waitFor("return document.querySelector('[data-drawing-close-dialog=exit]')");
+    await first.session.click(await first.session.find('[data-drawing-close-answer=save-all]'));
+    await waitUntil(() => processes.every(ended), 'every process to end', 30000);
+    assert.equal(existsSync(draft), false, 'the draft file is gone');
+  } finally {
+    await first.stop().catch(() => undefined);
+  }
+
+  // The next start reads the saved rectangle from the database.
+  const second = await App.start({ home });
+  try {
+    await second.waitForBoot();
+    const rows = await select(second, 'SELECT type FROM drawing_annotations WHERE drawing_id = ? AND is_deleted = 0', [id]);
+    assert.deepEqual(rows.map((row) => row.type), ['rect']);
+  } finally {
+    await second.stop();
+    second.cleanup();
+  }
 });
