@@ -1,4 +1,4 @@
-import { Checkbox, Tooltip, UnstyledButton } from '@mantine/core';
+import { Checkbox, UnstyledButton } from '@mantine/core';
 import { memo, useLayoutEffect, useRef, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { colorClassName, hasColor } from '../../domain/colors';
@@ -39,31 +39,31 @@ export const DrawingCard = memo(function DrawingCard({ id, width, height, contex
   const renaming = context.renamingId === id;
   return (
     <div className="drawingCardCell" style={{ width, height }}>
-      <Tooltip label={title} openDelay={600} withinPortal>
-        <UnstyledButton
-          ref={buttonRef}
-          className={`drawingCard ${colorClassName(drawing.color)}`}
-          data-drawing-card={id}
-          data-drawing-card-selected={selected ? 'true' : undefined}
-          data-highlighted={selected || context.isOpen(id) || undefined}
-          data-background={drawing.background}
-          data-thumb={thumb.state}
-          aria-label={title}
-          onClick={(event) => context.onActivate(id, event)}
-          onKeyDown={(event) => {
-            if (!isPlainActivationKey(event)) return;
-            event.preventDefault();
-            context.onActivate(id, event);
-          }}
-          onDoubleClick={() => context.onDoubleClick(id)}
-          onContextMenu={(event) => context.onContextMenu(id, event)}
-        >
-          {thumb.state === 'ready' && <img className="drawingCardImage" src={thumb.url} alt="" draggable={false} />}
-          {thumb.state === 'missing' && <span className="drawingCardMissing">{t('drawings.backdropMissing')}</span>}
-          {selected && <Checkbox className="drawingCardCheck" checked readOnly tabIndex={-1} size="xs" aria-hidden="true" />}
-          <DrawingBadges drawing={drawing} inWindow={context.isInWindow(id)} backdropMissing={backdropMissing} />
-        </UnstyledButton>
-      </Tooltip>
+      {/* The native tooltip: a floating one per card costs every newly shown row a frame while scrolling. */}
+      <UnstyledButton
+        ref={buttonRef}
+        className={`drawingCard ${colorClassName(drawing.color)}`}
+        data-drawing-card={id}
+        data-drawing-card-selected={selected ? 'true' : undefined}
+        data-highlighted={selected || context.isOpen(id) || undefined}
+        data-background={drawing.background}
+        data-thumb={thumb.state}
+        aria-label={title}
+        title={title}
+        onClick={(event) => context.onActivate(id, event)}
+        onKeyDown={(event) => {
+          if (!isPlainActivationKey(event)) return;
+          event.preventDefault();
+          context.onActivate(id, event);
+        }}
+        onDoubleClick={() => context.onDoubleClick(id)}
+        onContextMenu={(event) => context.onContextMenu(id, event)}
+      >
+        {thumb.state === 'ready' && <img className="drawingCardImage" src={thumb.url} alt="" draggable={false} />}
+        {thumb.state === 'missing' && <span className="drawingCardMissing">{t('drawings.backdropMissing')}</span>}
+        {selected && <Checkbox className="drawingCardCheck" checked readOnly tabIndex={-1} size="xs" aria-hidden="true" />}
+        <DrawingBadges drawing={drawing} inWindow={context.isInWindow(id)} backdropMissing={backdropMissing} />
+      </UnstyledButton>
       <div className="drawingCardCaption">
         {renaming ? (
           context.renameField(id, 'small')
