@@ -130,38 +130,51 @@ export const OPEN_INTO_EDIT = `${WAIT_FOR}
 `;
 
 /**
- * Drags the first rectangle of the drawing in edit mode with the select tool: one pointer move per
- * animation frame for 120 frames. Answers the time each move's handling took (the update time), the
- * frame intervals while dragging, and as the bare figure the same number of frames standing still.
+ * Gets a drag of the first rectangle ready (the select tool) and starts recording: for every
+ * pointer move, the time from the move until the frame that follows it is drawn (the update time);
+ * and the interval of every frame. Answers the press point in viewport pixels.
  */
-export const DRAG_SHAPE = `${FRAMES}
+export const PREPARE_DRAG = `
   const [id, done] = arguments;
   (async () => {
     const panel = document.querySelector('[data-drawing-panel="' + id + '"]');
     panel.querySelector('[data-drawing-tool="select"] button')?.click();
     await new Promise((r) => setTimeout(r, 300));
-    const svg = panel.querySelector('svg[data-tool]');
-    const shape = [...panel.querySelectorAll('[data-annotation-id]')].find((e) => e.querySelector('rect') !== null) ?? panel.querySelector('[data-annotation-id]');
-    if (!svg || !shape) return done({ error: 'no canvas or shape' });
+    const shape = [...panel.querySelectorAll('[data-annotation-id]')].find((e) => e.querySelector('rect') !== null);
+    if (!shape) return done({ error: 'no rectangle' });
     const box = shape.getBoundingClientRect();
-    let x = box.left + box.width / 2;
-    let y = box.top + 1;
-    const target = document.elementFromPoint(x, y) ?? svg;
-    const init = (type) => ({ bubbles: true, cancelable: true, composed: true, pointerId: 1, pointerType: 'mouse', isPrimary: true, clientX: x, clientY: y, button: 0, buttons: type === 'pointerup' ? 0 : 1 });
-    target.dispatchEvent(new PointerEvent('pointerdown', init('pointerdown')));
-    const updates = [];
-    const moving = await frames(120, () => {
-      x += 2;
-      y += 1;
+    const record = { updates: [], frames: [], start: box.left, id: shape.getAttribute('data-annotation-id') };
+    window.__kelpaDrag = record;
+    window.addEventListener('pointermove', () => {
       const t = performance.now();
-      window.dispatchEvent(new PointerEvent('pointermove', init('pointermove')));
-      svg.dispatchEvent(new PointerEvent('pointermove', init('pointermove')));
-      updates.push(performance.now() - t);
-    });
-    window.dispatchEvent(new PointerEvent('pointerup', init('pointerup')));
-    svg.dispatchEvent(new PointerEvent('pointerup', init('pointerup')));
-    const moved = Math.abs(shape.getBoundingClientRect().left - box.left) > 20;
+      requestAnimationFrame(() => record.updates.push(performance.now() - t));
+    }, { capture: true });
+    let last = performance.now();
+    const tick = (now) => {
+      record.frames.push(now - last);
+      last = now;
+      if (!record.stop) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    done({ x: Math.round(box.left + box.width / 2), y: Math.round(box.top + 1) });
+  })();
+`;
+
+/**
+ * Ends the recording: the update times and frame intervals of the drag, whether the rectangle
+ * moved, and as the bare figure frames of the page standing still.
+ */
+export const FINISH_DRAG = `${FRAMES}
+  const done = arguments[arguments.length - 1];
+  (async () => {
+    const record = window.__kelpaDrag;
+    record.stop = true;
+    await new Promise((r) => setTimeout(r, 300));
+    // The press may land on a shape drawn above the rectangle: whichever shape it took is selected
+    // and has moved with the pointer.
+    const frame = document.querySelector('[data-selection-frame]');
+    const moved = frame !== null && Math.abs(frame.getBoundingClientRect().left - record.start) > 10;
     const still = await frames(120, () => {});
-    done({ update: summary(updates), frames: summary(moving), still: summary(still), moved });
+    done({ update: summary(record.updates), frames: summary(record.frames), still: summary(still), moves: record.updates.length, moved });
   })();
 `;

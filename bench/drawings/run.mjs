@@ -5,29 +5,39 @@
 // the empty trash, opening a drawing with 3 annotations, and frames of the page standing still.
 //
 // Run through bench/drawings.sh, which builds everything and provides the display.
-import { execFileSync } from 'node:child_process';
-import { rmSync, writeFileSync } from 'node:fs';
-import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
-import { DRAG_SHAPE, OPEN_INTO_EDIT, SCROLL_GALLERY, SWITCH_TO_GALLERY } from './page.mjs';
+import { execFileSync } from "node:child_process";
+import { rmSync, writeFileSync } from "node:fs";
+import { App, makeHome } from "../../tests/desktop/lib/app.mjs";
+import {
+  FINISH_DRAG,
+  OPEN_INTO_EDIT,
+  PREPARE_DRAG,
+  SCROLL_GALLERY,
+  SWITCH_TO_GALLERY,
+} from "./page.mjs";
 
 function arg(name, fallback) {
   const i = process.argv.indexOf(name);
-  return i >= 0 && process.argv[i + 1] !== undefined ? process.argv[i + 1] : fallback;
+  return i >= 0 && process.argv[i + 1] !== undefined
+    ? process.argv[i + 1]
+    : fallback;
 }
 
-const seedScript = arg('--seed');
-const drawings = Number(arg('--drawings', '1000'));
-const runs = Number(arg('--runs', '3'));
-const warmups = Number(arg('--warmups', '1'));
-const results = arg('--results', '');
+const seedScript = arg("--seed");
+const drawings = Number(arg("--drawings", "1000"));
+const runs = Number(arg("--runs", "3"));
+const warmups = Number(arg("--warmups", "1"));
+const results = arg("--results", "");
 
 const median = (values) => {
-  const sorted = values.filter((v) => typeof v === 'number' && v >= 0).sort((a, b) => a - b);
+  const sorted = values
+    .filter((v) => typeof v === "number" && v >= 0)
+    .sort((a, b) => a - b);
   if (sorted.length === 0) return -1;
   const mid = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 };
-const fmt = (n, d = 0) => (n < 0 || n === undefined ? 'n/a' : n.toFixed(d));
+const fmt = (n, d = 0) => (n < 0 || n === undefined ? "n/a" : n.toFixed(d));
 
 async function step(name, promise) {
   const value = await promise;
@@ -41,11 +51,56 @@ async function once(home) {
     await app.session.timeouts({ script: 180000, pageLoad: 20000 });
     await app.waitForBoot();
     await new Promise((r) => setTimeout(r, 1500));
-    const sw = await step('switch', app.session.executeAsync(SWITCH_TO_GALLERY));
-    const scroll = await step('scroll', app.session.executeAsync(SCROLL_GALLERY));
-    const light = await step('open light', app.session.executeAsync(OPEN_INTO_EDIT, 'bench-light', 3));
-    const heavy = await step('open heavy', app.session.executeAsync(OPEN_INTO_EDIT, 'bench-heavy', 200));
-    const drag = await step('drag', app.session.executeAsync(DRAG_SHAPE, heavy.id));
+    const sw = await step(
+      "switch",
+      app.session.executeAsync(SWITCH_TO_GALLERY),
+    );
+    const scroll = await step(
+      "scroll",
+      app.session.executeAsync(SCROLL_GALLERY),
+    );
+    const light = await step(
+      "open light",
+      app.session.executeAsync(OPEN_INTO_EDIT, "bench-light", 3),
+    );
+    const heavy = await step(
+      "open heavy",
+      app.session.executeAsync(OPEN_INTO_EDIT, "bench-heavy", 200),
+    );
+    const press = await step(
+      "prepare the drag",
+      app.session.executeAsync(PREPARE_DRAG, heavy.id),
+    );
+    // A real pointer: 120 moves, 1 px left and every other one 1 px down, each 16 ms long.
+    const moves = Array.from({ length: 120 }, (_, i) => ({
+      type: "pointerMove",
+      duration: 16,
+      origin: "viewport",
+      x: press.x - (i + 1),
+      y: press.y + Math.floor((i + 1) / 2),
+    }));
+    await app.session.cmd("POST", "/actions", {
+      actions: [
+        {
+          type: "pointer",
+          id: "mouse",
+          parameters: { pointerType: "mouse" },
+          actions: [
+            {
+              type: "pointerMove",
+              duration: 0,
+              origin: "viewport",
+              x: press.x,
+              y: press.y,
+            },
+            { type: "pointerDown", button: 0 },
+            ...moves,
+            { type: "pointerUp", button: 0 },
+          ],
+        },
+      ],
+    });
+    const drag = await step("drag", app.session.executeAsync(FINISH_DRAG));
     return { sw, scroll, light, heavy, drag };
   } finally {
     await app.stop();
@@ -56,7 +111,11 @@ const home = makeHome();
 let row;
 try {
   console.log(`== ${drawings} drawings: seeding …`);
-  execFileSync('node', [seedScript, '--data', home.data, '--drawings', String(drawings)], { stdio: 'inherit' });
+  execFileSync(
+    "node",
+    [seedScript, "--data", home.data, "--drawings", String(drawings)],
+    { stdio: "inherit" },
+  );
   for (let i = 0; i < warmups; i += 1) await once(home);
   const all = [];
   for (let i = 0; i < runs; i += 1) {
@@ -66,7 +125,7 @@ try {
       `  run ${i + 1}: first card ${fmt(r.sw.cardMs)} ms, first thumbnail ${fmt(r.sw.thumbMs)} ms, screen of thumbnails ${fmt(r.sw.screenMs)} ms (${r.sw.cards} cards, ${r.sw.missing} missing; trash ${fmt(r.sw.trashMs)} ms), ` +
         `scroll >50 ms: ${r.scroll.scroll.over50} (max ${fmt(r.scroll.scroll.max)}), still >50 ms: ${r.scroll.still.over50}, DOM ${r.scroll.domAtBottom}, ` +
         `open 200: ${fmt(r.heavy.viewMs)} + edit ${fmt(r.heavy.editMs)} ms (open 3: ${fmt(r.light.viewMs)} + ${fmt(r.light.editMs)} ms), ` +
-        `drag update p95 ${fmt(r.drag.update.p95, 1)} ms, frame p95 ${fmt(r.drag.frames.p95, 1)} ms (still p95 ${fmt(r.drag.still.p95, 1)} ms), moved ${r.drag.moved}`,
+        `drag update p95 ${fmt(r.drag.update.p95, 1)} ms, frame p95 ${fmt(r.drag.frames.p95, 1)} ms (still p95 ${fmt(r.drag.still.p95, 1)} ms), moved ${r.drag.moved} (${r.drag.moves} moves)`,
     );
   }
   const m = (pick) => median(all.map(pick));
@@ -91,19 +150,24 @@ try {
     moved: all.every((r) => r.drag.moved),
   };
 } finally {
-  rmSync(home.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  rmSync(home.root, {
+    recursive: true,
+    force: true,
+    maxRetries: 20,
+    retryDelay: 100,
+  });
 }
 
 const gallery = [
-  '| Drawings | Bare: switch to the empty trash (ms) | First card (ms) | First thumbnail (ms) | First screen of thumbnails (ms) | Scroll top to bottom: frames > 50 ms / 300 (max ms) | Bare: still frames > 50 ms / 300 | DOM nodes after scrolling (at top) |',
-  '|---:|---:|---:|---:|---:|---:|---:|---:|',
+  "| Drawings | Bare: switch to the empty trash (ms) | First card (ms) | First thumbnail (ms) | First screen of thumbnails (ms) | Scroll top to bottom: frames > 50 ms / 300 (max ms) | Bare: still frames > 50 ms / 300 | DOM nodes after scrolling (at top) |",
+  "|---:|---:|---:|---:|---:|---:|---:|---:|",
   `| ${drawings} | ${fmt(row.trash)} | ${fmt(row.card)} | ${fmt(row.thumb)} | ${fmt(row.screen)} | ${fmt(row.over50)} (${fmt(row.maxFrame)}) | ${fmt(row.stillOver50)} | ${fmt(row.dom)} (${fmt(row.domTop)}) |`,
-].join('\n');
+].join("\n");
 const editor = [
-  '| Bare: open 3 annotations, shown + edit mode (ms) | Open 200 annotations, shown (ms) | Then edit mode (ms) | Drag: update per frame p95 / max (ms) | Drag: frame interval p95 (ms) | Bare: still frame interval p95 (ms) | Shape moved |',
-  '|---:|---:|---:|---:|---:|---:|:---:|',
-  `| ${fmt(row.lightView)} + ${fmt(row.lightEdit)} | ${fmt(row.heavyView)} | ${fmt(row.heavyEdit)} | ${fmt(row.updateP95, 1)} / ${fmt(row.updateMax, 1)} | ${fmt(row.frameP95, 1)} | ${fmt(row.stillP95, 1)} | ${row.moved ? 'yes' : 'no'} |`,
-].join('\n');
+  "| Bare: open 3 annotations, shown + edit mode (ms) | Open 200 annotations, shown (ms) | Then edit mode (ms) | Drag: update per frame p95 / max (ms) | Drag: frame interval p95 (ms) | Bare: still frame interval p95 (ms) | Shape moved |",
+  "|---:|---:|---:|---:|---:|---:|:---:|",
+  `| ${fmt(row.lightView)} + ${fmt(row.lightEdit)} | ${fmt(row.heavyView)} | ${fmt(row.heavyEdit)} | ${fmt(row.updateP95, 1)} / ${fmt(row.updateMax, 1)} | ${fmt(row.frameP95, 1)} | ${fmt(row.stillP95, 1)} | ${row.moved ? "yes" : "no"} |`,
+].join("\n");
 console.log(`\n${gallery}\n\n${editor}`);
 if (results) {
   writeFileSync(
