@@ -90,13 +90,17 @@ async function drawRectangle(app, id, title = 'Kelpa') {
     );
     return box;
   };
-  const [tx, ty, tw, th] = await centre(`${panel(id)} [data-drawing-tool=rect] button`);
-  xdotool('mousemove', Math.round(origin.x + tx + tw / 2), Math.round(origin.y + ty + th / 2));
-  xdotool('click', 1);
-  await app.session.waitFor(
-    'return document.querySelector(arguments[0])?.getAttribute("aria-pressed") === "true"',
-    { args: [`${panel(id)} [data-drawing-tool=rect] button`] },
-  );
+  // The strip may still settle its rows after the panel appeared: measure and click again until
+  // the tool is on.
+  const tool = `${panel(id)} [data-drawing-tool=rect] button`;
+  const pressed = () => app.session.execute('return document.querySelector(arguments[0])?.getAttribute("aria-pressed") === "true"', tool);
+  for (let attempt = 0; attempt < 10 && !(await pressed()); attempt++) {
+    const [tx, ty, tw, th] = await centre(tool);
+    xdotool('mousemove', Math.round(origin.x + tx + tw / 2), Math.round(origin.y + ty + th / 2));
+    xdotool('click', 1);
+    await sleep(300);
+  }
+  assert.equal(await pressed(), true, 'the rectangle tool is on');
   const [cx, cy, cw, ch] = await centre(`${panel(id)} svg[data-tool]`);
   const from = { x: origin.x + cx + cw * 0.3, y: origin.y + cy + ch * 0.3 };
   const to = { x: origin.x + cx + cw * 0.6, y: origin.y + cy + ch * 0.6 };
