@@ -94,10 +94,10 @@ test('the tray switch shows and hides the tray icon', async () => {
 });
 
 test('the quick-note command copied from the settings opens a quick note when run', async () => {
-  const shown = await waitFor(() => app.session.execute("return document.querySelector('[data-testid=hotkey-command]')?.textContent"), 'the command');
+  const shown = await waitFor(() => app.session.execute("return document.querySelector('[data-hotkey-command=quick-note] [data-testid=hotkey-command]')?.textContent"), 'the command');
   assert.equal(shown, `${process.env.KELPA_BIN} --quick-note`);
   execFileSync('xclip', ['-selection', 'clipboard', '-i'], { input: 'something else', stdio: ['pipe', 'ignore', 'ignore'] });
-  await clickIn('[data-testid=hotkey-command-copy]');
+  await clickIn('[data-hotkey-command=quick-note] [data-testid=hotkey-command-copy]');
   const copied = await waitFor(() => {
     const text = execFileSync('xclip', ['-o', '-selection', 'clipboard'], { encoding: 'utf8', timeout: 3000 });
     return text === 'something else' ? null : text;

@@ -83,6 +83,7 @@ import {
   checkTasksSwitchedOff,
   checkTrashedTasksBulkPurge,
 } from './noteTasks.mjs';
+import { checkGalleryZoomKeys, checkNewDrawingSaved, checkRenamePinTrashRestore } from './drawings.mjs';
 import { checkAddAndDelayedDone, checkClearDoneThroughTrash, checkPinnedDragAndKeyboard, checkRenameInPlace } from './tasks.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
@@ -359,6 +360,9 @@ async function main() {
     await check('tasks page: pin in bulk, drag the pinned order, the keyboard cursor', () =>
       checkPinnedDragAndKeyboard(context, devServer.origin),
     );
+    await check('drawings: "+" opens edit mode, a saved rectangle is read back', () => checkNewDrawingSaved(context, devServer.origin));
+    await check('drawings: rename, pin, trash and restore from the card menu', () => checkRenamePinTrashRestore(context, devServer.origin));
+    await check('drawings: gallery zoom by keys', () => checkGalleryZoomKeys(context, devServer.origin));
     await check('tags: a tag from "#work" pinned in the sidebar narrows the list', () =>
       checkTagPinnedInSidebar(context, devServer.origin),
     );

@@ -10,6 +10,7 @@ import { ErrorBoundary } from '../ErrorBoundary';
 import { runMainBoot, type MainBootResult } from './mainBoot';
 import { installMainWindowHandlers } from './mainWindowInstalls';
 import { drawingFileSeams } from './drawingFileSeams';
+import { drawingsRuntimeSeams } from './drawingsRuntimeSeams';
 import { bootSeams, installBootSeams } from './seams';
 
 let mainBootStarted = false;
@@ -20,6 +21,7 @@ function startMainBoot(): Promise<MainBootResult | null> {
   if (!mainBootStarted || mainBoot === null) {
     mainBootStarted = true;
     installBootSeams(drawingFileSeams);
+    installBootSeams(drawingsRuntimeSeams);
     mainBoot = runMainBoot({ createPlatformAdapter, seams: bootSeams(), desktop: isDesktopRuntime() }).catch((err: unknown) => {
       showBootFallbackError(failureText(err));
       return null;
@@ -50,12 +52,15 @@ export function MainApp() {
       <AppShell />
     </ErrorBoundary>,
   );
+  const content = (
+    <>
+      {shell}
+      {boot.drawings.promptHost}
+    </>
+  );
   return (
     <PlatformAdapterProvider adapter={boot.adapter}>
-      <NotesStoreProvider store={boot.notesStore}>
-        {shell}
-        {boot.drawings.promptHost}
-      </NotesStoreProvider>
+      <NotesStoreProvider store={boot.notesStore}>{boot.drawings.wrap ? boot.drawings.wrap(content) : content}</NotesStoreProvider>
     </PlatformAdapterProvider>
   );
 }

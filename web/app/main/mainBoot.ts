@@ -102,7 +102,6 @@ export async function runMainBoot({ createPlatformAdapter, seams, desktop }: Mai
     windows: { windowLabelOf, emitWindowPresence },
   });
   store = notesStore;
-  if (!drawingsEnabled()) drawings.notifySectionOff();
   await notesStore.setView('notes');
 
   const context = { adapter, deviceId, notesStore };

@@ -3,6 +3,7 @@
 
 import { notifications } from '@mantine/notifications';
 import { createCaptureStart } from '../../feature/capture-start';
+import { readReturnedDrawing, type DrawingPickup } from '../../feature/drawing-windows';
 import { installCaptureHandlers, installDesktopIntegration, resolveMainCloseMode } from '../../feature/desktop';
 import { closeOtherWindows, ENTITY_RETURN_EVENT, openQuickNoteWindow, readEntityReturn } from '../../feature/windows';
 import { i18n } from '../../locales';
@@ -61,6 +62,12 @@ export function installMainWindowHandlers(boot: MainBootResult, seams: BootSeams
   const stopReturn = adapter.onEvent(ENTITY_RETURN_EVENT, (payload) => {
     const incoming = readEntityReturn(payload);
     if (incoming === null) return;
+    let pickup: DrawingPickup | undefined;
+    if (incoming.ref.kind === 'drawing') {
+      const drawing = readReturnedDrawing(incoming.ref.id, incoming.drawing);
+      if (drawing === null) return;
+      pickup = drawing.pickup ?? undefined;
+    }
     void (async () => {
       try {
         await showMainWindow();
@@ -68,7 +75,7 @@ export function installMainWindowHandlers(boot: MainBootResult, seams: BootSeams
         console.error('entity return: showing the main window failed', err);
       }
       try {
-        await notesStore.receiveEntityHandoff(incoming.ref, incoming.drawing ?? undefined);
+        await notesStore.receiveEntityHandoff(incoming.ref, pickup);
       } catch (err) {
         console.error('entity return: applying the incoming handoff failed', err);
         notifications.show({ color: 'red', message: i18n.t('drawingPanel.handoffFailed') });

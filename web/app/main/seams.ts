@@ -14,20 +14,24 @@ import type { PlatformAdapter } from '../../platform/adapter';
 import { path as hostPath } from '../../platform/host';
 import { isDesktopRuntime } from '../../platform/runtime';
 import type { DrawingHandoff } from '../../feature/windows';
+import type { DrawingWindowMirror, RemoteWindows } from '../../feature/drawing-windows';
 import type { DirtyDrawingsDecision } from '../close/closeRequestHandler';
 import { installMainClickProbe } from './clickProbeStep';
 import { createColourStoresStep } from './colourStoresStep';
 import { createQuickFiltersStoreStep } from './quickFiltersStoreStep';
 import { createSavedFiltersStoreStep } from './savedFiltersStoreStep';
 import { createTagsStoreStep } from './tagsStoreStep';
+import { drawingWindowSeams } from './drawingWindowSeams';
 
 /** Follows the drawing windows of every page (which of them hold unsaved drawings). */
 export interface DrawingWindowTracker {
   readonly kind: 'drawing-window-tracker';
+  readonly mirror: DrawingWindowMirror;
+  readonly adapter: PlatformAdapter;
 }
 
-/** The main window's mirror of drawings left dirty in other windows. */
-export interface RemoteDrawingWindows {
+/** The main window's mirror of drawings left dirty in other windows, and its requests to them. */
+export interface RemoteDrawingWindows extends RemoteWindows {
   /** Forgets windows that are gone. */
   prune(): Promise<void>;
 }
@@ -50,6 +54,8 @@ export interface DrawingsRuntime {
   readonly promptHost: ReactNode;
   /** Which drawings hold unsaved changes; absent while nothing can be dirty. */
   readonly dirtyDrawings?: DirtyDrawingsSource;
+  /** Puts the page's drawings provider around the shell and the prompt host. */
+  readonly wrap?: (children: ReactNode) => ReactNode;
 }
 
 /** What a satellite page's own bootstrap answers (see SatelliteBootstrap). */
@@ -131,12 +137,12 @@ export const emptyDrawingsRuntime: DrawingsRuntime = {
 };
 
 export const defaultBootSeams: BootSeams = {
-  startDrawingWindowTracker: () => ({ kind: 'drawing-window-tracker' }),
+  startDrawingWindowTracker: drawingWindowSeams.startDrawingWindowTracker,
   installClickProbe: installMainClickProbe,
   cleanupOrphanBackdrops: async () => {},
   cleanupStaleThumbnails: async () => {},
   cleanupStaleCaptureFrames: async () => {},
-  createRemoteWindows: () => ({ prune: async () => {} }),
+  createRemoteWindows: drawingWindowSeams.createRemoteWindows,
   createDrawingsRuntime: async () => emptyDrawingsRuntime,
   cleanupOrphanDrawingDraftFiles: async () => {},
   reconcileDrawingsOff: async () => 0,

@@ -17,6 +17,9 @@ import { FACET_GLYPHS, FACET_NAME_KEYS } from './facetGlyphs';
 import type { FacetPlaceProps } from './facetPlaceProps';
 import { noteFacetFrame } from './noteFacet';
 import { PlaceScopeTiles } from './PlaceScopeTiles';
+import { useDrawingFacet } from './useDrawingFacet';
+import { useOptionalDrawingsRuntime } from '../../stores/drawings-store';
+import type { CloseWindows } from './closeOpened';
 
 const SEARCH_PLACEHOLDER_KEYS: Readonly<Record<FacetKind, string>> = {
   note: 'search.placeholder.opened',
@@ -26,8 +29,8 @@ const SEARCH_PLACEHOLDER_KEYS: Readonly<Record<FacetKind, string>> = {
 
 /**
  * Everything open in tabs, panels or satellite windows, behind facets per kind, with closing. The
- * note facet is the notes place in the view "windows"; tasks cannot be opened, so their facet is
- * never available; drawings are counted and closed here and list nothing until their list joins.
+ * note facet is the notes place in the view "windows", the drawing facet the drawings view over the
+ * opened drawings; tasks cannot be opened, so their facet is never available.
  */
 export function OpenedPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
   const { t } = useTranslation();
@@ -44,6 +47,14 @@ export function OpenedPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
     () => openedDrawingIds(workspace, tabsEnabled, [...windowedDrawings]),
     [workspace, tabsEnabled, windowedDrawings],
   );
+  const drawingScope = useMemo(() => ({ kind: 'opened' as const, openedIds: drawingIds }), [drawingIds]);
+  const drawingFacet = useDrawingFacet(drawingScope);
+  const listedDrawingIds = drawingFacet.listedIds;
+  const remote = useOptionalDrawingsRuntime()?.remote ?? null;
+  const closeDrawingWindows: CloseWindows | undefined = useMemo(
+    () => (remote === null ? undefined : (refs) => remote.closeResolvedWindows(refs.map((ref) => ref.id))),
+    [remote],
+  );
 
   const openedNotes = useMemo(() => openedNoteIds(workspace, tabsEnabled, windowedNoteIds), [workspace, tabsEnabled, windowedNoteIds]);
   const facets = openedFacets({
@@ -54,20 +65,20 @@ export function OpenedPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
   });
   const [chosen, setChosen] = useState<FacetKind | null>(() => chooseFirstFacet(facets, entryEntity));
   const noteFrame = noteFacetFrame(notesPlace);
-  const counts: Readonly<Record<FacetKind, number>> = { note: listedIds.length, task: 0, drawing: drawingIds.length };
+  const counts: Readonly<Record<FacetKind, number>> = { note: listedIds.length, task: 0, drawing: listedDrawingIds.length };
   const segments: FacetSegment[] = facets.map((f) => ({
     facet: f.entity,
     glyph: FACET_GLYPHS[f.entity],
     label: t(FACET_NAME_KEYS[f.entity]),
     count: counts[f.entity],
-    entity: f.entity === 'note' ? noteFrame : null,
+    entity: f.entity === 'note' ? noteFrame : f.entity === 'drawing' ? drawingFacet.frame : null,
     searchPlaceholder: t(SEARCH_PLACEHOLDER_KEYS[f.entity]),
-    available: f.entity === 'note',
+    available: f.entity !== 'task',
   }));
   const shown = segments.find((s) => s.facet === chosen && s.entity !== null) ?? segments[0]!;
   useEffect(() => onFacetChange(shown.facet), [shown.facet, onFacetChange]);
 
-  const total = listedIds.length + (drawingsEnabled ? drawingIds.length : 0);
+  const total = listedIds.length + (drawingsEnabled ? listedDrawingIds.length : 0);
   const [confirming, setConfirming] = useState(false);
   const [menu, setMenu] = useState<{ x: number; y: number } | null>(null);
   const pressPoint = useRef<{ x: number; y: number } | null>(null);
@@ -81,10 +92,10 @@ export function OpenedPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
 
   const listedSet = useMemo(() => new Set(listedIds), [listedIds]);
   const unlistedNotes = openedNotes.filter((id) => !listedSet.has(id));
-  const searching = notesPlace.narrowed;
-  const unlistedDrawings = searching ? drawingIds : [];
+  const listedDrawingSet = useMemo(() => new Set(listedDrawingIds), [listedDrawingIds]);
+  const unlistedDrawings = drawingsEnabled ? drawingIds.filter((id) => !listedDrawingSet.has(id)) : [];
   const closeOthers = () => {
-    closeOpened(store, unlistedNotes, unlistedDrawings).catch((err: unknown) =>
+    closeOpened(store, unlistedNotes, unlistedDrawings, closeDrawingWindows).catch((err: unknown) =>
       reportFailure(t, '[opened] failed to close opened targets', 'places.opened.closeFailedTitle', err),
     );
   };
@@ -158,7 +169,14 @@ export function OpenedPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
             cancelLabel={t('places.cancel')}
             confirmColor="red"
             failureText={t('places.confirmFailed')}
-            onConfirm={(selected) => closeOpened(store, selected.has('note') ? listedIds : [], selected.has('drawing') ? drawingIds : [])}
+            onConfirm={(selected) =>
+              closeOpened(
+                store,
+                selected.has('note') ? listedIds : [],
+                selected.has('drawing') ? listedDrawingIds : [],
+                closeDrawingWindows,
+              )
+            }
           />
         </>
       }

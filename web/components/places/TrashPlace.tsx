@@ -27,6 +27,9 @@ import { PlaceScopeTiles } from './PlaceScopeTiles';
 import { useTrashCounts } from './useTrashCounts';
 import { useTrashSources } from './trashSources';
 import { useTrashedTasksFacet } from './useTrashedTasksFacet';
+import { useDrawingFacet } from './useDrawingFacet';
+
+const TRASH_SCOPE = { kind: 'trash' } as const;
 
 const SEARCH_PLACEHOLDER_KEYS: Readonly<Record<FacetKind, string>> = {
   note: 'search.placeholder.trash',
@@ -41,8 +44,8 @@ interface Emptying {
 
 /**
  * Everything soft-deleted, behind facets per kind, with emptying. The note facet is the notes place
- * in the view "trash", the task facet the trashed tasks; drawings are counted and emptied here and
- * list nothing until their own list joins.
+ * in the view "trash", the task facet the trashed tasks, the drawing facet the drawings view in the
+ * scope of the trash.
  */
 export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
   const { t } = useTranslation();
@@ -52,7 +55,9 @@ export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
   const { listedIds, narrowed } = notesPlace;
   const taskFacet = useTrashedTasksFacet(notesPlace.frame.search);
   const listedTaskIds = taskFacet.listedIds;
-  const trash = useTrashCounts(sources, `${listedIds.join('\n')}|${listedTaskIds.join('\n')}`);
+  const drawingFacet = useDrawingFacet(TRASH_SCOPE);
+  const listedDrawingIds = drawingFacet.listedIds;
+  const trash = useTrashCounts(sources, `${listedIds.join('\n')}|${listedTaskIds.join('\n')}|${listedDrawingIds.join('\n')}`);
   const { counts } = trash;
   const known = FACET_KINDS.every((kind) => counts[kind] !== null);
 
@@ -63,18 +68,18 @@ export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
   }, [facet, known, counts, entryEntity]);
 
   const listed: Readonly<Record<FacetKind, readonly string[]>> = useMemo(
-    () => ({ note: listedIds, task: listedTaskIds, drawing: [] }),
-    [listedIds, listedTaskIds],
+    () => ({ note: listedIds, task: listedTaskIds, drawing: listedDrawingIds }),
+    [listedIds, listedTaskIds, listedDrawingIds],
   );
   const noteFrame = noteFacetFrame(notesPlace);
   const segments: FacetSegment[] = FACET_KINDS.map((kind) => ({
     facet: kind,
     glyph: FACET_GLYPHS[kind],
     label: t(FACET_NAME_KEYS[kind]),
-    count: kind === 'drawing' ? (counts[kind] ?? 0) : listed[kind].length,
-    entity: kind === 'note' ? noteFrame : kind === 'task' ? taskFacet.frame : null,
+    count: listed[kind].length,
+    entity: kind === 'note' ? noteFrame : kind === 'task' ? taskFacet.frame : drawingFacet.frame,
     searchPlaceholder: t(SEARCH_PLACEHOLDER_KEYS[kind]),
-    available: kind !== 'drawing',
+    available: true,
   }));
   const shown = segments.find((s) => s.facet === facet && s.entity !== null) ?? segments[0]!;
   useEffect(() => onFacetChange(shown.facet), [shown.facet, onFacetChange]);

@@ -1,6 +1,7 @@
 import { createContext, useContext, useMemo, type ReactNode } from 'react';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { purgeTrashSource, type OtherTrashKind, type TrashKindSource } from '../../feature/trash-kinds';
+import { useOptionalDrawingsRuntime } from '../../stores/drawings-store';
 import { useTasksStoreApi } from '../../stores/tasks-store';
 import { tasksTrashSource } from './tasksTrashSource';
 
@@ -13,17 +14,24 @@ export function TrashSourcesProvider({ sources, children }: { readonly sources: 
   return <TrashSourcesContext.Provider value={sources}>{children}</TrashSourcesContext.Provider>;
 }
 
-/** The provided sources, else tasks through the page's tasks store and drawings through the data layer's purge. */
+/**
+ * The provided sources, else tasks through the page's tasks store and drawings through the page's
+ * drawings store (through the data layer's purge where a page has neither).
+ */
 export function useTrashSources(): TrashSources {
   const provided = useContext(TrashSourcesContext);
   const adapter = usePlatformAdapter();
   const tasks = useTasksStoreApi();
+  const drawings = useOptionalDrawingsRuntime()?.drawingsStore ?? null;
   return useMemo(
     () =>
       provided ?? {
         task: tasks !== null ? tasksTrashSource(tasks) : purgeTrashSource(adapter, 'task'),
-        drawing: purgeTrashSource(adapter, 'drawing'),
+        drawing:
+          drawings !== null
+            ? { count: () => drawings.countTrashedDrawings(), empty: (ids) => drawings.emptyDrawingsTrash(ids) }
+            : purgeTrashSource(adapter, 'drawing'),
       },
-    [provided, adapter, tasks],
+    [provided, adapter, tasks, drawings],
   );
 }

@@ -3,11 +3,13 @@ import { useCallback, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { isItemPinned, isSectionPinned, searchSettings, settingsCatalog } from '../../domain/settings-screen';
 import { usePlatformAdapter } from '../../platform/adapter';
+import { isAndroid, isDesktopRuntime } from '../../platform/runtime';
 import { Icon } from '../../platform/theme';
 import { IconButton } from '../common/IconButton';
 import { GLYPHS } from '../icons';
 import { RowContextMenu, useRowContextMenu } from '../menus';
 import { renameDevice, useDeviceName } from './deviceName';
+import { ScreenshotsSettings } from './screenshots/ScreenshotsSettings';
 import { SettingsItemList } from './SettingsItemList';
 import { SettingsSectionBlock } from './SettingsSectionBlock';
 import { useOpenFolder } from './useOpenFolder';
@@ -38,6 +40,8 @@ export function SettingsPage({ editMode, onToggleEditMode }: SettingsPageProps) 
   const deviceName = useDeviceName();
   const { switchValues, onToggleSwitch, visibility, system } = useSettingsSwitches('settings');
   const onOpenFolder = useOpenFolder();
+  // The screenshots block sits under the drawings section, in the desktop build only.
+  const screenshotsShown = visibility.drawingsEnabled && isDesktopRuntime() && !isAndroid();
 
   const shown = useMemo(() => searchSettings(settingsCatalog, query, (key) => t(key), visibility), [query, t, visibility]);
 
@@ -85,7 +89,7 @@ export function SettingsPage({ editMode, onToggleEditMode }: SettingsPageProps) 
       </div>
       <div className="settingsScroll">
         {shown.length === 0 && <p className="settingsEmpty">{t('settings.noResults')}</p>}
-        {shown.map(({ section, items }) => (
+        {shown.map(({ section, items }) => [
           <SettingsSectionBlock
             key={section.id}
             section={section}
@@ -107,8 +111,11 @@ export function SettingsPage({ editMode, onToggleEditMode }: SettingsPageProps) 
               isGnome={system.isGnome}
               onOpenFolder={onOpenFolder}
             />
-          </SettingsSectionBlock>
-        ))}
+          </SettingsSectionBlock>,
+          section.id === 'drawings' && screenshotsShown ? (
+            <ScreenshotsSettings key="screenshots" editMode={editMode} isGnome={system.isGnome} />
+          ) : null,
+        ])}
       </div>
       {menu !== null && (
         <RowContextMenu x={menu.x} y={menu.y} onClose={() => setMenu(null)}>

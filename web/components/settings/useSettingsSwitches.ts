@@ -11,7 +11,7 @@ import {
   useSetting,
   windowsEnabledSetting,
 } from '../../platform/settings';
-import { useDrawingsToggle } from './useDrawingsToggle';
+import { useDrawingsSectionToggle } from '../drawings-section';
 import { useSystemSettingsState, type SystemSettingsState } from './useSystemSettingsState';
 import { useTabsToggle } from './useTabsToggle';
 
@@ -29,7 +29,7 @@ export interface SettingsSwitches {
 export function useSettingsSwitches(page: 'settings' | 'profile'): SettingsSwitches {
   const adapter = usePlatformAdapter();
   const system = useSystemSettingsState();
-  const drawings = useDrawingsToggle();
+  const drawings = useDrawingsSectionToggle();
   const toggleTabsWithConfirm = useTabsToggle();
   const scrollbar = useSetting(scrollbarStylingEnabledSetting);
   const editorColor = useSetting(editorNoteColorSetting);

@@ -20,6 +20,7 @@ import type { FacetKind } from '../../domain/selection';
 import { WorkspaceListPane } from '../places';
 import { TabDragContext } from '../tabs';
 import { TasksPage } from '../tasks/TasksPage';
+import { DrawingsPlace } from '../drawings-place';
 import { panelDescriptors } from '../zone/panelDescriptors';
 import { createPanelFindHandles } from '../zone/panelFindHandles';
 import { ScrollDots } from '../zone/ScrollDots';
@@ -50,7 +51,7 @@ import { useZoneWheel } from './useZoneWheel';
 import './shell.css';
 
 /** The workspace pages this build has besides the notes places. */
-const AVAILABLE_PAGES: ReadonlySet<'tasks' | 'drawings'> = new Set(['tasks']);
+const AVAILABLE_PAGES: ReadonlySet<'tasks' | 'drawings'> = new Set(['tasks', 'drawings']);
 
 /**
  * The main window's page body: the title bar, the sidebar, the list pane with the current place,
@@ -163,6 +164,11 @@ export function AppShell() {
     setWorkspacePage('notes');
     setSidebarPage((page) => (page === 'tasks' ? 'nav' : page));
   }, [tasksEnabled, workspacePage]);
+  useEffect(() => {
+    if (drawingsEnabled || workspacePage !== 'drawings') return;
+    setWorkspacePage('notes');
+    setSidebarPage((page) => (page === 'drawings' ? 'nav' : page));
+  }, [drawingsEnabled, workspacePage]);
 
   const setSidebarHidden = useCallback((hidden: boolean) => sidebarHiddenSetting.set(adapter, hidden), [adapter]);
 
@@ -281,6 +287,8 @@ export function AppShell() {
             >
               {workspacePage === 'tasks' ? (
                 <TasksPage />
+              ) : workspacePage === 'drawings' ? (
+                <DrawingsPlace />
               ) : (
                 <WorkspaceListPane placeEntry={{ entity: placeFacet, nonce: placeNonce }} onPlaceFacetChange={setPlaceFacet} />
               )}

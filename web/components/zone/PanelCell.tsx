@@ -1,4 +1,5 @@
 import { memo, useCallback, type CSSProperties } from 'react';
+import { DrawingPanel } from '../drawing-panel';
 import { EditorPanel } from '../editor';
 import type { PanelFindHandle } from './panelFindHandles';
 import type { PanelDescriptor } from './panelDescriptors';
@@ -33,11 +34,12 @@ export const PanelCell = memo(function PanelCell({ descriptor, placement, evicte
       data-panel-cell={descriptor.identity}
       data-panel-visible={descriptor.visible || undefined}
     >
-      {evicted || descriptor.kind === 'drawing' ? (
-        // Drawings get their panel with the drawings runtime; until then the cell stays an empty island.
+      {evicted ? (
         <div className="island evictedPanel" aria-hidden={!descriptor.visible}>
           <span className="evictedPanelMark">—</span>
         </div>
+      ) : descriptor.kind === 'drawing' ? (
+        <DrawingPanel drawingId={descriptor.entityId} groupId={descriptor.groupId} visible={descriptor.visible} isWide={isWide} />
       ) : (
         <EditorPanel
           ref={editorRef}

@@ -1,0 +1,157 @@
+// The drawing actions of the real program: copying a drawing puts a PNG of the drawing's own size
+// on the system clipboard, and exporting it from its card through the save dialog writes a file.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { randomUUID } from 'node:crypto';
+import { App } from './lib/app.mjs';
+import { decodePng } from './lib/png.mjs';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const WIDTH = 321;
+const HEIGHT = 123;
+const CORAL = [0xe2, 0x60, 0x3f];
+
+async function waitUntil(check, what, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(150);
+  }
+}
+
+async function sql(app, query, values = []) {
+  const db = (await app.invoke('get_db_url')).value;
+  const reply = await app.invoke('sql.execute', { db, query, values });
+  assert.equal(reply.ok, true, reply.error);
+}
+
+// A drawing without backdrop on the default fill with one thick coral rectangle.
+async function seedDrawing(app) {
+  const id = randomUUID();
+  const now = Date.now();
+  await sql(
+    app,
+    'INSERT INTO entities (id, kind, title, d_has_backdrop, d_background, color, d_origin, d_width, d_height, is_deleted, created_at, updated_at, device_id, local_seq) ' +
+      "VALUES (?, 'drawing', 'Seeded', 0, 'default', 'default', 'blank', ?, ?, 0, ?, ?, 'desktop-test', 1)",
+    [id, WIDTH, HEIGHT, now, now],
+  );
+  await sql(
+    app,
+    'INSERT INTO drawing_annotations (id, drawing_id, type, geometry, style, text, z, created_at, updated_at, device_id, local_seq) ' +
+      "VALUES (?, ?, 'rect', ?, ?, NULL, 0, ?, ?, 'desktop-test', 2)",
+    [
+      randomUUID(),
+      id,
+      JSON.stringify({ kind: 'rect', x: 40, y: 30, w: 200, h: 60 }),
+      JSON.stringify({ colorToken: 'coral', strokeWidth: 12, halo: false }),
+      now,
+      now,
+    ],
+  );
+  return id;
+}
+
+// The PNG on the clipboard, or null while there is none.
+function clipboardPng() {
+  try {
+    const targets = execFileSync('xclip', ['-selection', 'clipboard', '-t', 'TARGETS', '-o'], { encoding: 'utf8', timeout: 3000 });
+    if (!targets.split('\n').includes('image/png')) return null;
+    return execFileSync('xclip', ['-selection', 'clipboard', '-t', 'image/png', '-o'], { timeout: 5000 });
+  } catch {
+    return null;
+  }
+}
+
+function pixel(image, x, y) {
+  const i = (y * image.width + x) * 4;
+  return [image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]];
+}
+
+const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 6);
+
+function assertDrawingPicture(bytes) {
+  const image = decodePng(bytes);
+  assert.deepEqual([image.width, image.height], [WIDTH, HEIGHT]);
+  // On the rectangle's left edge the coral stroke, in its middle the plain fill.
+  assert.ok(near(pixel(image, 40, 60), CORAL), `stroke pixel ${pixel(image, 40, 60)}`);
+  assert.ok(!near(pixel(image, 140, 60), CORAL), 'the inside is not stroked');
+}
+
+async function openDrawingsPlace(app, id) {
+  await app.session.click(await app.session.find('[data-nav-item=drawings]'));
+  await app.session.waitFor('return document.querySelector(arguments[0]) !== null', {
+    args: [`[data-drawing-card="${id}"], [data-drawing-row="${id}"]`],
+  });
+}
+
+async function withSeededApp(body) {
+  const app = await App.start();
+  try {
+    await app.waitForBoot();
+    const id = await seedDrawing(app);
+    // Read again from the database with the seeded drawing in it.
+    await app.session.navigate('kelpa://localhost/index.html');
+    await app.waitForBoot();
+    await openDrawingsPlace(app, id);
+    await body(app, id);
+  } finally {
+    await app.stop();
+    app.cleanup();
+  }
+}
+
+test('copy puts a PNG of the drawing at its own size on the clipboard', async () => {
+  await withSeededApp(async (app, id) => {
+    await app.session.click(await app.session.find(`[data-drawing-card="${id}"], [data-drawing-row="${id}"]`));
+    const copy = `[data-drawing-panel="${id}"] [data-drawing-action=copy] button`;
+    await app.session.waitFor('return document.querySelector(arguments[0]) !== null', { args: [copy] });
+    await app.session.click(await app.session.find(copy));
+    const bytes = await waitUntil(() => clipboardPng(), 'a PNG on the clipboard');
+    assertDrawingPicture(bytes);
+  });
+});
+
+test('export from the card writes the file chosen in the save dialog', async () => {
+  await withSeededApp(async (app, id) => {
+    const folder = path.join(app.home.root, 'exports');
+    mkdirSync(folder, { recursive: true });
+    await app.session.execute("window.__kelpaDev.adapter.setSetting('kelpa:drawing-export-last-dir', arguments[0])", folder);
+
+    // The card's context menu, then its export entry.
+    await app.session.execute(
+      `const card = document.querySelector('[data-drawing-card="' + arguments[0] + '"], [data-drawing-row="' + arguments[0] + '"]');
+       const box = card.getBoundingClientRect();
+       card.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.left + 20, clientY: box.top + 20 }));`,
+      id,
+    );
+    await app.session.waitFor("return document.querySelector('[data-row-menu-item=export]') !== null");
+    const item = await app.session.find('[data-row-menu-item=export]');
+    const mainWindow = execFileSync('xdotool', ['getactivewindow'], { encoding: 'utf8' }).trim();
+    await app.session.click(item);
+
+    // The save dialog opens in the last export folder with the drawing's title as the name; accept it.
+    await waitUntil(() => {
+      const active = execFileSync('xdotool', ['getactivewindow'], { encoding: 'utf8' }).trim();
+      return active !== mainWindow ? active : null;
+    }, 'the save dialog');
+    await sleep(500);
+    execFileSync('xdotool', ['key', '--clearmodifiers', 'Return']);
+
+    const target = path.join(folder, 'Seeded.png');
+    await waitUntil(() => existsSync(target), `the export at ${target}`);
+    await waitUntil(() => {
+      try {
+        decodePng(readFileSync(target));
+        return true;
+      } catch {
+        return false;
+      }
+    }, 'a complete PNG');
+    assertDrawingPicture(readFileSync(target));
+  });
+});

@@ -1,0 +1,180 @@
+// The drawing panel of the real program keeps unsaved edits in a draft file: a rectangle drawn and
+// not saved is on disk within seconds, survives a killed program, comes back with the recovered
+// notice at the next open, and Ctrl+S saves it and removes the draft.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { randomUUID } from 'node:crypto';
+import { App, makeHome } from './lib/app.mjs';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' });
+const panel = (id) => `[data-drawing-panel="${id}"]`;
+const draftOf = (app, id) => path.join(app.home.appData, 'drawings', 'drafts', `${id}.json`);
+const RECOVERED_TITLES = ['Восстановлены несохранённые правки', 'Unsaved changes restored'];
+
+async function waitUntil(check, what, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(150);
+  }
+}
+
+async function dbOf(app) {
+  return (await app.invoke('get_db_url')).value;
+}
+
+async function seedBlankDrawing(app) {
+  const id = randomUUID();
+  const now = Date.now();
+  const reply = await app.invoke('sql.execute', {
+    db: await dbOf(app),
+    query:
+      'INSERT INTO entities (id, kind, title, d_has_backdrop, d_background, color, d_origin, d_width, d_height, is_deleted, created_at, updated_at, device_id, local_seq) ' +
+      "VALUES (?, 'drawing', 'Sketch', 0, 'default', 'default', 'blank', 800, 500, 0, ?, ?, 'desktop-test', 1)",
+    values: [id, now, now],
+  });
+  assert.equal(reply.ok, true, reply.error);
+  return id;
+}
+
+async function savedAnnotations(app, id) {
+  const reply = await app.invoke('sql.select', {
+    db: await dbOf(app),
+    query: 'SELECT type FROM drawing_annotations WHERE drawing_id = ? AND is_deleted = 0',
+    values: [id],
+  });
+  assert.equal(reply.ok, true, reply.error);
+  return reply.value.map((row) => row.type);
+}
+
+async function openDrawing(app, id) {
+  await app.session.click(await app.session.find('[data-nav-item=drawings]'));
+  const card = `[data-drawing-card="${id}"], [data-drawing-row="${id}"]`;
+  await app.session.waitFor('return document.querySelector(arguments[0]) !== null', { args: [card] });
+  await app.session.click(await app.session.find(card));
+  await app.session.waitFor('return document.querySelector(arguments[0] + " svg[data-tool]") !== null', { args: [panel(id)] });
+}
+
+async function enterEditMode(app, id) {
+  await app.session.click(await app.session.find(`${panel(id)} [data-drawing-mode=edit]`));
+  await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingMode === "edit"', { args: [panel(id)] });
+  await app.session.waitFor('return document.querySelector(arguments[0]) !== null', {
+    args: [`${panel(id)} [data-drawing-tool=rect] button`],
+  });
+}
+
+// Where the page's (0, 0) is on the screen: the pointer goes to a known spot and the page says where it saw it.
+async function pageOrigin(app) {
+  const [xid] = xdotool('search', '--onlyvisible', '--name', '^Kelpa$').trim().split('\n');
+  xdotool('windowactivate', '--sync', xid);
+  const geometry = Object.fromEntries(
+    xdotool('getwindowgeometry', '--shell', xid)
+      .trim()
+      .split('\n')
+      .map((line) => line.split('=')),
+  );
+  await app.session.execute(
+    "window.__pointerSeen = null; document.addEventListener('mousemove', (e) => (window.__pointerSeen = [e.clientX, e.clientY]));",
+  );
+  const probe = { x: Number(geometry.X) + 300, y: Number(geometry.Y) + 300 };
+  xdotool('mousemove', probe.x, probe.y);
+  xdotool('mousemove', probe.x + 1, probe.y + 1);
+  const seen = await waitUntil(() => app.session.execute('return window.__pointerSeen'), 'the pointer in the page');
+  return { x: probe.x + 1 - seen[0], y: probe.y + 1 - seen[1] };
+}
+
+async function boxOf(app, selector) {
+  return app.session.execute(
+    'const r = document.querySelector(arguments[0]).getBoundingClientRect(); return [r.x, r.y, r.width, r.height];',
+    selector,
+  );
+}
+
+// The rectangle tool, then a drag across the middle of the canvas with the real pointer.
+async function drawRectangle(app, id) {
+  const origin = await pageOrigin(app);
+  const [tx, ty, tw, th] = await boxOf(app, `${panel(id)} [data-drawing-tool=rect] button`);
+  xdotool('mousemove', Math.round(origin.x + tx + tw / 2), Math.round(origin.y + ty + th / 2));
+  xdotool('click', 1);
+  await app.session.waitFor('return document.querySelector(arguments[0])?.getAttribute("aria-pressed") === "true"', {
+    args: [`${panel(id)} [data-drawing-tool=rect] button`],
+  });
+  const [cx, cy, cw, ch] = await boxOf(app, `${panel(id)} svg[data-tool]`);
+  const from = { x: origin.x + cx + cw * 0.3, y: origin.y + cy + ch * 0.3 };
+  const to = { x: origin.x + cx + cw * 0.6, y: origin.y + cy + ch * 0.6 };
+  xdotool('mousemove', Math.round(from.x), Math.round(from.y));
+  xdotool('mousedown', 1);
+  for (let i = 1; i <= 8; i++) {
+    xdotool('mousemove', Math.round(from.x + ((to.x - from.x) * i) / 8), Math.round(from.y + ((to.y - from.y) * i) / 8));
+  }
+  xdotool('mouseup', 1);
+  await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingDirty === "true"', { args: [panel(id)] });
+}
+
+const shownAnnotations = (app, id) =>
+  app.session.execute('return document.querySelectorAll(arguments[0]).length', `${panel(id)} [data-annotation-id]`);
+
+const recoveredNoticeShown = (app) =>
+  app.session.execute(
+    'return [...document.querySelectorAll(".mantine-Notification-title")].some((n) => arguments[0].some((t) => n.textContent.includes(t)))',
+    RECOVERED_TITLES,
+  );
+
+test('a killed program leaves the draft; the next open recovers it with the notice; Ctrl+S saves it', async () => {
+  const home = makeHome();
+  let app = await App.start({ home });
+  let id;
+  try {
+    await app.waitForBoot();
+    id = await seedBlankDrawing(app);
+    await app.session.navigate('kelpa://localhost/index.html');
+    await app.waitForBoot();
+    await openDrawing(app, id);
+    await enterEditMode(app, id);
+    await drawRectangle(app, id);
+    assert.equal(await shownAnnotations(app, id), 1);
+
+    // The unsaved rectangle reaches its draft file shortly after the last edit; nothing is saved.
+    await waitUntil(() => existsSync(draftOf(app, id)), 'the draft file', 10000);
+    assert.deepEqual(await savedAnnotations(app, id), []);
+
+    process.kill(app.programPid(), 'SIGKILL');
+  } finally {
+    await app.stop();
+  }
+
+  app = await App.start({ home });
+  try {
+    await app.waitForBoot();
+    // The workspace brings the drawing's tab back at start, so its panel opens (and tells of the
+    // recovered draft) at once; the notice stays for a few seconds only, so it is watched from the boot on.
+    let noticeSeen = false;
+    const watching = waitUntil(async () => (noticeSeen = noticeSeen || (await recoveredNoticeShown(app))), 'the recovered-draft notice');
+    const reopened = await app.session.execute('return document.querySelector(arguments[0]) !== null', panel(id));
+    if (!reopened) await openDrawing(app, id);
+    await watching;
+    await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingDirty === "true"', { args: [panel(id)] });
+    assert.equal(await shownAnnotations(app, id), 1, 'the rectangle came back');
+    assert.deepEqual(await savedAnnotations(app, id), [], 'still unsaved');
+
+    // Ctrl+S on the canvas saves the drawing and removes its draft file.
+    await enterEditMode(app, id);
+    await app.session.click(await app.session.find(`${panel(id)} svg[data-tool]`));
+    const [xid] = xdotool('search', '--onlyvisible', '--name', '^Kelpa$').trim().split('\n');
+    xdotool('windowactivate', '--sync', xid);
+    xdotool('key', '--clearmodifiers', 'ctrl+s');
+    await waitUntil(async () => (await savedAnnotations(app, id)).length === 1, 'the saved rectangle');
+    assert.deepEqual(await savedAnnotations(app, id), ['rect']);
+    await waitUntil(() => !existsSync(draftOf(app, id)), 'the draft file removed');
+    await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingDirty === undefined', { args: [panel(id)] });
+  } finally {
+    await app.stop();
+    app.cleanup();
+  }
+});

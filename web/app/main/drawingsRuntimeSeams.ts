@@ -1,0 +1,82 @@
+// The main window's drawing runtime put into the boot's seams: the drawings store with its provider,
+// the dirty drawings, the save registry (combined with the drawing windows), the close gate and its
+// dialog, the exit answers, and the section reconciliation at start.
+
+import { createElement, Fragment, type ReactNode } from 'react';
+import type { RemoteDrawingWindowsPort } from '../../domain/drawing-close';
+import { drainDrawingSaveTails } from '../../domain/drawing-panel';
+import { getDeviceId } from '../../domain/device';
+import { discardAllDirtyDrawings, reconcileDrawingsSection, saveAllDirtyDrawings } from '../../feature/drawings-runtime';
+import { i18n } from '../../locales';
+import type { PlatformAdapter } from '../../platform/adapter';
+import { reportFailure } from '../../platform/notifications';
+import { drawingsEnabledSetting } from '../../platform/settings';
+import { createDrawingRuntime, DrawingsStoreProvider, type DrawingRuntime } from '../../stores/drawings-store';
+import { DrawingClosePromptHost } from '../../components/drawing-close';
+import { captureNotices } from './capture/captureNotices';
+import type { BootSeams, DrawingsRuntime, RemoteDrawingWindows } from './seams';
+
+const DRAWING_EXIT_RESOLVED_EVENT = 'drawing-exit-resolved';
+
+/** The drawing runtime behind each boot runtime handed out here. */
+const runtimes = new WeakMap<DrawingsRuntime, DrawingRuntime>();
+
+function remotePortOf(
+  remote: RemoteDrawingWindows | null,
+): (RemoteDrawingWindowsPort & Partial<{ announceExitResolved(): Promise<void> }>) | null {
+  if (remote === null) return null;
+  const candidate = remote as Partial<RemoteDrawingWindowsPort>;
+  return candidate.mirror !== undefined && typeof candidate.foreignDirtyIds === 'function'
+    ? (remote as unknown as RemoteDrawingWindowsPort)
+    : null;
+}
+
+export function reportCloseRefusal(error: unknown): void {
+  reportFailure((key) => i18n.t(key), '[drawings] failed to close the drawing(s)', 'drawingPanel.closeFailedTitle', error);
+}
+
+/** The boot's view of a page's drawing runtime. */
+export function bootDrawingsRuntime(runtime: DrawingRuntime, announce: () => Promise<void>): DrawingsRuntime {
+  const exitDeps = runtime;
+  const bootRuntime: DrawingsRuntime = {
+    confirmClosingTabs: runtime.gate.confirmClosingTabs,
+    confirmReplacingTab: runtime.gate.confirmReplacingTab,
+    confirmAppExit: async () => (await runtime.gate.confirmAppExit()) ?? 'proceed',
+    saveAllDirty: () => saveAllDirtyDrawings(exitDeps),
+    discardAllDirty: () => discardAllDirtyDrawings(exitDeps),
+    drainDrawingSaveTails: () => drainDrawingSaveTails(),
+    notifySectionOff: () => captureNotices.sectionOff('open'),
+    announceExitResolved: async (decision) => {
+      if (decision === 'save-all' || decision === 'discard-all') await announce();
+    },
+    promptHost: createElement(DrawingClosePromptHost, { runtime }),
+    dirtyDrawings: {
+      getDirtyIds: () => runtime.dirtyStore.getState().dirtyIds,
+      subscribe: (listener) => runtime.dirtyStore.subscribe(listener),
+    },
+    wrap: (children: ReactNode) => createElement(DrawingsStoreProvider, { runtime }, createElement(Fragment, null, children)),
+  };
+  runtimes.set(bootRuntime, runtime);
+  return bootRuntime;
+}
+
+export const drawingsRuntimeSeams: Pick<BootSeams, 'createDrawingsRuntime' | 'reconcileDrawingsOff'> = {
+  createDrawingsRuntime: async (adapter: PlatformAdapter, remote: RemoteDrawingWindows | null) => {
+    const port = remotePortOf(remote);
+    const runtime = createDrawingRuntime(adapter, getDeviceId(adapter), { remote: port, reportCloseRefusal });
+    const announce = async () => {
+      if (port?.announceExitResolved) await port.announceExitResolved();
+      else await adapter.emitEvent(DRAWING_EXIT_RESOLVED_EVENT, {});
+    };
+    return bootDrawingsRuntime(runtime, announce);
+  },
+  reconcileDrawingsOff: async (adapter, bootRuntime) => {
+    const runtime = runtimes.get(bootRuntime);
+    if (runtime === undefined) return 0;
+    return reconcileDrawingsSection({
+      isDrawingsEnabled: () => drawingsEnabledSetting.get(adapter),
+      listLiveDrawingIds: () => runtime.drawingsStore.listLiveDrawingIds(),
+      softDeleteDrawings: (ids) => runtime.drawingsStore.softDeleteDrawings(ids),
+    });
+  },
+};

@@ -1,0 +1,86 @@
+import { Menu } from '@mantine/core';
+import { Fragment, useMemo } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Icon } from '../../platform/theme';
+import { useDrawingsStore, type DrawingRecord } from '../../stores/drawings-store';
+import { RowContextMenu } from '../menus';
+import { actionGlyph } from '../selection/actionGlyphs';
+import { useDrawingActionEntries } from './useDrawingActionEntries';
+import { useDrawingActionHandlers } from './useDrawingActionHandlers';
+
+export interface DrawingContextMenuProps {
+  /** The pressed drawing, or the whole selection it belongs to. */
+  readonly drawingIds: readonly string[];
+  readonly x: number;
+  readonly y: number;
+  readonly onClose: () => void;
+  /** Select: absent where the view cannot select. */
+  readonly onEnterSelection?: (id: string) => void;
+  /** The ids the view shows; a bulk removal keeps only these. */
+  readonly liveViewIds?: readonly string[];
+  /** Leave selection after an action. */
+  readonly onDeleted?: () => void;
+  readonly onRename?: (id: string) => void;
+  /** The card or row the tags-and-colour popover is anchored at. */
+  readonly tagsColorAnchor?: HTMLElement | null;
+  readonly onEditTagsColor?: (id: string, mode: 'tags' | 'color') => void;
+}
+
+/** The context menu of one drawing or of several: the actions that fit, grouped, destructive ones in red. */
+export function DrawingContextMenu({
+  drawingIds,
+  x,
+  y,
+  onClose,
+  onEnterSelection,
+  liveViewIds,
+  onDeleted,
+  onRename,
+  onEditTagsColor,
+}: DrawingContextMenuProps) {
+  const { t } = useTranslation();
+  const byId = useDrawingsStore((s) => s.drawingsById);
+  // Targets the store does not hold are dropped; with none left nothing opens.
+  const drawings = useMemo(
+    () => drawingIds.map((id) => byId.get(id)).filter((d): d is DrawingRecord => d !== undefined),
+    [drawingIds, byId],
+  );
+  const shownIds = useMemo(() => (liveViewIds === undefined ? undefined : () => liveViewIds), [liveViewIds]);
+  const buildHandlers = useDrawingActionHandlers({
+    onEnterSelection,
+    onRename,
+    onEditTagsColor,
+    onDeleted,
+    shownIds,
+  });
+  const entries = useDrawingActionEntries('menu', drawings, buildHandlers);
+
+  if (drawings.length === 0) return null;
+  return (
+    <RowContextMenu x={x} y={y} onClose={onClose} rowContextMenuMarker>
+      {entries.map((entry) => (
+        <Fragment key={entry.id}>
+          {entry.dividerBefore && <Menu.Divider />}
+          <Menu.Item
+            color={entry.presentation.destructive ? 'red' : undefined}
+            disabled={entry.handler.disabled === true}
+            leftSection={
+              <Icon
+                codePoint={actionGlyph(entry.id, entry.presentation.labelKey === 'actions.unarchive')}
+                size="md"
+                filled={entry.presentation.filled}
+              />
+            }
+            data-row-menu-item={entry.id}
+            onClick={(event) => {
+              onClose();
+              entry.handler.run(event);
+            }}
+          >
+            {t(entry.presentation.labelKey)}
+          </Menu.Item>
+        </Fragment>
+      ))}
+    </RowContextMenu>
+  );
+}

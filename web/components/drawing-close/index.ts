@@ -1,0 +1,2 @@
+export { DrawingCloseDialog, type DrawingCloseDialogProps } from './DrawingCloseDialog';
+export { DrawingClosePromptHost } from './DrawingClosePromptHost';

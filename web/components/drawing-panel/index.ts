@@ -1,0 +1,2 @@
+// The drawing editor panel.
+export { DrawingPanel, type DrawingPanelProps } from './DrawingPanel';

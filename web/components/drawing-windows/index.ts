@@ -1,0 +1,1 @@
+export { useOpenDrawingInWindow } from './useOpenDrawingInWindow';

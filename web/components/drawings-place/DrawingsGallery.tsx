@@ -1,0 +1,177 @@
+import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, type ReactNode, type Ref } from 'react';
+import { useTranslation } from 'react-i18next';
+import { List, useListRef, type RowComponentProps } from 'react-window';
+import {
+  buildGalleryRows,
+  GALLERY_ZOOM_TARGET,
+  galleryRowIndexOf,
+  galleryRowKey,
+  galleryRowPitch,
+  galleryRowTop,
+  periodHeaderIndex,
+  scrollAnchorOf,
+  type GalleryItem,
+  type GalleryRow,
+  type GalleryZoom,
+} from '../../domain/drawings-gallery';
+import type { Grouping, WeekStart } from '../../domain/notes-place';
+import { PeriodHeader } from '../notes/PeriodHeader';
+import { useVirtualScroll, type ScrollMemory } from '../notes/useVirtualScroll';
+import { DrawingCard } from './DrawingCard';
+import type { DrawingCardContext } from './drawingCardContext';
+import { useGalleryWidth } from './useGalleryWidth';
+
+export const GALLERY_OVERSCAN = 2;
+
+export interface DrawingsGalleryHandle {
+  /** The first drawing of the row at the top, remembered so the next layout keeps it in view. */
+  rememberAnchor(): void;
+  scrollToPeriod(periodKey: string): void;
+}
+
+export interface DrawingsGalleryProps {
+  readonly pinned: readonly GalleryItem[];
+  readonly others: readonly GalleryItem[] | ReadonlyMap<string, readonly GalleryItem[]>;
+  readonly step: GalleryZoom;
+  readonly grouping: Grouping | null;
+  readonly weekStart: WeekStart;
+  readonly context: DrawingCardContext;
+  readonly emptyContent: ReactNode;
+  readonly scrollMemory: ScrollMemory;
+  readonly memoryKey: string;
+  readonly handleRef?: Ref<DrawingsGalleryHandle>;
+}
+
+interface RowProps {
+  readonly rows: readonly GalleryRow[];
+  readonly render: (row: GalleryRow, index: number) => ReactNode;
+}
+
+function Row({ index, style, ariaAttributes, rows, render }: RowComponentProps<RowProps>) {
+  const row = rows[index];
+  if (row === undefined) return null;
+  return (
+    <div style={style} {...ariaAttributes} className="drawingsGalleryRow">
+      {render(row, index)}
+    </div>
+  );
+}
+
+/** The drawings as justified rows of thumbnails in a virtual list, with section and period headers. */
+export function DrawingsGallery(props: DrawingsGalleryProps) {
+  const { pinned, others, step, grouping, weekStart, context, emptyContent } = props;
+  const { t } = useTranslation();
+  const areaRef = useRef<HTMLDivElement | null>(null);
+  const width = useGalleryWidth(areaRef);
+  const target = GALLERY_ZOOM_TARGET[step];
+  const rows = useMemo(() => buildGalleryRows({ pinned, others, width, target }), [pinned, others, width, target]);
+  const listRef = useListRef(null);
+  const rowsRef = useRef(rows);
+  rowsRef.current = rows;
+  const targetRef = useRef(target);
+  targetRef.current = target;
+  const anchor = useRef<string | null>(null);
+
+  useVirtualScroll({
+    listRef,
+    label: 'drawings-gallery',
+    memory: props.scrollMemory,
+    memoryKey: props.memoryKey,
+    scrollKey: props.memoryKey,
+    activeRowIndex: () => -1,
+  });
+
+  // After a zoom step the row holding the remembered drawing goes to the top at once.
+  useLayoutEffect(() => {
+    const id = anchor.current;
+    const element = listRef.current?.element ?? null;
+    if (id === null || element === null || rows.length === 0) return;
+    anchor.current = null;
+    const index = galleryRowIndexOf(rows, id);
+    if (index < 0) return;
+    const top = galleryRowTop(rows, index, target);
+    element.scrollTop = top;
+    props.scrollMemory.set(props.memoryKey, top);
+  }, [rows, target, listRef, props.scrollMemory, props.memoryKey]);
+
+  useImperativeHandle(
+    props.handleRef,
+    () => ({
+      rememberAnchor() {
+        const offset = listRef.current?.element?.scrollTop ?? 0;
+        anchor.current = scrollAnchorOf(rowsRef.current, offset, targetRef.current);
+      },
+      scrollToPeriod(periodKey: string) {
+        const index = periodHeaderIndex(rowsRef.current, periodKey);
+        if (index >= 0) listRef.current?.scrollToRow({ index, align: 'start' });
+      },
+    }),
+    [listRef],
+  );
+
+  const render = useCallback(
+    (row: GalleryRow, index: number): ReactNode => {
+      if (row.kind === 'section') {
+        return (
+          <div className="sectionLabel drawingsSectionLabel" data-drawings-section={row.section}>
+            {t(row.section === 'pinned' ? 'notesGrid.pinnedSection' : 'notesGrid.otherSection')}
+          </div>
+        );
+      }
+      if (row.kind === 'period') {
+        return grouping === null ? null : (
+          <PeriodHeader periodKey={row.periodKey} granularity={grouping.granularity} weekStart={weekStart} afterRows={index > 0} />
+        );
+      }
+      return (
+        <div className="drawingsCardRow" style={{ height: row.height }}>
+          {row.items.map((cell) => (
+            <DrawingCard key={cell.id} id={cell.id} width={cell.width} height={row.height} context={context} />
+          ))}
+        </div>
+      );
+    },
+    [t, grouping, weekStart, context],
+  );
+  const rowProps = useMemo<RowProps>(() => ({ rows, render }), [rows, render]);
+  const rowHeight = useCallback((index: number, p: RowProps) => galleryRowPitch(p.rows[index], target), [target]);
+  const keyOf = useCallback((index: number, p: RowProps) => {
+    const row = p.rows[index];
+    return row === undefined ? index : galleryRowKey(row);
+  }, []);
+
+  const empty = pinned.length === 0 && (others instanceof Map ? others.size === 0 : (others as readonly GalleryItem[]).length === 0);
+  useEffect(() => {
+    if (!empty) performance.mark('kelpa:drawings-gallery-rows');
+  }, [empty]);
+  return (
+    <div
+      ref={areaRef}
+      className="drawingsArea"
+      data-view-mode="gallery"
+      onFocus={(event) => {
+        context.focusMemory.id = (event.target as Element).getAttribute('data-drawing-card');
+      }}
+      onBlur={(event) => {
+        const next = event.relatedTarget;
+        if (next instanceof Node && !event.currentTarget.contains(next)) context.focusMemory.id = null;
+      }}
+    >
+      {empty ? (
+        <div className="notesListEmpty">{emptyContent}</div>
+      ) : (
+        <List
+          className="drawingsGallery"
+          listRef={listRef}
+          rowComponent={Row}
+          rowCount={rows.length}
+          rowHeight={rowHeight}
+          rowProps={rowProps}
+          rowKey={keyOf}
+          overscanCount={GALLERY_OVERSCAN}
+          data-testid="drawings-gallery-list"
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,2 @@
+export { useDrawingsSectionToggle, type DrawingsSectionToggle } from './useDrawingsSectionToggle';
+export { useRestoreDrawingsWithSectionCheck } from './useRestoreDrawingsWithSectionCheck';

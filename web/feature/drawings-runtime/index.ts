@@ -1,0 +1,2 @@
+export * from './sectionSwitch';
+export * from './exitAnswers';

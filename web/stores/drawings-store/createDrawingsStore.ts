@@ -1,0 +1,321 @@
+// Builds a page's drawings store. Lists load by generation (the newest started load wins), by-id
+// reads apply only when newer than the last applied one and the drawing was not forgotten
+// meanwhile, and other windows' changes are applied one batch after another in arrival order.
+
+import { onTagsChanged, onEntitiesChanged } from '../../domain/db/changeEvents';
+import { runPostCommitStep } from '../../domain/db/postCommit';
+import { onCommittedChanges, runInTransaction, type EntityChange } from '../../domain/db/transaction';
+import {
+  insertBlankDrawing,
+  lastAnnotationSaveAt,
+  listLiveAnnotations,
+  listLiveDrawingIds,
+  readDrawing,
+  readDrawingDraftFile,
+  readSavedDrawing,
+  readThumbnailVersions,
+  renameDrawing,
+  restoreDrawings,
+  searchDrawings,
+  setDrawingColor,
+  setDrawingsArchived,
+  setDrawingsPinned,
+  softDeleteDrawings,
+  type DrawingQuery,
+} from '../../domain/drawings';
+import { isColorKey } from '../../domain/colors/colorKeys';
+import { countTrash, purgeEntities, purgeShownTrash, purgeTrash } from '../../domain/purge';
+import type { PlatformAdapter } from '../../platform/adapter/types';
+import { mainLoaderFor, runMainLoader, type MainLoader } from './listLoaders';
+import { listWithout, mergeEntries, reconcileList, reconcileRecord, sameAnnotationList, withoutKeys } from './reconcile';
+import type { DrawingPlaceQuery, DrawingRecord, DrawingsStore, DrawingsStoreState } from './types';
+
+const INITIAL_STATE: DrawingsStoreState = {
+  drawings: [],
+  view: 'drawings',
+  placeDrawings: [],
+  drawingsById: new Map(),
+  annotationsByDrawingId: new Map(),
+  thumbVersionById: new Map(),
+  segmentCounts: null,
+};
+
+export type DrawingsDirSource = () => Promise<string | null>;
+
+function placeQueryOf(query: DrawingPlaceQuery): DrawingQuery {
+  return 'openedIds' in query ? { ...query, openedIds: [...query.openedIds] } : { ...query, view: 'trash' };
+}
+
+export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, drawingsDir: DrawingsDirSource): DrawingsStore {
+  const listeners = new Set<() => void>();
+  let state = INITIAL_STATE;
+
+  let mainLoader: MainLoader | null = null;
+  let placeQuery: DrawingQuery | null = null;
+  let mainGeneration = 0;
+  let placeGeneration = 0;
+  let requestCounter = 0;
+  const invalidation = new Map<string, number>();
+  const appliedRowRead = new Map<string, number>();
+  const appliedAnnotationRead = new Map<string, number>();
+  let foreignChain: Promise<void> = Promise.resolve();
+
+  const set = (patch: Partial<DrawingsStoreState>) => {
+    const next = { ...state, ...patch };
+    const changed = (Object.keys(patch) as (keyof DrawingsStoreState)[]).some((key) => next[key] !== state[key]);
+    if (!changed) return;
+    state = next;
+    for (const listener of [...listeners]) listener();
+  };
+
+  const knownRecords = (records: readonly DrawingRecord[]) =>
+    mergeEntries(
+      state.drawingsById,
+      records.map((record) => [record.id, reconcileRecord(state.drawingsById.get(record.id), record)] as const),
+    );
+
+  // --- lists ------------------------------------------------------------------------------------
+
+  async function loadMain(): Promise<void> {
+    const loader = mainLoader;
+    if (loader === null) return;
+    const generation = ++mainGeneration;
+    try {
+      const { drawings, counts } = await runMainLoader(adapter, loader);
+      if (generation !== mainGeneration) return;
+      const versions = await readThumbnailVersions(
+        adapter,
+        drawings.map((d) => d.id),
+      );
+      if (generation !== mainGeneration) return;
+      const byId = knownRecords(drawings);
+      set({
+        drawings: reconcileList(state.drawings, drawings, byId),
+        drawingsById: byId,
+        thumbVersionById: mergeEntries(state.thumbVersionById, versions),
+        segmentCounts: sameCounts(state.segmentCounts, counts) ? state.segmentCounts : counts,
+      });
+    } catch (err) {
+      if (generation === mainGeneration) throw err;
+    }
+  }
+
+  async function loadPlace(): Promise<void> {
+    const query = placeQuery;
+    if (query === null) return;
+    const generation = ++placeGeneration;
+    try {
+      const drawings = await searchDrawings(adapter, query);
+      if (generation !== placeGeneration) return;
+      const versions = await readThumbnailVersions(
+        adapter,
+        drawings.map((d) => d.id),
+      );
+      if (generation !== placeGeneration) return;
+      const byId = knownRecords(drawings);
+      set({
+        placeDrawings: reconcileList(state.placeDrawings, drawings, byId),
+        drawingsById: byId,
+        thumbVersionById: mergeEntries(state.thumbVersionById, versions),
+      });
+    } catch (err) {
+      if (generation === placeGeneration) throw err;
+    }
+  }
+
+  const reloadLists = () => Promise.all([mainLoader !== null ? loadMain() : undefined, loadPlace()]).then(() => undefined);
+
+  // --- one drawing --------------------------------------------------------------------------------
+
+  const invalidated = (id: string, noted: number) => (invalidation.get(id) ?? 0) !== noted;
+
+  async function readOne(id: string): Promise<void> {
+    const noted = invalidation.get(id) ?? 0;
+    const request = ++requestCounter;
+    const annotations = listLiveAnnotations(adapter, id).then((list) => {
+      if (invalidated(id, noted) || (appliedAnnotationRead.get(id) ?? 0) > request) return;
+      appliedAnnotationRead.set(id, request);
+      set({ annotationsByDrawingId: mergeEntries(state.annotationsByDrawingId, [[id, list]], sameAnnotationList) });
+    });
+    const [record, versions] = await Promise.all([readDrawing(adapter, id), readThumbnailVersions(adapter, [id]), annotations]);
+    if (record === null) {
+      try {
+        await forget([id]);
+      } catch (err) {
+        console.error('[drawingsStore] re-reading the lists after a missing drawing failed', err);
+      }
+      return;
+    }
+    if (invalidated(id, noted) || (appliedRowRead.get(id) ?? 0) > request) return;
+    appliedRowRead.set(id, request);
+    set({
+      drawingsById: mergeEntries(state.drawingsById, [[id, reconcileRecord(state.drawingsById.get(id), record)]]),
+      thumbVersionById: mergeEntries(state.thumbVersionById, versions),
+    });
+  }
+
+  async function forget(ids: readonly string[]): Promise<void> {
+    if (ids.length === 0) return;
+    for (const id of ids) invalidation.set(id, (invalidation.get(id) ?? 0) + 1);
+    set({
+      drawings: listWithout(state.drawings, ids),
+      placeDrawings: listWithout(state.placeDrawings, ids),
+      drawingsById: withoutKeys(state.drawingsById, ids),
+      annotationsByDrawingId: withoutKeys(state.annotationsByDrawingId, ids),
+      thumbVersionById: withoutKeys(state.thumbVersionById, ids),
+    });
+    await reloadLists();
+  }
+
+  /** After a write that moved drawings between lists: re-read each one, then both lists. */
+  async function afterMembershipWrite(changed: readonly string[]): Promise<void> {
+    for (const id of changed) await readOne(id);
+    if (changed.length > 0) await reloadLists();
+  }
+
+  async function afterModifiedWrite(id: string, written: boolean): Promise<void> {
+    if (!written) return;
+    await readOne(id);
+    await reloadLists();
+  }
+
+  async function forgetPurged(ids: readonly string[], step: string): Promise<void> {
+    await runPostCommitStep(step, () => forget(ids));
+  }
+
+  // --- keeping current -------------------------------------------------------------------------
+
+  function reloadAfterTags(): void {
+    const isSearch = mainLoader?.kind === 'search';
+    Promise.all([isSearch ? loadMain() : undefined, loadPlace()]).catch((err: unknown) =>
+      console.error('[drawingsStore] reload after a tags change failed', err),
+    );
+  }
+
+  async function applyForeignBatch(changes: readonly EntityChange[]): Promise<void> {
+    const purged = [...new Set(changes.filter((c) => c.change === 'purged').map((c) => c.id))];
+    const others = changes.filter((c) => c.change !== 'purged');
+    const work: Promise<unknown>[] = [];
+    if (purged.length > 0) {
+      work.push(forget(purged));
+    } else {
+      const membership = others.some((c) => c.change === 'membership');
+      if (mainLoader !== null && (membership || (mainLoader.kind === 'search' && others.length > 0))) work.push(loadMain());
+      if (placeQuery !== null && others.length > 0) work.push(loadPlace());
+    }
+    const purgedSet = new Set(purged);
+    const held = [...new Set(others.map((c) => c.id))].filter(
+      (id) => !purgedSet.has(id) && (state.drawingsById.has(id) || state.annotationsByDrawingId.has(id)),
+    );
+    for (const id of held) work.push(readOne(id));
+    await Promise.all(work);
+  }
+
+  onCommittedChanges(adapter, (changes) => {
+    if (changes.tagsChanged === true) reloadAfterTags();
+  });
+  onTagsChanged(adapter, () => reloadAfterTags());
+  onEntitiesChanged(adapter, (payload) => {
+    const drawings = (Array.isArray(payload?.changes) ? payload.changes : []).filter((c) => c?.kind === 'drawing');
+    if (drawings.length === 0) return;
+    foreignChain = foreignChain
+      .then(() => applyForeignBatch(drawings))
+      .catch((err: unknown) => console.error('[drawingsStore] applying a foreign entities-changed failed', err));
+  });
+
+  // --- operations ----------------------------------------------------------------------------------
+
+  return {
+    getState: () => state,
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+    async refresh() {
+      mainLoader ??= { kind: 'plain', view: state.view, pinnedSection: false };
+      await loadMain();
+    },
+    async setView(view) {
+      set({ view });
+      mainLoader = { kind: 'plain', view, pinnedSection: false };
+      await loadMain();
+    },
+    async setSearchQuery(view, queryText, exactMatch, options = {}) {
+      set({ view });
+      mainLoader = mainLoaderFor(view, queryText, exactMatch, options);
+      await loadMain();
+    },
+    async setPlaceQuery(query) {
+      if (query === null) {
+        placeGeneration += 1;
+        placeQuery = null;
+        if (state.placeDrawings.length > 0) set({ placeDrawings: [] });
+        return;
+      }
+      placeQuery = placeQueryOf(query);
+      await loadPlace();
+    },
+    loadDrawing: (id) => readOne(id),
+    readSavedDrawing: (id) => readSavedDrawing(adapter, id),
+    async readDrawingDraftForOpen(id) {
+      try {
+        const dir = await drawingsDir();
+        if (dir === null) return null;
+        const draft = await readDrawingDraftFile(adapter, dir, id);
+        if (draft === null) return null;
+        const lastContentSaveAt = draft.base.rule === 'time' ? await lastAnnotationSaveAt(adapter, id) : null;
+        return { draft, lastContentSaveAt };
+      } catch (err) {
+        console.error(`store/drawingsStore: подбор черновика ${id} не удался`, err);
+        return null;
+      }
+    },
+    async createBlankDrawing({ width, height, background }) {
+      const id = crypto.randomUUID();
+      const { result } = await runInTransaction(adapter, (tx) =>
+        insertBlankDrawing(tx, deviceId, { id, width, height, background, origin: 'blank' }),
+      );
+      set({ drawingsById: mergeEntries(state.drawingsById, [[result.id, result]]) });
+      return result;
+    },
+    async softDeleteDrawings(ids) {
+      await afterMembershipWrite(await softDeleteDrawings(adapter, deviceId, ids));
+    },
+    async restoreDrawings(ids) {
+      await afterMembershipWrite(await restoreDrawings(adapter, deviceId, ids));
+    },
+    async permanentlyDeleteDrawings(ids) {
+      const purged = await purgeEntities(adapter, ids, { drawingsDir });
+      const drawingIds = purged.filter((t) => t.kind === 'drawing').map((t) => t.id);
+      await forgetPurged(drawingIds, 'drawingsStore.permanentlyDeleteDrawings: cache refresh');
+    },
+    async emptyDrawingsTrash(ids) {
+      const purged =
+        ids === undefined
+          ? await purgeTrash(adapter, { kind: 'drawing' }, { drawingsDir })
+          : await purgeShownTrash(adapter, ids, { drawingsDir });
+      const drawingIds = purged.filter((t) => t.kind === 'drawing').map((t) => t.id);
+      await forgetPurged(drawingIds, 'drawingsStore.emptyDrawingsTrash: cache refresh');
+      return drawingIds.length;
+    },
+    countTrashedDrawings: () => countTrash(adapter, { kind: 'drawing' }),
+    listLiveDrawingIds: () => listLiveDrawingIds(adapter),
+    async setDrawingsArchived(ids, archived) {
+      await afterMembershipWrite(await setDrawingsArchived(adapter, deviceId, ids, archived));
+    },
+    async setDrawingsPinned(ids, pinned) {
+      await afterMembershipWrite(await setDrawingsPinned(adapter, deviceId, ids, pinned));
+    },
+    async setDrawingColor(id, color) {
+      if (!isColorKey(color)) throw new Error(`drawingsStore: unknown colour ${JSON.stringify(color)}`);
+      await afterModifiedWrite(id, await setDrawingColor(adapter, deviceId, id, color));
+    },
+    async renameDrawing(id, title) {
+      await afterModifiedWrite(id, await renameDrawing(adapter, deviceId, id, title));
+    },
+  };
+}
+
+function sameCounts(a: DrawingsStoreState['segmentCounts'], b: NonNullable<DrawingsStoreState['segmentCounts']>): boolean {
+  return a !== null && a.drawings === b.drawings && a.archive === b.archive && a.trash === b.trash;
+}

@@ -1,0 +1,13 @@
+export * from './types';
+export * from './selectors';
+export { createDrawingsStore, type DrawingsDirSource } from './createDrawingsStore';
+export { createDrawingRuntime, type DrawingRuntime, type DrawingRuntimeOptions } from './createDrawingRuntime';
+export { DrawingsStoreProvider } from './DrawingsStoreProvider';
+export { useDrawingsStore } from './useDrawingsStore';
+export { useDrawingsStoreApi } from './useDrawingsStoreApi';
+export { useDirtyDrawingsStore } from './useDirtyDrawingsStore';
+export { useDirtyDrawingsStoreApi } from './useDirtyDrawingsStoreApi';
+export { useDrawingSaveRegistry } from './useDrawingSaveRegistry';
+export { useDrawingCloseGate } from './useDrawingCloseGate';
+export { useDrawingsRuntime } from './useDrawingsRuntime';
+export { useOptionalDrawingsRuntime } from './useOptionalDrawingsRuntime';
