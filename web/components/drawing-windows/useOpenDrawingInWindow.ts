@@ -9,18 +9,23 @@ import { openDrawingInWindow } from '../../feature/drawing-windows';
 import { confirmWindowCount, openEntityWindow } from '../../feature/windows';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { isDesktopRuntime } from '../../platform/runtime';
-import { useDrawingSaveRegistry } from '../../stores/drawings-store';
+import { useOptionalDrawingsRuntime } from '../../stores/drawings-store';
 import { useNotesStoreApi } from '../../stores/notes-store';
 
 export function useOpenDrawingInWindow(): (drawingId: string, title: string | null) => void {
   const { t } = useTranslation();
   const adapter = usePlatformAdapter();
   const notesStore = useNotesStoreApi();
-  const saveRegistry = useDrawingSaveRegistry();
+  const saveRegistry = useOptionalDrawingsRuntime()?.saveRegistry ?? null;
 
   return useCallback(
     (drawingId, title) => {
       if (!isDesktopRuntime()) return;
+      if (saveRegistry === null) {
+        // Without a drawings runtime nothing could carry the unsaved edits over: the drawing stays.
+        console.error('[drawing-window] no drawings runtime on this page; the drawing stays in its tab');
+        return;
+      }
       void (async () => {
         try {
           if (!(await confirmWindowCount(1))) return;

@@ -1,13 +1,13 @@
 import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
 import { getNote } from '../../feature/notes-crud';
-import { openEntityWindow } from '../../feature/windows';
-import { drawingRef, type TabRef } from '../../domain/workspace';
-import { readDrawing } from '../../domain/drawings/repository';
+import type { TabRef } from '../../domain/workspace';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { useOpenInWindows } from '../selection';
+import { useOpenDrawingInWindow } from '../drawing-windows';
+import { selectDrawing, useOptionalDrawingsRuntime } from '../../stores/drawings-store';
 
 /** "Open in window" of the tab menu: a note through the open-in-windows flow, a drawing into its window. */
 export function useOpenTabInWindow(): (tab: TabRef) => void {
@@ -15,6 +15,13 @@ export function useOpenTabInWindow(): (tab: TabRef) => void {
   const store = useNotesStoreApi();
   const adapter = usePlatformAdapter();
   const openInWindows = useOpenInWindows();
+  // The drawing moves with its unsaved edits through the same hand-off as the panel's own action.
+  const openDrawingInWindow = useOpenDrawingInWindow();
+  const drawingsStore = useOptionalDrawingsRuntime()?.drawingsStore ?? null;
+  const drawingTitle = useCallback(
+    (id: string) => (drawingsStore === null ? null : (selectDrawing(drawingsStore.getState(), id)?.title ?? null)),
+    [drawingsStore],
+  );
   return useCallback(
     (tab: TabRef) => {
       if (tab.kind === 'note') {
@@ -33,24 +40,8 @@ export function useOpenTabInWindow(): (tab: TabRef) => void {
         })();
         return;
       }
-      void (async () => {
-        try {
-          const drawing = await readDrawing(adapter, tab.id);
-          if (!store.popOutDrawing(tab.id)) return;
-          const ref = drawingRef(tab.id);
-          await openEntityWindow(adapter, ref, {
-            title: drawing?.title || t('drawingPanel.untitled'),
-            mruOrder: [...store.getState().satelliteMruOrder],
-            markPending: store.markWindowPending,
-            dropEntry: store.dropWindowEntry,
-            onRollback: () =>
-              void store.receiveEntityHandoff(ref).catch((err: unknown) => console.error('[windows] taking the drawing back failed', err)),
-          });
-        } catch (err: unknown) {
-          console.error('[windows] failed to open the drawing in a window', err);
-        }
-      })();
+      openDrawingInWindow(tab.id, drawingTitle(tab.id));
     },
-    [store, adapter, openInWindows, t],
+    [store, adapter, openInWindows, openDrawingInWindow, drawingTitle, t],
   );
 }
