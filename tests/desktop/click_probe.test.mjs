@@ -13,18 +13,7 @@ import {
 } from "node:fs";
 import path from "node:path";
 import { App, makeHome } from "./lib/app.mjs";
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function waitUntil(check, what, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
+import { sleep, waitUntil } from "./lib/wait.mjs";
 
 function mainWindow() {
   const ids = execFileSync(

@@ -8,27 +8,12 @@ import path from 'node:path';
 import { randomUUID } from 'node:crypto';
 import { App } from './lib/app.mjs';
 import { decodePng } from './lib/png.mjs';
+import { sleep, waitUntil } from './lib/wait.mjs';
+import { sql } from './lib/sql.mjs';
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const WIDTH = 321;
 const HEIGHT = 123;
 const CORAL = [0xe2, 0x60, 0x3f];
-
-async function waitUntil(check, what, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(150);
-  }
-}
-
-async function sql(app, query, values = []) {
-  const db = (await app.invoke('get_db_url')).value;
-  const reply = await app.invoke('sql.execute', { db, query, values });
-  assert.equal(reply.ok, true, reply.error);
-}
 
 // A drawing without backdrop on the default fill with one thick coral rectangle.
 async function seedDrawing(app) {

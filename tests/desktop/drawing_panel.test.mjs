@@ -8,22 +8,12 @@ import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { randomUUID } from 'node:crypto';
 import { App, makeHome } from './lib/app.mjs';
+import { sleep, waitUntil } from './lib/wait.mjs';
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' });
 const panel = (id) => `[data-drawing-panel="${id}"]`;
 const draftOf = (app, id) => path.join(app.home.appData, 'drawings', 'drafts', `${id}.json`);
 const RECOVERED_TITLES = ['Восстановлены несохранённые правки', 'Unsaved changes restored'];
-
-async function waitUntil(check, what, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(150);
-  }
-}
 
 async function dbOf(app) {
   return (await app.invoke('get_db_url')).value;

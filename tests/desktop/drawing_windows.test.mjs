@@ -9,34 +9,12 @@ import path from 'node:path';
 import { randomUUID } from 'node:crypto';
 import { App } from './lib/app.mjs';
 import { descendants } from './lib/processes.mjs';
+import { sleep, waitUntil } from './lib/wait.mjs';
+import { sql, select } from './lib/sql.mjs';
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const RECOVERED_TITLE = 'Восстановлены несохранённые правки';
 
-async function waitUntil(check, what, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
-
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' });
-
-async function sql(app, query, values = []) {
-  const db = (await app.invoke('get_db_url')).value;
-  const reply = await app.invoke('sql.execute', { db, query, values });
-  assert.equal(reply.ok, true, reply.error);
-}
-
-async function select(app, query, values = []) {
-  const db = (await app.invoke('get_db_url')).value;
-  const reply = await app.invoke('sql.select', { db, query, values });
-  assert.equal(reply.ok, true, reply.error);
-  return reply.value;
-}
 
 // Gone, or ended and not yet reaped by its parent.
 function ended(pid) {

@@ -9,34 +9,14 @@ import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { App } from './lib/app.mjs';
 import { descendants } from './lib/processes.mjs';
+import { sleep, waitUntil as waitFor } from './lib/wait.mjs';
+import { sql, select } from './lib/sql.mjs';
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // The element reference a script answered, as the WebDriver commands take it.
 const ref = (value) => Object.values(value)[0];
 const clickWhen = async (app, script) => app.session.click(ref(await app.session.waitFor(script)));
 
-async function waitUntil(check, what, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(150);
-  }
-}
-
-async function sql(app, query, values = []) {
-  const db = (await app.invoke('get_db_url')).value;
-  const reply = await app.invoke('sql.execute', { db, query, values });
-  assert.equal(reply.ok, true, reply.error);
-}
-
-async function select(app, query, values = []) {
-  const db = (await app.invoke('get_db_url')).value;
-  const reply = await app.invoke('sql.select', { db, query, values });
-  assert.equal(reply.ok, true, reply.error);
-  return reply.value;
-}
+const waitUntil = (check, what, timeoutMs = 30000) => waitFor(check, what, timeoutMs);
 
 async function seedDrawing(app, title) {
   const id = randomUUID();

@@ -3,22 +3,12 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { App } from './lib/app.mjs';
+import { sleep, waitUntil } from './lib/wait.mjs';
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const ENTER = '\uE007';
 const END = '\uE010';
 const CONTROL = '\uE009';
 const RELEASE = '\uE000';
-
-async function waitUntil(check, what, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 const shownText = `
   const lines = document.querySelectorAll('.panelCell[data-panel-visible] .cm-content .cm-line');

@@ -3,18 +3,7 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { App } from './lib/app.mjs';
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function waitUntil(check, what, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
+import { sleep, waitUntil } from './lib/wait.mjs';
 
 async function withApp(body) {
   const app = await App.start();

@@ -10,8 +10,7 @@ import { App, makeHome } from './lib/app.mjs';
 import { finished, launch, secondLaunch } from './lib/launch.mjs';
 import { listenTo, takeEvents, waitForEvents } from './lib/events.mjs';
 import { engineProcesses, programProcess } from './lib/processes.mjs';
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+import { sleep, waitUntil as waitFor } from './lib/wait.mjs';
 
 // Polls a host command from the current page until its value satisfies `check`.
 async function until(app, cmd, args, check, what = cmd, timeoutMs = 8000) {
@@ -36,15 +35,7 @@ function removeHome(home) {
   }
 }
 
-async function waitUntil(check, what, timeoutMs = 8000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
+const waitUntil = (check, what, timeoutMs = 8000) => waitFor(check, what, timeoutMs);
 
 function readState(home) {
   try {

@@ -1,0 +1,14 @@
+// Waiting in the desktop tests: a pause, and polling a check until it answers something truthy.
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** Polls `check` every 100 ms; answers its first truthy value, or fails naming `what` after the limit. */
+export async function waitUntil(check, what, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
