@@ -1,72 +1,46 @@
 // Drives the real program (started by scripts/screenshots.sh under Xvfb) through WebKitWebDriver
 // and saves the README's screenshots of the main screens, in the light and the dark theme.
 //   node scripts/screenshots.mjs <output folder>     (KELPA_BIN names the program)
-import { mkdirSync, writeFileSync } from "node:fs";
-import path from "node:path";
-import { App } from "../tests/desktop/lib/app.mjs";
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { App } from '../tests/desktop/lib/app.mjs';
 
-const outDir = path.resolve(process.argv[2] ?? "docs/screenshots");
+const outDir = path.resolve(process.argv[2] ?? 'docs/screenshots');
 mkdirSync(outDir, { recursive: true });
 
 const NOTES = [
-  [
-    "Reading list",
-    "The Overstory — Richard Powers\nBraiding Sweetgrass — Robin Wall Kimmerer\nThe Hidden Life of Trees",
-  ],
-  [
-    "Kelp forest facts",
-    "Giant kelp can grow up to 60 cm a day.\nForests shelter otters, urchins and hundreds of fish species.",
-  ],
-  [
-    "Weekly groceries",
-    "Oat milk, rye bread, tomatoes, feta, lemons, coffee beans",
-  ],
-  [
-    "Ideas for the garden",
-    "Raised bed by the fence for herbs.\nA small pond for frogs.\nMove the rhubarb into the shade.",
-  ],
-  [
-    "Meeting notes — Tuesday",
-    "Agreed to ship the beta on the 14th.\nAnna drafts the release notes; Tom checks the installer.",
-  ],
+  ['Reading list', 'The Overstory — Richard Powers\nBraiding Sweetgrass — Robin Wall Kimmerer\nThe Hidden Life of Trees'],
+  ['Kelp forest facts', 'Giant kelp can grow up to 60 cm a day.\nForests shelter otters, urchins and hundreds of fish species.'],
+  ['Weekly groceries', 'Oat milk, rye bread, tomatoes, feta, lemons, coffee beans'],
+  ['Ideas for the garden', 'Raised bed by the fence for herbs.\nA small pond for frogs.\nMove the rhubarb into the shade.'],
+  ['Meeting notes — Tuesday', 'Agreed to ship the beta on the 14th.\nAnna drafts the release notes; Tom checks the installer.'],
   // Written last, so it links to a note that exists and tops the list; Enter continues quotes and lists.
   [
-    "Trip to the coast",
-    "## Friday\nTrain at **8:40**, ==window seat==. Books for the way: [[Reading list]]\n- [x] Book the guesthouse near the harbour\nPack: sunscreen, rain jacket, the good camera\n\n> [!tip] Low tide at 14:10",
+    'Trip to the coast',
+    '## Friday\nTrain at **8:40**, ==window seat==. Books for the way: [[Reading list]]\n- [x] Book the guesthouse near the harbour\nPack: sunscreen, rain jacket, the good camera\n\n> [!tip] Low tide at 14:10',
   ],
 ];
 
 async function findElement(session, css) {
-  const found = await session.cmd("POST", "/element", {
-    using: "css selector",
-    value: css,
-  });
+  const found = await session.cmd('POST', '/element', { using: 'css selector', value: css });
   return Object.values(found)[0];
 }
 
 async function click(session, css) {
-  await session.waitFor(
-    `return document.querySelector(arguments[0]) !== null`,
-    { args: [css] },
-  );
+  await session.waitFor(`return document.querySelector(arguments[0]) !== null`, { args: [css] });
   const id = await findElement(session, css);
-  await session.cmd("POST", `/element/${id}/click`, {});
+  await session.cmd('POST', `/element/${id}/click`, {});
 }
 
 /** Types text into the focused element; "\n" becomes Enter. */
 async function type(session, text) {
   const actions = [];
   for (const ch of text) {
-    const key = ch === "\n" ? "\uE007" : ch;
-    actions.push(
-      { type: "keyDown", value: key },
-      { type: "keyUp", value: key },
-    );
+    const key = ch === '\n' ? '\uE007' : ch;
+    actions.push({ type: 'keyDown', value: key }, { type: 'keyUp', value: key });
   }
-  await session.cmd("POST", "/actions", {
-    actions: [{ type: "key", id: "keyboard", actions }],
-  });
-  await session.cmd("DELETE", "/actions");
+  await session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  await session.cmd('DELETE', '/actions');
 }
 
 async function waitForWorkspace(app) {
@@ -92,22 +66,19 @@ async function setLook(app, scheme) {
      window.__kelpaDev.changeLanguage('en').then(() => done(true), () => done(false));`,
     scheme,
   );
-  await app.session.waitFor(
-    "return document.documentElement.getAttribute('data-mantine-color-scheme') === arguments[0]",
-    { args: [scheme] },
-  );
+  await app.session.waitFor("return document.documentElement.getAttribute('data-mantine-color-scheme') === arguments[0]", { args: [scheme] });
   await settle(300);
 }
 
 async function newNote(app, title, body) {
-  await click(app.session, "[data-testid=new-note]");
+  await click(app.session, '[data-testid=new-note]');
   await app.session.waitFor(
     "return document.activeElement && document.activeElement.classList.contains('cm-content') && document.activeElement.textContent === 'TitleStart typing… · #tag · [[link]]'",
     { timeoutMs: 10000 },
   );
   await type(app.session, `${title}\n${body}`);
   // Leaving the editor writes the note at once.
-  await app.session.execute("document.activeElement.blur()");
+  await app.session.execute('document.activeElement.blur()');
   await settle(300);
 }
 
@@ -126,20 +97,11 @@ async function openListed(app, text) {
 
 /** Moves the pointer to the title bar's empty middle, so no tooltip shows. */
 async function restPointer(app) {
-  const x = await app.session.execute(
-    "return Math.round(window.innerWidth / 2)",
-  );
-  await app.session.cmd("POST", "/actions", {
-    actions: [
-      {
-        type: "pointer",
-        id: "mouse",
-        parameters: { pointerType: "mouse" },
-        actions: [{ type: "pointerMove", x, y: 4, origin: "viewport" }],
-      },
-    ],
+  const x = await app.session.execute('return Math.round(window.innerWidth / 2)');
+  await app.session.cmd('POST', '/actions', {
+    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', x, y: 4, origin: 'viewport' }] }],
   });
-  await app.session.cmd("DELETE", "/actions");
+  await app.session.cmd('DELETE', '/actions');
 }
 
 /** Drags the splitter between the list and the panels by dx pixels. */
@@ -147,39 +109,27 @@ async function dragSplitter(app, dx) {
   const [x, y] = await app.session.execute(
     "const r = document.querySelector('[data-testid=splitter]').getBoundingClientRect(); return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];",
   );
-  const move = (px) => ({
-    type: "pointerMove",
-    x: px,
-    y,
-    origin: "viewport",
-    duration: 50,
-  });
-  await app.session.cmd("POST", "/actions", {
+  const move = (px) => ({ type: 'pointerMove', x: px, y, origin: 'viewport', duration: 50 });
+  await app.session.cmd('POST', '/actions', {
     actions: [
       {
-        type: "pointer",
-        id: "mouse",
-        parameters: { pointerType: "mouse" },
-        actions: [
-          move(x),
-          { type: "pointerDown", button: 0 },
-          move(x + Math.round(dx / 2)),
-          move(x + dx),
-          { type: "pointerUp", button: 0 },
-        ],
+        type: 'pointer',
+        id: 'mouse',
+        parameters: { pointerType: 'mouse' },
+        actions: [move(x), { type: 'pointerDown', button: 0 }, move(x + Math.round(dx / 2)), move(x + dx), { type: 'pointerUp', button: 0 }],
       },
     ],
   });
-  await app.session.cmd("DELETE", "/actions");
+  await app.session.cmd('DELETE', '/actions');
   await settle(300);
 }
 
 async function shot(app, name) {
   await restPointer(app);
   await settle(900);
-  const png = await app.session.cmd("GET", "/screenshot");
+  const png = await app.session.cmd('GET', '/screenshot');
   const file = path.join(outDir, `${name}.png`);
-  writeFileSync(file, Buffer.from(png, "base64"));
+  writeFileSync(file, Buffer.from(png, 'base64'));
   console.log(`wrote ${file}`);
 }
 
@@ -204,30 +154,21 @@ async function scenes(app, scheme, notes) {
   await closePanels(app);
   await setSize(app, 1280, 800);
   await openListed(app, notes[0]);
-  await app.session.execute(
-    "document.activeElement && document.activeElement.blur()",
-  );
+  await app.session.execute('document.activeElement && document.activeElement.blur()');
   await shot(app, `workspace-${scheme}`);
 
   // Two panels side by side, the splitter moved to give them room.
   await setSize(app, 1600, 900);
-  await click(app.session, "[data-testid=panel-action-split]");
+  await click(app.session, '[data-testid=panel-action-split]');
   await settle(400);
   await openListed(app, notes[1]);
-  if (
-    (await app.session.execute(
-      "return localStorage.getItem('kelpa:editor-width-px')",
-    )) === null
-  )
-    await dragSplitter(app, -260);
-  await app.session.execute(
-    "document.activeElement && document.activeElement.blur()",
-  );
+  if ((await app.session.execute("return localStorage.getItem('kelpa:editor-width-px')")) === null) await dragSplitter(app, -260);
+  await app.session.execute('document.activeElement && document.activeElement.blur()');
   await shot(app, `two-panels-${scheme}`);
 
   // A narrow window: the list, with the shelf of the open panels.
   await setSize(app, 720, 760);
-  await click(app.session, "[data-nav-item=notes]");
+  await click(app.session, '[data-nav-item=notes]');
   await shot(app, `narrow-${scheme}`);
 }
 
@@ -241,30 +182,27 @@ async function noteWindow(app, scheme, title) {
   await closePanels(app);
   await openListed(app, title);
   const main = await app.session.windowHandle();
-  await click(app.session, "[data-testid=panel-action-openInWindow]");
+  await click(app.session, '[data-testid=panel-action-openInWindow]');
   let other = null;
   for (let i = 0; i < 50 && other === null; i += 1) {
     other = (await app.session.windowHandles()).find((h) => h !== main) ?? null;
     if (other === null) await settle(200);
   }
-  if (other === null) throw new Error("the note window did not open");
+  if (other === null) throw new Error('the note window did not open');
   await app.session.switchTo(other);
-  await app.session.waitFor(
-    "return document.documentElement.dataset.kelpaBoot === 'ready' && document.querySelector('.cm-content') !== null",
-    {
-      timeoutMs: 30000,
-    },
-  );
+  await app.session.waitFor("return document.documentElement.dataset.kelpaBoot === 'ready' && document.querySelector('.cm-content') !== null", {
+    timeoutMs: 30000,
+  });
   await shot(app, `note-window-${scheme}`);
   await app.session.switchTo(main);
 }
 
 const TASKS = [
-  "Call the plumber about the kitchen tap",
-  "Renew the library card",
-  "Send the slides to Anna",
-  "Water the seedlings",
-  "Book the guesthouse near the harbour",
+  'Call the plumber about the kitchen tap',
+  'Renew the library card',
+  'Send the slides to Anna',
+  'Water the seedlings',
+  'Book the guesthouse near the harbour',
 ];
 
 /** The Tasks page with a few tasks, the last one done. */
@@ -272,13 +210,11 @@ async function tasksPage(app, scheme, seed) {
   await setLook(app, scheme);
   await setSize(app, 1280, 800);
   await closePanels(app);
-  await click(app.session, "[data-nav-item=tasks]");
-  await app.session.waitFor(
-    "return document.querySelector('[data-testid=tasks-page]') !== null",
-  );
+  await click(app.session, '[data-nav-item=tasks]');
+  await app.session.waitFor("return document.querySelector('[data-testid=tasks-page]') !== null");
   if (seed) {
     for (const text of TASKS) {
-      await click(app.session, "[data-task-create-input]");
+      await click(app.session, '[data-task-create-input]');
       await type(app.session, `${text}\n`);
       await settle(250);
     }
@@ -289,9 +225,7 @@ async function tasksPage(app, scheme, seed) {
     // The done click commits after its delay.
     await settle(2200);
   }
-  await app.session.execute(
-    "document.activeElement && document.activeElement.blur()",
-  );
+  await app.session.execute('document.activeElement && document.activeElement.blur()');
   await shot(app, `tasks-${scheme}`);
 }
 
@@ -299,79 +233,55 @@ async function tasksPage(app, scheme, seed) {
 async function sidebarPage(app, scheme, name) {
   await setLook(app, scheme);
   await setSize(app, 1280, 800);
-  await click(app.session, "[data-nav-item=notes]");
-  if (name === "settings") {
-    await click(app.session, ".sidebarProfile");
-    await click(app.session, "[data-testid=profile-open-settings]");
+  await click(app.session, '[data-nav-item=notes]');
+  if (name === 'settings') {
+    await click(app.session, '.sidebarProfile');
+    await click(app.session, '[data-testid=profile-open-settings]');
   } else {
-    await click(
-      app.session,
-      `[data-sidebar-section=${name}] [data-section-all]`,
-    );
+    await click(app.session, `[data-sidebar-section=${name}] [data-section-all]`);
   }
   await settle(500);
-  if (name === "tags") {
-    for (const tag of ["travel", "home", "work", "reading", "garden"]) {
-      await click(app.session, "[data-tag-create-input]");
+  if (name === 'tags') {
+    for (const tag of ['travel', 'home', 'work', 'reading', 'garden']) {
+      await click(app.session, '[data-tag-create-input]');
       await type(app.session, `${tag}\n`);
       await settle(250);
     }
-    await app.session.execute(
-      "document.activeElement && document.activeElement.blur()",
-    );
+    await app.session.execute('document.activeElement && document.activeElement.blur()');
   }
   await shot(app, `${name}-${scheme}`);
-  await click(app.session, "[data-testid=sidebar-back]");
+  await click(app.session, '[data-testid=sidebar-back]');
 }
 
 /** Drags with the mouse between two points of the viewport, in a few steps. */
 async function dragPointer(app, from, to) {
-  const move = ([x, y]) => ({
-    type: "pointerMove",
-    x: Math.round(x),
-    y: Math.round(y),
-    origin: "viewport",
-    duration: 40,
-  });
+  const move = ([x, y]) => ({ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 40 });
   const mid = [(from[0] + to[0]) / 2, (from[1] + to[1]) / 2];
-  await app.session.cmd("POST", "/actions", {
+  await app.session.cmd('POST', '/actions', {
     actions: [
       {
-        type: "pointer",
-        id: "mouse",
-        parameters: { pointerType: "mouse" },
-        actions: [
-          move(from),
-          { type: "pointerDown", button: 0 },
-          move(mid),
-          move(to),
-          { type: "pointerUp", button: 0 },
-        ],
+        type: 'pointer',
+        id: 'mouse',
+        parameters: { pointerType: 'mouse' },
+        actions: [move(from), { type: 'pointerDown', button: 0 }, move(mid), move(to), { type: 'pointerUp', button: 0 }],
       },
     ],
   });
-  await app.session.cmd("DELETE", "/actions");
+  await app.session.cmd('DELETE', '/actions');
   await settle(250);
 }
 
 /** Presses Ctrl with a key. */
 async function ctrlKey(app, key) {
-  const ctrl = "\uE009";
-  await app.session.cmd("POST", "/actions", {
-    actions: [
-      {
-        type: "key",
-        id: "keyboard",
-        actions: [
-          { type: "keyDown", value: ctrl },
-          { type: "keyDown", value: key },
-          { type: "keyUp", value: key },
-          { type: "keyUp", value: ctrl },
-        ],
-      },
-    ],
-  });
-  await app.session.cmd("DELETE", "/actions");
+  const ctrl = '\uE009';
+  const actions = [
+    { type: 'keyDown', value: ctrl },
+    { type: 'keyDown', value: key },
+    { type: 'keyUp', value: key },
+    { type: 'keyUp', value: ctrl },
+  ];
+  await app.session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  await app.session.cmd('DELETE', '/actions');
 }
 
 /** Fractions of the open drawing's canvas as viewport points. */
@@ -386,10 +296,8 @@ async function canvasPoints(app, id, points) {
 
 /** "+" in the drawings place, then shapes drawn with the tools and saved with Ctrl+S. */
 async function sketch(app, shapes) {
-  const before = await app.session.execute(
-    "return [...document.querySelectorAll('[data-drawing-panel]')].map((p) => p.dataset.drawingPanel)",
-  );
-  await click(app.session, "[data-testid=new-drawing]");
+  const before = await app.session.execute("return [...document.querySelectorAll('[data-drawing-panel]')].map((p) => p.dataset.drawingPanel)");
+  await click(app.session, '[data-testid=new-drawing]');
   await app.session.waitFor(
     "return [...document.querySelectorAll('[data-drawing-panel][data-drawing-mode=edit]')].some((p) => !arguments[0].includes(p.dataset.drawingPanel))",
     { args: [before], timeoutMs: 15000 },
@@ -400,21 +308,15 @@ async function sketch(app, shapes) {
   );
   await settle(500);
   for (const [tool, from, to] of shapes) {
-    await click(
-      app.session,
-      `[data-drawing-panel="${id}"] [data-drawing-tool=${tool}] button`,
-    );
+    await click(app.session, `[data-drawing-panel="${id}"] [data-drawing-tool=${tool}] button`);
     const [a, b] = await canvasPoints(app, id, [from, to]);
     await dragPointer(app, a, b);
   }
-  await ctrlKey(app, "s");
-  await app.session.waitFor(
-    "return document.querySelector(arguments[0])?.dataset.drawingDirty === undefined",
-    {
-      args: [`[data-drawing-panel="${id}"]`],
-      timeoutMs: 15000,
-    },
-  );
+  await ctrlKey(app, 's');
+  await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingDirty === undefined', {
+    args: [`[data-drawing-panel="${id}"]`],
+    timeoutMs: 15000,
+  });
   await settle(400);
   return id;
 }
@@ -424,36 +326,28 @@ async function drawingsPlace(app, scheme, seed) {
   await setLook(app, scheme);
   await setSize(app, 1400, 860);
   await closePanels(app);
-  await click(app.session, "[data-nav-item=drawings]");
-  await app.session.waitFor(
-    "return document.querySelector('[data-drawings-gallery]') !== null",
-  );
+  await click(app.session, '[data-nav-item=drawings]');
+  await app.session.waitFor("return document.querySelector('[data-drawings-gallery]') !== null");
   if (seed) {
     await sketch(app, [
-      ["rect", [0.1, 0.15], [0.45, 0.55]],
-      ["ellipse", [0.55, 0.2], [0.9, 0.6]],
+      ['rect', [0.1, 0.15], [0.45, 0.55]],
+      ['ellipse', [0.55, 0.2], [0.9, 0.6]],
     ]);
     await sketch(app, [
-      ["arrow", [0.15, 0.8], [0.6, 0.3]],
-      ["rect", [0.6, 0.1], [0.9, 0.4]],
+      ['arrow', [0.15, 0.8], [0.6, 0.3]],
+      ['rect', [0.6, 0.1], [0.9, 0.4]],
     ]);
     await sketch(app, [
-      ["ellipse", [0.2, 0.2], [0.5, 0.7]],
-      ["line", [0.55, 0.75], [0.9, 0.2]],
-      ["rect", [0.1, 0.8], [0.35, 0.95]],
+      ['ellipse', [0.2, 0.2], [0.5, 0.7]],
+      ['line', [0.55, 0.75], [0.9, 0.2]],
+      ['rect', [0.1, 0.8], [0.35, 0.95]],
     ]);
   } else {
-    await app.session.execute(
-      "document.querySelector('[data-drawing-card]')?.click()",
-    );
+    await app.session.execute("document.querySelector('[data-drawing-card]')?.click()");
     await settle(800);
-    await app.session.execute(
-      "document.querySelector('[data-drawing-panel] [data-drawing-mode=edit]')?.click()",
-    );
+    await app.session.execute("document.querySelector('[data-drawing-panel] [data-drawing-mode=edit]')?.click()");
   }
-  await app.session.execute(
-    "document.activeElement && document.activeElement.blur()",
-  );
+  await app.session.execute('document.activeElement && document.activeElement.blur()');
   await shot(app, `drawings-${scheme}`);
 }
 
@@ -462,25 +356,16 @@ async function tabStrip(app, scheme) {
   await setLook(app, scheme);
   await setSize(app, 1280, 800);
   await closePanels(app);
-  await click(app.session, "[data-nav-item=notes]");
-  await click(app.session, ".sidebarProfile");
-  await click(app.session, "[data-testid=profile-open-settings]");
-  await click(
-    app.session,
-    '[data-settings-item="tabs-enabled"] input[type="checkbox"]',
-  );
+  await click(app.session, '[data-nav-item=notes]');
+  await click(app.session, '.sidebarProfile');
+  await click(app.session, '[data-testid=profile-open-settings]');
+  await click(app.session, '[data-settings-item="tabs-enabled"] input[type="checkbox"]');
   await settle(400);
-  await click(app.session, "[data-testid=sidebar-back]");
-  await openListed(app, "Reading list");
-  await newNote(app, "Packing list", "Rain jacket, sunscreen, the good camera");
-  await newNote(
-    app,
-    "Questions for the landlord",
-    "When is the boiler serviced?",
-  );
-  await app.session.execute(
-    "document.activeElement && document.activeElement.blur()",
-  );
+  await click(app.session, '[data-testid=sidebar-back]');
+  await newNote(app, 'Train times', 'Out 8:40, back 18:15 from the harbour station');
+  await newNote(app, 'Packing list', 'Rain jacket, sunscreen, the good camera');
+  await newNote(app, 'Questions for the landlord', 'When is the boiler serviced?');
+  await app.session.execute('document.activeElement && document.activeElement.blur()');
   await shot(app, `tabs-${scheme}`);
 }
 
@@ -488,19 +373,19 @@ const app = await App.start();
 try {
   await waitForWorkspace(app);
   await setSize(app, 1280, 800);
-  await setLook(app, "light");
-  await shot(app, "first-start-light");
+  await setLook(app, 'light');
+  await shot(app, 'first-start-light');
   for (const [title, body] of NOTES) await newNote(app, title, body);
-  await scenes(app, "light", ["Trip to the coast", "Reading list"]);
-  await scenes(app, "dark", ["Kelp forest facts", "Meeting notes"]);
-  await tasksPage(app, "light", true);
-  await tasksPage(app, "dark", false);
-  await sidebarPage(app, "light", "settings");
-  await sidebarPage(app, "dark", "tags");
-  await noteWindow(app, "light", "Weekly groceries");
-  await drawingsPlace(app, "light", true);
-  await drawingsPlace(app, "dark", false);
-  await tabStrip(app, "light");
+  await scenes(app, 'light', ['Trip to the coast', 'Reading list']);
+  await scenes(app, 'dark', ['Kelp forest facts', 'Meeting notes']);
+  await tasksPage(app, 'light', true);
+  await tasksPage(app, 'dark', false);
+  await sidebarPage(app, 'light', 'settings');
+  await sidebarPage(app, 'dark', 'tags');
+  await noteWindow(app, 'light', 'Weekly groceries');
+  await drawingsPlace(app, 'light', true);
+  await drawingsPlace(app, 'dark', false);
+  await tabStrip(app, 'light');
 } finally {
   await app.stop();
   app.cleanup();
