@@ -28,6 +28,8 @@ const drawings = Number(arg("--drawings", "1000"));
 const runs = Number(arg("--runs", "3"));
 const warmups = Number(arg("--warmups", "1"));
 const results = arg("--results", "");
+// "--only drag" skips scrolling the gallery and measures the drawing's part alone.
+const only = arg("--only", "");
 
 const median = (values) => {
   const sorted = values
@@ -51,14 +53,19 @@ async function once(home) {
     await app.session.timeouts({ script: 180000, pageLoad: 20000 });
     await app.waitForBoot();
     await new Promise((r) => setTimeout(r, 1500));
+    const gallery = only !== "drag";
     const sw = await step(
       "switch",
       app.session.executeAsync(SWITCH_TO_GALLERY),
     );
-    const scroll = await step(
-      "scroll",
-      app.session.executeAsync(SCROLL_GALLERY),
-    );
+    const scroll = gallery
+      ? await step("scroll", app.session.executeAsync(SCROLL_GALLERY))
+      : { scroll: {}, still: {} };
+    if (process.env.KELPA_BENCH_DRAG_CSS)
+      await app.session.execute(
+        "const s = document.createElement('style'); s.textContent = arguments[0]; document.head.append(s);",
+        process.env.KELPA_BENCH_DRAG_CSS,
+      );
     const light = await step(
       "open light",
       app.session.executeAsync(OPEN_INTO_EDIT, "bench-light", 3),
@@ -169,7 +176,7 @@ const editor = [
   `| ${fmt(row.lightView)} + ${fmt(row.lightEdit)} | ${fmt(row.heavyView)} | ${fmt(row.heavyEdit)} | ${fmt(row.updateP95, 1)} / ${fmt(row.updateMax, 1)} | ${fmt(row.frameP95, 1)} | ${fmt(row.stillP95, 1)} | ${row.moved ? "yes" : "no"} |`,
 ].join("\n");
 console.log(`\n${gallery}\n\n${editor}`);
-if (results) {
+if (results && only === "") {
   writeFileSync(
     results,
     `# Drawings benchmark\n\nMeasured ${new Date().toISOString().slice(0, 10)} under Xvfb, median of ${runs} runs after ${warmups} warm-up run(s), on the real program driven through WebDriver. \`bench/drawings.sh\` reruns it.\n\n${gallery}\n\n${editor}\n`,
