@@ -3,6 +3,7 @@
 # private X server: the gallery's first thumbnails and scrolling, opening a drawing with 200
 # annotations into edit mode, and a pointer drag on it. Builds what it needs first.
 #   bench/drawings.sh [--drawings 1000] [--runs 3] [--warmups 1] [--results bench/RESULTS-drawings.md]
+#   bench/drawings.sh --only drag   (the drawing alone: no gallery scrolling, no results file)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${KELPA_BUILD_DIR:-$here/build}"

@@ -162,7 +162,7 @@ export const PREPARE_DRAG = `
 
 /**
  * Ends the recording: the update times and frame intervals of the drag, whether the rectangle
- * moved, and as the bare figure frames of the page standing still.
+ * moved, and as the bare figures frames of the page standing still and frames that move a small box.
  */
 export const FINISH_DRAG = `${FRAMES}
   const done = arguments[arguments.length - 1];
@@ -175,6 +175,22 @@ export const FINISH_DRAG = `${FRAMES}
     const frame = document.querySelector('[data-selection-frame]');
     const moved = frame !== null && Math.abs(frame.getBoundingClientRect().left - record.start) > 10;
     const still = await frames(120, () => {});
-    done({ update: summary(record.updates), frames: summary(record.frames), still: summary(still), moves: record.updates.length, moved });
+    // The floor of any frame that changes the picture: a small box over the page moved by a pixel
+    // per frame, drawn and composited like the dragged shape.
+    const box = document.createElement('div');
+    box.style.cssText = 'position: fixed; left: 0; top: 0; width: 40px; height: 40px; background: #888; z-index: 99999; pointer-events: none';
+    document.body.append(box);
+    const moving = await frames(120, (i) => {
+      box.style.left = i + 'px';
+    });
+    box.remove();
+    done({
+      update: summary(record.updates),
+      frames: summary(record.frames),
+      still: summary(still),
+      moving: summary(moving),
+      moves: record.updates.length,
+      moved,
+    });
   })();
 `;

@@ -28,6 +28,8 @@ const drawings = Number(arg("--drawings", "1000"));
 const runs = Number(arg("--runs", "3"));
 const warmups = Number(arg("--warmups", "1"));
 const results = arg("--results", "");
+// "--only drag" skips scrolling the gallery and measures the drawing's part alone.
+const only = arg("--only", "");
 
 const median = (values) => {
   const sorted = values
@@ -51,14 +53,14 @@ async function once(home) {
     await app.session.timeouts({ script: 180000, pageLoad: 20000 });
     await app.waitForBoot();
     await new Promise((r) => setTimeout(r, 1500));
+    const gallery = only !== "drag";
     const sw = await step(
       "switch",
       app.session.executeAsync(SWITCH_TO_GALLERY),
     );
-    const scroll = await step(
-      "scroll",
-      app.session.executeAsync(SCROLL_GALLERY),
-    );
+    const scroll = gallery
+      ? await step("scroll", app.session.executeAsync(SCROLL_GALLERY))
+      : { scroll: {}, still: {} };
     const light = await step(
       "open light",
       app.session.executeAsync(OPEN_INTO_EDIT, "bench-light", 3),
@@ -125,7 +127,7 @@ try {
       `  run ${i + 1}: first card ${fmt(r.sw.cardMs)} ms, first thumbnail ${fmt(r.sw.thumbMs)} ms, screen of thumbnails ${fmt(r.sw.screenMs)} ms (${r.sw.cards} cards, ${r.sw.missing} missing; trash ${fmt(r.sw.trashMs)} ms), ` +
         `scroll >50 ms: ${r.scroll.scroll.over50} (max ${fmt(r.scroll.scroll.max)}), still >50 ms: ${r.scroll.still.over50}, DOM ${r.scroll.domAtBottom}, ` +
         `open 200: ${fmt(r.heavy.viewMs)} + edit ${fmt(r.heavy.editMs)} ms (open 3: ${fmt(r.light.viewMs)} + ${fmt(r.light.editMs)} ms), ` +
-        `drag update p95 ${fmt(r.drag.update.p95, 1)} ms, frame p95 ${fmt(r.drag.frames.p95, 1)} ms (still p95 ${fmt(r.drag.still.p95, 1)} ms), moved ${r.drag.moved} (${r.drag.moves} moves)`,
+        `drag update p95 ${fmt(r.drag.update.p95, 1)} ms, frame p95 ${fmt(r.drag.frames.p95, 1)} ms (still p95 ${fmt(r.drag.still.p95, 1)} ms, moving box p95 ${fmt(r.drag.moving.p95, 1)} ms), moved ${r.drag.moved} (${r.drag.moves} moves)`,
     );
   }
   const m = (pick) => median(all.map(pick));
@@ -147,6 +149,7 @@ try {
     updateMax: m((r) => r.drag.update.max),
     frameP95: m((r) => r.drag.frames.p95),
     stillP95: m((r) => r.drag.still.p95),
+    movingP95: m((r) => r.drag.moving.p95),
     moved: all.every((r) => r.drag.moved),
   };
 } finally {
@@ -164,12 +167,12 @@ const gallery = [
   `| ${drawings} | ${fmt(row.trash)} | ${fmt(row.card)} | ${fmt(row.thumb)} | ${fmt(row.screen)} | ${fmt(row.over50)} (${fmt(row.maxFrame)}) | ${fmt(row.stillOver50)} | ${fmt(row.dom)} (${fmt(row.domTop)}) |`,
 ].join("\n");
 const editor = [
-  "| Bare: open 3 annotations, shown + edit mode (ms) | Open 200 annotations, shown (ms) | Then edit mode (ms) | Drag: update per frame p95 / max (ms) | Drag: frame interval p95 (ms) | Bare: still frame interval p95 (ms) | Shape moved |",
-  "|---:|---:|---:|---:|---:|---:|:---:|",
-  `| ${fmt(row.lightView)} + ${fmt(row.lightEdit)} | ${fmt(row.heavyView)} | ${fmt(row.heavyEdit)} | ${fmt(row.updateP95, 1)} / ${fmt(row.updateMax, 1)} | ${fmt(row.frameP95, 1)} | ${fmt(row.stillP95, 1)} | ${row.moved ? "yes" : "no"} |`,
+  "| Bare: open 3 annotations, shown + edit mode (ms) | Open 200 annotations, shown (ms) | Then edit mode (ms) | Drag: update per frame p95 / max (ms) | Drag: frame interval p95 (ms) | Bare: still frame interval p95 (ms) | Bare: moving box frame interval p95 (ms) | Shape moved |",
+  "|---:|---:|---:|---:|---:|---:|---:|:---:|",
+  `| ${fmt(row.lightView)} + ${fmt(row.lightEdit)} | ${fmt(row.heavyView)} | ${fmt(row.heavyEdit)} | ${fmt(row.updateP95, 1)} / ${fmt(row.updateMax, 1)} | ${fmt(row.frameP95, 1)} | ${fmt(row.stillP95, 1)} | ${fmt(row.movingP95, 1)} | ${row.moved ? "yes" : "no"} |`,
 ].join("\n");
 console.log(`\n${gallery}\n\n${editor}`);
-if (results) {
+if (results && only === "") {
   writeFileSync(
     results,
     `# Drawings benchmark\n\nMeasured ${new Date().toISOString().slice(0, 10)} under Xvfb, median of ${runs} runs after ${warmups} warm-up run(s), on the real program driven through WebDriver. \`bench/drawings.sh\` reruns it.\n\n${gallery}\n\n${editor}\n`,

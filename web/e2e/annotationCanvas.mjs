@@ -259,7 +259,19 @@ export async function checkCanvasSelectMoveResize(context, origin) {
       { foreign: [], hostRenders: 0, stored: { kind: 'rect', x: 200, y: 200, w: 400, h: 200 }, shown: '300' },
       'during the drag',
     );
+    // Meanwhile the shapes take no pointer hits (the drag follows the window), and the move cursor
+    // stays; after the release the ellipse's outline takes hits again.
+    const underEllipseTop = () =>
+      page.evaluate(
+        ([x, y]) => ({
+          under: document.elementFromPoint(x, y)?.closest('[data-annotation-id]')?.getAttribute('data-annotation-id') ?? null,
+          cursor: getComputedStyle(/** @type {Element} */ (document.querySelector('svg.kelpa-drawing-svgCanvas'))).cursor,
+        }),
+        at(1050, 200),
+      );
+    expectEqual(await underEllipseTop(), { under: null, cursor: 'move' }, 'hits during the drag');
     await page.mouse.up();
+    expectEqual((await underEllipseTop()).under, 'e', 'hits after the drag');
     await eventually(
       () => annotations(page).then((l) => l[0]?.geometry),
       { kind: 'rect', x: 300, y: 250, w: 400, h: 200 },

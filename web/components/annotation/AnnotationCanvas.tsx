@@ -12,6 +12,7 @@ import { useCanvasGesture } from './useCanvasGesture';
 import { useCanvasKeys } from './useCanvasKeys';
 import { useCanvasScale } from './useCanvasScale';
 import { useCoarsePointer } from './useCoarsePointer';
+import { useDragHitPause } from './useDragHitPause';
 import { useLatest } from './useLatest';
 import { useTextEditing } from './useTextEditing';
 import { useTouchWheelGuard } from './useTouchWheelGuard';
@@ -35,6 +36,8 @@ export function AnnotationCanvas(props: AnnotationCanvasProps) {
   const scaleRef = useLatest(scale);
   const pointer = useCoarsePointer(svg) ? 'coarse' : 'fine';
   const wheelGuard = useTouchWheelGuard();
+  const [box, setBox] = useState<HTMLDivElement | null>(null);
+  useDragHitPause(svg, box);
   const edits = useCallback(
     (): AnnotationEdits => ({
       add: latest.current.onAddAnnotation,
@@ -85,6 +88,7 @@ export function AnnotationCanvas(props: AnnotationCanvasProps) {
   return (
     <div className={drawingPanelClasses.root}>
       <div
+        ref={setBox}
         className={drawingPanelClasses.canvasBox}
         style={{ left: canvasRect.left, top: canvasRect.top, width: canvasRect.width, height: canvasRect.height }}
       >

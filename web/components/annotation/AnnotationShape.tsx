@@ -55,8 +55,9 @@ export const AnnotationShape = memo(function AnnotationShape(props: AnnotationSh
           strokeDasharray={paint.dash}
           strokeLinecap={round}
           strokeLinejoin={round}
-          pointerEvents="visibleStroke"
+          pointerEvents="none"
         />
+        {/* The hit outline is at least as wide as the stroke, so it alone takes the shape's hits. */}
         <ShapeOutline
           geometry={geometry}
           fill={grabInside ? 'transparent' : 'none'}

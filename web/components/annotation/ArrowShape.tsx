@@ -7,7 +7,7 @@ export interface ArrowShapeProps {
   readonly scale: number;
 }
 
-/** Halo (line and filled head), then the line, the filled head and the invisible hit line. */
+/** Halo (line and filled head), then the line, the filled head and the invisible hit line (the line takes no hits of its own: the wider hit line covers it). */
 export function ArrowShape({ geometry: g, paint, scale }: ArrowShapeProps) {
   const head = arrowHeadPoints(g, arrowHeadLength(paint.strokeWidth, scale))
     .map(([x, y]) => `${x},${y}`)
@@ -29,7 +29,7 @@ export function ArrowShape({ geometry: g, paint, scale }: ArrowShapeProps) {
         strokeWidth={paint.strokeWidth}
         strokeDasharray={paint.dash}
         strokeLinecap="round"
-        pointerEvents="visibleStroke"
+        pointerEvents="none"
       />
       <polygon
         points={head}

@@ -12,4 +12,5 @@ export * from './keys';
 export * from './wheelGuard';
 export * from './undoEntries';
 export * from './liveGesture';
+export * from './pressTravel';
 export { DRAW_TOOLS, isShapeTool, textFieldBox, commitTextField, type TextCommit, type DrawToolRules, type DrawOp } from './tools';
