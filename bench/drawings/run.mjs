@@ -4,7 +4,8 @@
 // per frame). Each is printed beside a bare figure measured in the same run and page: switching to
 // the empty trash, opening a drawing with 3 annotations, and frames of the page standing still.
 //
-// Run through bench/drawings.sh, which builds everything and provides the display.
+// Run through bench/drawings.sh, which builds everything and provides the display. With
+// KELPA_BENCH_PART=gallery in the environment only the gallery is measured (switch and scroll).
 import { execFileSync } from "node:child_process";
 import { rmSync, writeFileSync } from "node:fs";
 import { App, makeHome } from "../../tests/desktop/lib/app.mjs";
@@ -28,6 +29,7 @@ const drawings = Number(arg("--drawings", "1000"));
 const runs = Number(arg("--runs", "3"));
 const warmups = Number(arg("--warmups", "1"));
 const results = arg("--results", "");
+const galleryOnly = process.env.KELPA_BENCH_PART === "gallery";
 
 const median = (values) => {
   const sorted = values
@@ -59,6 +61,7 @@ async function once(home) {
       "scroll",
       app.session.executeAsync(SCROLL_GALLERY),
     );
+    if (galleryOnly) return { sw, scroll };
     const light = await step(
       "open light",
       app.session.executeAsync(OPEN_INTO_EDIT, "bench-light", 3),
@@ -124,8 +127,10 @@ try {
     console.log(
       `  run ${i + 1}: first card ${fmt(r.sw.cardMs)} ms, first thumbnail ${fmt(r.sw.thumbMs)} ms, screen of thumbnails ${fmt(r.sw.screenMs)} ms (${r.sw.cards} cards, ${r.sw.missing} missing; trash ${fmt(r.sw.trashMs)} ms), ` +
         `scroll >50 ms: ${r.scroll.scroll.over50} (max ${fmt(r.scroll.scroll.max)}), still >50 ms: ${r.scroll.still.over50}, DOM ${r.scroll.domAtBottom}, ` +
-        `open 200: ${fmt(r.heavy.viewMs)} + edit ${fmt(r.heavy.editMs)} ms (open 3: ${fmt(r.light.viewMs)} + ${fmt(r.light.editMs)} ms), ` +
-        `drag update p95 ${fmt(r.drag.update.p95, 1)} ms, frame p95 ${fmt(r.drag.frames.p95, 1)} ms (still p95 ${fmt(r.drag.still.p95, 1)} ms), moved ${r.drag.moved} (${r.drag.moves} moves)`,
+        (galleryOnly
+          ? ""
+          : `open 200: ${fmt(r.heavy.viewMs)} + edit ${fmt(r.heavy.editMs)} ms (open 3: ${fmt(r.light.viewMs)} + ${fmt(r.light.editMs)} ms), ` +
+            `drag update p95 ${fmt(r.drag.update.p95, 1)} ms, frame p95 ${fmt(r.drag.frames.p95, 1)} ms (still p95 ${fmt(r.drag.still.p95, 1)} ms), moved ${r.drag.moved} (${r.drag.moves} moves)`),
     );
   }
   const m = (pick) => median(all.map(pick));
@@ -139,15 +144,15 @@ try {
     stillOver50: m((r) => r.scroll.still.over50),
     dom: m((r) => r.scroll.domAtBottom),
     domTop: m((r) => r.scroll.domAtTop),
-    heavyView: m((r) => r.heavy.viewMs),
-    heavyEdit: m((r) => r.heavy.editMs),
-    lightView: m((r) => r.light.viewMs),
-    lightEdit: m((r) => r.light.editMs),
-    updateP95: m((r) => r.drag.update.p95),
-    updateMax: m((r) => r.drag.update.max),
-    frameP95: m((r) => r.drag.frames.p95),
-    stillP95: m((r) => r.drag.still.p95),
-    moved: all.every((r) => r.drag.moved),
+    heavyView: m((r) => r.heavy?.viewMs),
+    heavyEdit: m((r) => r.heavy?.editMs),
+    lightView: m((r) => r.light?.viewMs),
+    lightEdit: m((r) => r.light?.editMs),
+    updateP95: m((r) => r.drag?.update.p95),
+    updateMax: m((r) => r.drag?.update.max),
+    frameP95: m((r) => r.drag?.frames.p95),
+    stillP95: m((r) => r.drag?.still.p95),
+    moved: all.every((r) => r.drag?.moved),
   };
 } finally {
   rmSync(home.root, {
