@@ -72,7 +72,8 @@ export const SWITCH_TO_GALLERY = `${WAIT_FOR}
 
 /**
  * Scrolls the gallery from top to bottom in 300 steps, one per frame, and answers the frame times;
- * then the same number of frames standing still (the bare figure), and the DOM size.
+ * then the same number of frames standing still and of a plain scroller of the same size scrolled
+ * the same way (the bare figures), and the DOM size.
  */
 export const SCROLL_GALLERY = `${FRAMES}
   const done = arguments[arguments.length - 1];
@@ -88,9 +89,27 @@ export const SCROLL_GALLERY = `${FRAMES}
     });
     const domAtBottom = document.getElementsByTagName('*').length;
     const still = await frames(STEPS, () => {});
+    // The bare scroll: a plain scroller over the list, as large and as tall, of plain stripes.
+    const box = document.createElement('div');
+    const rect = list.getBoundingClientRect();
+    Object.assign(box.style, { position: 'fixed', left: rect.left + 'px', top: rect.top + 'px', width: rect.width + 'px',
+      height: rect.height + 'px', overflow: 'auto', zIndex: '9999', background: '#fff' });
+    for (let top = 0; top < list.scrollHeight; top += 120) {
+      const stripe = document.createElement('div');
+      stripe.textContent = String(top);
+      Object.assign(stripe.style, { height: '112px', margin: '4px', background: top % 240 ? '#eee' : '#ddd' });
+      box.append(stripe);
+    }
+    document.body.append(box);
+    await new Promise((r) => setTimeout(r, 300));
+    const bare = await frames(STEPS, (i) => {
+      box.scrollTop = ((i + 1) / STEPS) * (box.scrollHeight - box.clientHeight);
+    });
+    box.remove();
     done({
       scroll: summary(scrolled),
       still: summary(still),
+      bare: summary(bare),
       domAtTop,
       domAtBottom,
       reachedBottom: list.scrollTop + list.clientHeight >= list.scrollHeight - 2,

@@ -4,7 +4,8 @@
 // per frame). Each is printed beside a bare figure measured in the same run and page: switching to
 // the empty trash, opening a drawing with 3 annotations, and frames of the page standing still.
 //
-// Run through bench/drawings.sh, which builds everything and provides the display.
+// Run through bench/drawings.sh, which builds everything and provides the display. With
+// KELPA_BENCH_PART=gallery in the environment only the gallery is measured (switch and scroll).
 import { execFileSync } from "node:child_process";
 import { rmSync, writeFileSync } from "node:fs";
 import { App, makeHome } from "../../tests/desktop/lib/app.mjs";
@@ -28,8 +29,10 @@ const drawings = Number(arg("--drawings", "1000"));
 const runs = Number(arg("--runs", "3"));
 const warmups = Number(arg("--warmups", "1"));
 const results = arg("--results", "");
-// "--only drag" skips scrolling the gallery and measures the drawing's part alone.
+// "--only drag" skips scrolling the gallery and measures the drawing's part alone;
+// KELPA_BENCH_PART=gallery measures the gallery's part alone.
 const only = arg("--only", "");
+const galleryOnly = process.env.KELPA_BENCH_PART === "gallery";
 
 const median = (values) => {
   const sorted = values
@@ -60,7 +63,8 @@ async function once(home) {
     );
     const scroll = gallery
       ? await step("scroll", app.session.executeAsync(SCROLL_GALLERY))
-      : { scroll: {}, still: {} };
+      : { scroll: {}, still: {}, bare: {} };
+    if (galleryOnly) return { sw, scroll };
     const light = await step(
       "open light",
       app.session.executeAsync(OPEN_INTO_EDIT, "bench-light", 3),
@@ -125,9 +129,11 @@ try {
     all.push(r);
     console.log(
       `  run ${i + 1}: first card ${fmt(r.sw.cardMs)} ms, first thumbnail ${fmt(r.sw.thumbMs)} ms, screen of thumbnails ${fmt(r.sw.screenMs)} ms (${r.sw.cards} cards, ${r.sw.missing} missing; trash ${fmt(r.sw.trashMs)} ms), ` +
-        `scroll >50 ms: ${r.scroll.scroll.over50} (max ${fmt(r.scroll.scroll.max)}), still >50 ms: ${r.scroll.still.over50}, DOM ${r.scroll.domAtBottom}, ` +
-        `open 200: ${fmt(r.heavy.viewMs)} + edit ${fmt(r.heavy.editMs)} ms (open 3: ${fmt(r.light.viewMs)} + ${fmt(r.light.editMs)} ms), ` +
-        `drag update p95 ${fmt(r.drag.update.p95, 1)} ms, frame p95 ${fmt(r.drag.frames.p95, 1)} ms (still p95 ${fmt(r.drag.still.p95, 1)} ms, moving box p95 ${fmt(r.drag.moving.p95, 1)} ms), moved ${r.drag.moved} (${r.drag.moves} moves)`,
+        `scroll >50 ms: ${r.scroll.scroll.over50} (max ${fmt(r.scroll.scroll.max)}), still >50 ms: ${r.scroll.still.over50}, plain scroller >50 ms: ${r.scroll.bare.over50} (max ${fmt(r.scroll.bare.max)}), p95 ${fmt(r.scroll.scroll.p95)} / plain ${fmt(r.scroll.bare.p95)} ms, DOM ${r.scroll.domAtBottom}, ` +
+        (galleryOnly
+          ? ""
+          : `open 200: ${fmt(r.heavy.viewMs)} + edit ${fmt(r.heavy.editMs)} ms (open 3: ${fmt(r.light.viewMs)} + ${fmt(r.light.editMs)} ms), ` +
+            `drag update p95 ${fmt(r.drag.update.p95, 1)} ms, frame p95 ${fmt(r.drag.frames.p95, 1)} ms (still p95 ${fmt(r.drag.still.p95, 1)} ms, moving box p95 ${fmt(r.drag.moving.p95, 1)} ms), moved ${r.drag.moved} (${r.drag.moves} moves)`),
     );
   }
   const m = (pick) => median(all.map(pick));
@@ -139,18 +145,22 @@ try {
     over50: m((r) => r.scroll.scroll.over50),
     maxFrame: m((r) => r.scroll.scroll.max),
     stillOver50: m((r) => r.scroll.still.over50),
+    scrollP95: m((r) => r.scroll.scroll.p95),
+    bareOver50: m((r) => r.scroll.bare.over50),
+    bareMax: m((r) => r.scroll.bare.max),
+    bareP95: m((r) => r.scroll.bare.p95),
     dom: m((r) => r.scroll.domAtBottom),
     domTop: m((r) => r.scroll.domAtTop),
-    heavyView: m((r) => r.heavy.viewMs),
-    heavyEdit: m((r) => r.heavy.editMs),
-    lightView: m((r) => r.light.viewMs),
-    lightEdit: m((r) => r.light.editMs),
-    updateP95: m((r) => r.drag.update.p95),
-    updateMax: m((r) => r.drag.update.max),
-    frameP95: m((r) => r.drag.frames.p95),
-    stillP95: m((r) => r.drag.still.p95),
-    movingP95: m((r) => r.drag.moving.p95),
-    moved: all.every((r) => r.drag.moved),
+    heavyView: m((r) => r.heavy?.viewMs),
+    heavyEdit: m((r) => r.heavy?.editMs),
+    lightView: m((r) => r.light?.viewMs),
+    lightEdit: m((r) => r.light?.editMs),
+    updateP95: m((r) => r.drag?.update.p95),
+    updateMax: m((r) => r.drag?.update.max),
+    frameP95: m((r) => r.drag?.frames.p95),
+    stillP95: m((r) => r.drag?.still.p95),
+    movingP95: m((r) => r.drag?.moving.p95),
+    moved: all.every((r) => r.drag?.moved),
   };
 } finally {
   rmSync(home.root, {
@@ -162,9 +172,9 @@ try {
 }
 
 const gallery = [
-  "| Drawings | Bare: switch to the empty trash (ms) | First card (ms) | First thumbnail (ms) | First screen of thumbnails (ms) | Scroll top to bottom: frames > 50 ms / 300 (max ms) | Bare: still frames > 50 ms / 300 | DOM nodes after scrolling (at top) |",
-  "|---:|---:|---:|---:|---:|---:|---:|---:|",
-  `| ${drawings} | ${fmt(row.trash)} | ${fmt(row.card)} | ${fmt(row.thumb)} | ${fmt(row.screen)} | ${fmt(row.over50)} (${fmt(row.maxFrame)}) | ${fmt(row.stillOver50)} | ${fmt(row.dom)} (${fmt(row.domTop)}) |`,
+  "| Drawings | Bare: switch to the empty trash (ms) | First card (ms) | First thumbnail (ms) | First screen of thumbnails (ms) | Scroll top to bottom: frames > 50 ms / 300 (max ms) | Bare: plain scroller, same steps: frames > 50 ms / 300 (max ms) | Scroll frame p95, gallery / plain scroller (ms) | Bare: still frames > 50 ms / 300 | DOM nodes after scrolling (at top) |",
+  "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+  `| ${drawings} | ${fmt(row.trash)} | ${fmt(row.card)} | ${fmt(row.thumb)} | ${fmt(row.screen)} | ${fmt(row.over50)} (${fmt(row.maxFrame)}) | ${fmt(row.bareOver50)} (${fmt(row.bareMax)}) | ${fmt(row.scrollP95)} / ${fmt(row.bareP95)} | ${fmt(row.stillOver50)} | ${fmt(row.dom)} (${fmt(row.domTop)}) |`,
 ].join("\n");
 const editor = [
   "| Bare: open 3 annotations, shown + edit mode (ms) | Open 200 annotations, shown (ms) | Then edit mode (ms) | Drag: update per frame p95 / max (ms) | Drag: frame interval p95 (ms) | Bare: still frame interval p95 (ms) | Bare: moving box frame interval p95 (ms) | Shape moved |",
@@ -172,7 +182,7 @@ const editor = [
   `| ${fmt(row.lightView)} + ${fmt(row.lightEdit)} | ${fmt(row.heavyView)} | ${fmt(row.heavyEdit)} | ${fmt(row.updateP95, 1)} / ${fmt(row.updateMax, 1)} | ${fmt(row.frameP95, 1)} | ${fmt(row.stillP95, 1)} | ${fmt(row.movingP95, 1)} | ${row.moved ? "yes" : "no"} |`,
 ].join("\n");
 console.log(`\n${gallery}\n\n${editor}`);
-if (results && only === "") {
+if (results && only === "" && !galleryOnly) {
   writeFileSync(
     results,
     `# Drawings benchmark\n\nMeasured ${new Date().toISOString().slice(0, 10)} under Xvfb, median of ${runs} runs after ${warmups} warm-up run(s), on the real program driven through WebDriver. \`bench/drawings.sh\` reruns it.\n\n${gallery}\n\n${editor}\n`,

@@ -5,6 +5,7 @@ import { colorClassName, hasColor } from '../../domain/colors';
 import { NoteTagChips } from '../notes/NoteTagChips';
 import type { DrawingCardContext } from './drawingCardContext';
 import { DrawingBadges } from './DrawingBadges';
+import type { StartGate } from './scrollSettle';
 import { useBackdropMissing } from './useBackdropMissing';
 import { useCardThumbnail } from './useCardThumbnail';
 
@@ -13,6 +14,8 @@ export interface DrawingCardProps {
   readonly width: number;
   readonly height: number;
   readonly context: DrawingCardContext;
+  /** Holds the thumbnail and backdrop reads back while the gallery scrolls past the card. */
+  readonly gate?: StartGate;
 }
 
 /** Enter or Space without modifiers activates a focused card or row. */
@@ -21,12 +24,12 @@ export function isPlainActivationKey(event: KeyboardEvent): boolean {
 }
 
 /** One drawing of the gallery: its thumbnail at the layout's size, its marks and its caption. */
-export const DrawingCard = memo(function DrawingCard({ id, width, height, context }: DrawingCardProps) {
+export const DrawingCard = memo(function DrawingCard({ id, width, height, context, gate }: DrawingCardProps) {
   const { t } = useTranslation();
   const drawing = context.drawingsById.get(id) ?? null;
   const version = context.thumbVersionOf(id);
-  const thumb = useCardThumbnail(drawing, version, context.scheme);
-  const backdropMissing = useBackdropMissing(drawing, version);
+  const thumb = useCardThumbnail(drawing, version, context.scheme, gate);
+  const backdropMissing = useBackdropMissing(drawing, version, gate);
   const buttonRef = useRef<HTMLButtonElement | null>(null);
   const { focusMemory } = context;
   useLayoutEffect(() => {
@@ -59,7 +62,7 @@ export const DrawingCard = memo(function DrawingCard({ id, width, height, contex
         onDoubleClick={() => context.onDoubleClick(id)}
         onContextMenu={(event) => context.onContextMenu(id, event)}
       >
-        {thumb.state === 'ready' && <img className="drawingCardImage" src={thumb.url} alt="" draggable={false} />}
+        {thumb.state === 'ready' && <img className="drawingCardImage" src={thumb.url} alt="" draggable={false} decoding="async" />}
         {thumb.state === 'missing' && <span className="drawingCardMissing">{t('drawings.backdropMissing')}</span>}
         {selected && <Checkbox className="drawingCardCheck" checked readOnly tabIndex={-1} size="xs" aria-hidden="true" />}
         <DrawingBadges drawing={drawing} inWindow={context.isInWindow(id)} backdropMissing={backdropMissing} />

@@ -20,6 +20,7 @@ import { useVirtualScroll, type ScrollMemory } from '../notes/useVirtualScroll';
 import { DrawingCard } from './DrawingCard';
 import type { DrawingCardContext } from './drawingCardContext';
 import { useGalleryWidth } from './useGalleryWidth';
+import { useScrollSettle } from './useScrollSettle';
 
 export const GALLERY_OVERSCAN = 2;
 
@@ -63,6 +64,8 @@ export function DrawingsGallery(props: DrawingsGalleryProps) {
   const { t } = useTranslation();
   const areaRef = useRef<HTMLDivElement | null>(null);
   const width = useGalleryWidth(areaRef);
+  // Cards the scroll only passes by read no thumbnail: their reads wait until the gallery stands still.
+  const settle = useScrollSettle(areaRef);
   const target = GALLERY_ZOOM_TARGET[step];
   const rows = useMemo(() => buildGalleryRows({ pinned, others, width, target }), [pinned, others, width, target]);
   const listRef = useListRef(null);
@@ -126,12 +129,12 @@ export function DrawingsGallery(props: DrawingsGalleryProps) {
       return (
         <div className="drawingsCardRow" style={{ height: row.height }}>
           {row.items.map((cell) => (
-            <DrawingCard key={cell.id} id={cell.id} width={cell.width} height={row.height} context={context} />
+            <DrawingCard key={cell.id} id={cell.id} width={cell.width} height={row.height} context={context} gate={settle} />
           ))}
         </div>
       );
     },
-    [t, grouping, weekStart, context],
+    [t, grouping, weekStart, context, settle],
   );
   const rowProps = useMemo<RowProps>(() => ({ rows, render }), [rows, render]);
   const rowHeight = useCallback((index: number, p: RowProps) => galleryRowPitch(p.rows[index], target), [target]);

@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { cardThumbnail, type RenderMode } from '../../domain/drawings';
 import { usePlatformAdapter } from '../../platform/adapter';
+import type { StartGate } from './scrollSettle';
 
 export type CardThumbnail =
   | { readonly state: 'none' }
@@ -20,9 +21,16 @@ export interface ThumbnailSubject {
 /**
  * The picture a card shows for a drawing's thumbnail version: read from the cache, rendered on the
  * shared queue when absent. A new version keeps the picture shown until its own is ready; a change
- * or unmounting withdraws the queued render and revokes the object URL.
+ * or unmounting withdraws the queued render and revokes the object URL. With a gate, the read
+ * starts only once the gate lets it (the list stopped scrolling); a card gone before that costs
+ * nothing but its mounting.
  */
-export function useCardThumbnail(drawing: ThumbnailSubject | null, version: number | null, scheme: RenderMode): CardThumbnail {
+export function useCardThumbnail(
+  drawing: ThumbnailSubject | null,
+  version: number | null,
+  scheme: RenderMode,
+  gate?: StartGate,
+): CardThumbnail {
   const adapter = usePlatformAdapter();
   const [thumb, setThumb] = useState<CardThumbnail>(NONE);
   const shownFor = useRef<string | null>(null);
@@ -36,25 +44,32 @@ export function useCardThumbnail(drawing: ThumbnailSubject | null, version: numb
       return;
     }
     const abort = new AbortController();
-    setThumb((current) => (shownFor.current === id && current.state !== 'none' && current.state !== 'missing' ? current : LOADING));
-    cardThumbnail(adapter, { id, hasBackdrop }, version, scheme, { signal: abort.signal })
-      .then((bytes) => {
-        if (abort.signal.aborted) return;
-        shownFor.current = id;
-        if (bytes === null) {
-          setThumb(MISSING);
-          return;
-        }
-        const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type: 'image/jpeg' }));
-        setThumb({ state: 'ready', url });
-      })
-      .catch((err: unknown) => {
-        if (abort.signal.aborted) return;
-        console.error(`[thumbnails] failed to show the thumbnail of ${id}`, err);
-        setThumb((current) => (current.state === 'ready' ? current : MISSING));
-      });
-    return () => abort.abort();
-  }, [adapter, id, hasBackdrop, version, scheme]);
+    const start = () => {
+      setThumb((current) => (shownFor.current === id && current.state !== 'none' && current.state !== 'missing' ? current : LOADING));
+      cardThumbnail(adapter, { id, hasBackdrop }, version, scheme, { signal: abort.signal })
+        .then((bytes) => {
+          if (abort.signal.aborted) return;
+          shownFor.current = id;
+          if (bytes === null) {
+            setThumb(MISSING);
+            return;
+          }
+          const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type: 'image/jpeg' }));
+          setThumb({ state: 'ready', url });
+        })
+        .catch((err: unknown) => {
+          if (abort.signal.aborted) return;
+          console.error(`[thumbnails] failed to show the thumbnail of ${id}`, err);
+          setThumb((current) => (current.state === 'ready' ? current : MISSING));
+        });
+    };
+    const withdraw = gate?.whenSettled(start);
+    if (gate === undefined) start();
+    return () => {
+      withdraw?.();
+      abort.abort();
+    };
+  }, [adapter, id, hasBackdrop, version, scheme, gate]);
 
   // Object URLs are freed when replaced and on unmounting.
   useEffect(() => {
