@@ -39,6 +39,19 @@ DesktopPlatform::DesktopPlatform(const Options& options)
   clipboard_ = make_clipboard();
   dialogs_ = make_dialogs(*this);
   opener_ = make_opener();
+  // SIGTERM (logout, `kill`), SIGINT and SIGHUP end the loop like quit(0) would, so everything
+  // the program keeps is closed in order. Caught from here on, not only once the loop runs: a
+  // signal during the set-up waits for the loop instead of ending the process where it stands
+  // (which left the single-instance socket and lock behind).
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    signal_sources_.push_back(g_unix_signal_add(
+        signal,
+        [](gpointer self) -> gboolean {
+          static_cast<DesktopPlatform*>(self)->quit(0);
+          return G_SOURCE_CONTINUE;
+        },
+        this));
+  }
 }
 
 DesktopPlatform::~DesktopPlatform() {
@@ -65,17 +78,6 @@ void DesktopPlatform::attach(Application& app) { app_ = &app; }
 int DesktopPlatform::run(std::function<void()> started) {
   if (quit_requested_) return exit_status_;
   running_ = true;
-  // SIGTERM (logout, `kill`), SIGINT and SIGHUP end the loop like quit(0) would, so everything
-  // the program keeps is closed in order.
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    signal_sources_.push_back(g_unix_signal_add(
-        signal,
-        [](gpointer self) -> gboolean {
-          static_cast<DesktopPlatform*>(self)->quit(0);
-          return G_SOURCE_CONTINUE;
-        },
-        this));
-  }
   // `started` is the first thing the loop does, before any window or driver event.
   g_idle_add_full(
       G_PRIORITY_HIGH,
@@ -87,8 +89,6 @@ int DesktopPlatform::run(std::function<void()> started) {
       [](gpointer task) { delete static_cast<std::function<void()>*>(task); });
   gtk_main();
   running_ = false;
-  for (guint id : signal_sources_) g_source_remove(id);
-  signal_sources_.clear();
   return exit_status_;
 }
 
