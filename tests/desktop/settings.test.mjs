@@ -135,12 +135,19 @@ test('our pages paste from the clipboard through script', async () => {
   await clickIn('[data-testid=sidebar-back]');
   await clickIn('[data-testid=new-note]');
   await waitFor(() => app.session.execute("return document.activeElement?.classList.contains('cm-content') === true"), 'the new note');
-  await app.session.execute(`
-    const scroller = document.querySelector('.cm-scroller');
-    const box = document.querySelector('.cm-content').getBoundingClientRect();
-    scroller.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: box.left + 20, clientY: box.top + 8 }));`);
-  await waitFor(() => app.session.execute("return document.querySelector('[data-editor-menu-item=paste]') !== null"), 'the editor menu');
-  await clickIn('[data-editor-menu-item=paste]');
+  // Any scroll closes a context menu, and a new note's row may still be scrolled into view just
+  // after it opens: open the menu until its Paste item is there, and choose it in the same step.
+  await waitFor(
+    () =>
+      app.session.execute(`
+        const item = document.querySelector('[data-editor-menu-item=paste]');
+        if (item !== null) { item.click(); return true; }
+        const scroller = document.querySelector('.cm-scroller');
+        const box = document.querySelector('.cm-content').getBoundingClientRect();
+        scroller.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: box.left + 20, clientY: box.top + 8 }));
+        return false;`),
+    'the editor menu',
+  );
   await waitFor(
     () => app.session.execute("return document.querySelector('.cm-content').innerText.includes('pasted from the desktop')"),
     'the pasted text in the editor',
