@@ -5,6 +5,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${KELPA_BUILD_DIR:-$here/build}"
+# shellcheck source=lib/x_session.sh
+source "$here/bench/lib/x_session.sh"
 out="$build/bench-startup"
 
 if [ -z "${KELPA_BENCH_INNER:-}" ]; then
@@ -16,23 +18,7 @@ if [ -z "${KELPA_BENCH_INNER:-}" ]; then
   # Inside web/ so that the seeding script finds the pages' packages.
   (cd "$here/web" && npx vite build --ssr bench/startupSeed.ts --outDir node_modules/.kelpa-bench-startup --emptyOutDir --logLevel warn)
 
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-  done
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
-  for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-    sleep 0.05
-  done
-  export DISPLAY=$display
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 0.3
-  export KELPA_BENCH_INNER=1
-  dbus-run-session -- "$0" "$@"
-  exit $?
+  run_in_x_session 1600x1000 "$0" "$@"
 fi
 
 cd "$here"

@@ -8,6 +8,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${KELPA_BUILD_DIR:-$here/build}"
+# shellcheck source=lib/x_session.sh
+source "$here/bench/lib/x_session.sh"
 
 if [ -z "${KELPA_BENCH_INNER:-}" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -16,23 +18,7 @@ if [ -z "${KELPA_BENCH_INNER:-}" ]; then
   # The baseline is plain C against the same GTK and WebKitGTK the program uses.
   cc -O2 -o "$build/bench/bare_webkit_windows" "$here/bench/bare_webkit_windows.c" \
     $(pkg-config --cflags --libs gtk+-3.0 webkit2gtk-4.1)
-  for n in $(seq 150 199); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-  done
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
-  for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-    sleep 0.05
-  done
-  export DISPLAY=$display
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 0.3
-  export KELPA_BENCH_INNER=1
-  dbus-run-session -- "$0" "$@"
-  exit $?
+  X_SESSION_DISPLAYS=150-199 run_in_x_session 1600x1000 "$0" "$@"
 fi
 
 args=("$@")
