@@ -13,23 +13,15 @@ import { writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { arg, median } from '../lib/driver.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { App, makeHome } = await import(path.join(here, '../../tests/desktop/lib/app.mjs'));
 
-function arg(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i >= 0 && process.argv[i + 1] !== undefined ? process.argv[i + 1] : fallback;
-}
 const runs = Number(arg('--runs', '7'));
 const results = arg('--results', '');
 const OVERLAY_TITLE = 'Kelpa — Захват экрана';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const median = (values) => {
-  const s = [...values].sort((a, b) => a - b);
-  const m = Math.floor(s.length / 2);
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
 const visible = (title) =>
   spawnSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], { encoding: 'utf8' }).stdout.trim() !== '';
 const xdotool = (...args) => execFileSync('xdotool', args.map(String));

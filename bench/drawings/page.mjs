@@ -1,46 +1,6 @@
 // Scripts the drawings benchmark runs inside the main page through WebDriver. Each one is an
 // asynchronous WebDriver script: its last argument is the callback that answers the figures.
-
-/** Waits until `test()` holds, checking once per frame; answers the time it took (ms) or -1 after `limitMs`. */
-const WAIT_FOR = `
-  const waitFor = (test, limitMs) => new Promise((resolve) => {
-    const start = performance.now();
-    const step = () => {
-      if (test()) return resolve(performance.now() - start);
-      if (performance.now() - start > limitMs) return resolve(-1);
-      requestAnimationFrame(step);
-    };
-    step();
-  });
-`;
-
-/** Frame times of `count` animation frames, calling `each(i)` before each. */
-const FRAMES = `
-  const frames = (count, each) => new Promise((resolve) => {
-    const times = [];
-    let last = performance.now();
-    let i = 0;
-    const step = (now) => {
-      times.push(now - last);
-      last = now;
-      i += 1;
-      if (i >= count) return resolve(times);
-      each(i);
-      requestAnimationFrame(step);
-    };
-    each(0);
-    requestAnimationFrame(step);
-  });
-  const summary = (times) => {
-    const sorted = [...times].sort((a, b) => a - b);
-    return {
-      over50: times.filter((t) => t > 50).length,
-      max: sorted[sorted.length - 1] ?? 0,
-      mean: times.reduce((a, b) => a + b, 0) / Math.max(1, times.length),
-      p95: sorted[Math.floor(sorted.length * 0.95)] ?? 0,
-    };
-  };
-`;
+import { FRAMES, SET_VALUE, WAIT_FOR } from '../lib/page.mjs';
 
 /**
  * Switches to the trash (the bare place switch), then to the drawings place until its first card
@@ -122,13 +82,10 @@ export const SCROLL_GALLERY = `${FRAMES}
  * every annotation (view mode), then enters edit mode until the editing canvas shows. Answers the
  * two times and the annotations shown; the tab is closed again afterwards by the caller's reload.
  */
-export const OPEN_INTO_EDIT = `${WAIT_FOR}
+export const OPEN_INTO_EDIT = `${WAIT_FOR}${SET_VALUE}
   const [title, expected, done] = arguments;
   (async () => {
-    const input = document.querySelector('[data-testid="place-frame"] input');
-    const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-    setter.call(input, title);
-    input.dispatchEvent(new Event('input', { bubbles: true }));
+    setValue(document.querySelector('[data-testid="place-frame"] input'), title);
     const card = () => document.querySelector('[data-drawing-card][aria-label="' + title + '"]');
     if ((await waitFor(() => card() !== null && document.querySelectorAll('[data-drawing-card]').length === 1, 30000)) < 0)
       return done({ error: 'no card for ' + title });

@@ -9,6 +9,7 @@
 import { execFileSync } from "node:child_process";
 import { rmSync, writeFileSync } from "node:fs";
 import { App, makeHome } from "../../tests/desktop/lib/app.mjs";
+import { arg } from "../lib/driver.mjs";
 import {
   FINISH_DRAG,
   OPEN_INTO_EDIT,
@@ -16,13 +17,6 @@ import {
   SCROLL_GALLERY,
   SWITCH_TO_GALLERY,
 } from "./page.mjs";
-
-function arg(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i >= 0 && process.argv[i + 1] !== undefined
-    ? process.argv[i + 1]
-    : fallback;
-}
 
 const seedScript = arg("--seed");
 const drawings = Number(arg("--drawings", "1000"));

@@ -1,18 +1,6 @@
 // Scripts the benchmark runs inside the main page through WebDriver. Each one is an asynchronous
 // WebDriver script: its last argument is the callback that answers the figures.
-
-/** Waits until `test()` holds, checking once per frame; answers the time it took (ms) or -1 after `limitMs`. */
-const WAIT_FOR = `
-  const waitFor = (test, limitMs) => new Promise((resolve) => {
-    const start = performance.now();
-    const step = () => {
-      if (test()) return resolve(performance.now() - start);
-      if (performance.now() - start > limitMs) return resolve(-1);
-      requestAnimationFrame(step);
-    };
-    step();
-  });
-`;
+import { IPC, SET_VALUE, WAIT_FOR, scrollTopToBottom } from '../lib/page.mjs';
 
 /** Switches to the trash (the empty place, the baseline), then to the notes place until its first card shows. */
 export const SWITCH_PLACES = `${WAIT_FOR}
@@ -36,12 +24,11 @@ export const SWITCH_PLACES = `${WAIT_FOR}
  * measures from the last key until the result shows: the first card with a highlighted match, or
  * the "nothing found" text (a rare term may match no note at all); then clears it.
  */
-export const TYPE_SEARCH = `${WAIT_FOR}
+export const TYPE_SEARCH = `${WAIT_FOR}${SET_VALUE}
   const [term, done] = arguments;
   (async () => {
     const input = document.querySelector('[data-testid="place-frame"] input');
-    const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-    const type = (value) => { setter.call(input, value); input.dispatchEvent(new Event('input', { bubbles: true })); };
+    const type = (value) => setValue(input, value);
     input.focus();
     for (let i = 1; i <= term.length; i += 1) {
       type(term.slice(0, i));
@@ -65,69 +52,7 @@ export const TYPE_SEARCH = `${WAIT_FOR}
  * Scrolls the virtual grid from top to bottom in 300 steps, one per frame, and answers the frame
  * times; then the same number of frames standing still (the baseline), and the DOM size.
  */
-export const SCROLL_GRID = `
-  const done = arguments[arguments.length - 1];
-  (async () => {
-    const grid = document.querySelector('[data-testid="notes-grid"]');
-    if (grid === null) return done({ error: 'no grid' });
-    grid.scrollTop = 0;
-    await new Promise((r) => setTimeout(r, 300));
-    const frames = (count, each) => new Promise((resolve) => {
-      const times = [];
-      let last = performance.now();
-      let i = 0;
-      const step = (now) => {
-        times.push(now - last);
-        last = now;
-        i += 1;
-        if (i >= count) return resolve(times);
-        each(i);
-        requestAnimationFrame(step);
-      };
-      each(0);
-      requestAnimationFrame(step);
-    });
-    const STEPS = 300;
-    const scrolled = await frames(STEPS, (i) => {
-      grid.scrollTop = ((i + 1) / STEPS) * (grid.scrollHeight - grid.clientHeight);
-    });
-    const domAtBottom = document.getElementsByTagName('*').length;
-    const still = await frames(STEPS, () => {});
-    const summary = (times) => ({
-      over50: times.filter((t) => t > 50).length,
-      max: Math.max(...times),
-      mean: times.reduce((a, b) => a + b, 0) / times.length,
-    });
-    done({ scroll: summary(scrolled), still: summary(still), domAtBottom, reachedBottom: grid.scrollTop + grid.clientHeight >= grid.scrollHeight - 2 });
-  })();
-`;
-
-/** A round trip of "SELECT 1" through the host's SQL service, the floor of any search (median of 20). */
-export const SQL_ROUND_TRIP = `
-  const done = arguments[arguments.length - 1];
-  (async () => {
-    const call = (cmd, args) => new Promise((resolve) => {
-      const id = 2000000 + Math.floor(Math.random() * 1e9);
-      const onReply = (e) => {
-        const r = JSON.parse(e.detail);
-        if (r.id !== id) return;
-        document.removeEventListener('kelpa:ipc-reply', onReply);
-        resolve(r);
-      };
-      document.addEventListener('kelpa:ipc-reply', onReply);
-      document.dispatchEvent(new CustomEvent('kelpa:ipc', { detail: JSON.stringify({ id, cmd, args }) }));
-    });
-    const db = (await call('get_db_url', {})).value;
-    const times = [];
-    for (let i = 0; i < 20; i += 1) {
-      const t0 = performance.now();
-      await call('sql.select', { db, query: 'SELECT 1 AS one' });
-      times.push(performance.now() - t0);
-    }
-    times.sort((a, b) => a - b);
-    done({ ms: times[10], dom: document.getElementsByTagName('*').length });
-  })();
-`;
+export const SCROLL_GRID = scrollTopToBottom('[data-testid="notes-grid"]', 'no grid');
 
 /**
  * The filter chips at this size. Untimed first: one note in ten gets the tag "bench" and another
@@ -136,21 +61,15 @@ export const SQL_ROUND_TRIP = `
  * chips show their counts; clicking the tag chip, then the colour chip, until the first listed note
  * is another one (the narrowed list shows), each cleared again before the next.
  */
-export const APPLY_CHIPS = `${WAIT_FOR}
+export const APPLY_CHIPS = `${WAIT_FOR}${IPC}
   const done = arguments[arguments.length - 1];
   const stage = { name: 'seed' };
   (async () => {
-    const call = (cmd, args) => new Promise((resolve, reject) => {
-      const id = 3000000 + Math.floor(Math.random() * 1e9);
-      const onReply = (e) => {
-        const r = JSON.parse(e.detail);
-        if (r.id !== id) return;
-        document.removeEventListener('kelpa:ipc-reply', onReply);
-        if (r.ok) resolve(r.value); else reject(new Error(r.error));
-      };
-      document.addEventListener('kelpa:ipc-reply', onReply);
-      document.dispatchEvent(new CustomEvent('kelpa:ipc', { detail: JSON.stringify({ id, cmd, args }) }));
-    });
+    const call = async (cmd, args) => {
+      const r = await ipc(cmd, args);
+      if (r.ok) return r.value;
+      throw new Error(r.error);
+    };
     const firstId = () => document.querySelector('[data-note-card]')?.getAttribute('data-note-card') ?? null;
     const first = firstId();
     const db = await call('get_db_url', {});

@@ -9,11 +9,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-
-function arg(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i >= 0 && process.argv[i + 1] !== undefined ? process.argv[i + 1] : fallback;
-}
+import { arg, median } from '../lib/driver.mjs';
 
 const kelpaBin = arg('--kelpa');
 const bareBin = arg('--bare');
@@ -23,12 +19,6 @@ const runs = Number(arg('--runs', '5'));
 const results = arg('--results', '');
 const SHOWN = /\[kelpa\] notes place shown (\d+) ms after the page started \(epoch (\d+)\)/;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-}
 
 function makeHome() {
   const root = mkdtempSync(path.join(os.tmpdir(), 'kelpa-bench-startup-'));

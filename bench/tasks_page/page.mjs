@@ -1,18 +1,6 @@
 // Scripts the Tasks page benchmark runs inside the main page through WebDriver. Each one is an
 // asynchronous WebDriver script: its last argument is the callback that answers the figures.
-
-/** Waits until `test()` holds, checking once per frame; answers the time it took (ms) or -1 after `limitMs`. */
-const WAIT_FOR = `
-  const waitFor = (test, limitMs) => new Promise((resolve) => {
-    const start = performance.now();
-    const step = () => {
-      if (test()) return resolve(performance.now() - start);
-      if (performance.now() - start > limitMs) return resolve(-1);
-      requestAnimationFrame(step);
-    };
-    step();
-  });
-`;
+import { SET_VALUE, WAIT_FOR, scrollTopToBottom } from '../lib/page.mjs';
 
 /**
  * Switches to the trash (an empty place, the baseline), then to the Tasks page until its first rows
@@ -40,12 +28,11 @@ export const OPEN_TASKS_PAGE = `${WAIT_FOR}
  * Types the term key by key (80 ms apart) into the page's search field and measures from the last
  * key until the list shows only matching rows (or "nothing found"); then clears it.
  */
-export const TYPE_TASK_SEARCH = `${WAIT_FOR}
+export const TYPE_TASK_SEARCH = `${WAIT_FOR}${SET_VALUE}
   const [term, done] = arguments;
   (async () => {
     const input = document.querySelector('[data-testid="place-frame"] input[type="search"]');
-    const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-    const type = (value) => { setter.call(input, value); input.dispatchEvent(new Event('input', { bubbles: true })); };
+    const type = (value) => setValue(input, value);
     const texts = () => [...document.querySelectorAll('[data-testid="tasks-page"] [data-task-text]')].map((el) => el.textContent.toLowerCase());
     const matches = () => {
       const shown = texts();
@@ -72,39 +59,4 @@ export const TYPE_TASK_SEARCH = `${WAIT_FOR}
  * Scrolls the virtual task list from top to bottom in 300 steps, one per frame, and answers the
  * frame times; then the same number of frames standing still (the baseline), and the DOM size.
  */
-export const SCROLL_TASKS = `
-  const done = arguments[arguments.length - 1];
-  (async () => {
-    const list = document.querySelector('[data-testid="task-list-rows"]');
-    if (list === null) return done({ error: 'no task list' });
-    list.scrollTop = 0;
-    await new Promise((r) => setTimeout(r, 300));
-    const frames = (count, each) => new Promise((resolve) => {
-      const times = [];
-      let last = performance.now();
-      let i = 0;
-      const step = (now) => {
-        times.push(now - last);
-        last = now;
-        i += 1;
-        if (i >= count) return resolve(times);
-        each(i);
-        requestAnimationFrame(step);
-      };
-      each(0);
-      requestAnimationFrame(step);
-    });
-    const STEPS = 300;
-    const scrolled = await frames(STEPS, (i) => {
-      list.scrollTop = ((i + 1) / STEPS) * (list.scrollHeight - list.clientHeight);
-    });
-    const domAtBottom = document.getElementsByTagName('*').length;
-    const still = await frames(STEPS, () => {});
-    const summary = (times) => ({
-      over50: times.filter((t) => t > 50).length,
-      max: Math.max(...times),
-      mean: times.reduce((a, b) => a + b, 0) / times.length,
-    });
-    done({ scroll: summary(scrolled), still: summary(still), domAtBottom, reachedBottom: list.scrollTop + list.clientHeight >= list.scrollHeight - 2 });
-  })();
-`;
+export const SCROLL_TASKS = scrollTopToBottom('[data-testid="task-list-rows"]', 'no task list');

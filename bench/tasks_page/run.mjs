@@ -8,15 +8,9 @@
 import { execFileSync } from "node:child_process";
 import { rmSync, writeFileSync } from "node:fs";
 import { App, makeHome } from "../../tests/desktop/lib/app.mjs";
-import { SQL_ROUND_TRIP } from "../notes_place/page.mjs";
+import { arg, median, step } from "../lib/driver.mjs";
+import { SQL_ROUND_TRIP } from "../lib/page.mjs";
 import { OPEN_TASKS_PAGE, SCROLL_TASKS, TYPE_TASK_SEARCH } from "./page.mjs";
-
-function arg(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i >= 0 && process.argv[i + 1] !== undefined
-    ? process.argv[i + 1]
-    : fallback;
-}
 
 const seedScript = arg("--seed");
 const sizes = arg("--tasks", "5000,50000").split(",").map(Number);
@@ -25,20 +19,7 @@ const results = arg("--results", "");
 const RARE = "xylophonist";
 const TWO_LETTERS = "ёж";
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
 const fmt = (n, d = 0) => (n < 0 ? "timed out" : n.toFixed(d));
-
-async function step(name, promise) {
-  try {
-    return await promise;
-  } catch (err) {
-    throw new Error(`${name}: ${err.message}`);
-  }
-}
 
 async function once(home) {
   const app = await App.start({ home });

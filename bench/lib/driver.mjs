@@ -1,0 +1,23 @@
+// Helpers of the benchmark drivers: command-line values, medians and named steps.
+
+/** The value after `name` on the command line, or `fallback`. */
+export function arg(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i >= 0 && process.argv[i + 1] !== undefined ? process.argv[i + 1] : fallback;
+}
+
+/** The median of the numbers (the mean of the middle two for an even count). */
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+/** A step's figures; a step that fails names itself. */
+export async function step(name, promise) {
+  try {
+    return await promise;
+  } catch (err) {
+    throw new Error(`${name}: ${err.message}`);
+  }
+}
