@@ -1,18 +1,21 @@
-import { CloseButton, TextInput } from '@mantine/core';
-import { DndContext } from '@dnd-kit/core';
-import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { Fragment, useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { colorGroups, isColorKey, type ColorKey } from '../../domain/colors';
 import { useColorDisplayName, usePinnedColorsStore, usePinnedColorsStoreApi, type PinnedColorsState } from '../../stores/colors-store';
 import { useFilterChipsStore } from '../../stores/filter-chips';
-import { IconButton } from '../common/IconButton';
 import { RowMenu, useRowContextMenu } from '../menus';
-import { MANAGE_ROW_IGNORE, MANAGEMENT_GLYPHS, managementRowMenu, moveUpDownFor, sortableSectionsFor, useSortableSections } from '../tags';
+import {
+  MANAGE_ROW_IGNORE,
+  ManagementPage,
+  managementRowMenu,
+  moveUpDownFor,
+  PinnedRows,
+  sortableSectionsFor,
+  useSortableSections,
+} from '../tags';
 import { ColorManageRow } from './ColorManageRow';
 import { useColorActions } from './useColorActions';
 import { useOpenColorAsFilter } from './useOpenColorAsFilter';
-import '../tags/tags.css';
 
 export interface ColorsManagementProps {
   readonly editMode: boolean;
@@ -91,19 +94,12 @@ export function ColorsManagement({ editMode, onToggleEditMode, onShowList }: Col
     />
   );
 
-  const pinnedRows = groups.pinned.map((key) => rowOf(key, 'pinned'));
   const blocks: ReactNode[] = [];
   if (groups.pinned.length > 0) {
     blocks.push(
-      sortable ? (
-        <DndContext key="pinned" {...dnd.dndContextProps}>
-          <SortableContext items={[...pinnedKeys]} strategy={verticalListSortingStrategy}>
-            {pinnedRows}
-          </SortableContext>
-        </DndContext>
-      ) : (
-        <Fragment key="pinned">{pinnedRows}</Fragment>
-      ),
+      <PinnedRows key="pinned" sortable={sortable} dndContextProps={dnd.dndContextProps} ids={pinnedKeys}>
+        {groups.pinned.map((key) => rowOf(key, 'pinned'))}
+      </PinnedRows>,
     );
   }
   if (groups.inUse.length > 0) {
@@ -131,30 +127,19 @@ export function ColorsManagement({ editMode, onToggleEditMode, onShowList }: Col
     to === null ? null : () => onReorder(key, to.beforeId, to.afterId);
 
   return (
-    <div className="managePage" data-colors-management="">
-      <div className="manageHeader">
-        <span className="manageTitle">{t('colors.managementTitle')}</span>
-        <IconButton
-          label={editMode ? t('colors.editModeOff') : t('colors.editModeOn')}
-          glyph={editMode ? MANAGEMENT_GLYPHS.done : MANAGEMENT_GLYPHS.edit}
-          active={editMode}
-          onClick={onToggleEditMode}
-          testId="colors-edit-mode"
-        />
-      </div>
-      <div className="manageCreateRow">
-        <TextInput
-          size="sm"
-          value={search}
-          placeholder={t('colors.searchPlaceholder')}
-          aria-label={t('colors.searchPlaceholder')}
-          onChange={(event) => setSearch(event.currentTarget.value)}
-          rightSection={search !== '' ? <CloseButton size="sm" aria-label={t('search.clear')} onClick={() => setSearch('')} /> : null}
-        />
-      </div>
-      <div className="manageList" data-colors-list="">
-        {blocks.length === 0 ? <div className="manageEmpty">{t('colors.searchNoResults')}</div> : blocks}
-      </div>
+    <ManagementPage
+      pageAttribute="data-colors-management"
+      title={t('colors.managementTitle')}
+      editMode={editMode}
+      editModeLabels={{ on: t('colors.editModeOn'), off: t('colors.editModeOff') }}
+      onToggleEditMode={onToggleEditMode}
+      editModeTestId="colors-edit-mode"
+      search={search}
+      onSearchChange={setSearch}
+      searchPlaceholder={t('colors.searchPlaceholder')}
+      listAttribute="data-colors-list"
+      list={blocks.length === 0 ? <div className="manageEmpty">{t('colors.searchNoResults')}</div> : blocks}
+    >
       {menu !== null && (
         <RowMenu
           x={menu.x}
@@ -171,6 +156,6 @@ export function ColorsManagement({ editMode, onToggleEditMode, onShowList }: Col
           })}
         />
       )}
-    </div>
+    </ManagementPage>
   );
 }

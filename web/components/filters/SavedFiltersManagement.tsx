@@ -1,15 +1,18 @@
-import { CloseButton, TextInput } from '@mantine/core';
-import { DndContext } from '@dnd-kit/core';
-import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
-import { useEffect, useMemo, useState, type KeyboardEvent } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { filtersMatching, nameTakenBy } from '../../domain/filters';
 import { useFilterChipsStore, type FilterChipsSnapshot } from '../../stores/filter-chips';
 import { useSavedFiltersStore, useSavedFiltersStoreApi, type SavedFilter, type SavedFiltersState } from '../../stores/saved-filters-store';
-import { IconButton } from '../common/IconButton';
 import { RowMenu, useRowContextMenu } from '../menus';
-import { MANAGE_ROW_IGNORE, MANAGEMENT_GLYPHS, managementRowMenu, moveUpDownFor, sortableSectionsFor, useSortableSections } from '../tags';
-import '../tags/tags.css';
+import {
+  MANAGE_ROW_IGNORE,
+  ManagementPage,
+  managementRowMenu,
+  moveUpDownFor,
+  PinnedRows,
+  sortableSectionsFor,
+  useSortableSections,
+} from '../tags';
 import { CompositionDialog } from './CompositionDialog';
 import { DeleteFilterModal } from './DeleteFilterModal';
 import { SavedFilterRow } from './SavedFilterRow';
@@ -60,12 +63,6 @@ export function SavedFiltersManagement({ editMode, onToggleEditMode, onShowList 
     setSearch('');
     actions.create(trimmed);
   };
-  const onFieldKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === 'Enter') {
-      event.preventDefault();
-      create();
-    }
-  };
   const applyFromRow = (id: string) => {
     onShowList();
     apply(id).catch((err: unknown) => console.error('[filters] failed to apply the saved filter', err));
@@ -100,18 +97,11 @@ export function SavedFiltersManagement({ editMode, onToggleEditMode, onShowList 
   if (filters.length === 0) body = <div className="manageEmpty">{t('savedFilters.noSavedFilters')}</div>;
   else if (shown.length === 0) body = <div className="manageEmpty">{t('savedFilters.searchNoResults')}</div>;
   else {
-    const pinnedRows = pinned.map(rowOf);
     body = (
       <>
-        {sortable ? (
-          <DndContext {...dnd.dndContextProps}>
-            <SortableContext items={pinnedIds} strategy={verticalListSortingStrategy}>
-              {pinnedRows}
-            </SortableContext>
-          </DndContext>
-        ) : (
-          pinnedRows
-        )}
+        <PinnedRows sortable={sortable} dndContextProps={dnd.dndContextProps} ids={pinnedIds}>
+          {pinned.map(rowOf)}
+        </PinnedRows>
         {pinned.length > 0 && unpinned.length > 0 && <div className="manageDivider" role="separator" />}
         {unpinned.map(rowOf)}
       </>
@@ -124,40 +114,27 @@ export function SavedFiltersManagement({ editMode, onToggleEditMode, onShowList 
     to === null ? null : () => actions.reorder(id, to.beforeId, to.afterId);
 
   return (
-    <div className="managePage" data-filters-management="">
-      <div className="manageHeader">
-        <span className="manageTitle">{t('savedFilters.managementTitle')}</span>
-        <IconButton
-          label={editMode ? t('savedFilters.editModeOff') : t('savedFilters.editModeOn')}
-          glyph={editMode ? MANAGEMENT_GLYPHS.done : MANAGEMENT_GLYPHS.edit}
-          active={editMode}
-          onClick={onToggleEditMode}
-          testId="filters-edit-mode"
-        />
-      </div>
-      <div className="manageCreateRow">
-        <TextInput
-          size="sm"
-          value={search}
-          placeholder={t('savedFilters.searchPlaceholder')}
-          aria-label={t('savedFilters.searchPlaceholder')}
-          data-filter-create-input=""
-          onChange={(event) => setSearch(event.currentTarget.value)}
-          onKeyDown={onFieldKeyDown}
-          rightSection={search !== '' ? <CloseButton size="sm" aria-label={t('search.clear')} onClick={() => setSearch('')} /> : null}
-        />
-        <IconButton
-          label={t('savedFilters.createTitle')}
-          glyph={MANAGEMENT_GLYPHS.add}
-          disabled={!creatable}
-          onClick={create}
-          testId="filters-create"
-        />
-      </div>
-      {creatable && <div className="manageHint">{t('savedFilters.createHint', { name: trimmed })}</div>}
-      <div className="manageList" data-filters-list="">
-        {body}
-      </div>
+    <ManagementPage
+      pageAttribute="data-filters-management"
+      title={t('savedFilters.managementTitle')}
+      editMode={editMode}
+      editModeLabels={{ on: t('savedFilters.editModeOn'), off: t('savedFilters.editModeOff') }}
+      onToggleEditMode={onToggleEditMode}
+      editModeTestId="filters-edit-mode"
+      search={search}
+      onSearchChange={setSearch}
+      searchPlaceholder={t('savedFilters.searchPlaceholder')}
+      searchAttribute="data-filter-create-input"
+      create={{
+        label: t('savedFilters.createTitle'),
+        enabled: creatable,
+        onCreate: create,
+        testId: 'filters-create',
+        hint: t('savedFilters.createHint', { name: trimmed }),
+      }}
+      listAttribute="data-filters-list"
+      list={body}
+    >
       {menu !== null && menuFilter !== undefined && (
         <RowMenu
           x={menu.x}
@@ -185,6 +162,6 @@ export function SavedFiltersManagement({ editMode, onToggleEditMode, onShowList 
         }}
       />
       <CompositionDialog filter={composing} onClose={() => setComposing(null)} />
-    </div>
+    </ManagementPage>
   );
 }

@@ -1,24 +1,19 @@
-import { CloseButton, TextInput } from '@mantine/core';
-import { DndContext } from '@dnd-kit/core';
-import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
-import { useCallback, useEffect, useMemo, useState, type KeyboardEvent } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { canCreateTag, tagsManagementView } from '../../domain/tags';
 import { useFilterChipsStore } from '../../stores/filter-chips';
 import { useTagsStore, useTagsStoreApi, type Tag, type TagsState } from '../../stores/tags-store';
-import { IconButton } from '../common/IconButton';
 import { RowMenu, useRowContextMenu } from '../menus';
 import { DeleteTagModal, type DeleteRequest } from './DeleteTagModal';
 import { managementRowMenu } from './managementRowMenu';
 import { MANAGE_ROW_IGNORE } from './manageRowIgnore';
-import { MANAGEMENT_GLYPHS } from './managementGlyphs';
+import { ManagementPage, PinnedRows } from './ManagementPage';
 import { MergeTagsModal } from './MergeTagsModal';
 import { moveUpDownFor, sortableSectionsFor, useSortableSections } from './sortable';
 import { TagManageRow } from './TagManageRow';
 import { useOpenTagAsFilter } from './useOpenTagAsFilter';
 import { useTagActions } from './useTagActions';
 import { VirtualRows } from './VirtualRows';
-import './tags.css';
 
 export interface TagsManagementProps {
   readonly editMode: boolean;
@@ -60,12 +55,6 @@ export function TagsManagement({ editMode, onToggleEditMode, onShowList }: TagsM
     setSearch('');
     actions.create(view.trimmed);
   };
-  const onFieldKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === 'Enter') {
-      event.preventDefault();
-      create();
-    }
-  };
   const askDelete = (tag: Tag) => {
     void actions.countUsage(tag).then((counts) => {
       if (counts !== null) setDeleteRequest({ tag, counts });
@@ -98,28 +87,18 @@ export function TagsManagement({ editMode, onToggleEditMode, onShowList }: TagsM
     />
   );
 
-  const pinnedRows = view.pinned.map(rowOf);
-  const list = (
-    <div ref={setScroller} className="manageList" data-tags-list="">
-      {tags.length === 0 ? (
-        <div className="manageEmpty">{t('tags.noTags')}</div>
-      ) : (
-        <>
-          {sortable ? (
-            <DndContext {...dnd.dndContextProps}>
-              <SortableContext items={[...view.pinnedIds]} strategy={verticalListSortingStrategy}>
-                {pinnedRows}
-              </SortableContext>
-            </DndContext>
-          ) : (
-            pinnedRows
-          )}
-          {view.pinned.length > 0 && view.unpinned.length > 0 && <div className="manageDivider" role="separator" />}
-          <VirtualRows items={view.unpinned} render={rowOf} scrollElement={scroller} />
-        </>
-      )}
-    </div>
-  );
+  const list =
+    tags.length === 0 ? (
+      <div className="manageEmpty">{t('tags.noTags')}</div>
+    ) : (
+      <>
+        <PinnedRows sortable={sortable} dndContextProps={dnd.dndContextProps} ids={view.pinnedIds}>
+          {view.pinned.map(rowOf)}
+        </PinnedRows>
+        {view.pinned.length > 0 && view.unpinned.length > 0 && <div className="manageDivider" role="separator" />}
+        <VirtualRows items={view.unpinned} render={rowOf} scrollElement={scroller} />
+      </>
+    );
 
   const menuTag = menu === null ? undefined : tags.find((tag) => tag.id === menu.id);
   const moveBy = (id: string, to: { beforeId: string | null; afterId: string | null } | null) =>
@@ -127,32 +106,28 @@ export function TagsManagement({ editMode, onToggleEditMode, onShowList }: TagsM
   const moves = menuTag !== undefined && view.trimmed === '' && menuTag.isPinned ? moveUpDownFor(view.pinnedIds, menuTag.id) : null;
 
   return (
-    <div className="managePage" data-tags-management="">
-      <div className="manageHeader">
-        <span className="manageTitle">{t('tags.managementTitle')}</span>
-        <IconButton
-          label={editMode ? t('tags.editModeOff') : t('tags.editModeOn')}
-          glyph={editMode ? MANAGEMENT_GLYPHS.done : MANAGEMENT_GLYPHS.edit}
-          active={editMode}
-          onClick={onToggleEditMode}
-          testId="tags-edit-mode"
-        />
-      </div>
-      <div className="manageCreateRow">
-        <TextInput
-          size="sm"
-          value={search}
-          placeholder={t('tags.newTagPlaceholder')}
-          aria-label={t('tags.newTagPlaceholder')}
-          data-tag-create-input=""
-          onChange={(event) => setSearch(event.currentTarget.value)}
-          onKeyDown={onFieldKeyDown}
-          rightSection={search !== '' ? <CloseButton size="sm" aria-label={t('search.clear')} onClick={() => setSearch('')} /> : null}
-        />
-        <IconButton label={t('tags.createTag')} glyph={MANAGEMENT_GLYPHS.add} disabled={!creatable} onClick={create} testId="tags-create" />
-      </div>
-      {creatable && <div className="manageHint">{t('tags.createHint', { name: view.trimmed })}</div>}
-      {list}
+    <ManagementPage
+      pageAttribute="data-tags-management"
+      title={t('tags.managementTitle')}
+      editMode={editMode}
+      editModeLabels={{ on: t('tags.editModeOn'), off: t('tags.editModeOff') }}
+      onToggleEditMode={onToggleEditMode}
+      editModeTestId="tags-edit-mode"
+      search={search}
+      onSearchChange={setSearch}
+      searchPlaceholder={t('tags.newTagPlaceholder')}
+      searchAttribute="data-tag-create-input"
+      create={{
+        label: t('tags.createTag'),
+        enabled: creatable,
+        onCreate: create,
+        testId: 'tags-create',
+        hint: t('tags.createHint', { name: view.trimmed }),
+      }}
+      listAttribute="data-tags-list"
+      listRef={setScroller}
+      list={list}
+    >
       {menu !== null && menuTag !== undefined && (
         <RowMenu
           x={menu.x}
@@ -186,6 +161,6 @@ export function TagsManagement({ editMode, onToggleEditMode, onShowList }: TagsM
           openAsFilter(tag.id);
         }}
       />
-    </div>
+    </ManagementPage>
   );
 }

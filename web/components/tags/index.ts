@@ -10,6 +10,8 @@ export type { InlineNameInputProps } from './InlineNameInput';
 export { TagsManagement } from './TagsManagement';
 export type { TagsManagementProps } from './TagsManagement';
 export { MANAGE_ROW_IGNORE } from './manageRowIgnore';
+export { ManagementPage, PinnedRows } from './ManagementPage';
+export type { ManagementCreate, ManagementPageProps, PinnedRowsProps } from './ManagementPage';
 export { ManageRow, SortableManageRow } from './ManageRow';
 export type { ManageRowProps } from './ManageRow';
 export { PinnedTagsSidebarSection } from './PinnedTagsSidebarSection';
