@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, type ReactNode, type Ref } from 'react';
 import { useTranslation } from 'react-i18next';
-import { List, useListRef, type RowComponentProps } from 'react-window';
+import { useListRef } from 'react-window';
 import {
   buildGalleryRows,
   GALLERY_ZOOM_TARGET,
@@ -16,9 +16,10 @@ import {
 } from '../../domain/drawings-gallery';
 import type { Grouping, WeekStart } from '../../domain/notes-place';
 import { PeriodHeader } from '../notes/PeriodHeader';
-import { useVirtualScroll, type ScrollMemory } from '../notes/useVirtualScroll';
+import type { ScrollMemory } from '../notes/useVirtualScroll';
 import { DrawingCard } from './DrawingCard';
 import type { DrawingCardContext } from './drawingCardContext';
+import { DrawingsVirtualList } from './DrawingsVirtualList';
 import { useGalleryWidth } from './useGalleryWidth';
 import { useScrollSettle } from './useScrollSettle';
 
@@ -43,21 +44,6 @@ export interface DrawingsGalleryProps {
   readonly handleRef?: Ref<DrawingsGalleryHandle>;
 }
 
-interface RowProps {
-  readonly rows: readonly GalleryRow[];
-  readonly render: (row: GalleryRow, index: number) => ReactNode;
-}
-
-function Row({ index, style, ariaAttributes, rows, render }: RowComponentProps<RowProps>) {
-  const row = rows[index];
-  if (row === undefined) return null;
-  return (
-    <div style={style} {...ariaAttributes} className="drawingsGalleryRow">
-      {render(row, index)}
-    </div>
-  );
-}
-
 /** The drawings as justified rows of thumbnails in a virtual list, with section and period headers. */
 export function DrawingsGallery(props: DrawingsGalleryProps) {
   const { pinned, others, step, grouping, weekStart, context, emptyContent } = props;
@@ -74,15 +60,6 @@ export function DrawingsGallery(props: DrawingsGalleryProps) {
   const targetRef = useRef(target);
   targetRef.current = target;
   const anchor = useRef<string | null>(null);
-
-  useVirtualScroll({
-    listRef,
-    label: 'drawings-gallery',
-    memory: props.scrollMemory,
-    memoryKey: props.memoryKey,
-    scrollKey: props.memoryKey,
-    activeRowIndex: () => -1,
-  });
 
   // After a zoom step the row holding the remembered drawing goes to the top at once.
   useLayoutEffect(() => {
@@ -136,22 +113,30 @@ export function DrawingsGallery(props: DrawingsGalleryProps) {
     },
     [t, grouping, weekStart, context, settle],
   );
-  const rowProps = useMemo<RowProps>(() => ({ rows, render }), [rows, render]);
-  const rowHeight = useCallback((index: number, p: RowProps) => galleryRowPitch(p.rows[index], target), [target]);
-  const keyOf = useCallback((index: number, p: RowProps) => {
-    const row = p.rows[index];
-    return row === undefined ? index : galleryRowKey(row);
-  }, []);
+  const rowHeight = useCallback((index: number, list: readonly GalleryRow[]) => galleryRowPitch(list[index], target), [target]);
 
   const empty = pinned.length === 0 && (others instanceof Map ? others.size === 0 : (others as readonly GalleryItem[]).length === 0);
   useEffect(() => {
     if (!empty) performance.mark('kelpa:drawings-gallery-rows');
   }, [empty]);
   return (
-    <div
-      ref={areaRef}
-      className="drawingsArea"
-      data-view-mode="gallery"
+    <DrawingsVirtualList
+      items={rows}
+      render={render}
+      keyOf={galleryRowKey}
+      rowHeight={rowHeight}
+      overscan={GALLERY_OVERSCAN}
+      listRef={listRef}
+      viewMode="gallery"
+      label="drawings-gallery"
+      listClassName="drawingsGallery"
+      rowClassName="drawingsGalleryRow"
+      testId="drawings-gallery-list"
+      empty={empty}
+      emptyContent={emptyContent}
+      scrollMemory={props.scrollMemory}
+      memoryKey={props.memoryKey}
+      areaRef={areaRef}
       onFocus={(event) => {
         context.focusMemory.id = (event.target as Element).getAttribute('data-drawing-card');
       }}
@@ -159,22 +144,6 @@ export function DrawingsGallery(props: DrawingsGalleryProps) {
         const next = event.relatedTarget;
         if (next instanceof Node && !event.currentTarget.contains(next)) context.focusMemory.id = null;
       }}
-    >
-      {empty ? (
-        <div className="notesListEmpty">{emptyContent}</div>
-      ) : (
-        <List
-          className="drawingsGallery"
-          listRef={listRef}
-          rowComponent={Row}
-          rowCount={rows.length}
-          rowHeight={rowHeight}
-          rowProps={rowProps}
-          rowKey={keyOf}
-          overscanCount={GALLERY_OVERSCAN}
-          data-testid="drawings-gallery-list"
-        />
-      )}
-    </div>
+    />
   );
 }

@@ -1,15 +1,18 @@
-import { useCallback, useImperativeHandle, useMemo, useRef, type ReactNode, type Ref } from 'react';
-import { List, useDynamicRowHeight, useListRef, type RowComponentProps } from 'react-window';
+import { useCallback, useImperativeHandle, useRef, type ReactNode, type Ref } from 'react';
+import { useDynamicRowHeight, useListRef } from 'react-window';
 import { closestPeriodKey, type Grouping, type WeekStart } from '../../domain/notes-place';
 import { PeriodHeader } from '../notes/PeriodHeader';
-import { useVirtualScroll, type ScrollMemory } from '../notes/useVirtualScroll';
+import type { ScrollMemory } from '../notes/useVirtualScroll';
 import type { DrawingCardContext } from './drawingCardContext';
 import { DrawingListRow } from './DrawingListRow';
+import { DrawingsVirtualList } from './DrawingsVirtualList';
 
 export const DRAWING_ROW_ESTIMATE_PX = 57;
 export const DRAWING_LIST_OVERSCAN = 8;
 
 export type DrawingListEntry = { readonly kind: 'header'; readonly periodKey: string } | { readonly kind: 'drawing'; readonly id: string };
+
+const entryKey = (entry: DrawingListEntry) => (entry.kind === 'header' ? `header:${entry.periodKey}` : entry.id);
 
 export interface DrawingsListHandle {
   scrollToPeriod(periodKey: string): void;
@@ -27,21 +30,6 @@ export interface DrawingsListProps {
   readonly handleRef?: Ref<DrawingsListHandle>;
 }
 
-interface RowProps {
-  readonly entries: readonly DrawingListEntry[];
-  readonly render: (entry: DrawingListEntry, index: number) => ReactNode;
-}
-
-function Row({ index, style, ariaAttributes, entries, render }: RowComponentProps<RowProps>) {
-  const entry = entries[index];
-  if (entry === undefined) return null;
-  return (
-    <div style={style} {...ariaAttributes} className="notesVirtualRow">
-      {render(entry, index)}
-    </div>
-  );
-}
-
 /** The drawings as a virtual list of measured rows, period headers interleaved when grouped. */
 export function DrawingsList(props: DrawingsListProps) {
   const { entries, grouping, weekStart, context, emptyContent } = props;
@@ -49,14 +37,6 @@ export function DrawingsList(props: DrawingsListProps) {
   const rowHeight = useDynamicRowHeight({ defaultRowHeight: DRAWING_ROW_ESTIMATE_PX, key: props.measureKey });
   const entriesRef = useRef(entries);
   entriesRef.current = entries;
-  useVirtualScroll({
-    listRef,
-    label: 'drawings-list',
-    memory: props.scrollMemory,
-    memoryKey: props.memoryKey,
-    scrollKey: props.memoryKey,
-    activeRowIndex: () => -1,
-  });
   useImperativeHandle(
     props.handleRef,
     () => ({
@@ -82,29 +62,23 @@ export function DrawingsList(props: DrawingsListProps) {
     },
     [grouping, weekStart, context, lastIndex],
   );
-  const rowProps = useMemo<RowProps>(() => ({ entries, render }), [entries, render]);
-  const keyOf = useCallback((index: number, p: RowProps) => {
-    const entry = p.entries[index];
-    if (entry === undefined) return index;
-    return entry.kind === 'header' ? `header:${entry.periodKey}` : entry.id;
-  }, []);
   return (
-    <div className="drawingsArea" data-view-mode="list">
-      {entries.length === 0 ? (
-        <div className="notesListEmpty">{emptyContent}</div>
-      ) : (
-        <List
-          className="drawingsList"
-          listRef={listRef}
-          rowComponent={Row}
-          rowCount={entries.length}
-          rowHeight={rowHeight}
-          rowProps={rowProps}
-          rowKey={keyOf}
-          overscanCount={DRAWING_LIST_OVERSCAN}
-          data-testid="drawings-list"
-        />
-      )}
-    </div>
+    <DrawingsVirtualList
+      items={entries}
+      render={render}
+      keyOf={entryKey}
+      rowHeight={rowHeight}
+      overscan={DRAWING_LIST_OVERSCAN}
+      listRef={listRef}
+      viewMode="list"
+      label="drawings-list"
+      listClassName="drawingsList"
+      rowClassName="notesVirtualRow"
+      testId="drawings-list"
+      empty={entries.length === 0}
+      emptyContent={emptyContent}
+      scrollMemory={props.scrollMemory}
+      memoryKey={props.memoryKey}
+    />
   );
 }
