@@ -1,5 +1,7 @@
 export {
   countOf,
+  countDictionaryPart,
+  countingKeys,
   countingSets,
   countPlaceDictionary,
   placeScopeOf,

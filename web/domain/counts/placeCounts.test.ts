@@ -179,6 +179,55 @@ describe('createDictionaryCountsStore', () => {
     expect(listener).not.toHaveBeenCalled();
   });
 
+  it('counts again only the half a chip changes, and both halves after a change of the data', async () => {
+    const main = host.adapter();
+    await seedNotes(main);
+    const store = createDictionaryCountsStore(main);
+    const select = vi.spyOn(main, 'select');
+    const asked = () => {
+      const kinds = select.mock.calls.map(([sql]) => (sql.includes('dict_et.tag_id AS value') ? 'tags' : 'colors'));
+      select.mockClear();
+      return kinds.sort();
+    };
+    store.setSet(notes());
+    const release = store.activate();
+    await vi.waitFor(() => expect(store.counts).not.toBeNull());
+    expect(asked()).toEqual(['colors', 'tags']);
+
+    // A tag chip (any tag): the tag counts are taken without the tag chips, as before.
+    store.setSet(notes({ tagIds: ['A'], tagMatch: 'any' }));
+    await vi.waitFor(() => expect(plain(store.counts as DictionaryCounts).colors).toEqual({ mint: 1, sky: 1 }));
+    expect(plain(store.counts as DictionaryCounts).tags).toEqual({ A: 2, B: 2 });
+    expect(asked()).toEqual(['colors']);
+
+    // A colour chip besides it: the colour counts are taken without the colour chips, as before.
+    store.setSet(notes({ tagIds: ['A'], tagMatch: 'any', colorKeys: ['mint'] }));
+    await vi.waitFor(() => expect(plain(store.counts as DictionaryCounts).tags).toEqual({ A: 1, B: 2 }));
+    expect(plain(store.counts as DictionaryCounts).colors).toEqual({ mint: 1, sky: 1 });
+    expect(asked()).toEqual(['tags']);
+
+    // Every tag to match: the tag counts narrow with the tag chips, so both halves are taken.
+    store.setSet(notes({ tagIds: ['A'], tagMatch: 'all', colorKeys: ['mint'] }));
+    await vi.waitFor(() => expect(plain(store.counts as DictionaryCounts).tags).toEqual({ A: 1, B: 1 }));
+    expect(asked()).toEqual(['colors', 'tags']);
+
+    // A change of the data counts both halves again, though the query stayed.
+    await runInTransaction(main, async (tx) => {
+      await tx.execute("UPDATE entities SET color = 'sky' WHERE id = 'n1'");
+      tx.reportChange({ modified: ['n1'] });
+    });
+    await vi.waitFor(() => expect(plain(store.counts as DictionaryCounts).colors).toEqual({ sky: 2 }));
+    expect(plain(store.counts as DictionaryCounts).tags).toEqual({});
+    expect(asked()).toEqual(['colors', 'tags']);
+
+    // Opened again after a release, nothing is taken from before.
+    release();
+    select.mockClear();
+    store.activate();
+    await vi.waitFor(() => expect(store.counts).not.toBeNull());
+    expect(asked()).toEqual(['colors', 'tags']);
+  });
+
   it('stores only the latest recount', async () => {
     const main = host.adapter();
     await seedNotes(main);

@@ -91,12 +91,39 @@ export async function countPlaceDictionary(
   set: DictionarySet,
   scopeOf: PlaceScopeResolver = placeScopeOf,
 ): Promise<DictionaryCounts> {
-  const sets = countingSets(set);
-  const tagScope = scopeOf(sets.tags);
-  const colorScope = scopeOf(sets.colors);
-  if (tagScope === null && colorScope === null) return { tags: new Map(), colors: new Map() };
-  const [tags, colors] = await Promise.all([countTags(adapter, tagScope), countColors(adapter, colorScope)]);
+  const [tags, colors] = await Promise.all([
+    countDictionaryPart(adapter, set, 'tags', scopeOf),
+    countDictionaryPart(adapter, set, 'colors', scopeOf),
+  ]);
   return { tags, colors };
+}
+
+/** One half of a place's counts: its tag counts or its colour counts. */
+export async function countDictionaryPart(
+  adapter: SqlStatements,
+  set: DictionarySet,
+  field: 'tags' | 'colors',
+  scopeOf: PlaceScopeResolver = placeScopeOf,
+): Promise<Map<string, number>> {
+  const sets = countingSets(set);
+  return field === 'tags' ? countTags(adapter, scopeOf(sets.tags)) : countColors(adapter, scopeOf(sets.colors));
+}
+
+/** The set's query as a key, without the match mode of a chip kind that has no chip chosen. */
+function setKey(set: DictionarySet): string {
+  const query: Record<string, unknown> = { ...set.query };
+  if (!Array.isArray(query['tagIds']) || query['tagIds'].length === 0) delete query['tagMatch'];
+  if (!Array.isArray(query['colorKeys']) || query['colorKeys'].length === 0) delete query['colorMatch'];
+  return JSON.stringify({ kind: set.kind, query });
+}
+
+/**
+ * What each half of the counts depends on: a chip of the other kind changes one half only (a tag
+ * chip leaves the tag counts as they were, unless every tag must match).
+ */
+export function countingKeys(set: DictionarySet): { readonly tags: string; readonly colors: string } {
+  const sets = countingSets(set);
+  return { tags: setKey(sets.tags), colors: setKey(sets.colors) };
 }
 
 /** undefined while no counts are known; else the key's count, 0 when it has none. */

@@ -2,13 +2,16 @@
 // until the place's chips panel activates it; while active it recounts whenever the place's query
 // changes, this page commits, or another window reports changed notes, tags or entities. Only the
 // latest recount may store its result, and equal counts keep the stored object, so readers are
-// not disturbed.
+// not disturbed. When only the query changed, the half of the counts that does not depend on what
+// changed (the tag counts when a tag chip is applied, the colour counts for a colour chip) is kept
+// rather than counted again.
 
 import type { DataAccess } from '../../platform/adapter/types';
 import { ENTITIES_CHANGED_EVENT, NOTES_CHANGED_EVENT, TAGS_CHANGED_EVENT } from '../db/changeEvents';
 import { onCommittedChanges } from '../db/transaction';
 import {
-  countPlaceDictionary,
+  countDictionaryPart,
+  countingKeys,
   placeScopeOf,
   sameCounts,
   type DictionaryCounts,
@@ -42,6 +45,8 @@ export function createDictionaryCountsStore(adapter: DataAccess, scopeOf: PlaceS
   let activations = 0;
   let subscriptions: (() => void)[] = [];
   let sequence = 0;
+  // The counting keys `counts` was taken for; null once the data may have changed since.
+  let countedFor: ReturnType<typeof countingKeys> | null = null;
 
   const publish = (next: DictionaryCounts | null): void => {
     if (next === counts) return;
@@ -53,9 +58,17 @@ export function createDictionaryCountsStore(adapter: DataAccess, scopeOf: PlaceS
     const mine = ++sequence;
     if (activations === 0 || set === null) return;
     const current = set;
-    countPlaceDictionary(adapter, current, scopeOf).then(
-      (next) => {
+    const keys = countingKeys(current);
+    const known = counts !== null && countedFor !== null ? { counts, keys: countedFor } : null;
+    const part = (field: 'tags' | 'colors') =>
+      known !== null && known.keys[field] === keys[field]
+        ? Promise.resolve(known.counts[field])
+        : countDictionaryPart(adapter, current, field, scopeOf);
+    Promise.all([part('tags'), part('colors')]).then(
+      ([tags, colors]) => {
         if (mine !== sequence || activations === 0) return;
+        countedFor = keys;
+        const next = { tags, colors };
         if (sameCounts(counts, next)) return;
         publish(next);
       },
@@ -66,13 +79,19 @@ export function createDictionaryCountsStore(adapter: DataAccess, scopeOf: PlaceS
     );
   };
 
+  /** Data changed: every count is taken again. */
+  const recountAll = (): void => {
+    countedFor = null;
+    recount();
+  };
+
   const subscribeToChanges = (): void => {
-    subscriptions.push(onCommittedChanges(adapter, () => recount()));
+    subscriptions.push(onCommittedChanges(adapter, () => recountAll()));
     for (const name of FOREIGN_EVENTS) {
       subscriptions.push(
         adapter.onEvent(name, (payload) => {
           if (sourceLabelOf(payload) === ownLabel) return;
-          recount();
+          recountAll();
         }),
       );
     }
@@ -90,7 +109,7 @@ export function createDictionaryCountsStore(adapter: DataAccess, scopeOf: PlaceS
       activations += 1;
       if (activations === 1) {
         subscribeToChanges();
-        recount();
+        recountAll();
       }
       let released = false;
       return () => {
@@ -101,6 +120,7 @@ export function createDictionaryCountsStore(adapter: DataAccess, scopeOf: PlaceS
         for (const unsubscribe of subscriptions) unsubscribe();
         subscriptions = [];
         sequence += 1; // drops a recount still under way
+        countedFor = null;
         publish(null);
       };
     },

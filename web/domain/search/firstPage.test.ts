@@ -1,7 +1,7 @@
 // The first page of a short-word (LIKE) search holds the same notes, in the same order, as the
 // first ones of the whole search, for every order and place, with pinned notes and ties in the
-// sort keys; and in the notes place the patterns are tried on notes already in order, not on all
-// notes sorted afterwards.
+// sort keys, whatever number of notes in order is tried before the rest; and in the notes place the
+// patterns are tried on notes already in order, not on all notes sorted afterwards.
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
@@ -85,19 +85,48 @@ describe('the first page of a short-word search', () => {
     }
   });
 
+  // The first part of the keys may hold the whole page, part of it, or nothing of it.
+  it.each(REQUESTS.filter(([, request]) => request.view === 'notes'))(
+    'equals the first notes of the whole search whatever part of the keys comes first: %s',
+    async (_label, request) => {
+      const whole = (await searchNotes(adapter, request)).map((note) => note.id);
+      for (const prefixRows of [1, 2, 5, 13, 36, 1000]) {
+        for (const limit of [1, 4, 9, 100]) {
+          const statement = searchNotesStatement({ ...request, limit }, undefined, prefixRows);
+          if (statement === null) throw new Error('no statement');
+          const rows = await adapter.select(statement.sql, statement.params);
+          expect(
+            rows.map((row) => row['id']),
+            `first ${prefixRows} keys, limit ${limit}`,
+          ).toEqual(whole.slice(0, limit));
+        }
+      }
+    },
+  );
+
   it.each(REQUESTS.filter(([, request]) => request.view === 'notes'))(
     'tries the patterns on notes already in order: %s',
     async (_label, request) => {
       const statement = searchNotesStatement({ ...request, limit: 6 });
       if (statement === null) throw new Error('no statement');
       const plan = await queryPlan(adapter, statement.sql, statement.params);
-      // Only the ordering subquery sorts (the keys of the place's notes); the outer query, where
-      // the patterns run, walks its rows as they come and stops at the limit.
-      expect(plan.filter((row) => row.parent === 0 && /TEMP B-TREE/.test(row.detail))).toEqual([]);
-      expect(plan.filter((row) => row.parent === 0).map((row) => row.detail)).toEqual([
-        'CO-ROUTINE ordered',
-        'SCAN ordered',
-        'SEARCH n USING INTEGER PRIMARY KEY (rowid=?)',
+      // Two parts, the first keys in order and the rest in order; only their key subqueries sort
+      // (the keys of the place's notes), the parts where the patterns run walk their rows as they
+      // come and the compound stops at the limit.
+      const byId = new Map(plan.map((row) => [row.id, row] as const));
+      const sorts = plan.filter((row) => /TEMP B-TREE/.test(row.detail));
+      expect(sorts.map((row) => byId.get(row.parent)?.detail)).toEqual(['CO-ROUTINE ordered', 'CO-ROUTINE ordered']);
+      expect(plan.filter((row) => row.parent === 0).map((row) => row.detail)).toEqual(['COMPOUND QUERY']);
+      for (const part of plan.filter((row) => /LEFT-MOST SUBQUERY|UNION ALL/.test(row.detail))) {
+        expect(plan.filter((row) => row.parent === part.id).map((row) => row.detail)).toEqual([
+          'CO-ROUTINE ordered',
+          'SCAN ordered',
+          'SEARCH n USING INTEGER PRIMARY KEY (rowid=?)',
+        ]);
+      }
+      expect(plan.filter((row) => /LEFT-MOST SUBQUERY|UNION ALL/.test(row.detail)).map((row) => row.detail)).toEqual([
+        'LEFT-MOST SUBQUERY',
+        'UNION ALL',
       ]);
     },
   );

@@ -489,6 +489,38 @@ describe.each([
     expectFullTextOnce(await queryPlan(adapter, colors, scope.params));
   });
 
+  // Without a full-text match, a tag chip leads: its links are read by tag and each note is looked
+  // up by id, rather than every note of the place being walked; with several tags, any of which may
+  // match, the place is walked as before (a note carrying two of them would come twice).
+  it.each([
+    ['one tag, no text', { view: 'notes', queryText: '', tagIds: ['t1'] }, true],
+    ['one tag, a short word', { view: 'notes', queryText: 'ё', tagIds: ['t1'], tagMatch: 'any' }, true],
+    ['every tag of two', { view: 'trash', queryText: '', tagIds: ['t1', 't2'], tagMatch: 'all' }, true],
+    ['any tag of two', { view: 'notes', queryText: '', tagIds: ['t1', 't2'] }, false],
+    ['the open notes', { view: 'windows', queryText: '', tagIds: ['t1'], windowedNoteIds: ['q1', 'q10'] }, false],
+  ] as [string, SearchRequest, boolean][])('a tag chip leads the list and its counts: %s', async (_label, request, led) => {
+    const statement = searchNotesStatement(request);
+    if (statement === null) throw new Error('no statement');
+    const scope = searchScopeQuery(request);
+    if (scope === null) throw new Error('no scope');
+    const colors = `SELECT n.color AS value, COUNT(*) AS count FROM ${scope.from} WHERE ${scope.where} GROUP BY n.color`;
+    const count = countNotesStatement(request);
+    for (const [sql, params] of [
+      [statement.sql, statement.params],
+      [colors, scope.params],
+      ...(request.view === 'windows' ? [] : [[count.sql, count.params] as const]),
+    ] as const) {
+      const loops = topLevelLoops(await queryPlan(adapter, sql, params));
+      if (led) {
+        // With statistics of this fixture, whose links all carry one tag, the links may be scanned whole.
+        expect(loops[0]).toMatch(/^(SEARCH chip_drive USING INDEX idx_entity_tags_tag_id \(tag_id=\?\)|SCAN chip_drive)$/);
+        expect(loops.slice(1)).toEqual(['SEARCH n USING INDEX sqlite_autoindex_entities_1 (id=?)']);
+      } else {
+        expect(loops.some((loop) => loop.startsWith('SEARCH chip_drive') || loop.startsWith('SCAN chip_drive'))).toBe(false);
+      }
+    }
+  });
+
   it('LIKE and plain requests do not touch the full-text table', async () => {
     for (const queryText of ['', 'al']) {
       const statement = countNotesStatement({ view: 'notes', queryText });

@@ -66,16 +66,33 @@ const NOT_UNTOUCHED_EMPTY = ` AND NOT (${untouchedEmptyNote('n.')})`;
 /** The notes the place counts look at, untouched empty notes left out; text and chips follow it. */
 const COUNT_SCOPE: ScopeClause = { sql: COUNT_BASE.sql + NOT_UNTOUCHED_EMPTY, params: COUNT_BASE.params };
 
-/** The statement of `searchNotes`, or null when the request can find nothing (no windowed ids). */
-export function searchNotesStatement(request: SearchRequest, text: TextCondition = textCondition(request)): Statement | null {
+/**
+ * How many of the place's first notes (in the search's order) the first page of a short-word
+ * search tries before it turns to the rest, for each note the page asks for. Putting only the first
+ * few thousand keys in order is a bounded sort; common short words fill the page from them.
+ */
+export const FIRST_PAGE_PREFIX_PER_NOTE = 16;
+
+/**
+ * The statement of `searchNotes`, or null when the request can find nothing (no windowed ids).
+ * `prefixRows` sets how many notes in order the first page of a short-word search tries first
+ * (by default `FIRST_PAGE_PREFIX_PER_NOTE` for each note of the limit).
+ */
+export function searchNotesStatement(
+  request: SearchRequest,
+  text: TextCondition = textCondition(request),
+  prefixRows?: number,
+): Statement | null {
   checkSearchRequest(request);
   const base = baseScope(request);
   if (base === null) return null;
   const shape = queryShape(request, base, text);
   const order = orderClause(request, shape.mode);
   const limited = request.limit !== undefined && request.limit !== null;
-  if (limited && shape.mode === 'like' && pinnedFirst(request))
-    return likeFirstPageStatement(request, base, text, order, request.limit as number);
+  if (limited && shape.mode === 'like' && pinnedFirst(request)) {
+    const limit = request.limit as number;
+    return likeFirstPageStatement(request, base, text, order, limit, prefixRows ?? limit * FIRST_PAGE_PREFIX_PER_NOTE);
+  }
   const limit = limited ? ' LIMIT ?' : '';
   const limitParams: SqlValue[] = limited ? [request.limit as number] : [];
   if (shape.mode === 'match') {
@@ -101,14 +118,29 @@ const NO_TEXT: TextCondition = { mode: 'none', matchQuery: null, like: { sql: ''
  * notes, so its keys are read in one pass over the table (NOT INDEXED) rather than row by row
  * through an index. The inner LIMIT keeps SQLite from dropping the inner ORDER BY or flattening
  * the subquery into the join: its rows come out in that order and the outer query sorts nothing.
+ *
+ * Sorting every key of a large place costs more than the patterns need, so the keys come in two
+ * parts joined by UNION ALL: the first `prefixRows` keys (a sort that keeps only that many), then
+ * the keys after them. The order ends on the rowid, so the two parts meet without a gap or an
+ * overlap; the compound's LIMIT stops at a full page, and the second part, which sorts every key,
+ * only starts when the first one holds too few matches.
  */
-function likeFirstPageStatement(request: SearchRequest, base: ScopeClause, text: TextCondition, order: string, limit: number): Statement {
-  const scope = queryShape(request, base, NO_TEXT);
+function likeFirstPageStatement(
+  request: SearchRequest,
+  base: ScopeClause,
+  text: TextCondition,
+  order: string,
+  limit: number,
+  prefixRows: number,
+): Statement {
+  const scope = queryShape(request, base, NO_TEXT, { tagDriven: false });
+  const part = (keys: string) =>
+    `SELECT ${SEARCH_LIST_COLUMNS} FROM (SELECT n.rowid AS row_key FROM entities n NOT INDEXED WHERE ${scope.where} ` +
+    `ORDER BY ${order} ${keys}) AS ordered CROSS JOIN entities n ON n.rowid = ordered.row_key WHERE ${text.like.sql}`;
+  const prefix = Math.max(1, Math.floor(prefixRows));
   return {
-    sql:
-      `SELECT ${SEARCH_LIST_COLUMNS} FROM (SELECT n.rowid AS row_key FROM entities n NOT INDEXED WHERE ${scope.where} ` +
-      `ORDER BY ${order} LIMIT -1) AS ordered CROSS JOIN entities n ON n.rowid = ordered.row_key WHERE ${text.like.sql} LIMIT ?`,
-    params: [...scope.params, ...text.like.params, limit],
+    sql: `${part('LIMIT ?')} UNION ALL ${part('LIMIT -1 OFFSET ?')} LIMIT ?`,
+    params: [...scope.params, prefix, ...text.like.params, ...scope.params, prefix, ...text.like.params, limit],
   };
 }
 

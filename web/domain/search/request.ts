@@ -193,6 +193,27 @@ export const COUNT_BASE: ScopeClause = {
 export const MATCH_FROM = `${NOTE_FTS_TABLE} CROSS JOIN entities n ON n.rowid = ${NOTE_FTS_TABLE}.rowid`;
 export const PLAIN_FROM = 'entities n';
 
+/**
+ * The tag's links first, joined to their entity rows by id. With a tag chip the place's notes are
+ * reached through that tag's links rather than by walking the whole place and looking each note's
+ * links up: a tag is usually on a few of the notes. CROSS JOIN keeps the links the outer loop.
+ */
+export const TAG_DRIVEN_FROM = 'entity_tags chip_drive CROSS JOIN entities n ON n.id = chip_drive.entity_id';
+const TAG_DRIVER = 'chip_drive.tag_id = ? AND chip_drive.is_deleted = 0';
+
+/**
+ * The tag whose links may lead the statement: with every tag to match, the first of them; with
+ * any tag, the only one (with several, a note carrying two of them would come twice). None for
+ * the open notes, whose few ids lead better.
+ */
+function drivingTag(request: SearchRequest): string | null {
+  if (request.view === 'windows') return null;
+  const tagIds = [...new Set(request.tagIds ?? [])];
+  if (tagIds.length === 0) return null;
+  if (request.tagMatch === 'all' || tagIds.length === 1) return tagIds[0] ?? null;
+  return null;
+}
+
 export interface QueryShape {
   readonly mode: SearchTextMode;
   readonly from: string;
@@ -200,8 +221,25 @@ export interface QueryShape {
   readonly params: SqlValue[];
 }
 
-/** FROM and WHERE of the request's text and chip conditions over `base`. */
-export function queryShape(request: SearchRequest, base: ScopeClause, text: TextCondition = textCondition(request)): QueryShape {
+export interface QueryShapeOptions {
+  /**
+   * Reach the notes through a tag chip's links where there is one (the default). Off, the FROM is
+   * the plain notes table or the full-text table, for statements that put their own FROM around
+   * the WHERE.
+   */
+  readonly tagDriven?: boolean;
+}
+
+/**
+ * FROM and WHERE of the request's text and chip conditions over `base`. The WHERE keeps every chip
+ * condition whatever leads the statement, so the FROM only changes the way to the same notes.
+ */
+export function queryShape(
+  request: SearchRequest,
+  base: ScopeClause,
+  text: TextCondition = textCondition(request),
+  options: QueryShapeOptions = {},
+): QueryShape {
   const chips = chipConditions('n', request);
   const dates = dateRangeCondition('n', request);
   const chipSql = [...chips.conditions, ...dates.conditions].map((condition) => ` AND ${condition}`).join('');
@@ -216,15 +254,19 @@ export function queryShape(request: SearchRequest, base: ScopeClause, text: Text
       params: [text.matchQuery, ...base.params, ...text.like.params, ...chipParams],
     };
   }
+  const tag = options.tagDriven === false ? null : drivingTag(request);
+  const from = tag === null ? PLAIN_FROM : TAG_DRIVEN_FROM;
+  const driverSql = tag === null ? '' : ` AND ${TAG_DRIVER}`;
+  const driverParams: SqlValue[] = tag === null ? [] : [tag];
   if (text.mode === 'like') {
     return {
       mode: 'like',
-      from: PLAIN_FROM,
-      where: `(${text.like.sql}) AND ${base.sql}${chipSql}`,
-      params: [...text.like.params, ...base.params, ...chipParams],
+      from,
+      where: `(${text.like.sql}) AND ${base.sql}${chipSql}${driverSql}`,
+      params: [...text.like.params, ...base.params, ...chipParams, ...driverParams],
     };
   }
-  return { mode: 'none', from: PLAIN_FROM, where: `${base.sql}${chipSql}`, params: [...base.params, ...chipParams] };
+  return { mode: 'none', from, where: `${base.sql}${chipSql}${driverSql}`, params: [...base.params, ...chipParams, ...driverParams] };
 }
 
 // --- order ------------------------------------------------------------------------------------
