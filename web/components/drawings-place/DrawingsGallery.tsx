@@ -22,7 +22,10 @@ import type { DrawingCardContext } from './drawingCardContext';
 import { useGalleryWidth } from './useGalleryWidth';
 import { useScrollSettle } from './useScrollSettle';
 
-export const GALLERY_OVERSCAN = 2;
+// Rows mounted beyond each edge of the view. A fast scroll jumps past them anyway and mounts a whole
+// new screen each frame, paying for every row mounted beyond it; one row is enough for a slow scroll
+// not to show empty space at the edge.
+export const GALLERY_OVERSCAN = 1;
 
 export interface DrawingsGalleryHandle {
   /** The first drawing of the row at the top, remembered so the next layout keeps it in view. */
@@ -52,7 +55,7 @@ function Row({ index, style, ariaAttributes, rows, render }: RowComponentProps<R
   const row = rows[index];
   if (row === undefined) return null;
   return (
-    <div style={style} {...ariaAttributes} className="drawingsGalleryRow">
+    <div style={style} {...ariaAttributes} className={row.kind === 'row' ? 'drawingsGalleryRow drawingsCardRow' : 'drawingsGalleryRow'}>
       {render(row, index)}
     </div>
   );
@@ -126,13 +129,10 @@ export function DrawingsGallery(props: DrawingsGalleryProps) {
           <PeriodHeader periodKey={row.periodKey} granularity={grouping.granularity} weekStart={weekStart} afterRows={index > 0} />
         );
       }
-      return (
-        <div className="drawingsCardRow" style={{ height: row.height }}>
-          {row.items.map((cell) => (
-            <DrawingCard key={cell.id} id={cell.id} width={cell.width} height={row.height} context={context} gate={settle} />
-          ))}
-        </div>
-      );
+      // The cards sit in the virtual row itself: no wrapper of their own.
+      return row.items.map((cell) => (
+        <DrawingCard key={cell.id} id={cell.id} width={cell.width} height={row.height} context={context} gate={settle} />
+      ));
     },
     [t, grouping, weekStart, context, settle],
   );
