@@ -43,10 +43,23 @@ export const SCROLL_GALLERY = `${FRAMES}
     list.scrollTop = 0;
     await new Promise((r) => setTimeout(r, 300));
     const domAtTop = document.getElementsByTagName('*').length;
+    // The elements the scroll mounts (new rows with their cards): a figure of the gallery's own
+    // work per row that the machine's load does not change.
+    const mounted = { elements: 0, cards: 0 };
+    const observer = new MutationObserver((records) => {
+      for (const record of records)
+        for (const node of record.addedNodes) {
+          if (node.nodeType !== 1) continue;
+          mounted.elements += 1 + node.getElementsByTagName('*').length;
+          mounted.cards += node.matches('[data-drawing-card]') ? 1 : node.querySelectorAll('[data-drawing-card]').length;
+        }
+    });
+    observer.observe(list, { childList: true, subtree: true });
     const STEPS = 300;
     const scrolled = await frames(STEPS, (i) => {
       list.scrollTop = ((i + 1) / STEPS) * (list.scrollHeight - list.clientHeight);
     });
+    observer.disconnect();
     const domAtBottom = document.getElementsByTagName('*').length;
     const still = await frames(STEPS, () => {});
     // The bare scroll: a plain scroller over the list, as large and as tall, of plain stripes.
@@ -72,6 +85,7 @@ export const SCROLL_GALLERY = `${FRAMES}
       bare: summary(bare),
       domAtTop,
       domAtBottom,
+      mounted,
       reachedBottom: list.scrollTop + list.clientHeight >= list.scrollHeight - 2,
     });
   })();

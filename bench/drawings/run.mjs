@@ -123,7 +123,7 @@ try {
     all.push(r);
     console.log(
       `  run ${i + 1}: first card ${fmt(r.sw.cardMs)} ms, first thumbnail ${fmt(r.sw.thumbMs)} ms, screen of thumbnails ${fmt(r.sw.screenMs)} ms (${r.sw.cards} cards, ${r.sw.missing} missing; trash ${fmt(r.sw.trashMs)} ms), ` +
-        `scroll >50 ms: ${r.scroll.scroll.over50} (max ${fmt(r.scroll.scroll.max)}), still >50 ms: ${r.scroll.still.over50}, plain scroller >50 ms: ${r.scroll.bare.over50} (max ${fmt(r.scroll.bare.max)}), p95 ${fmt(r.scroll.scroll.p95)} / plain ${fmt(r.scroll.bare.p95)} ms, DOM ${r.scroll.domAtBottom}, ` +
+        `scroll >50 ms: ${r.scroll.scroll.over50} (max ${fmt(r.scroll.scroll.max)}), still >50 ms: ${r.scroll.still.over50}, plain scroller >50 ms: ${r.scroll.bare.over50} (max ${fmt(r.scroll.bare.max)}), p95 ${fmt(r.scroll.scroll.p95)} / plain ${fmt(r.scroll.bare.p95)} ms, DOM ${r.scroll.domAtBottom}, mounted ${r.scroll.mounted?.elements} elements (${r.scroll.mounted?.cards} cards), ` +
         (galleryOnly
           ? ""
           : `open 200: ${fmt(r.heavy.viewMs)} + edit ${fmt(r.heavy.editMs)} ms (open 3: ${fmt(r.light.viewMs)} + ${fmt(r.light.editMs)} ms), ` +
@@ -145,6 +145,8 @@ try {
     bareP95: m((r) => r.scroll.bare.p95),
     dom: m((r) => r.scroll.domAtBottom),
     domTop: m((r) => r.scroll.domAtTop),
+    mountedElements: m((r) => r.scroll.mounted?.elements),
+    mountedCards: m((r) => r.scroll.mounted?.cards),
     heavyView: m((r) => r.heavy?.viewMs),
     heavyEdit: m((r) => r.heavy?.editMs),
     lightView: m((r) => r.light?.viewMs),
@@ -166,9 +168,9 @@ try {
 }
 
 const gallery = [
-  "| Drawings | Bare: switch to the empty trash (ms) | First card (ms) | First thumbnail (ms) | First screen of thumbnails (ms) | Scroll top to bottom: frames > 50 ms / 300 (max ms) | Bare: plain scroller, same steps: frames > 50 ms / 300 (max ms) | Scroll frame p95, gallery / plain scroller (ms) | Bare: still frames > 50 ms / 300 | DOM nodes after scrolling (at top) |",
-  "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
-  `| ${drawings} | ${fmt(row.trash)} | ${fmt(row.card)} | ${fmt(row.thumb)} | ${fmt(row.screen)} | ${fmt(row.over50)} (${fmt(row.maxFrame)}) | ${fmt(row.bareOver50)} (${fmt(row.bareMax)}) | ${fmt(row.scrollP95)} / ${fmt(row.bareP95)} | ${fmt(row.stillOver50)} | ${fmt(row.dom)} (${fmt(row.domTop)}) |`,
+  "| Drawings | Bare: switch to the empty trash (ms) | First card (ms) | First thumbnail (ms) | First screen of thumbnails (ms) | Scroll top to bottom: frames > 50 ms / 300 (max ms) | Bare: plain scroller, same steps: frames > 50 ms / 300 (max ms) | Scroll frame p95, gallery / plain scroller (ms) | Bare: still frames > 50 ms / 300 | DOM nodes after scrolling (at top) | Elements mounted while scrolling (cards) |",
+  "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+  `| ${drawings} | ${fmt(row.trash)} | ${fmt(row.card)} | ${fmt(row.thumb)} | ${fmt(row.screen)} | ${fmt(row.over50)} (${fmt(row.maxFrame)}) | ${fmt(row.bareOver50)} (${fmt(row.bareMax)}) | ${fmt(row.scrollP95)} / ${fmt(row.bareP95)} | ${fmt(row.stillOver50)} | ${fmt(row.dom)} (${fmt(row.domTop)}) | ${fmt(row.mountedElements)} (${fmt(row.mountedCards)}) |`,
 ].join("\n");
 const editor = [
   "| Bare: open 3 annotations, shown + edit mode (ms) | Open 200 annotations, shown (ms) | Then edit mode (ms) | Drag: update per frame p95 / max (ms) | Drag: frame interval p95 (ms) | Bare: still frame interval p95 (ms) | Bare: moving box frame interval p95 (ms) | Shape moved |",

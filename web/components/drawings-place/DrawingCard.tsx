@@ -1,7 +1,7 @@
-import { Checkbox, UnstyledButton } from '@mantine/core';
+import { Checkbox } from '@mantine/core';
 import { memo, useLayoutEffect, useRef, type KeyboardEvent } from 'react';
-import { useTranslation } from 'react-i18next';
 import { colorClassName, hasColor } from '../../domain/colors';
+import type { Drawing } from '../../domain/drawings';
 import { NoteTagChips } from '../notes/NoteTagChips';
 import type { DrawingCardContext } from './drawingCardContext';
 import { DrawingBadges } from './DrawingBadges';
@@ -23,28 +23,43 @@ export function isPlainActivationKey(event: KeyboardEvent): boolean {
   return (event.key === 'Enter' || event.key === ' ') && !event.ctrlKey && !event.metaKey && !event.altKey && !event.shiftKey;
 }
 
-/** One drawing of the gallery: its thumbnail at the layout's size, its marks and its caption. */
+/** Whether a card shows any corner mark: most cards show none and skip the marks altogether. */
+export function hasCardMarks(drawing: Drawing, inWindow: boolean, backdropMissing: boolean): boolean {
+  return inWindow || backdropMissing || drawing.isArchived || drawing.isDeleted || drawing.isPinned;
+}
+
+/**
+ * One drawing of the gallery: its thumbnail at the layout's size, its marks and its caption.
+ *
+ * A scroll through the gallery mounts a row of these every frame, so the card is kept a plain
+ * shell: a native button and a caption, its texts taken from the view (no translation hook per
+ * card), and the marks, tag chips and check box only mounted when there is something to show.
+ */
 export const DrawingCard = memo(function DrawingCard({ id, width, height, context, gate }: DrawingCardProps) {
-  const { t } = useTranslation();
   const drawing = context.drawingsById.get(id) ?? null;
   const version = context.thumbVersionOf(id);
   const thumb = useCardThumbnail(drawing, version, context.scheme, gate);
   const backdropMissing = useBackdropMissing(drawing, version, gate);
   const buttonRef = useRef<HTMLButtonElement | null>(null);
   const { focusMemory } = context;
+  // A card mounted anew by a layout change takes the focus back when it had it.
   useLayoutEffect(() => {
+    if (focusMemory.id !== id) return;
     const active = document.activeElement;
-    if (focusMemory.id === id && (active === null || active === document.body)) buttonRef.current?.focus({ preventScroll: true });
+    if (active === null || active === document.body) buttonRef.current?.focus({ preventScroll: true });
   }, [focusMemory, id]);
   if (drawing === null) return null;
   const selected = context.selectedIds.has(id);
-  const title = drawing.title.trim() === '' ? t('drawingPanel.untitled') : drawing.title;
+  const title = drawing.title.trim() === '' ? context.labels.untitled : drawing.title;
   const renaming = context.renamingId === id;
+  const inWindow = context.isInWindow(id);
+  const tags = renaming ? [] : context.tagsOf(id);
   return (
     <div className="drawingCardCell" style={{ width, height }}>
       {/* The native tooltip: a floating one per card costs every newly shown row a frame while scrolling. */}
-      <UnstyledButton
+      <button
         ref={buttonRef}
+        type="button"
         className={`drawingCard ${colorClassName(drawing.color)}`}
         data-drawing-card={id}
         data-drawing-card-selected={selected ? 'true' : undefined}
@@ -63,10 +78,12 @@ export const DrawingCard = memo(function DrawingCard({ id, width, height, contex
         onContextMenu={(event) => context.onContextMenu(id, event)}
       >
         {thumb.state === 'ready' && <img className="drawingCardImage" src={thumb.url} alt="" draggable={false} decoding="async" />}
-        {thumb.state === 'missing' && <span className="drawingCardMissing">{t('drawings.backdropMissing')}</span>}
+        {thumb.state === 'missing' && <span className="drawingCardMissing">{context.labels.thumbnailMissing}</span>}
         {selected && <Checkbox className="drawingCardCheck" checked readOnly tabIndex={-1} size="xs" aria-hidden="true" />}
-        <DrawingBadges drawing={drawing} inWindow={context.isInWindow(id)} backdropMissing={backdropMissing} />
-      </UnstyledButton>
+        {hasCardMarks(drawing, inWindow, backdropMissing) && (
+          <DrawingBadges drawing={drawing} inWindow={inWindow} backdropMissing={backdropMissing} />
+        )}
+      </button>
       <div className="drawingCardCaption">
         {renaming ? (
           context.renameField(id, 'small')
@@ -74,7 +91,7 @@ export const DrawingCard = memo(function DrawingCard({ id, width, height, contex
           <>
             {hasColor(drawing.color) && <span className={`drawingColorDot ${colorClassName(drawing.color)}`} aria-hidden="true" />}
             <span className="drawingCardTitle">{title}</span>
-            <NoteTagChips tags={context.tagsOf(id)} />
+            {tags.length > 0 && <NoteTagChips tags={tags} />}
           </>
         )}
       </div>

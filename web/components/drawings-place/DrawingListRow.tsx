@@ -1,6 +1,5 @@
 import { Checkbox } from '@mantine/core';
 import { memo } from 'react';
-import { useTranslation } from 'react-i18next';
 import { colorClassName, hasColor } from '../../domain/colors';
 import { formatCompactDate, formatNoteDate } from '../notes/noteText';
 import { NoteTagChips } from '../notes/NoteTagChips';
@@ -18,14 +17,13 @@ export interface DrawingListRowProps {
 
 /** One drawing as a list row: a small thumbnail, marks, title, tags and the time of its last change. */
 export const DrawingListRow = memo(function DrawingListRow({ id, isLastRow, context }: DrawingListRowProps) {
-  const { t } = useTranslation();
   const drawing = context.drawingsById.get(id) ?? null;
   const version = context.thumbVersionOf(id);
   const thumb = useCardThumbnail(drawing, version, context.scheme);
   const backdropMissing = useBackdropMissing(drawing, version);
   if (drawing === null) return null;
   const selected = context.selectedIds.has(id);
-  const title = drawing.title.trim() === '' ? t('drawingPanel.untitled') : drawing.title;
+  const title = drawing.title.trim() === '' ? context.labels.untitled : drawing.title;
   const stamp = new Date(drawing.updatedAt).toISOString();
   return (
     <div

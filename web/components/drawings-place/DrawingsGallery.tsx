@@ -23,7 +23,10 @@ import { DrawingsVirtualList } from './DrawingsVirtualList';
 import { useGalleryWidth } from './useGalleryWidth';
 import { useScrollSettle } from './useScrollSettle';
 
-export const GALLERY_OVERSCAN = 2;
+// Rows mounted beyond each edge of the view. A fast scroll jumps past them anyway and mounts a whole
+// new screen each frame, paying for every row mounted beyond it; one row is enough for a slow scroll
+// not to show empty space at the edge.
+export const GALLERY_OVERSCAN = 1;
 
 export interface DrawingsGalleryHandle {
   /** The first drawing of the row at the top, remembered so the next layout keeps it in view. */
@@ -43,6 +46,8 @@ export interface DrawingsGalleryProps {
   readonly memoryKey: string;
   readonly handleRef?: Ref<DrawingsGalleryHandle>;
 }
+
+const galleryRowClass = (row: GalleryRow) => (row.kind === 'row' ? 'drawingsGalleryRow drawingsCardRow' : 'drawingsGalleryRow');
 
 /** The drawings as justified rows of thumbnails in a virtual list, with section and period headers. */
 export function DrawingsGallery(props: DrawingsGalleryProps) {
@@ -103,13 +108,10 @@ export function DrawingsGallery(props: DrawingsGalleryProps) {
           <PeriodHeader periodKey={row.periodKey} granularity={grouping.granularity} weekStart={weekStart} afterRows={index > 0} />
         );
       }
-      return (
-        <div className="drawingsCardRow" style={{ height: row.height }}>
-          {row.items.map((cell) => (
-            <DrawingCard key={cell.id} id={cell.id} width={cell.width} height={row.height} context={context} gate={settle} />
-          ))}
-        </div>
-      );
+      // The cards sit in the virtual row itself: no wrapper of their own.
+      return row.items.map((cell) => (
+        <DrawingCard key={cell.id} id={cell.id} width={cell.width} height={row.height} context={context} gate={settle} />
+      ));
     },
     [t, grouping, weekStart, context, settle],
   );
@@ -130,7 +132,7 @@ export function DrawingsGallery(props: DrawingsGalleryProps) {
       viewMode="gallery"
       label="drawings-gallery"
       listClassName="drawingsGallery"
-      rowClassName="drawingsGalleryRow"
+      rowClassName={galleryRowClass}
       testId="drawings-gallery-list"
       empty={empty}
       emptyContent={emptyContent}

@@ -14,7 +14,8 @@ export interface DrawingsVirtualListProps<T> {
   readonly viewMode: 'gallery' | 'list';
   readonly label: string;
   readonly listClassName: string;
-  readonly rowClassName: string;
+  /** The class of every row, or of each row by its item. */
+  readonly rowClassName: string | ((item: T) => string);
   readonly testId: string;
   /** Shown in place of the list when true. */
   readonly empty: boolean;
@@ -29,14 +30,14 @@ export interface DrawingsVirtualListProps<T> {
 interface RowProps {
   readonly items: readonly unknown[];
   readonly render: (item: unknown, index: number) => ReactNode;
-  readonly rowClassName: string;
+  readonly rowClassName: string | ((item: unknown) => string);
 }
 
 function Row({ index, style, ariaAttributes, items, render, rowClassName }: RowComponentProps<RowProps>) {
   const item = items[index];
   if (item === undefined) return null;
   return (
-    <div style={style} {...ariaAttributes} className={rowClassName}>
+    <div style={style} {...ariaAttributes} className={typeof rowClassName === 'string' ? rowClassName : rowClassName(item)}>
       {render(item, index)}
     </div>
   );
@@ -54,7 +55,11 @@ export function DrawingsVirtualList<T>(props: DrawingsVirtualListProps<T>) {
     activeRowIndex: () => -1,
   });
   const rowProps = useMemo<RowProps>(
-    () => ({ items, render: render as (item: unknown, index: number) => ReactNode, rowClassName }),
+    () => ({
+      items,
+      render: render as (item: unknown, index: number) => ReactNode,
+      rowClassName: rowClassName as string | ((item: unknown) => string),
+    }),
     [items, render, rowClassName],
   );
   const heightOf = useCallback(

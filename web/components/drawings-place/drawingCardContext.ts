@@ -5,6 +5,14 @@ import type { KeyboardEvent, MouseEvent, ReactNode } from 'react';
 import type { Drawing, RenderMode } from '../../domain/drawings';
 import type { NoteTag } from '../notes/cardContext';
 
+/** Texts every card shows the same way, translated once per view rather than once per card. */
+export interface DrawingCardLabels {
+  /** The title of a drawing whose own title is blank. */
+  readonly untitled: string;
+  /** Shown in place of the picture when the thumbnail cannot be made. */
+  readonly thumbnailMissing: string;
+}
+
 export interface DrawingCardContext {
   readonly drawingsById: ReadonlyMap<string, Drawing>;
   readonly thumbVersionOf: (id: string) => number | null;
@@ -22,6 +30,7 @@ export interface DrawingCardContext {
   readonly onDoubleClick: (id: string) => void;
   readonly onContextMenu: (id: string, event: MouseEvent) => void;
   readonly now: number;
+  readonly labels: DrawingCardLabels;
   /**
    * The card that has the keyboard focus: a new layout moves cards into other rows, which mounts
    * them anew, and the new card takes the focus back.

@@ -172,6 +172,9 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
   const windowed = useNotesStore((s) => s.windowedDrawingIdsSet);
   const [now] = useState(() => Date.now());
   const focusMemory = useRef<{ id: string | null }>({ id: null }).current;
+  const untitled = t('drawingPanel.untitled');
+  const thumbnailMissing = t('drawings.backdropMissing');
+  const labels = useMemo(() => ({ untitled, thumbnailMissing }), [untitled, thumbnailMissing]);
   const context = useMemo<DrawingCardContext>(
     () => ({
       drawingsById,
@@ -189,6 +192,7 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
       onContextMenu,
       now,
       focusMemory,
+      labels,
     }),
     [
       drawingsById,
@@ -205,6 +209,7 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
       onContextMenu,
       now,
       focusMemory,
+      labels,
     ],
   );
 
