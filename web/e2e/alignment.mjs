@@ -1,0 +1,66 @@
+// Browser checks of how controls sit in their boxes: the content of every segment of a segmented
+// control (text or icon) is centred on its segment, in a note panel and in the filter panel.
+
+import { fail, openWorkspace, writeNewNote } from './workspace.mjs';
+
+const SIZE = { width: 1400, height: 800 };
+
+/**
+ * For each segment of the segmented controls inside `scope`: how far the middle of what it shows
+ * (the text or the icon) lies from the middle of the segment, in pixels.
+ * @param {import('playwright-core').Page} page
+ * @param {string} scope
+ */
+async function segmentOffsets(page, scope) {
+  return page.$$eval(`${scope} .mantine-SegmentedControl-control`, (controls) =>
+    controls.map((control) => {
+      const box = control.getBoundingClientRect();
+      const inner = control.querySelector('.mantine-SegmentedControl-innerLabel');
+      const shown = inner?.querySelector('.kelpa-ms') ?? inner;
+      if (!shown) return { name: '?', dy: Infinity };
+      let r = shown.getBoundingClientRect();
+      if (shown === inner) {
+        // The text's own line box, not the span around it.
+        const range = document.createRange();
+        range.selectNodeContents(inner);
+        r = range.getBoundingClientRect();
+      }
+      return {
+        name: inner?.querySelector('[aria-label]')?.getAttribute('aria-label') || inner?.textContent || '?',
+        dy: Math.abs(r.top + r.height / 2 - (box.top + box.height / 2)),
+      };
+    }),
+  );
+}
+
+/**
+ * @param {Array<{ name: string, dy: number }>} offsets
+ * @param {string} where
+ */
+function expectCentred(offsets, where) {
+  if (offsets.length === 0) fail(`${where}: no segments found`);
+  const off = offsets.filter((o) => o.dy > 1);
+  if (off.length > 0) fail(`${where}: off centre ${off.map((o) => `${o.name} by ${o.dy.toFixed(1)} px`).join(', ')}`);
+}
+
+/**
+ * The note panel's view switch and the filter panel's mode switches show their icons and texts
+ * centred on each segment.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkSegmentsCentred(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE, 'grid');
+  try {
+    await writeNewNote(page, 'Segments', 'body');
+    await page.waitForSelector('.panelCell[data-panel-visible] .noteSegments');
+    expectCentred(await segmentOffsets(page, '.panelCell[data-panel-visible] .noteSegments'), 'note panel views');
+
+    await page.click('[data-testid="filter-panel-toggle"]');
+    await page.waitForSelector('[data-testid="filter-panel"] .filterSwitch');
+    expectCentred(await segmentOffsets(page, '[data-testid="filter-panel"]'), 'filter panel switches');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
