@@ -1,5 +1,6 @@
-// Browser checks of how controls sit in their boxes: the content of every segment of a segmented
-// control (text or icon) is centred on its segment, in a note panel and in the filter panel.
+// Browser checks of how controls sit in their boxes and on which surface: the content of every
+// segment of a segmented control (text or icon) is centred on its segment, in a note panel and in
+// the filter panel; dialogs share the surface of menus.
 
 import { fail, openWorkspace, writeNewNote } from './workspace.mjs';
 
@@ -59,6 +60,34 @@ export async function checkSegmentsCentred(context, origin) {
     await page.click('[data-testid="filter-panel-toggle"]');
     await page.waitForSelector('[data-testid="filter-panel"] .filterSwitch');
     expectCentred(await segmentOffsets(page, '[data-testid="filter-panel"]'), 'filter panel switches');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * In the dark scheme a note's delete question sits on the same surface as the note's menu.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkDialogSurfaceMatchesMenus(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE, 'grid');
+  try {
+    await page.evaluate(() => {
+      localStorage.setItem('kelpa-color-scheme', 'dark');
+      window.dispatchEvent(new StorageEvent('storage', { key: 'kelpa-color-scheme', newValue: 'dark', storageArea: localStorage }));
+    });
+    await page.waitForFunction(() => document.documentElement.getAttribute('data-mantine-color-scheme') === 'dark');
+    await writeNewNote(page, 'Surface', 'body');
+    await page.click('[data-note-card]', { button: 'right' });
+    const menu = await page.waitForSelector('.mantine-Menu-dropdown');
+    const menuBg = await menu.evaluate((el) => getComputedStyle(el).backgroundColor);
+    await page.click('[data-row-menu-item="delete"]');
+    const dialog = await page.waitForSelector('.mantine-Modal-content');
+    const dialogBg = await dialog.evaluate((el) => getComputedStyle(el).backgroundColor);
+    if (dialogBg !== menuBg) fail(`the dialog is ${dialogBg}, menus are ${menuBg}`);
+    await page.keyboard.press('Escape');
     assertClean();
   } finally {
     await page.close();
