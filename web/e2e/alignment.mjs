@@ -1,6 +1,6 @@
 // Browser checks of how controls sit in their boxes and on which surface: the content of every
 // segment of a segmented control (text or icon) is centred on its segment, in a note panel and in
-// the filter panel; dialogs share the surface of menus.
+// the filter panel; dialogs share the surface of menus; a drawing at the fit does not scroll.
 
 import { fail, openWorkspace, writeNewNote } from './workspace.mjs';
 
@@ -88,6 +88,32 @@ export async function checkDialogSurfaceMatchesMenus(context, origin) {
     const dialogBg = await dialog.evaluate((el) => getComputedStyle(el).backgroundColor);
     if (dialogBg !== menuBg) fail(`the dialog is ${dialogBg}, menus are ${menuBg}`);
     await page.keyboard.press('Escape');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * A new drawing shown at the fit leaves its canvas area without scrollbars, at two window widths.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkFittedDrawingDoesNotScroll(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE, 'grid');
+  try {
+    await page.click('[data-nav-item="drawings"]');
+    await page.click('[data-testid="new-drawing"]');
+    await page.waitForSelector('[data-drawing-panel][data-drawing-mode="edit"] .kelpa-drawing-scrollContent');
+    for (const width of [1400, 1000, 760]) {
+      await page.setViewportSize({ width, height: SIZE.height });
+      await page.waitForTimeout(400);
+      const overflow = await page.$eval('[data-drawing-panel] .kelpa-drawing-scroll', (el) => [
+        el.scrollWidth - el.clientWidth,
+        el.scrollHeight - el.clientHeight,
+      ]);
+      if (overflow[0] > 0 || overflow[1] > 0) fail(`at ${width} px the fitted drawing scrolls by ${overflow.join(' × ')} px`);
+    }
     assertClean();
   } finally {
     await page.close();

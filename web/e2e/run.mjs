@@ -83,7 +83,7 @@ import {
   checkTasksSwitchedOff,
   checkTrashedTasksBulkPurge,
 } from './noteTasks.mjs';
-import { checkDialogSurfaceMatchesMenus, checkSegmentsCentred } from './alignment.mjs';
+import { checkDialogSurfaceMatchesMenus, checkFittedDrawingDoesNotScroll, checkSegmentsCentred } from './alignment.mjs';
 import { checkGalleryZoomKeys, checkNewDrawingSaved, checkRenamePinTrashRestore } from './drawings.mjs';
 import { checkAddAndDelayedDone, checkClearDoneThroughTrash, checkPinnedDragAndKeyboard, checkRenameInPlace } from './tasks.mjs';
 
@@ -351,6 +351,7 @@ async function main() {
     );
     await check('note tasks: the attach picker creates and opens a note', () => checkAttachPickerCreatesNote(context, devServer.origin));
     await check('alignment: segment texts and icons are centred', () => checkSegmentsCentred(context, devServer.origin));
+    await check('alignment: a drawing at the fit does not scroll', () => checkFittedDrawingDoesNotScroll(context, devServer.origin));
     await check('alignment: dialogs share the menus’ surface in the dark scheme', () =>
       checkDialogSurfaceMatchesMenus(context, devServer.origin),
     );
