@@ -108,11 +108,11 @@ export async function checkFittedDrawingDoesNotScroll(context, origin) {
     for (const width of [1400, 1000, 760]) {
       await page.setViewportSize({ width, height: SIZE.height });
       await page.waitForTimeout(400);
-      const overflow = await page.$eval('[data-drawing-panel] .kelpa-drawing-scroll', (el) => [
-        el.scrollWidth - el.clientWidth,
-        el.scrollHeight - el.clientHeight,
-      ]);
-      if (overflow[0] > 0 || overflow[1] > 0) fail(`at ${width} px the fitted drawing scrolls by ${overflow.join(' × ')} px`);
+      const { dx, dy } = await page.$eval('[data-drawing-panel] .kelpa-drawing-scroll', (el) => ({
+        dx: el.scrollWidth - el.clientWidth,
+        dy: el.scrollHeight - el.clientHeight,
+      }));
+      if (dx > 0 || dy > 0) fail(`at ${width} px the fitted drawing scrolls by ${dx} × ${dy} px`);
     }
     assertClean();
   } finally {
