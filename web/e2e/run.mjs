@@ -83,6 +83,7 @@ import {
   checkTasksSwitchedOff,
   checkTrashedTasksBulkPurge,
 } from './noteTasks.mjs';
+import { checkDialogSurfaceMatchesMenus, checkFittedDrawingDoesNotScroll, checkSegmentsCentred } from './alignment.mjs';
 import { checkGalleryZoomKeys, checkNewDrawingSaved, checkRenamePinTrashRestore } from './drawings.mjs';
 import { checkAddAndDelayedDone, checkClearDoneThroughTrash, checkPinnedDragAndKeyboard, checkRenameInPlace } from './tasks.mjs';
 
@@ -349,6 +350,11 @@ async function main() {
       checkClearDoneAndRestoreFromTrash(context, devServer.origin),
     );
     await check('note tasks: the attach picker creates and opens a note', () => checkAttachPickerCreatesNote(context, devServer.origin));
+    await check('alignment: segment texts and icons are centred', () => checkSegmentsCentred(context, devServer.origin));
+    await check('alignment: a drawing at the fit does not scroll', () => checkFittedDrawingDoesNotScroll(context, devServer.origin));
+    await check('alignment: dialogs share the menus’ surface in the dark scheme', () =>
+      checkDialogSurfaceMatchesMenus(context, devServer.origin),
+    );
     await check('note tasks: a selection marks tasks done from the bulk bar', () => checkNoteTaskSelection(context, devServer.origin));
     await check('note tasks: switched off, no Tasks page, no tasks view, no "@" task', () =>
       checkTasksSwitchedOff(context, devServer.origin),

@@ -14,6 +14,7 @@ import {
   pinchUpdate,
   readPinchEvent,
   resolveZoomRequest,
+  scrollContentSize,
   sizeStylePatch,
   stripLayoutFor,
   tooShortIconOnlyFor,
@@ -40,6 +41,20 @@ describe('zoom values', () => {
     ['a viewport narrower than the inset gives the smallest zoom', { width: 500, height: 500 }, { width: 10, height: 10 }, 10],
   ])('fit: %s', (_name, drawing, viewport, expected) => {
     expect(fitZoom(drawing, viewport)).toBe(expected);
+  });
+
+  // At the fit the drawing never scrolls: the content is exactly the viewport, whichever way the
+  // percent would round.
+  it.each([
+    ['45.5 % would round up', { width: 1000, height: 100 }, { width: 479, height: 800 }, 45],
+    ['a ratio just under a whole percent', { width: 1920, height: 1080 }, { width: 446, height: 586 }, 21],
+    ['a fractional viewport', { width: 1000, height: 100 }, { width: 479.6, height: 800.3 }, 45],
+    ['a tall drawing bound by the height', { width: 100, height: 1000 }, { width: 800, height: 479 }, 45],
+    ['an exact ratio in floating point', { width: 1000, height: 100 }, { width: 314, height: 800 }, 29],
+  ])('fit without scrolling: %s', (_name, drawing, viewport, expected) => {
+    const zoom = fitZoom(drawing, viewport);
+    expect(zoom).toBe(expected);
+    expect(scrollContentSize(canvasRectAt(drawing, viewport, zoom), viewport)).toEqual(viewport);
   });
 
   it('centres a canvas that fits and starts one that does not at the inset', () => {

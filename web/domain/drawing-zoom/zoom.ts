@@ -20,12 +20,19 @@ export function clampZoom(value: number): number {
   return Math.min(MAX_ZOOM, Math.max(MIN_ZOOM, Math.round(value)));
 }
 
-/** The zoom that shows the whole drawing inside the viewport's inset box, never above 100 %. */
+/**
+ * The zoom that shows the whole drawing inside the viewport's inset box, never above 100 %. The
+ * percent is rounded down: rounded up, the canvas would come out a few pixels larger than the box
+ * and the fitted drawing would scroll.
+ */
 export function fitZoom(drawing: Size, viewport: Size): number {
   if (!(drawing.width > 0) || !(drawing.height > 0)) return 100;
-  const availableWidth = Math.max(0, viewport.width - 2 * CANVAS_INSET);
-  const availableHeight = Math.max(0, viewport.height - 2 * CANVAS_INSET);
-  return clampZoom(Math.min(availableWidth / drawing.width, availableHeight / drawing.height, 1) * 100);
+  // Whole pixels: a fractional viewport must not let the rounded canvas size pass the box either.
+  const availableWidth = Math.max(0, Math.floor(viewport.width - 2 * CANVAS_INSET));
+  const availableHeight = Math.max(0, Math.floor(viewport.height - 2 * CANVAS_INSET));
+  const ratio = Math.min(availableWidth / drawing.width, availableHeight / drawing.height, 1);
+  // The small allowance keeps an exact ratio such as 0.29 (28.999… in floating point) at 29.
+  return clampZoom(Math.floor(ratio * 100 + 1e-9));
 }
 
 /** The canvas box in the scroll area's content, in pixels. */

@@ -44,6 +44,8 @@ export function componentDefaults(v: (name: string) => string): MantineThemeComp
     Group: Group.extend({ defaultProps: { gap: 'xs' } }),
     Modal: Modal.extend({
       defaultProps: { centered: true, radius: rem(RADII.card), withCloseButton: false, lockScroll: false },
+      // Dialogs sit on the same surface as menus and popovers, in every scheme.
+      styles: { content: { backgroundColor: v('overlay-bg') }, header: { backgroundColor: v('overlay-bg') } },
     }),
     Menu: Menu.extend({
       defaultProps: { radius: rem(RADII.overlay), shadow: 'md' },
