@@ -46,7 +46,7 @@ import {
   checkTabsOnAndMiddleClick,
 } from './tabs.mjs';
 import { checkColourNamedOcean, checkTagMergeAndDelete, checkTagPinnedInSidebar } from './tags.mjs';
-import { checkCompositionEditor, checkHashTagSearch, checkSaveAsAndPinnedFilter } from './filters.mjs';
+import { checkCompositionEditor, checkHashTagSearch, checkSaveAsAndPinnedFilter, checkScopeAllOpensOnIncludeArchive } from './filters.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
 import {
   checkEditorColourSwitches,
@@ -371,6 +371,9 @@ async function main() {
     );
     await check('colours: a colour named "Ocean" in the sidebar and the chips', () => checkColourNamedOcean(context, devServer.origin));
     await check('filters: "#wo" in the search applies the tag with Enter', () => checkHashTagSearch(context, devServer.origin));
+    await check('filters: "All notes — N" opens the panel on the include-archive chip', () =>
+      checkScopeAllOpensOnIncludeArchive(context, devServer.origin),
+    );
     await check('filters: save as refuses a name taken in another case; a pinned filter, its changed dot and Save', () =>
       checkSaveAsAndPinnedFilter(context, devServer.origin),
     );

@@ -323,9 +323,7 @@ export function useNotesPlace(): NotesPlaceModel {
     </Button>
   );
   const scopeAllToggle: ScopeAllToggle | null =
-    scopeAll && (view === 'notes' || view === 'archive')
-      ? { label: t('pageTitle.notes'), count: notes.length, onActivate: () => chipsStore.setIncludeArchive(false) }
-      : null;
+    scopeAll && (view === 'notes' || view === 'archive') ? { label: t('pageTitle.notes'), count: notes.length } : null;
 
   const exit = selection.exit;
   const onContentMouseDown = useCallback(
