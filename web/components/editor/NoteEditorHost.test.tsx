@@ -96,13 +96,13 @@ describe('NoteEditorHost', () => {
 
   it('types what was pressed after "New note" into the new note, in order, and saves it', () => {
     holdNewNoteKeys();
-    press(...'Plam', 'Backspace', 'n', 'Enter', ...'milk');
+    press(...'Plam', 'Backspace', 'n', ' ', 'x', 'Enter', ...'milk');
     const onChange = vi.fn();
     const handle = render({ content: '\n', onChange, onBlur: vi.fn() });
     const view = handle.current?.view;
-    expect(view?.state.doc.toString()).toBe('Plan\nmilk');
-    expect(view?.state.selection.main.head).toBe(9);
-    expect(onChange).toHaveBeenLastCalledWith('n1', 'Plan\nmilk');
+    expect(view?.state.doc.toString()).toBe('Plan x\nmilk');
+    expect(view?.state.selection.main.head).toBe(11);
+    expect(onChange).toHaveBeenLastCalledWith('n1', 'Plan x\nmilk');
     expect(holdingNewNoteKeys()).toBe(false);
   });
 
