@@ -35,6 +35,7 @@ import {
   checkCalloutAndMarkerHiding,
   checkCompositionKeepsMarkers,
   checkFormattingBarAndRussianLayout,
+  checkHighlightCoversItsText,
   checkMarkupScreenshots,
   checkTableAlignment,
 } from './editorFormatting.mjs';
@@ -304,6 +305,7 @@ async function main() {
     await check('editor: tag and task completion', () => checkTagAndTaskCompletion(context, devServer.origin));
     await check('editor: a homonym picked in the completion', () => checkHomonymPick(context, devServer.origin));
     await check('editor: callout names and hidden markers', () => checkCalloutAndMarkerHiding(context, devServer.origin));
+    await check('editor: a highlight covers its whole text', () => checkHighlightCoversItsText(context, devServer.origin));
     await check('editor: the formatting bar and Ctrl+B on a Russian layout', () =>
       checkFormattingBarAndRussianLayout(context, devServer.origin),
     );
