@@ -1,7 +1,8 @@
 // The note editor in the engine users run: typing, formatting by key, completing a wiki link
-// from the note titles and following it with a click.
+// from the note titles and following it with a click; keys typed at once after "New note".
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { App } from './lib/app.mjs';
 import { sleep, waitUntil } from './lib/wait.mjs';
 
@@ -74,6 +75,31 @@ describe('note editor', () => {
       // A click on the link opens its note in the panel.
       await app.session.click(link);
       await waitForText(app, 'Target\nthe linked note', 'the followed link');
+    } finally {
+      await app.stop();
+      app.cleanup();
+    }
+  });
+
+  test('keys typed at once after the click on "New note" land in the new note, in order', async () => {
+    const app = await App.start({});
+    try {
+      await app.waitForBoot();
+      const { id: window } = app.xWindow('Kelpa');
+      const at = await app.session.execute(`const r = document.querySelector('[data-testid=new-note]').getBoundingClientRect();
+        return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };`);
+      // Real X input: the keys follow the click after 50 ms, while the note is still being
+      // created and its editor is not there yet. Space and Enter are among them.
+      const xdotool = (...args) => execFileSync('xdotool', args.map(String));
+      xdotool('mousemove', '--window', window, at.x, at.y, 'click', '1', 'sleep', '0.05', 'type', '--delay', '8', 'Quick title');
+      xdotool('key', 'Return');
+      xdotool('type', '--delay', '8', 'first words');
+      await waitForText(app, 'Quick title\nfirst words', 'the new note');
+      const db = (await app.invoke('get_db_url')).value;
+      const notes = async () => JSON.stringify((await app.invoke('sql.select', { db, query: "SELECT title, body FROM entities WHERE kind = 'note'" })).value);
+      await waitUntil(async () => (await notes()) === JSON.stringify([{ title: 'Quick title', body: 'Quick title\nfirst words' }]), 'the saved note');
+      await sleep(500);
+      assert.equal(await notes(), JSON.stringify([{ title: 'Quick title', body: 'Quick title\nfirst words' }]), 'one note, nothing pressed twice');
     } finally {
       await app.stop();
       app.cleanup();

@@ -23,6 +23,44 @@ async function caretToLineOf(page, text) {
 }
 
 /**
+ * A highlight with its markers hidden: the background covers the whole text, its last letter
+ * included, with a little room on both sides.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkHighlightCoversItsText(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1400, height: 800 });
+  try {
+    await writeNewNote(page, 'Marks', 'plain ==fifty== end');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('x');
+    await eventually(() => shownLines(page).then((lines) => lines.includes('plain fifty end')), true, 'the highlight without its marks');
+    const edges = await page.$eval(`${PANEL} .kelpa-md-highlight`, (mark) => {
+      const text = /** @type {Text} */ (mark.firstChild);
+      const range = document.createRange();
+      range.selectNodeContents(text);
+      const glyphs = range.getBoundingClientRect();
+      const box = mark.getBoundingClientRect();
+      return { text: text.data, before: glyphs.left - box.left, after: box.right - glyphs.right };
+    });
+    expectEqual(
+      { text: edges.text, before: edges.before >= 1.5, after: edges.after >= 1.5 },
+      { text: 'fifty', before: true, after: true },
+      `the highlight's room around its text (${edges.before} px before, ${edges.after} px after)`,
+    );
+    const line = await page.locator(`${PANEL} .cm-line`, { hasText: 'plain' }).boundingBox();
+    if (line !== null)
+      await page.screenshot({
+        path: '/tmp/kelpa-e2e-highlight.png',
+        clip: { x: line.x, y: line.y - 4, width: 220, height: line.height + 8 },
+      });
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
+
+/**
  * @param {import('playwright-core').BrowserContext} context
  * @param {string} origin
  */

@@ -123,6 +123,51 @@ async function saveAs(page, name) {
 }
 
 /**
+ * With the archive included the top bar offers "All notes — N"; activating it opens the panel with
+ * the keyboard on the include-archive chip and the caret in the search field, so Space turns the
+ * option off again and the toggle goes away.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkScopeAllOpensOnIncludeArchive(context, origin) {
+  // Wide enough that the top bar keeps its texts beside an open editor panel.
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1900, height: 800 });
+  try {
+    await writeNewNote(page, 'Ledger', 'numbers');
+    await page.keyboard.press('Escape');
+    await eventually(() => listedTitles(page), ['Ledger'], 'the note listed');
+    const chip = page.locator('[data-testid="filter-panel"] [data-include-archive]');
+    await openPanel(page);
+    await chip.click();
+    await eventually(() => chip.getAttribute('aria-pressed'), 'true', 'include archive after its click');
+    await page.click('[data-testid="filter-panel-toggle"]');
+    await eventually(() => page.locator('[data-testid="filter-panel"][data-open]').count(), 0, 'the panel closed');
+
+    const toggle = page.locator('[data-testid="top-bar"] [data-scope-all]');
+    await eventually(() => toggle.textContent(), 'All notes — 1', 'the scope-all toggle');
+    await toggle.click();
+    await page.locator('[data-testid="filter-panel"][data-open]').waitFor({ timeout: WAIT_MS });
+    const focusState = () =>
+      page.evaluate(() => ({
+        focusedChips: [...document.querySelectorAll('[data-testid="filter-panel"] [data-focused]')].map((el) =>
+          el.hasAttribute('data-include-archive') ? 'include archive' : (el.textContent ?? ''),
+        ),
+        caretInSearch: document.activeElement?.getAttribute('data-testid') === 'search-field',
+      }));
+    await eventually(focusState, { focusedChips: ['include archive'], caretInSearch: true }, 'the keyboard after the scope-all toggle');
+    await page.screenshot({ path: '/tmp/kelpa-e2e-scope-all.png' });
+    // The keys of the panel act on that chip.
+    await page.keyboard.press(' ');
+    await eventually(() => chip.getAttribute('aria-pressed'), 'false', 'include archive after Space');
+    await eventually(() => toggle.count(), 0, 'the scope-all toggle once the archive is left out');
+    expectEqual(await page.locator('[data-testid="filter-panel"][data-open]').count(), 1, 'the panel stays open');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
+
+/**
  * Save as refuses a name another filter has in another letter case; a fresh name attaches the
  * place to the new filter. Pinned from the filters page, the filter shows in the sidebar; applied
  * from there, a chip change shows the changed dot and Save clears it.

@@ -35,6 +35,7 @@ import {
   checkCalloutAndMarkerHiding,
   checkCompositionKeepsMarkers,
   checkFormattingBarAndRussianLayout,
+  checkHighlightCoversItsText,
   checkMarkupScreenshots,
   checkTableAlignment,
 } from './editorFormatting.mjs';
@@ -46,7 +47,7 @@ import {
   checkTabsOnAndMiddleClick,
 } from './tabs.mjs';
 import { checkColourNamedOcean, checkTagMergeAndDelete, checkTagPinnedInSidebar } from './tags.mjs';
-import { checkCompositionEditor, checkHashTagSearch, checkSaveAsAndPinnedFilter } from './filters.mjs';
+import { checkCompositionEditor, checkHashTagSearch, checkSaveAsAndPinnedFilter, checkScopeAllOpensOnIncludeArchive } from './filters.mjs';
 import { checkHomonymPick, checkLinkCompletionFollowAndRepair, checkTagAndTaskCompletion } from './editorLinks.mjs';
 import {
   checkEditorColourSwitches,
@@ -305,6 +306,7 @@ async function main() {
     await check('editor: tag and task completion', () => checkTagAndTaskCompletion(context, devServer.origin));
     await check('editor: a homonym picked in the completion', () => checkHomonymPick(context, devServer.origin));
     await check('editor: callout names and hidden markers', () => checkCalloutAndMarkerHiding(context, devServer.origin));
+    await check('editor: a highlight covers its whole text', () => checkHighlightCoversItsText(context, devServer.origin));
     await check('editor: the formatting bar and Ctrl+B on a Russian layout', () =>
       checkFormattingBarAndRussianLayout(context, devServer.origin),
     );
@@ -377,6 +379,9 @@ async function main() {
     );
     await check('colours: a colour named "Ocean" in the sidebar and the chips', () => checkColourNamedOcean(context, devServer.origin));
     await check('filters: "#wo" in the search applies the tag with Enter', () => checkHashTagSearch(context, devServer.origin));
+    await check('filters: "All notes — N" opens the panel on the include-archive chip', () =>
+      checkScopeAllOpensOnIncludeArchive(context, devServer.origin),
+    );
     await check('filters: save as refuses a name taken in another case; a pinned filter, its changed dot and Save', () =>
       checkSaveAsAndPinnedFilter(context, devServer.origin),
     );

@@ -3,6 +3,7 @@ import { act, createRef } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { initTextResource } from '../../locales';
+import { holdingNewNoteKeys, holdNewNoteKeys } from './newNoteKeys';
 import { NoteEditorHost, type NoteEditorHandle, type NoteEditorHostProps } from './NoteEditorHost';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -20,7 +21,13 @@ beforeEach(() => {
 afterEach(() => {
   act(() => root.unmount());
   container.remove();
+  holdNewNoteKeys().cancel();
 });
+
+/** Presses keys on the page the way a user does before any editor has the focus. */
+function press(...keys: string[]) {
+  for (const key of keys) window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+}
 
 function render(props: Partial<NoteEditorHostProps> & Pick<NoteEditorHostProps, 'onChange' | 'onBlur'>) {
   const handle = createRef<NoteEditorHandle>();
@@ -85,6 +92,27 @@ describe('NoteEditorHost', () => {
     const view = handle.current?.view;
     expect(view?.hasFocus).toBe(true);
     expect(view?.state.selection.main.head).toBe(0);
+  });
+
+  it('types what was pressed after "New note" into the new note, in order, and saves it', () => {
+    holdNewNoteKeys();
+    press(...'Plam', 'Backspace', 'n', ' ', 'x', 'Enter', ...'milk');
+    const onChange = vi.fn();
+    const handle = render({ content: '\n', onChange, onBlur: vi.fn() });
+    const view = handle.current?.view;
+    expect(view?.state.doc.toString()).toBe('Plan x\nmilk');
+    expect(view?.state.selection.main.head).toBe(11);
+    expect(onChange).toHaveBeenLastCalledWith('n1', 'Plan x\nmilk');
+    expect(holdingNewNoteKeys()).toBe(false);
+  });
+
+  it('a note that is only shown, or read-only, leaves the held keys alone', () => {
+    holdNewNoteKeys();
+    press('x');
+    render({ content: 'Existing\nnote', onChange: vi.fn(), onBlur: vi.fn() });
+    expect(holdingNewNoteKeys()).toBe(true);
+    act(() => root.render(<NoteEditorHost noteId="n2" content={'\n'} readOnly visible onChange={vi.fn()} onBlur={vi.fn()} />));
+    expect(holdingNewNoteKeys()).toBe(true);
   });
 
   it('leaving the editor hands on a blur, so the pending save is written', () => {

@@ -6,6 +6,8 @@ import { forwardRef, useEffect, useImperativeHandle, useLayoutEffect, useRef, us
 import { useTranslation } from 'react-i18next';
 import { buildEditorExtensions, createEditorCompartments, type EditorExtensionSlots } from './buildEditorExtensions';
 import { editorFindPhrases } from './editorFindPhrases';
+import { claimNewNoteKeys } from './newNoteKeys';
+import { typeHeldKeys } from './typeHeldKeys';
 import { EditorOverlays, type ContextMenuLinks, type EditorOverlaysHandle } from './formatting';
 import { calloutDisplayNames, calloutDisplayNamesOf } from './markdown';
 import { placeholderTexts } from './titlePlaceholder';
@@ -144,7 +146,8 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [readOnly, i18n.language]);
 
-  // A new note takes the focus, caret on the empty title line, as soon as its panel is shown.
+  // A new note takes the focus, caret on the empty title line, as soon as its panel is shown;
+  // what was typed since "New note" was pressed goes in first.
   useEffect(() => {
     const view = viewRef.current;
     if (!visible || view === null) return;
@@ -153,6 +156,7 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
     pendingFocus.current = false;
     view.focus();
     view.dispatch({ selection: { anchor: 0 } });
+    if (!live.current.readOnly) typeHeldKeys(view, claimNewNoteKeys());
   });
 
   // Escape in the editor (not in its find fields, not while completing) leaves the editor.

@@ -10,6 +10,7 @@ import { reportFailure } from '../../platform/notifications';
 import { isAndroid } from '../../platform/runtime';
 import { GLYPHS } from '../icons';
 import { confirmDeleteNote } from './confirmDelete';
+import { holdNewNoteKeys } from './newNoteKeys';
 import type { HeaderAction, HeaderActionGroups } from './headerActions';
 
 export interface HeaderActionsInput {
@@ -184,12 +185,13 @@ export function useNoteHeaderActions({
           key: 'newNote',
           label: t('actions.newNote'),
           glyph: GLYPHS.newNote,
-          onSelect: () =>
-            void store
-              .createNoteInGroup(groupId)
-              .catch((err: unknown) =>
-                reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err),
-              ),
+          onSelect: () => {
+            const keys = holdNewNoteKeys();
+            store.createNoteInGroup(groupId).catch((err: unknown) => {
+              keys.cancel();
+              reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
+            });
+          },
         });
       }
       panel.push(

@@ -52,6 +52,8 @@ export interface PlaceFilterPanel {
   readonly panel: FilterPanelSpec | null;
   /** Runs before the place's own key handling of the search field. */
   readonly onSearchKeyDown: (event: KeyboardEvent<HTMLInputElement>) => void;
+  /** Opens the panel with the keyboard on the include-archive chip, the caret in the search field. */
+  readonly openOnIncludeArchive: () => void;
 }
 
 const EMPTY: readonly TagChoice[] = [];
@@ -215,7 +217,15 @@ function usePanel(chips: PlaceChips | null, inputRef: RefObject<HTMLInputElement
     }
   };
 
-  if (store === null || chips === null) return { panel: null, onSearchKeyDown };
+  const openOnIncludeArchive = () => {
+    if (store === null) return;
+    setDismissedQuery(query);
+    setOpen(true);
+    setFocus({ category: 'status', index: 0 });
+    inputRef.current?.focus();
+  };
+
+  if (store === null || chips === null) return { panel: null, onSearchKeyDown, openOnIncludeArchive };
 
   const children = hashMode ? (
     <HashTagRow
@@ -268,6 +278,7 @@ function usePanel(chips: PlaceChips | null, inputRef: RefObject<HTMLInputElement
       children,
     },
     onSearchKeyDown,
+    openOnIncludeArchive,
   };
 }
 

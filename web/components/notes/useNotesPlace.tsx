@@ -17,6 +17,7 @@ import { Icon } from '../../platform/theme';
 import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi } from '../../stores/filter-chips';
 import { isFacetView, useNotesStore, useNotesStoreApi, type NotesView } from '../../stores/notes-store';
 import { useTagsStore, useTagsStoreApi } from '../../stores/tags-store';
+import { holdNewNoteKeys } from '../editor/newNoteKeys';
 import { GLYPHS } from '../icons';
 import { notesCountsSet, usePlaceDictionaryCounts, type PlaceChips } from '../filters';
 import type { ScopeAllToggle } from '../place';
@@ -284,6 +285,7 @@ export function useNotesPlace(): NotesPlaceModel {
 
   const onNewNote = () => {
     const fromArchive = view === 'archive' && !scopeAll;
+    const keys = holdNewNoteKeys();
     store
       .createNote({ content: '\n', contentType: 'text' })
       .then(async (note) => {
@@ -291,7 +293,10 @@ export function useNotesPlace(): NotesPlaceModel {
         else if (view !== 'notes' && view !== 'archive') await store.setView('notes');
         await store.openNote(note.id);
       })
-      .catch((err: unknown) => reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err));
+      .catch((err: unknown) => {
+        keys.cancel();
+        reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
+      });
   };
 
   const title =
@@ -323,9 +328,7 @@ export function useNotesPlace(): NotesPlaceModel {
     </Button>
   );
   const scopeAllToggle: ScopeAllToggle | null =
-    scopeAll && (view === 'notes' || view === 'archive')
-      ? { label: t('pageTitle.notes'), count: notes.length, onActivate: () => chipsStore.setIncludeArchive(false) }
-      : null;
+    scopeAll && (view === 'notes' || view === 'archive') ? { label: t('pageTitle.notes'), count: notes.length } : null;
 
   const exit = selection.exit;
   const onContentMouseDown = useCallback(

@@ -58,12 +58,23 @@ export function PlaceFrame({
     inputRef.current?.focus();
     inputRef.current?.select();
   };
+  // In a place with chips the scope-all toggle leads to the option that widened the scope.
+  const scopeAllToggle: ScopeAllToggle | null | undefined =
+    scopeAll != null && filters.panel !== null
+      ? {
+          ...scopeAll,
+          onActivate: () => {
+            scopeAll.onActivate?.();
+            filters.openOnIncludeArchive();
+          },
+        }
+      : scopeAll;
   return (
     <main className="island placeFrame" onKeyDown={onKeyDown} data-testid="place-frame">
       <TopBar
         leftIcon={icon}
         leftSlot={title}
-        scopeAll={scopeAll}
+        scopeAll={scopeAllToggle}
         search={{ ...search, inputRef, onKeyDown: onSearchKeyDown }}
         rightActions={rightActions}
         primaryAction={primaryAction}

@@ -13,7 +13,8 @@ import { useTopBarLadder } from './useTopBarLadder';
 export interface ScopeAllToggle {
   readonly label: string;
   readonly count: number;
-  readonly onActivate: () => void;
+  /** In a place with a filter panel the frame opens it on the include-archive chip. */
+  readonly onActivate?: () => void;
 }
 
 export interface TopBarProps {
@@ -115,7 +116,7 @@ export function TopBar({
               {leftIcon}
               <div className="topBarTitle">{leftSlot}</div>
               {scopeAll != null && (
-                <UnstyledButton className="scopeAllToggle" onClick={scopeAll.onActivate}>
+                <UnstyledButton className="scopeAllToggle" onClick={scopeAll.onActivate} data-scope-all="">
                   <span className="ladderHideFrom2">{t('search.scopeAll.name', { label: scopeAll.label, count: scopeAll.count })}</span>
                 </UnstyledButton>
               )}

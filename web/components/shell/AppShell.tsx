@@ -41,6 +41,7 @@ import {
 import { SplitterHandle } from './SplitterHandle';
 import { zoneWidthBounds } from './splitterMath';
 import { TitleBar } from './TitleBar';
+import { holdNewNoteKeys } from '../editor/newNoteKeys';
 import { useBringPanelIntoView } from './useBringPanelIntoView';
 import { useElementSize } from './useElementSize';
 import { useNarrowZone } from './useNarrowZone';
@@ -227,10 +228,14 @@ export function AppShell() {
   }, [rules.sidebarIconOnly, rules.canPermanentlyExpand, adapter, sidebarCollapsed]);
 
   const onNewNote = useCallback(() => {
+    const keys = holdNewNoteKeys();
     store
       .createNote({ content: '\n', contentType: 'text' })
       .then((note) => store.openNote(note.id))
-      .catch((err: unknown) => reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err));
+      .catch((err: unknown) => {
+        keys.cancel();
+        reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
+      });
   }, [store, t]);
 
   const bounds = zoneWidthBounds(area.width, groupCount);

@@ -2,6 +2,7 @@ import { Trans, useTranslation } from 'react-i18next';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
 import { IconButton } from '../common/IconButton';
+import { holdNewNoteKeys } from '../editor/newNoteKeys';
 import { GLYPHS } from '../icons';
 
 export interface EmptyPanelProps {
@@ -15,9 +16,11 @@ export function EmptyPanel({ groupId, onShowList }: EmptyPanelProps) {
   const { t } = useTranslation();
   const store = useNotesStoreApi();
   const createNote = () => {
-    store
-      .createNoteInGroup(groupId)
-      .catch((err: unknown) => reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err));
+    const keys = holdNewNoteKeys();
+    store.createNoteInGroup(groupId).catch((err: unknown) => {
+      keys.cancel();
+      reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
+    });
   };
   const closeGroup = () => {
     store
