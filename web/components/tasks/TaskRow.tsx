@@ -1,6 +1,6 @@
 import { UnstyledButton } from '@mantine/core';
 import { memo, useState, type CSSProperties, type FocusEvent, type KeyboardEvent, type MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import type { TFunction } from 'i18next';
 import { Icon } from '../../platform/theme';
 import type { TaskPendingKind, TaskRecord } from '../../stores/tasks-store';
 import { GLYPHS } from '../icons';
@@ -18,6 +18,8 @@ export interface TaskTag {
 
 export interface TaskRowProps {
   readonly task: TaskRecord;
+  /** The list's translation function: rows come and go by the hundred, none follows the language on its own. */
+  readonly t: TFunction;
   readonly handlers: TaskRowHandlers;
   readonly pendingKind: TaskPendingKind | undefined;
   /** The attached note's title ('' for an untitled note); undefined while unknown. */
@@ -77,6 +79,7 @@ const stop = (event: MouseEvent | KeyboardEvent) => event.stopPropagation();
  */
 export const TaskRow = memo(function TaskRow({
   task,
+  t,
   handlers,
   pendingKind,
   noteTitle,
@@ -91,7 +94,6 @@ export const TaskRow = memo(function TaskRow({
   drag,
   dropIndicator = null,
 }: TaskRowProps) {
-  const { t } = useTranslation();
   const live = !task.isDeleted;
   const selectionMode = selection?.selectionMode === true;
   const selected = selection?.selectedIds.has(task.id) === true;
@@ -196,7 +198,7 @@ export const TaskRow = memo(function TaskRow({
       </div>
       {actions !== null &&
         (buildActions ? (
-          <TaskRowActions task={task} actions={actions} handlers={handlers} onStartRename={onStartRename} />
+          <TaskRowActions task={task} t={t} actions={actions} handlers={handlers} onStartRename={onStartRename} />
         ) : (
           <ActionsPlaceholder count={actions.length} />
         ))}
@@ -212,13 +214,13 @@ function ActionsPlaceholder({ count }: { readonly count: number }) {
 
 interface TaskRowActionsProps {
   readonly task: TaskRecord;
+  readonly t: TFunction;
   readonly actions: readonly RowAction[];
   readonly handlers: TaskRowHandlers;
   readonly onStartRename: (id: string) => void;
 }
 
-function TaskRowActions({ task, actions, handlers, onStartRename }: TaskRowActionsProps) {
-  const { t } = useTranslation();
+function TaskRowActions({ task, t, actions, handlers, onStartRename }: TaskRowActionsProps) {
   const run = (action: () => void) => (event: MouseEvent) => {
     stop(event);
     action();
