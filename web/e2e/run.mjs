@@ -86,7 +86,13 @@ import {
 } from './noteTasks.mjs';
 import { checkDialogSurfaceMatchesMenus, checkFittedDrawingDoesNotScroll, checkSegmentsCentred } from './alignment.mjs';
 import { checkGalleryZoomKeys, checkNewDrawingSaved, checkRenamePinTrashRestore } from './drawings.mjs';
-import { checkAddAndDelayedDone, checkClearDoneThroughTrash, checkPinnedDragAndKeyboard, checkRenameInPlace } from './tasks.mjs';
+import {
+  checkAddAndDelayedDone,
+  checkClearDoneThroughTrash,
+  checkPinnedDragAndKeyboard,
+  checkRenameInPlace,
+  checkRowActionsOnHover,
+} from './tasks.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
 const CHROMIUM = process.env['KELPA_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -365,6 +371,7 @@ async function main() {
     await check('tasks page: add a task, a delayed done click, two quick clicks', () => checkAddAndDelayedDone(context, devServer.origin));
     await check('tasks page: clear done, then restore from the trash', () => checkClearDoneThroughTrash(context, devServer.origin));
     await check('tasks page: rename in place, an emptied rename keeps the text', () => checkRenameInPlace(context, devServer.origin));
+    await check('tasks page: row buttons built on hover, in a room held for them', () => checkRowActionsOnHover(context, devServer.origin));
     await check('tasks page: pin in bulk, drag the pinned order, the keyboard cursor', () =>
       checkPinnedDragAndKeyboard(context, devServer.origin),
     );

@@ -220,3 +220,38 @@ export async function checkPinnedDragAndKeyboard(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * A row builds its action buttons when the pointer comes over it and drops them when it leaves;
+ * the room they take is held meanwhile, so the text never moves on hover.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkRowActionsOnHover(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await openTasksPage(page);
+    await addTasks(page, ['Water plants', 'Draft letter']);
+    await page.mouse.move(5, SIZE.height - 5);
+    const shape = () =>
+      row(page, 'Draft letter').evaluate((el) => ({
+        buttons: el.querySelectorAll('[data-task-actions] button').length,
+        actions: Math.round(el.querySelector('[data-task-actions]')?.getBoundingClientRect().width ?? -1),
+        text: Math.round(el.querySelector('.taskRowMain')?.getBoundingClientRect().width ?? -1),
+      }));
+    const before = await shape();
+    expectEqual(before.buttons, 0, 'no buttons before the pointer comes');
+    await row(page, 'Draft letter').hover();
+    const hovered = await shape();
+    expectEqual(hovered, { ...before, buttons: 3 }, 'pin, rename and attach, in the room held for them');
+    await page.screenshot({ path: '/tmp/kelpa-e2e-tasks-row-hover.png' });
+    await page.mouse.move(5, SIZE.height - 5);
+    await eventually(() => shape(), before, 'the buttons go with the pointer');
+    assertClean();
+  } catch (err) {
+    await page.screenshot({ path: '/tmp/kelpa-e2e-tasks-row-hover-failed.png' }).catch(() => {});
+    throw err;
+  } finally {
+    await page.close();
+  }
+}

@@ -152,8 +152,16 @@ function typeInto(input: HTMLInputElement, value: string): void {
   });
 }
 
+/** Points at the row, which builds its action buttons, and answers the one asked for. */
+function action(rowElement: HTMLElement, testId: string): Element | null {
+  act(() => {
+    rowElement.dispatchEvent(new MouseEvent('mouseover', { bubbles: true, relatedTarget: document.body }));
+  });
+  return rowElement.querySelector(`[data-testid="${testId}"]`);
+}
+
 function openRename(text: string): HTMLInputElement {
-  click(row(text)!.querySelector('[data-testid="task-rename"]'));
+  click(action(row(text)!, 'task-rename'));
   const input = container.querySelector<HTMLInputElement>('[data-task-rename]');
   if (input === null) throw new Error('no rename field');
   return input;
@@ -179,15 +187,14 @@ describe('delayed done and delete', () => {
 
   const undone = [
     { name: 'a second done click', kind: 'done', again: (el: HTMLElement) => click(el.querySelector('[data-task-done-toggle]')) },
-    { name: 'a second delete click', kind: 'delete', again: (el: HTMLElement) => click(el.querySelector('[data-testid="task-delete"]')) },
+    { name: 'a second delete click', kind: 'delete', again: (el: HTMLElement) => click(action(el, 'task-delete')) },
     { name: 'Escape on the page', kind: 'done', again: () => key(document.body, 'Escape') },
   ] as const;
 
   it.each(undone)('$name leaves the task unchanged', async ({ kind, again }) => {
     await mount(['Call mom']);
     const id = idOf('Call mom');
-    const first = kind === 'done' ? '[data-task-done-toggle]' : '[data-testid="task-delete"]';
-    click(row('Call mom')!.querySelector(first));
+    click(kind === 'done' ? row('Call mom')!.querySelector('[data-task-done-toggle]') : action(row('Call mom')!, 'task-delete'));
     again(row('Call mom')!);
     expect(row('Call mom')!.classList.contains('taskRowPending')).toBe(false);
     await advancePending(TASK_PENDING_DELAY_MS * 2);
@@ -198,7 +205,7 @@ describe('delayed done and delete', () => {
   it('commits what waits when the list goes away', async () => {
     await mount(['Water plants']);
     const id = idOf('Water plants');
-    click(row('Water plants')!.querySelector('[data-testid="task-delete"]'));
+    click(action(row('Water plants')!, 'task-delete'));
     act(() => root.render(<MantineProvider>{null}</MantineProvider>));
     await until(async () => (await storedText(id))!.isDeleted, 'the task is in the trash');
   });
@@ -257,5 +264,35 @@ describe('a rename whose field was emptied', () => {
     const task = await storedText(id);
     expect({ text: task!.text, isDeleted: task!.isDeleted }).toEqual({ text: 'alone', isDeleted: false });
     expect(shownTexts()).toEqual(['alone']);
+  });
+});
+
+describe('row actions', () => {
+  const buttons = (el: HTMLElement) =>
+    [...el.querySelectorAll('[data-task-actions] [data-testid]')].map((b) => b.getAttribute('data-testid'));
+  const room = (el: HTMLElement) => el.querySelector<HTMLElement>('[data-task-actions]')!.style.getPropertyValue('--task-row-actions');
+
+  it('are built while the row is pointed at or holds the focus, keeping their room meanwhile', async () => {
+    await mount(['Call mom', 'Buy milk']);
+    const callMom = row('Call mom')!;
+    expect(container.querySelectorAll('[data-task-actions] button')).toHaveLength(0);
+    expect(room(callMom)).toBe('2');
+
+    expect(action(callMom, 'task-delete')).not.toBeNull();
+    expect(buttons(callMom)).toEqual(['task-rename', 'task-delete']);
+    expect(room(callMom)).toBe('2');
+    expect(buttons(row('Buy milk')!)).toEqual([]);
+    act(() => {
+      callMom.dispatchEvent(new MouseEvent('mouseout', { bubbles: true, relatedTarget: document.body }));
+    });
+    expect(buttons(callMom)).toEqual([]);
+
+    // Keyboard: the focus on the done indicator builds them, so Tab reaches them next.
+    act(() => callMom.querySelector<HTMLElement>('[data-task-done-toggle]')!.focus());
+    expect(buttons(callMom)).toEqual(['task-rename', 'task-delete']);
+    act(() => callMom.querySelector<HTMLElement>('[data-testid="task-rename"]')!.focus());
+    expect(buttons(callMom)).toEqual(['task-rename', 'task-delete']);
+    act(() => container.querySelector<HTMLElement>('[data-task-create-input]')!.focus());
+    expect(buttons(callMom)).toEqual([]);
   });
 });

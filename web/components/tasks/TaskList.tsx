@@ -136,6 +136,7 @@ export function TaskList(props: TaskListProps) {
   const rowProps = useCallback(
     (task: TaskRecord, isLast: boolean): Omit<TaskRowProps, 'drag' | 'dropIndicator'> => ({
       task,
+      t,
       handlers,
       pendingKind: pending.get(task.id),
       noteTitle: task.noteId === null ? undefined : noteTitles?.get(task.noteId),
@@ -148,7 +149,7 @@ export function TaskList(props: TaskListProps) {
       onRenameEnd,
       onBackspaceEmpty,
     }),
-    [handlers, pending, noteTitles, tagsOf, selection, cursorId, renamingId, onStartRename, onRenameEnd, onBackspaceEmpty],
+    [t, handlers, pending, noteTitles, tagsOf, selection, cursorId, renamingId, onStartRename, onRenameEnd, onBackspaceEmpty],
   );
   const renderTask = useCallback((task: TaskRecord, isLast: boolean) => <TaskRow key={task.id} {...rowProps(task, isLast)} />, [rowProps]);
 

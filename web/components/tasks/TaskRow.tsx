@@ -1,6 +1,6 @@
 import { UnstyledButton } from '@mantine/core';
-import { memo, type KeyboardEvent, type MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { memo, useState, type CSSProperties, type FocusEvent, type KeyboardEvent, type MouseEvent } from 'react';
+import type { TFunction } from 'i18next';
 import { Icon } from '../../platform/theme';
 import type { TaskPendingKind, TaskRecord } from '../../stores/tasks-store';
 import { GLYPHS } from '../icons';
@@ -18,6 +18,8 @@ export interface TaskTag {
 
 export interface TaskRowProps {
   readonly task: TaskRecord;
+  /** The list's translation function: rows come and go by the hundred, none follows the language on its own. */
+  readonly t: TFunction;
   readonly handlers: TaskRowHandlers;
   readonly pendingKind: TaskPendingKind | undefined;
   /** The attached note's title ('' for an untitled note); undefined while unknown. */
@@ -50,6 +52,24 @@ export function taskRowClassName(task: TaskRecord, state: { selected: boolean; a
     .join(' ');
 }
 
+/** Without a hovering pointer the actions stay shown, so every row builds them. */
+const NO_HOVER = typeof window !== 'undefined' && typeof window.matchMedia === 'function' && window.matchMedia('(hover: none)').matches;
+
+/** The action buttons a row offers, in their order. */
+type RowAction = 'pin' | 'rename' | 'attach' | 'delete' | 'restore' | 'deleteForever';
+
+export function rowActions(task: TaskRecord, handlers: TaskRowHandlers, selectionMode: boolean): readonly RowAction[] {
+  const live = !task.isDeleted;
+  const actions: RowAction[] = [];
+  if (live && !task.isDone && handlers.togglePin !== undefined) actions.push('pin');
+  if (live && !selectionMode) actions.push('rename');
+  if (live && task.noteId === null && handlers.attach !== undefined) actions.push('attach');
+  if (live && handlers.delete !== undefined) actions.push('delete');
+  if (!live && handlers.restore !== undefined) actions.push('restore');
+  if (!live && handlers.deleteForever !== undefined) actions.push('deleteForever');
+  return actions;
+}
+
 /** Keeps a click on a button of the row from reaching the row (selection). */
 const stop = (event: MouseEvent | KeyboardEvent) => event.stopPropagation();
 
@@ -59,6 +79,7 @@ const stop = (event: MouseEvent | KeyboardEvent) => event.stopPropagation();
  */
 export const TaskRow = memo(function TaskRow({
   task,
+  t,
   handlers,
   pendingKind,
   noteTitle,
@@ -73,7 +94,6 @@ export const TaskRow = memo(function TaskRow({
   drag,
   dropIndicator = null,
 }: TaskRowProps) {
-  const { t } = useTranslation();
   const live = !task.isDeleted;
   const selectionMode = selection?.selectionMode === true;
   const selected = selection?.selectedIds.has(task.id) === true;
@@ -81,6 +101,16 @@ export const TaskRow = memo(function TaskRow({
   const shownDone = pendingKind === 'done' ? !task.isDone : task.isDone;
   const className = taskRowClassName(task, { selected, active, pending: pendingKind !== undefined, last: isLast });
   const doneLabel = t(shownDone ? 'tasks.markNotDone' : 'tasks.markDone');
+
+  // The action buttons are built while the pointer is over the row or the focus is in it (they show
+  // only then): a long list scrolls past rows by the hundred, each one a handful of nodes lighter.
+  const [hovered, setHovered] = useState(false);
+  const [focused, setFocused] = useState(false);
+  const onBlur = (event: FocusEvent<HTMLDivElement>) => {
+    if (!(event.relatedTarget instanceof Node && event.currentTarget.contains(event.relatedTarget))) setFocused(false);
+  };
+  const actions = renaming ? null : rowActions(task, handlers, selectionMode);
+  const buildActions = NO_HOVER || hovered || focused || active;
 
   const onRowClick = (event: MouseEvent) => {
     if (renaming) return;
@@ -100,6 +130,10 @@ export const TaskRow = memo(function TaskRow({
       {...drag?.attributes}
       {...(renaming ? {} : drag?.listeners)}
       tabIndex={-1}
+      onMouseEnter={() => setHovered(true)}
+      onMouseLeave={() => setHovered(false)}
+      onFocus={() => setFocused(true)}
+      onBlur={onBlur}
       onClick={onRowClick}
       onContextMenu={selection?.onContextMenu === undefined || renaming ? undefined : (event) => selection.onContextMenu?.(task.id, event)}
       {...(renaming ? {} : touchMenuProps(selection?.touchMenu, task.id))}
@@ -162,78 +196,108 @@ export const TaskRow = memo(function TaskRow({
           </div>
         )}
       </div>
-      {!renaming && <TaskRowActions task={task} handlers={handlers} selectionMode={selectionMode} onStartRename={onStartRename} />}
+      {actions !== null &&
+        (buildActions ? (
+          <TaskRowActions task={task} t={t} actions={actions} handlers={handlers} onStartRename={onStartRename} />
+        ) : (
+          <ActionsPlaceholder count={actions.length} />
+        ))}
       {pendingKind !== undefined && <span className="taskPendingOverlay" data-pending={pendingKind} aria-hidden="true" />}
     </div>
   );
 });
 
+/** Holds the room of the actions until they are built, so that the text never shifts on hover. */
+function ActionsPlaceholder({ count }: { readonly count: number }) {
+  return <div className="taskRowActions" data-task-actions="" style={{ '--task-row-actions': count } as CSSProperties} />;
+}
+
 interface TaskRowActionsProps {
   readonly task: TaskRecord;
+  readonly t: TFunction;
+  readonly actions: readonly RowAction[];
   readonly handlers: TaskRowHandlers;
-  readonly selectionMode: boolean;
   readonly onStartRename: (id: string) => void;
 }
 
-function TaskRowActions({ task, handlers, selectionMode, onStartRename }: TaskRowActionsProps) {
-  const { t } = useTranslation();
-  const live = !task.isDeleted;
-  const activeTask = live && !task.isDone;
+function TaskRowActions({ task, t, actions, handlers, onStartRename }: TaskRowActionsProps) {
   const run = (action: () => void) => (event: MouseEvent) => {
     stop(event);
     action();
   };
+  const button = (action: RowAction) => {
+    switch (action) {
+      case 'pin':
+        return (
+          <RowIconButton
+            key={action}
+            label={t(task.isPinned ? 'actions.unpin' : 'actions.pin')}
+            glyph={GLYPHS.pin}
+            filled={task.isPinned}
+            onClick={run(() => handlers.togglePin?.(task))}
+            testId="task-pin"
+          />
+        );
+      case 'rename':
+        return (
+          <RowIconButton
+            key={action}
+            label={t('actions.rename')}
+            glyph={GLYPHS.edit}
+            onClick={run(() => onStartRename(task.id))}
+            testId="task-rename"
+          />
+        );
+      case 'attach':
+        return (
+          <RowIconButton
+            key={action}
+            label={t('tasks.attachToNote')}
+            glyph={GLYPHS.attach}
+            onClick={(event) => {
+              stop(event);
+              const box = event.currentTarget.getBoundingClientRect();
+              handlers.attach?.(task, { x: box.left, y: box.bottom });
+            }}
+            testId="task-attach"
+          />
+        );
+      case 'delete':
+        return (
+          <RowIconButton
+            key={action}
+            label={t(task.isDone ? 'tasks.clearDone' : 'tasks.deleteTask')}
+            glyph={GLYPHS.delete}
+            onClick={run(() => handlers.delete?.(task))}
+            testId="task-delete"
+          />
+        );
+      case 'restore':
+        return (
+          <RowIconButton
+            key={action}
+            label={t('actions.restore')}
+            glyph={GLYPHS.restore}
+            onClick={run(() => handlers.restore?.(task))}
+            testId="task-restore"
+          />
+        );
+      case 'deleteForever':
+        return (
+          <RowIconButton
+            key={action}
+            label={t('actions.deleteForever')}
+            glyph={GLYPHS.deleteForever}
+            color="red"
+            onClick={run(() => handlers.deleteForever?.(task))}
+            testId="task-delete-forever"
+          />
+        );
+    }
+  };
   return (
-    <div className="taskRowActions" data-task-actions="">
-      {activeTask && handlers.togglePin !== undefined && (
-        <RowIconButton
-          label={t(task.isPinned ? 'actions.unpin' : 'actions.pin')}
-          glyph={GLYPHS.pin}
-          filled={task.isPinned}
-          onClick={run(() => handlers.togglePin?.(task))}
-          testId="task-pin"
-        />
-      )}
-      {live && !selectionMode && (
-        <RowIconButton label={t('actions.rename')} glyph={GLYPHS.edit} onClick={run(() => onStartRename(task.id))} testId="task-rename" />
-      )}
-      {live && task.noteId === null && handlers.attach !== undefined && (
-        <RowIconButton
-          label={t('tasks.attachToNote')}
-          glyph={GLYPHS.attach}
-          onClick={(event) => {
-            stop(event);
-            const box = event.currentTarget.getBoundingClientRect();
-            handlers.attach?.(task, { x: box.left, y: box.bottom });
-          }}
-          testId="task-attach"
-        />
-      )}
-      {live && handlers.delete !== undefined && (
-        <RowIconButton
-          label={t(task.isDone ? 'tasks.clearDone' : 'tasks.deleteTask')}
-          glyph={GLYPHS.delete}
-          onClick={run(() => handlers.delete?.(task))}
-          testId="task-delete"
-        />
-      )}
-      {!live && handlers.restore !== undefined && (
-        <RowIconButton
-          label={t('actions.restore')}
-          glyph={GLYPHS.restore}
-          onClick={run(() => handlers.restore?.(task))}
-          testId="task-restore"
-        />
-      )}
-      {!live && handlers.deleteForever !== undefined && (
-        <RowIconButton
-          label={t('actions.deleteForever')}
-          glyph={GLYPHS.deleteForever}
-          color="red"
-          onClick={run(() => handlers.deleteForever?.(task))}
-          testId="task-delete-forever"
-        />
-      )}
+    <div className="taskRowActions" data-task-actions="" style={{ '--task-row-actions': actions.length } as CSSProperties}>
+      {actions.map(button)}
     </div>
   );
 }

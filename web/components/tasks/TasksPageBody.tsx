@@ -44,6 +44,7 @@ export function TasksPageBody({ chipsStore }: { readonly chipsStore: FilterChips
   const category = useTasksStore(useCallback((s) => s.pageCategory, []));
   const tasks = useTasksStore(useCallback((s) => s.tasks, []));
   const knownDoneCount = useTasksStore(useCallback((s) => s.doneCount, []));
+  const firstScreenCounts = useTasksStore(useCallback((s) => s.firstScreenCounts, []));
   const sortBy = useFilterChipsStore(useCallback((s) => s.sortBy, []));
   const sortDirection = useFilterChipsStore(useCallback((s) => s.sortDirection, []));
   const pending = useTaskPending();
@@ -142,14 +143,18 @@ export function TasksPageBody({ chipsStore }: { readonly chipsStore: FilterChips
     }
   }
 
-  const doneCount = knownDoneCount ?? list.doneCount;
+  // While only the first screen is in, the segments count the whole list (no in-memory condition is on).
+  const wholeCounts = firstScreenCounts !== null && !anyTaskChip(chips) ? firstScreenCounts : null;
+  const activeCount = wholeCounts?.active ?? list.activeCount;
+  const listedDoneCount = wholeCounts?.done ?? list.doneCount;
+  const doneCount = knownDoneCount ?? listedDoneCount;
   const title = (
     <ViewSwitcher
       value={category}
       ariaLabel={t('tasks.pageTitle')}
       onChange={setCategory}
       segments={(['active', 'done'] as const).map((segment) => {
-        const count = segment === 'active' ? list.activeCount : list.doneCount;
+        const count = segment === 'active' ? activeCount : listedDoneCount;
         return {
           value: segment,
           glyph: segment === 'active' ? GLYPHS.tasks : GLYPHS.check,

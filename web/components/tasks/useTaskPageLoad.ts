@@ -18,7 +18,7 @@ export function useTaskPageLoad({ store, queryText, sortBy, sortDirection }: Tas
   useEffect(() => {
     let current = true;
     store
-      .loadTasks(queryText, null, { sortBy, sortDirection })
+      .loadTasks(queryText, null, { sortBy, sortDirection, firstScreen: true })
       .catch((err: unknown) => console.error('[tasks] failed to load the tasks', err))
       .finally(() => {
         if (current) setSettledKey(key);

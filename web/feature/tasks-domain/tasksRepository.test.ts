@@ -8,6 +8,7 @@ import { TASK_TEXT_REQUIRED } from './taskChecks';
 import {
   clearDoneTasks,
   countDoneTasks,
+  countListedTasks,
   createTask,
   listTasks,
   moveTask,
@@ -401,5 +402,45 @@ describe('task search', () => {
     expect(await texts({ queryText: 'call', noteId: note })).toEqual(['call mom']);
     expect(await texts({ queryText: 'call', chips: { tagIds: ['t1'] } })).toEqual(['call mom']);
     expect((await texts({ queryText: 'call' })).sort()).toEqual(['call dad', 'call mom']);
+  });
+});
+
+describe('first screen of the list', () => {
+  /** Pinned, open, done and trashed tasks with clashing dates, so that every order has ties to break. */
+  async function mixedTasks(): Promise<void> {
+    const ids = await makeTasks('mix 1', 'mix 2', 'mix 3', 'mix 4', 'mix 5', 'mix 6', 'mix 7', 'mix 8', 'other 9', 'other 10');
+    for (const [index, id] of ids.entries())
+      await main.execute('UPDATE entities SET created_at = ?, updated_at = ? WHERE id = ?', [100 + (index % 3), 200 - (index % 2), id]);
+    await pinTasks(main, DEVICE, [ids[5]!, ids[1]!]);
+    await setTasksDone(main, DEVICE, [ids[2]!, ids[7]!, ids[9]!], true);
+    await softDeleteTasks(main, DEVICE, [ids[3]!, ids[8]!]);
+  }
+
+  it.each<[string, ListTasksOptions]>([
+    ['the default order', {}],
+    ['title ascending', { sortBy: 'title', sortDirection: 'asc' }],
+    ['updated_at descending', { sortBy: 'updated_at', sortDirection: 'desc' }],
+    [
+      'created_at ascending with the trash by title',
+      { sortBy: 'created_at', sortDirection: 'asc', trashSortBy: 'title', trashSortDirection: 'asc' },
+    ],
+    ['a search term', { queryText: 'mix' }],
+  ])('%s: the first n tasks are the start of the whole list, and the counts are those of the whole list', async (_label, order) => {
+    await mixedTasks();
+    const options: ListTasksOptions = { ...order, includeDeleted: true };
+    const whole = await listTasks(main, options);
+    for (const limit of [0, 1, 3, whole.length, whole.length + 5]) {
+      expect((await listTasks(main, { ...options, limit })).map((t) => t.id)).toEqual(whole.slice(0, limit).map((t) => t.id));
+    }
+    const live = whole.filter((t) => !t.isDeleted);
+    expect(await countListedTasks(main, options)).toEqual({
+      active: live.filter((t) => !t.isDone).length,
+      done: live.filter((t) => t.isDone).length,
+    });
+  });
+
+  it('counts nothing in an empty list, and refuses a limit that is not a whole number of tasks', async () => {
+    expect(await countListedTasks(main, { queryText: 'nothing here' })).toEqual({ active: 0, done: 0 });
+    for (const limit of [-1, 1.5, Number.NaN]) await expect(listTasks(main, { limit })).rejects.toThrow('invalid task list limit');
   });
 });

@@ -107,6 +107,8 @@ export interface ListTasksOptions {
   /** Order of the trashed tasks. */
   readonly trashSortBy?: string | null;
   readonly trashSortDirection?: string | null;
+  /** Only the first this many tasks of the order (the first screen of a long list); absent: all of them. */
+  readonly limit?: number;
   /** A newer listing of this page under the same key supersedes this one (`SelectOptions`). */
   readonly supersede?: string;
 }
@@ -139,8 +141,13 @@ function selectOptions(supersede: string | undefined): SelectOptions {
   return supersede === undefined ? {} : { supersede };
 }
 
-/** Live tasks first (pinned by position, then the rest by the sort), trashed tasks last. */
-export async function listTasks(adapter: SqlStatements, options: ListTasksOptions = {}): Promise<TaskRecord[]> {
+interface TaskListWhere {
+  readonly where: string;
+  readonly params: readonly SqlValue[];
+}
+
+/** The conditions a task listing and its counts share: the note, the trash, the text and the chips. */
+function taskListWhere(options: ListTasksOptions): TaskListWhere {
   const conditions: string[] = ["kind = 'task' AND is_conflict_copy = 0"];
   const params: SqlValue[] = [];
   if (options.noteId !== undefined && options.noteId !== null) {
@@ -162,6 +169,12 @@ export async function listTasks(adapter: SqlStatements, options: ListTasksOption
       params.push(...part.params);
     }
   }
+  return { where: conditions.join(' AND '), params };
+}
+
+/** Live tasks first (pinned by position, then the rest by the sort), trashed tasks last. */
+export async function listTasks(adapter: SqlStatements, options: ListTasksOptions = {}): Promise<TaskRecord[]> {
+  const { where, params } = taskListWhere(options);
   const live = resolveSort(options.sortBy, options.sortDirection, 'created_at');
   const trash = resolveSort(options.trashSortBy, options.trashSortDirection, 'deleted_at');
   const order =
@@ -173,12 +186,32 @@ export async function listTasks(adapter: SqlStatements, options: ListTasksOption
     `CASE WHEN is_deleted = 1 THEN ${trash.column} END ${trash.direction}, ` +
     `CASE WHEN is_deleted = 1 THEN rowid END ${trash.direction}, ` +
     'rowid ASC';
+  const limit = options.limit;
+  if (limit !== undefined && (!Number.isSafeInteger(limit) || limit < 0)) throw new Error(`invalid task list limit: ${String(limit)}`);
   const rows = await adapter.select(
-    `SELECT ${TASK_COLUMNS} FROM entities WHERE ${conditions.join(' AND ')} ${order}`,
-    params,
+    `SELECT ${TASK_COLUMNS} FROM entities WHERE ${where} ${order}${limit === undefined ? '' : ' LIMIT ?'}`,
+    limit === undefined ? params : [...params, limit],
     selectOptions(options.supersede),
   );
   return rows.map(toTaskRecord);
+}
+
+export interface ListedTaskCounts {
+  /** Live tasks not done. */
+  readonly active: number;
+  /** Live tasks done. */
+  readonly done: number;
+}
+
+/** How many live tasks a listing with the same options holds, open and done apart (the order and limit play no part). */
+export async function countListedTasks(adapter: SqlStatements, options: ListTasksOptions = {}): Promise<ListedTaskCounts> {
+  const { where, params } = taskListWhere(options);
+  const rows = await adapter.select(
+    `SELECT COALESCE(SUM(t_is_done = 0), 0) AS active, COALESCE(SUM(t_is_done = 1), 0) AS done FROM entities WHERE ${where} AND is_deleted = 0`,
+    params,
+    selectOptions(options.supersede),
+  );
+  return { active: Number(rows[0]?.['active'] ?? 0), done: Number(rows[0]?.['done'] ?? 0) };
 }
 
 /** How many live tasks are done. */

@@ -47,6 +47,7 @@ export const initialTasksState: TasksState = {
   isLoading: false,
   error: null,
   pageCategory: 'active',
+  firstScreenCounts: null,
 };
 
 export const realTimers: TaskTimers = {

@@ -8,7 +8,7 @@ import { createCore, guarded, realTimers } from './core';
 import { followTaskChanges } from './changeEvents';
 import { countOnEnteringDone, loadNote, loadPage } from './loading';
 import { beginTaskTextEdit, discardTaskText, flushTaskText, queueTaskText } from './textEdits';
-import type { TaskPageCategory, TaskSortOptions, TasksStore, TasksStoreOptions } from './types';
+import type { TaskLoadOptions, TaskPageCategory, TasksStore, TasksStoreOptions } from './types';
 import { countDeletedTasks, writeActions } from './writeActions';
 
 export function createTasksStore(adapter: PlatformAdapter, options: TasksStoreOptions = {}, deviceId = getDeviceId(adapter)): TasksStore {
@@ -20,8 +20,9 @@ export function createTasksStore(adapter: PlatformAdapter, options: TasksStoreOp
       core.set({ pageCategory: category, doneCount: category === 'done' ? core.state.doneCount : null });
       if (category === 'done') await countOnEnteringDone(core);
     },
-    loadTasks: (queryText: string | null, chips: Chips | null, sort: TaskSortOptions = {}) =>
+    loadTasks: (queryText: string | null, chips: Chips | null, sort: TaskLoadOptions = {}) =>
       guarded(core, () => {
+        const previous = JSON.stringify(core.page);
         core.page = {
           queryText,
           chips,
@@ -32,7 +33,8 @@ export function createTasksStore(adapter: PlatformAdapter, options: TasksStoreOp
             trashSortDirection: sort.trashSortDirection ?? null,
           },
         };
-        return loadPage(core);
+        // A new query shows its first screen early; the same query again replaces the list it holds at once.
+        return loadPage(core, sort.firstScreen === true && (!core.pageLoaded || JSON.stringify(core.page) !== previous));
       }),
     loadNoteTasks: (noteId: string) => guarded(core, () => loadNote(core, noteId)),
     queueTaskText: (id, text) => queueTaskText(core, id, text),

@@ -1,7 +1,14 @@
 // Reading the lists: the page list (live and trashed split), the done count while the category is
 // "done", each note's list, and the full refresh that re-reads everything already held.
 
-import { countDoneTasks, listTasks } from '../../feature/tasks-domain';
+import {
+  countDoneTasks,
+  countListedTasks,
+  listTasks,
+  type ListedTaskCounts,
+  type ListTasksOptions,
+  type TaskRecord,
+} from '../../feature/tasks-domain';
 import type { TasksCore } from './core';
 import { keepUnchanged } from './sameTasks';
 
@@ -14,25 +21,26 @@ async function readDoneCount(core: TasksCore, failure: string): Promise<void> {
   }
 }
 
-export async function loadPage(core: TasksCore): Promise<void> {
-  const read = ++core.pageReads;
+/**
+ * How many tasks the first read of a new page query takes: enough for the first screen of rows.
+ * The whole list is read right after it and replaces it (same order, same records).
+ */
+export const FIRST_SCREEN_TASKS = 120;
+
+function pageListOptions(core: TasksCore): ListTasksOptions {
   const { queryText, chips, sort } = core.page;
-  const counting =
-    core.state.pageCategory === 'done' ? readDoneCount(core, '[tasks] failed to refresh the domain done count') : Promise.resolve();
-  const [all] = await Promise.all([
-    listTasks(core.adapter, {
-      includeDeleted: true,
-      queryText,
-      chips,
-      sortBy: sort.sortBy ?? null,
-      sortDirection: sort.sortDirection ?? null,
-      trashSortBy: sort.trashSortBy ?? null,
-      trashSortDirection: sort.trashSortDirection ?? null,
-    }),
-    counting,
-  ]);
-  if (read !== core.pageReads) return;
-  core.pageLoaded = true;
+  return {
+    includeDeleted: true,
+    queryText,
+    chips,
+    sortBy: sort.sortBy ?? null,
+    sortDirection: sort.sortDirection ?? null,
+    trashSortBy: sort.trashSortBy ?? null,
+    trashSortDirection: sort.trashSortDirection ?? null,
+  };
+}
+
+function installPage(core: TasksCore, all: readonly TaskRecord[]): void {
   core.set({
     tasks: keepUnchanged(
       core.state.tasks,
@@ -42,7 +50,47 @@ export async function loadPage(core: TasksCore): Promise<void> {
       core.state.deletedTasks,
       all.filter((task) => task.isDeleted),
     ),
+    firstScreenCounts: null,
   });
+}
+
+/** The first screen replaces the live list only: the trashed tasks come after every live one. */
+function installFirstScreen(core: TasksCore, first: readonly TaskRecord[], counts: ListedTaskCounts): void {
+  core.set({
+    tasks: keepUnchanged(
+      core.state.tasks,
+      first.filter((task) => !task.isDeleted),
+    ),
+    firstScreenCounts: counts,
+  });
+}
+
+/**
+ * Reads the page list. With `firstScreen` its first live rows and the counts of the whole list are asked
+ * first and shown while the whole list is on its way (their failure counts for nothing: the whole
+ * read reports).
+ */
+export async function loadPage(core: TasksCore, firstScreen = false): Promise<void> {
+  const read = ++core.pageReads;
+  const options = pageListOptions(core);
+  let whole = false;
+  if (firstScreen) {
+    // Asked in this order: the first rows, the counts, the whole list (the database may answer one at a time).
+    Promise.all([listTasks(core.adapter, { ...options, limit: FIRST_SCREEN_TASKS }), countListedTasks(core.adapter, options)]).then(
+      ([first, counts]) => {
+        if (!whole && read === core.pageReads) installFirstScreen(core, first, counts);
+      },
+      () => undefined,
+    );
+  }
+  const counting =
+    core.state.pageCategory === 'done' ? readDoneCount(core, '[tasks] failed to refresh the domain done count') : Promise.resolve();
+  const [all] = await Promise.all([listTasks(core.adapter, options), counting]).finally(() => {
+    whole = true;
+  });
+  if (read !== core.pageReads) return;
+  core.pageLoaded = true;
+  installPage(core, all);
 }
 
 export async function loadNote(core: TasksCore, noteId: string): Promise<void> {

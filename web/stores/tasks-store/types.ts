@@ -2,7 +2,7 @@
 
 import type { Chips } from '../../domain/db/listPredicates';
 import type { ColorKey } from '../../domain/colors/colorKeys';
-import type { TaskRecord } from '../../feature/tasks-domain';
+import type { ListedTaskCounts, TaskRecord } from '../../feature/tasks-domain';
 
 export type { TaskRecord };
 
@@ -20,6 +20,11 @@ export interface TasksState {
   readonly isLoading: boolean;
   readonly error: string | null;
   readonly pageCategory: TaskPageCategory;
+  /**
+   * While `tasks` holds only the first screen of a new page query: how many live tasks the whole
+   * list holds, open and done apart; null once the whole list is in.
+   */
+  readonly firstScreenCounts: ListedTaskCounts | null;
 }
 
 export interface TaskSortOptions {
@@ -30,6 +35,14 @@ export interface TaskSortOptions {
   readonly trashSortDirection?: string | null;
 }
 
+export interface TaskLoadOptions extends TaskSortOptions {
+  /**
+   * A new query shows the first screen of live tasks (with the counts of the whole list) before
+   * the whole list is in; the same query again replaces the held list at once.
+   */
+  readonly firstScreen?: boolean;
+}
+
 export interface NewTaskInput {
   readonly text: string;
   readonly noteId?: string | null;
@@ -38,7 +51,7 @@ export interface NewTaskInput {
 
 export interface TasksActions {
   setPageCategory(category: TaskPageCategory): Promise<void>;
-  loadTasks(queryText: string | null, chips: Chips | null, options?: TaskSortOptions): Promise<void>;
+  loadTasks(queryText: string | null, chips: Chips | null, options?: TaskLoadOptions): Promise<void>;
   loadNoteTasks(noteId: string): Promise<void>;
   createTask(input: NewTaskInput): Promise<TaskRecord>;
   toggleTask(id: string): Promise<void>;
