@@ -1,22 +1,12 @@
 import type { CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { drawingRef, type TabRef } from '../../domain/workspace';
+import { drawingRef } from '../../domain/workspace';
 import { useDirtyDrawingIds } from '../../stores/dirty-drawings';
 import { GLYPHS } from '../icons';
+import type { EntityTabPillProps } from './entityTabPillProps';
 import { TabPill } from './TabPill';
 import { useDrawingTitle } from './useDrawingTitle';
 import { useTabActions } from './useTabActions';
-
-export interface DrawingTabPillProps {
-  readonly groupId: string;
-  readonly id: string;
-  readonly tabKeyValue: string;
-  readonly active: boolean;
-  readonly isPreview: boolean;
-  readonly onContextMenu: (tab: TabRef, x: number, y: number) => void;
-  readonly registerRef: (key: string, element: HTMLElement | null) => void;
-  readonly onBeforeClose: (key: string) => void;
-}
 
 const GLYPH_STYLE = { '--kelpa-ms-size': '12px', '--kelpa-ms-wght': 450 } as CSSProperties;
 
@@ -30,7 +20,7 @@ export function DrawingTabPill({
   onContextMenu,
   registerRef,
   onBeforeClose,
-}: DrawingTabPillProps) {
+}: EntityTabPillProps) {
   const { t } = useTranslation();
   const actions = useTabActions();
   const title = useDrawingTitle(id);

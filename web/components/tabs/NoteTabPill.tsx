@@ -1,24 +1,23 @@
 import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
 import { colorClassName } from '../../domain/colors';
-import { noteRef, type TabRef } from '../../domain/workspace';
+import { noteRef } from '../../domain/workspace';
 import { useNotesStore } from '../../stores/notes-store';
+import type { EntityTabPillProps } from './entityTabPillProps';
 import { TabPill } from './TabPill';
 import { useTabActions } from './useTabActions';
 
-export interface NoteTabPillProps {
-  readonly groupId: string;
-  readonly id: string;
-  readonly tabKeyValue: string;
-  readonly active: boolean;
-  readonly isPreview: boolean;
-  readonly onContextMenu: (tab: TabRef, x: number, y: number) => void;
-  readonly registerRef: (key: string, element: HTMLElement | null) => void;
-  readonly onBeforeClose: (key: string) => void;
-}
-
 /** A note's pill: its colour dot and title. */
-export function NoteTabPill({ groupId, id, tabKeyValue, active, isPreview, onContextMenu, registerRef, onBeforeClose }: NoteTabPillProps) {
+export function NoteTabPill({
+  groupId,
+  id,
+  tabKeyValue,
+  active,
+  isPreview,
+  onContextMenu,
+  registerRef,
+  onBeforeClose,
+}: EntityTabPillProps) {
   const { t } = useTranslation();
   const actions = useTabActions();
   const listed = useNotesStore(useCallback((s) => s.noteTitles.find((entry) => entry.id === id) ?? null, [id]));
