@@ -3,28 +3,71 @@
 # every test: the host's unit and desktop tests (ctest), the pages' unit tests (Vitest) and the
 # browser tests (Playwright with Debian's chromium). The clang-tidy lint (scripts/lint.sh, about
 # half an hour of processor time) runs too when KELPA_LINT=1.
+#
+# The suites are independent of one another, so they run side by side, and the desktop files run
+# KELPA_DESKTOP_JOBS at a time (default: half the cores), each with its own X server, session bus
+# and home. Each suite writes its log to build/test-logs/<suite>.log; the log of a failed suite is
+# printed at the end, and the exit status is 1 when any suite failed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 KELPA_WARNINGS_AS_ERRORS=ON "$here/scripts/build.sh"
 
-status=0
-echo "== host: C++ layout"
-"$here/scripts/check-format.sh" || status=1
-if [ "${KELPA_LINT:-0}" = 1 ]; then
-  echo "== host: clang-tidy"
-  "$here/scripts/lint.sh" || status=1
-fi
-echo "== host: unit and desktop tests"
-(cd "$here/build" && ctest --output-on-failure --timeout 1200) || status=1
-echo "== pages: type check, lint, format check and unit tests"
-for step in typecheck lint format:check test; do
-  (cd "$here/web" && npm run --silent "$step") || status=1
-done
-echo "== pages: browser tests"
-(cd "$here/web" && node e2e/run.mjs --dist "$here/build/web-dist") || status=1
+cores=$(nproc)
+desktop_jobs=${KELPA_DESKTOP_JOBS:-$(((cores + 1) / 2))}
+logs=$here/build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
 
-if [ $status -ne 0 ]; then
-  echo "== some tests failed"
+suite_layout() { "$here/scripts/check-format.sh"; }
+suite_lint() { "$here/scripts/lint.sh"; }
+suite_unit() { cd "$here/build" && ctest -L unit -j "$cores" --output-on-failure; }
+suite_desktop() { cd "$here/build" && ctest -L desktop -j "$desktop_jobs" --output-on-failure --timeout 1200; }
+suite_pages() {
+  cd "$here/web"
+  local step status=0
+  for step in typecheck lint format:check test; do
+    echo "== npm run $step"
+    npm run --silent "$step" || status=1
+  done
+  return $status
+}
+suite_browser() { cd "$here/web" && node e2e/run.mjs --dist "$here/build/web-dist"; }
+
+suites=(layout unit desktop pages browser)
+if [ "${KELPA_LINT:-0}" = 1 ]; then suites+=(lint); fi
+
+declare -A pids
+for suite in "${suites[@]}"; do
+  (
+    started=$(date +%s)
+    status=0
+    ("suite_$suite") >"$logs/$suite.log" 2>&1 </dev/null || status=$?
+    echo "$status $(($(date +%s) - started))" >"$logs/$suite.status"
+  ) &
+  pids[$suite]=$!
+  echo "== $suite: started (log: build/test-logs/$suite.log)"
+done
+
+failed=()
+for suite in "${suites[@]}"; do
+  wait "${pids[$suite]}" || true
+  read -r status seconds <"$logs/$suite.status" || { status=1; seconds=?; }
+  if [ "$status" = 0 ]; then
+    echo "== $suite: passed in ${seconds} s"
+  else
+    echo "== $suite: FAILED (exit $status) in ${seconds} s"
+    failed+=("$suite")
+  fi
+done
+
+for suite in "${failed[@]}"; do
+  echo
+  echo "================ $suite: log ================"
+  cat "$logs/$suite.log"
+done
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "== some tests failed: ${failed[*]}"
+  exit 1
 fi
-exit $status
+echo "== all tests passed"

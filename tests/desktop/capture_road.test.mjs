@@ -6,13 +6,14 @@
 // the frame gone from capture-tmp, and the main window back.
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { App, makeHome } from './lib/app.mjs';
 import { secondLaunch } from './lib/launch.mjs';
 import { decodePng, pixelAt } from './lib/png.mjs';
 import { paintPattern, patternPixel } from './lib/screen.mjs';
+import { startXServer } from './lib/xserver.mjs';
 
 // Xvfb's screen is 1600x1000 (run.sh), one monitor at (0, 0) and scale 1: overlay pixels are frame
 // pixels are screen pixels. The pattern sits in the bottom-right corner, clear of the main window.
@@ -273,12 +274,9 @@ test('with the drawings section off nothing is captured and the main window stay
 
 test('without a window manager the overlay is still placed on the monitor, sized to it and given the keys', async () => {
   const saved = { app, main, db, display };
-  let n = 150;
-  while (existsSync(`/tmp/.X11-unix/X${n}`) || existsSync(`/tmp/.X${n}-lock`)) n++;
-  const xvfb = spawn('Xvfb', [`:${n}`, '-screen', '0', `${SCREEN.width}x${SCREEN.height}x24`, '-nolisten', 'tcp'], { stdio: 'ignore' });
+  const xserver = await startXServer(SCREEN);
   try {
-    await until('a second X server', () => existsSync(`/tmp/.X11-unix/X${n}`));
-    process.env.DISPLAY = display = `:${n}`;
+    process.env.DISPLAY = display = xserver.display;
     await startProgram();
     try {
       clipboardText('before');
@@ -296,6 +294,6 @@ test('without a window manager the overlay is still placed on the monitor, sized
   } finally {
     process.env.DISPLAY = display = saved.display;
     ({ app, main, db } = saved);
-    xvfb.kill();
+    await xserver.stop();
   }
 });

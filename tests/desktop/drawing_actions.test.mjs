@@ -8,7 +8,8 @@ import path from 'node:path';
 import { randomUUID } from 'node:crypto';
 import { App } from './lib/app.mjs';
 import { decodePng } from './lib/png.mjs';
-import { sleep, waitUntil } from './lib/wait.mjs';
+import { waitUntil } from './lib/wait.mjs';
+import { visibleWindows, waitForFocusedWindow } from './lib/xfocus.mjs';
 import { sql } from './lib/sql.mjs';
 
 const WIDTH = 321;
@@ -116,15 +117,12 @@ test('export from the card writes the file chosen in the save dialog', async () 
     );
     await app.session.waitFor("return document.querySelector('[data-row-menu-item=export]') !== null");
     const item = await app.session.find('[data-row-menu-item=export]');
-    const mainWindow = execFileSync('xdotool', ['getactivewindow'], { encoding: 'utf8' }).trim();
+    const before = visibleWindows();
     await app.session.click(item);
 
-    // The save dialog opens in the last export folder with the drawing's title as the name; accept it.
-    await waitUntil(() => {
-      const active = execFileSync('xdotool', ['getactivewindow'], { encoding: 'utf8' }).trim();
-      return active !== mainWindow ? active : null;
-    }, 'the save dialog');
-    await sleep(500);
+    // The save dialog opens in the last export folder with the drawing's title as the name; accept
+    // it once it has the keyboard.
+    await waitForFocusedWindow(before, 'the save dialog with the keyboard');
     execFileSync('xdotool', ['key', '--clearmodifiers', 'Return']);
 
     const target = path.join(folder, 'Seeded.png');

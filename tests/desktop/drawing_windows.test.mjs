@@ -9,7 +9,8 @@ import path from 'node:path';
 import { randomUUID } from 'node:crypto';
 import { App } from './lib/app.mjs';
 import { descendants } from './lib/processes.mjs';
-import { sleep, waitUntil } from './lib/wait.mjs';
+import { afterRender, waitUntil } from './lib/wait.mjs';
+import { listenTo, takeEvents } from './lib/events.mjs';
 import { sql, select } from './lib/sql.mjs';
 
 const RECOVERED_TITLE = 'Восстановлены несохранённые правки';
@@ -73,10 +74,16 @@ async function drawRectangle(app, id, title = 'Kelpa') {
   const tool = `${panel(id)} [data-drawing-tool=rect] button`;
   const pressed = () => app.session.execute('return document.querySelector(arguments[0])?.getAttribute("aria-pressed") === "true"', tool);
   for (let attempt = 0; attempt < 10 && !(await pressed()); attempt++) {
-    const [tx, ty, tw, th] = await centre(tool);
+    const box = await centre(tool);
+    const [tx, ty, tw, th] = box;
     xdotool('mousemove', Math.round(origin.x + tx + tw / 2), Math.round(origin.y + ty + th / 2));
     xdotool('click', 1);
-    await sleep(300);
+    // Either the click turned the tool on, or the strip moved under the pointer and the click
+    // went elsewhere: then measure and click again.
+    await waitUntil(
+      async () => (await pressed()) || JSON.stringify(await centre(tool)) !== JSON.stringify(box),
+      'the rectangle tool on, or the strip moved',
+    );
   }
   assert.equal(await pressed(), true, 'the rectangle tool is on');
   const [cx, cy, cw, ch] = await centre(`${panel(id)} svg[data-tool]`);
@@ -183,7 +190,8 @@ test('a dirty drawing moves into its own window in edit mode with its edits, and
     await waitUntil(async () => !(await app.session.windowHandles()).includes(handle), 'the drawing window to go');
     await app.session.switchTo(main);
     await waitForDirtyPanel(app, id, 1);
-    await sleep(500);
+    // The notice would be shown with the draft that made the panel dirty: let the page render it.
+    await afterRender(app);
     assert.equal(await recoveredNoticeShown(app), false, 'a hand-off is no recovery');
     assert.equal((await select(app, 'SELECT count(*) AS n FROM drawing_annotations WHERE drawing_id = ?', [id]))[0].n, 0, 'nothing was saved');
   });
@@ -219,13 +227,19 @@ test('trashing a drawing in the main window while it has its own window closes t
 
 test('quitting with a dirty drawing window asks once; "Discard all" deletes its draft and every process ends', async () => {
   await withDirtyDrawing(async ({ app, id, main }) => {
+    // The drawing window tells the others of its unsaved edits; the main page hears it too.
+    await listenTo(app, ['drawing-window-state']);
     const { handle } = await openInWindow(app, id);
     await app.session.switchTo(handle);
     await app.waitForBoot();
     await waitForDirtyPanel(app, id, 1);
     await app.session.switchTo(main);
     // The main window learned that the drawing window holds unsaved edits.
-    await sleep(500);
+    const heard = [];
+    await waitUntil(async () => {
+      heard.push(...(await takeEvents(app)));
+      return heard.some((e) => e.payload?.drawingId === id && e.payload?.dirty);
+    }, 'the main window to hear of the unsaved edits');
 
     const program = descendants(app.driver.pid).find((p) => p.comm === 'kelpa');
     assert.ok(program, 'the program runs');

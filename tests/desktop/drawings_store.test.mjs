@@ -9,7 +9,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { App } from './lib/app.mjs';
 import { descendants } from './lib/processes.mjs';
-import { sleep, waitUntil as waitFor } from './lib/wait.mjs';
+import { waitUntil as waitFor } from './lib/wait.mjs';
 import { sql, select } from './lib/sql.mjs';
 
 // The element reference a script answered, as the WebDriver commands take it.
@@ -146,8 +146,9 @@ test('closing a drawing with unsaved edits shows the close dialog, and Cancel ke
     await app.session.waitFor("return document.querySelector('[data-drawing-close-dialog]') === null || null");
     assert.ok(await app.session.execute(`return document.querySelector('${panel}') !== null`), 'the drawing stays open');
 
-    // Closing again and answering "Close" lets the drawing go.
-    await sleep(300);
+    // Closing again and answering "Close" lets the drawing go, once the dialog's closing
+    // transition has taken its overlay off the page (a click would land on it).
+    await app.session.waitFor("return document.querySelector('.mantine-Modal-root, .mantine-Modal-overlay') === null || null");
     await app.session.click(ref(await closeButton()));
     await clickWhen(app, "return document.querySelector('[data-drawing-close-answer=discard]')");
     await app.session.waitFor(`return document.querySelector('${panel}') === null || null`);

@@ -4,7 +4,8 @@ import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { App } from './lib/app.mjs';
-import { sleep, waitUntil } from './lib/wait.mjs';
+import { afterRender, waitUntil } from './lib/wait.mjs';
+import { activeWindow, focusedWindow } from './lib/xfocus.mjs';
 
 const ENTER = '\uE007';
 const END = '\uE010';
@@ -55,8 +56,12 @@ describe('note editor', () => {
 
       // "[[" lists the titles; Enter takes the one shown.
       await typeInEditor(app, `${END} see [[Tar`);
-      await app.session.waitFor("return [...document.querySelectorAll('.cm-tooltip-autocomplete li')].map((li) => li.textContent).join('|') === 'Target'");
-      await sleep(200);
+      const listed = await app.session.waitFor(
+        "return [...document.querySelectorAll('.cm-tooltip-autocomplete li')].map((li) => li.textContent).join('|') === 'Target' && Date.now()",
+      );
+      // The editor takes no Enter for the first 75 ms of a list (so that a key meant for the text
+      // does not pick an option): wait until the page's clock is past that.
+      await app.session.waitFor('return Date.now() - arguments[0] > 75', { args: [listed], intervalMs: 20 });
       await typeInEditor(app, ENTER);
       // The bold marks hide once the caret has left them.
       await waitForText(app, 'Source\nbold see [[Target]]', 'the completed link');
@@ -91,6 +96,9 @@ describe('note editor', () => {
       // Real X input: the keys follow the click after 50 ms, while the note is still being
       // created and its editor is not there yet. Space and Enter are among them.
       const xdotool = (...args) => execFileSync('xdotool', args.map(String));
+      // The keys go to the window with the keyboard: let the window manager hand it over first.
+      xdotool('windowactivate', window);
+      await waitUntil(() => activeWindow() === window && focusedWindow() === window, 'the main window with the keyboard');
       xdotool('mousemove', '--window', window, at.x, at.y, 'click', '1', 'sleep', '0.05', 'type', '--delay', '8', 'Quick title');
       xdotool('key', 'Return');
       xdotool('type', '--delay', '8', 'first words');
@@ -98,7 +106,9 @@ describe('note editor', () => {
       const db = (await app.invoke('get_db_url')).value;
       const notes = async () => JSON.stringify((await app.invoke('sql.select', { db, query: "SELECT title, body FROM entities WHERE kind = 'note'" })).value);
       await waitUntil(async () => (await notes()) === JSON.stringify([{ title: 'Quick title', body: 'Quick title\nfirst words' }]), 'the saved note');
-      await sleep(500);
+      // Every key has been handled (the editor shows them all); what they caused is rendered and
+      // its writes were sent before this read.
+      await afterRender(app);
       assert.equal(await notes(), JSON.stringify([{ title: 'Quick title', body: 'Quick title\nfirst words' }]), 'one note, nothing pressed twice');
     } finally {
       await app.stop();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the desktop tests: a private X server (Xvfb) with openbox, a private session bus, and the
 # real kelpa binary driven through WebKitWebDriver. Each test starts the program with its own
-# temporary HOME and XDG folders.
+# temporary HOME and XDG folders, so several runs of this script may share a machine (ctest -j).
 #   tests/desktop/run.sh <path to kelpa> [test files...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,25 +14,40 @@ if [ ${#files[@]} -eq 0 ]; then
 fi
 
 if [ -z "${KELPA_DESKTOP_INNER:-}" ]; then
-  # Pick a free display number and start the X server and window manager.
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-  done
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/tmp/kelpa-xvfb-$$.log 2>&1 &
+  logs=$(mktemp -d "${TMPDIR:-/tmp}/kelpa-x-XXXXXX")
+  wm=''
+  xvfb=''
+  trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$logs"' EXIT
+  # The X server picks a free display number itself and writes it once it takes connections, so
+  # runs started side by side never race for the same number.
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
   xvfb=$!
-  trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
-  for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  until grep -q '^[0-9]' "$logs/display" 2>/dev/null; do
+    if ! kill -0 "$xvfb" 2>/dev/null; then
+      echo "Xvfb did not start:" >&2
+      cat "$logs/xvfb.log" >&2
+      exit 1
+    fi
     sleep 0.05
   done
-  export DISPLAY=$display
-  openbox >/tmp/kelpa-openbox-$$.log 2>&1 &
+  number=$(head -n1 "$logs/display")
+  export DISPLAY=":$number"
+  openbox >"$logs/openbox.log" 2>&1 &
   wm=$!
-  sleep 0.3
+  # The window manager is ready once it has announced itself on the root window.
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    if ! kill -0 "$wm" 2>/dev/null; then
+      echo "openbox did not start:" >&2
+      cat "$logs/openbox.log" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
   export KELPA_DESKTOP_INNER=1
   # A private session bus for everything the program talks to over D-Bus.
-  dbus-run-session -- "$0" "$KELPA_BIN" "${files[@]}"
-  exit $?
+  status=0
+  dbus-run-session -- "$0" "$KELPA_BIN" "${files[@]}" || status=$?
+  exit $status
 fi
 
 export NO_AT_BRIDGE=1

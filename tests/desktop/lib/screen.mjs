@@ -1,7 +1,7 @@
 // Known patterns on the test X screen: a small X client (paint_pattern.c, compiled on first use)
 // shows an undecorated window filled with pixels the test can compute.
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, statSync } from 'node:fs';
+import { existsSync, renameSync, statSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -11,7 +11,13 @@ const source = path.join(here, 'paint_pattern.c');
 
 function helper() {
   const binary = path.join(os.tmpdir(), `kelpa-paint-pattern-${statSync(source).mtimeMs}`);
-  if (!existsSync(binary)) execFileSync('cc', ['-O2', '-o', binary, source, '-lX11']);
+  if (!existsSync(binary)) {
+    // Tests running side by side may compile it at once: each writes its own file and renames it
+    // into place, so nobody runs a half-written one.
+    const own = `${binary}.${process.pid}`;
+    execFileSync('cc', ['-O2', '-o', own, source, '-lX11']);
+    renameSync(own, binary);
+  }
   return binary;
 }
 

@@ -12,3 +12,11 @@ export async function waitUntil(check, what, timeoutMs = 15000) {
     await sleep(100);
   }
 }
+
+/**
+ * Waits until the page of `app`'s current window has rendered what its last changes scheduled: two
+ * animation frames, so the effects of the last render and the render they caused are on the screen.
+ */
+export async function afterRender(app) {
+  await app.session.executeAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));');
+}

@@ -88,7 +88,14 @@ afterEach(() => {
 });
 
 it('records a swatch click in order, with the press it came from and what it changed', async () => {
-  const attached = attachClickProbe(memoryAdapter, { classes: drawingToolbarClasses, notify: () => {} });
+  // The frames the probe waits for before its "after" record are run by the test, once the click
+  // has been handled and rendered.
+  const frames: (() => void)[] = [];
+  const attached = attachClickProbe(memoryAdapter, {
+    classes: drawingToolbarClasses,
+    notify: () => {},
+    nextFrame: (run) => frames.push(run),
+  });
   detach = attached.detach;
   await attached.probe.toggle(true);
   const green = document.querySelector('[aria-label="Green"]')!;
@@ -97,7 +104,9 @@ it('records a swatch click in order, with the press it came from and what it cha
     for (const type of ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'click']) {
       green.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, clientX: 40, clientY: 12 }));
     }
-    await new Promise((resolve) => setTimeout(resolve, 100));
+  });
+  act(() => {
+    while (frames.length > 0) frames.shift()!();
   });
 
   const records = attached.probe.lines().map((line) => JSON.parse(line) as ProbeRecord);
