@@ -2,7 +2,7 @@
 // segment of a segmented control (text or icon) is centred on its segment, in a note panel and in
 // the filter panel; dialogs share the surface of menus; a drawing at the fit does not scroll.
 
-import { fail, openWorkspace, writeNewNote } from './workspace.mjs';
+import { afterRender, fail, openWorkspace, WAIT_MS, writeNewNote } from './workspace.mjs';
 
 const SIZE = { width: 1400, height: 800 };
 
@@ -107,11 +107,17 @@ export async function checkFittedDrawingDoesNotScroll(context, origin) {
     await page.waitForSelector('[data-drawing-panel][data-drawing-mode="edit"] .kelpa-drawing-scrollContent');
     for (const width of [1400, 1000, 760]) {
       await page.setViewportSize({ width, height: SIZE.height });
-      await page.waitForTimeout(400);
-      const { dx, dy } = await page.$eval('[data-drawing-panel] .kelpa-drawing-scroll', (el) => ({
-        dx: el.scrollWidth - el.clientWidth,
-        dy: el.scrollHeight - el.clientHeight,
-      }));
+      // The drawing fits itself again once the panel has its new size.
+      const overflow = () =>
+        page.$eval('[data-drawing-panel] .kelpa-drawing-scroll', (el) => ({
+          dx: el.scrollWidth - el.clientWidth,
+          dy: el.scrollHeight - el.clientHeight,
+        }));
+      let { dx, dy } = await overflow();
+      for (const end = Date.now() + WAIT_MS; (dx > 0 || dy > 0) && Date.now() < end; ) {
+        await afterRender(page);
+        ({ dx, dy } = await overflow());
+      }
       if (dx > 0 || dy > 0) fail(`at ${width} px the fitted drawing scrolls by ${dx} × ${dy} px`);
     }
     assertClean();

@@ -357,13 +357,13 @@ export async function checkCanvasTouchAndOutside(context, origin) {
     await touch(page, 'pointerup', 2, [600, 600]);
     expectEqual(await annotations(page), [], 'annotations after the cancelled stroke');
     // Once the gesture is gone and the guard has lapsed, wheel events pass again.
-    await page.waitForTimeout(600);
-    const plainWheel = await page.evaluate(() => {
-      const wheel = new WheelEvent('wheel', { deltaY: 10, bubbles: true, cancelable: true });
-      window.dispatchEvent(wheel);
-      return wheel.defaultPrevented;
-    });
-    expectEqual(plainWheel, false, 'a wheel event after the guard lapsed');
+    const plainWheel = () =>
+      page.evaluate(() => {
+        const wheel = new WheelEvent('wheel', { deltaY: 10, bubbles: true, cancelable: true });
+        window.dispatchEvent(wheel);
+        return wheel.defaultPrevented;
+      });
+    await eventually(plainWheel, false, 'a wheel event after the guard lapsed');
 
     // Drag a rectangle out past the left edge and back.
     await page.evaluate(() =>

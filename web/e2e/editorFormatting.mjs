@@ -302,8 +302,7 @@ export async function checkCompositionKeepsMarkers(context, origin) {
     await expectLines(page, 1, 'a b c', 'the bold line while composing');
     await cdp.send('Input.insertText', { text: 'ниж' });
     await eventually(() => shownLines(page).then((lines) => lines[2]), 'nextниж', 'the composed text');
-    await page.waitForTimeout(200);
-    await expectLines(page, 1, 'a b c', 'the bold line after the composition settled');
+    await eventually(() => shownLines(page).then((lines) => lines[1]), 'a b c', 'the bold line after the composition settled');
     await cdp.detach();
     assertClean();
   } catch (err) {

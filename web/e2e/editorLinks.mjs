@@ -2,7 +2,7 @@
 // note titles, the chosen link resolves and a click opens its note, the target lists the source
 // among its backlinks, and a link whose target was renamed is repaired from the outgoing view.
 
-import { WAIT_MS, eventually, expectEqual, fail, openWorkspace, waitForTitles, writeNewNote } from './workspace.mjs';
+import { completionReady, eventually, expectEqual, fail, openWorkspace, WAIT_MS, waitForTitles, writeNewNote } from './workspace.mjs';
 
 /**
  * The text of the editor in the visible panel.
@@ -38,7 +38,7 @@ export async function checkLinkCompletionFollowAndRepair(context, origin) {
     await options.first().waitFor({ timeout: WAIT_MS });
     expectEqual(await options.allTextContents(), ['Target'], 'completion options');
     // The list takes no accept key in its first moments (against accidental acceptance).
-    await page.waitForTimeout(150);
+    await completionReady(page);
     await page.keyboard.press('Enter');
     await eventually(() => shownText(page), 'Source\nsee [[Target]]', 'the text after choosing');
     const link = page.locator('.panelCell[data-panel-visible] .kelpa-wiki-resolved');
@@ -110,7 +110,7 @@ export async function checkTagAndTaskCompletion(context, origin) {
     const option = page.locator('.cm-tooltip-autocomplete li.kelpa-completion-action');
     await option.waitFor({ timeout: WAIT_MS });
     expectEqual((await option.textContent())?.replace('+', '').trim(), 'Create tag «shop»', 'the create-tag option');
-    await page.waitForTimeout(150);
+    await completionReady(page);
     await page.keyboard.press('Enter');
     await eventually(() => shownText(page), 'Errands\nlist ', 'the text after creating the tag');
     await eventually(
@@ -121,7 +121,7 @@ export async function checkTagAndTaskCompletion(context, origin) {
     await page.keyboard.type('@buy milk');
     const task = page.locator('.cm-tooltip-autocomplete li.kelpa-completion-action');
     await task.waitFor({ timeout: WAIT_MS });
-    await page.waitForTimeout(150);
+    await completionReady(page);
     await page.keyboard.press('Enter');
     await eventually(() => shownText(page), 'Errands\nlist ', 'the text after creating the task');
     await showSegment(page, 'tasks');
@@ -159,7 +159,7 @@ export async function checkHomonymPick(context, origin) {
     );
     expectEqual(details, [true, true], 'creation dates beside the homonyms');
     // The first option is the older note (titles are listed in the order the notes were made).
-    await page.waitForTimeout(150);
+    await completionReady(page);
     await page.keyboard.press('Enter');
     await eventually(() => shownText(page), 'Source\nsee [[Plan]]', 'the text after choosing');
     await page.waitForTimeout(700);

@@ -3,7 +3,7 @@
 // name taken in another letter case is refused), a pinned filter from the sidebar with its changed
 // dot and Save, and the panel in both languages and the three themes.
 
-import { eventually, expectEqual, openWorkspace, WAIT_MS, writeNewNote } from './workspace.mjs';
+import { completionReady, eventually, expectEqual, openWorkspace, WAIT_MS, writeNewNote } from './workspace.mjs';
 
 const SIZE = { width: 1280, height: 800 };
 const ITEM = '[data-note-card], [data-note-row]';
@@ -27,7 +27,7 @@ async function writeTaggedNote(page, title, tag) {
   await writeNewNote(page, title, `about #${tag}`);
   const option = page.locator('.cm-tooltip-autocomplete li').first();
   await option.waitFor({ timeout: WAIT_MS });
-  await page.waitForTimeout(150);
+  await completionReady(page);
   await page.keyboard.press('Enter');
   await eventually(
     () => page.$$eval('.panelCell[data-panel-visible] .editorMetaTagChips .metaTagChip', (chips) => chips.map((c) => c.textContent)),

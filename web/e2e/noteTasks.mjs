@@ -3,7 +3,7 @@
 // cleared tasks show in the trash's tasks facet and come back from there; the attach picker's
 // "Create note" creates the note, moves the task to it and opens it.
 
-import { eventually, expectEqual, fail, openWorkspace, WAIT_MS, writeNewNote } from './workspace.mjs';
+import { completionReady, eventually, expectEqual, fail, openWorkspace, WAIT_MS, writeNewNote } from './workspace.mjs';
 
 const SIZE = { width: 1400, height: 800 };
 const PANEL = '.panelCell[data-panel-visible]';
@@ -36,7 +36,7 @@ async function noteWithMention(page) {
   await writeNewNote(page, 'Family', '@Call mom');
   const option = page.locator('.cm-tooltip-autocomplete li.kelpa-completion-action');
   await option.waitFor({ timeout: WAIT_MS });
-  await page.waitForTimeout(150);
+  await completionReady(page);
   await page.keyboard.press('Enter');
   await page.click(`${PANEL} [data-segment="tasks"]`);
   await eventually(() => segmentTexts(page), ['Call mom'], 'the mentioned task in the note’s tasks');
@@ -80,7 +80,7 @@ export async function checkMentionAndProgress(context, origin) {
     expectEqual(await progress(page), '0', 'progress after a cancelled click');
 
     for (const text of ['Call mom back', 'Buy flowers']) await row(page, text).locator('[data-task-done-toggle]').click();
-    await page.waitForTimeout(1800);
+    await eventually(() => page.locator(`${SEGMENT} [data-pending]`).count(), 0, 'both ticks written');
     await eventually(() => progress(page), '100', 'progress after ticking both');
     await eventually(
       () => page.$$eval(`${SEGMENT} [data-task-section]`, (headers) => headers.map((h) => h.getAttribute('data-task-section'))),
@@ -107,7 +107,7 @@ export async function checkClearDoneAndRestoreFromTrash(context, origin) {
   try {
     await noteWithMention(page);
     await row(page, 'Call mom').locator('[data-task-done-toggle]').click();
-    await page.waitForTimeout(1800);
+    await eventually(() => page.locator(`${SEGMENT} [data-pending]`).count(), 0, 'the tick written');
     await page.click(`${SEGMENT} [data-task-section-action="clear-done"]`);
     await eventually(
       () => page.$$eval(`${SEGMENT} [data-task-section]`, (headers) => headers.map((h) => h.getAttribute('data-task-section'))),

@@ -1,7 +1,7 @@
 // Browser checks of the settings and profile pages in the browser development mode: the search,
 // pinning an item for the profile page, switching the language at once, and the shortcut recorder.
 
-import { eventually, expectEqual, fail, openWorkspace, WAIT_MS } from './workspace.mjs';
+import { boxAtRest, eventually, expectEqual, fail, openWorkspace, WAIT_MS } from './workspace.mjs';
 
 /**
  * Opens the profile page from the sidebar header, then, unless `profileOnly`, the settings page.
@@ -94,7 +94,7 @@ export async function checkPinShowsOnProfile(context, origin) {
     await page.click('[data-testid="settings-edit-mode"]');
     // Bring the section into view first: a scroll that is still running closes an open menu.
     await page.locator('[data-settings-section="language"] .settingsBlockTitle').scrollIntoViewIfNeeded();
-    await page.waitForTimeout(400);
+    await boxAtRest(page, '[data-settings-section="language"] .settingsBlockTitle');
     await page.click('[data-settings-section="language"] .settingsBlockTitle', { button: 'right' });
     await page.click('[data-settings-menu-item="pin"]');
     await page.click('[data-testid="sidebar-back"]');

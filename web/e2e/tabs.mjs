@@ -2,7 +2,7 @@
 // settings, notes opened as tabs, closing by middle click, dragging pills within a strip and out
 // into a new panel, the tab menu, and switching tabs off while background tabs are open.
 
-import { eventually, expectEqual, fail, openWorkspace, WAIT_MS, writeNewNote } from './workspace.mjs';
+import { afterRender, boxAtRest, eventually, expectEqual, fail, openWorkspace, WAIT_MS, writeNewNote } from './workspace.mjs';
 
 /**
  * Switches the tab strips on or off from the settings page and goes back to the navigation.
@@ -69,7 +69,9 @@ async function dragTo(page, from, to) {
   // Past the 4 px that start a mouse drag, then on to the target.
   await page.mouse.move(start.x + 8, start.y, { steps: 2 });
   await page.mouse.move(to.x, to.y, { steps: 12 });
-  await page.waitForTimeout(150);
+  // The pill is being dragged, and the page has rendered where the last move put it.
+  await page.waitForSelector(`${from}[data-dragging]`, { timeout: WAIT_MS });
+  await afterRender(page);
   await page.mouse.up();
 }
 
@@ -79,13 +81,7 @@ async function dragTo(page, from, to) {
  */
 async function centreOf(page, selector) {
   // Panels may still be sliding into place after the last change: wait until the box holds still.
-  let box = await page.locator(selector).boundingBox();
-  for (let i = 0; i < 40; i++) {
-    await page.waitForTimeout(100);
-    const next = await page.locator(selector).boundingBox();
-    if (JSON.stringify(next) === JSON.stringify(box)) break;
-    box = next;
-  }
+  const box = await boxAtRest(page, selector);
   if (box === null) fail(`${selector} is not on screen`);
   return { x: (box?.x ?? 0) + (box?.width ?? 0) / 2, y: (box?.y ?? 0) + (box?.height ?? 0) / 2 };
 }
@@ -219,13 +215,22 @@ export async function checkOverflowArrowsAndClosing(context, origin) {
     expectEqual(await page.$eval('.tabStrip', (s) => s.classList.contains('tabStripUndershootLeft')), true, 'shading on the left');
     // Clicking the left arrow until it turns off reaches the start.
     for (let i = 0; i < 10 && (await offset()) > 0; i++) {
+      const from = await offset();
       await page.click('.tabStripArrow:first-of-type');
-      await page.waitForTimeout(400);
+      // The strip scrolls smoothly: wait until it has moved and come to rest.
+      let last = from;
+      for (const end = Date.now() + WAIT_MS; ; ) {
+        if (Date.now() > end) fail('the tab strip did not scroll after a click on its left arrow');
+        await afterRender(page);
+        const now = await offset();
+        if (now !== from && now === last) break;
+        last = now;
+      }
     }
     await eventually(arrows, ['Scroll tabs left (off)', 'Scroll tabs right'], 'arrows at the start');
     // Part way along, close the first pill wholly in view: its right neighbour stays where it was.
     await page.$eval('.tabBar', (strip) => strip.scrollTo({ left: 150 }));
-    await page.waitForTimeout(200);
+    await page.waitForFunction(() => Math.round(document.querySelector('.tabBar')?.scrollLeft ?? -1) === 150, null, { timeout: WAIT_MS });
     const [closing, neighbour] = await page.$eval('.tabBar', (strip) => {
       const view = strip.getBoundingClientRect();
       const pills = [...strip.querySelectorAll('.tabPill')];

@@ -3,7 +3,7 @@
 // rename into another tag's name asks to merge; deleting a used tag tells where it is used and
 // offers its notes; a colour named by the user shows under that name in the sidebar and the chips.
 
-import { WAIT_MS, eventually, expectEqual, fail, openWorkspace, waitForTitles, writeNewNote } from './workspace.mjs';
+import { completionReady, eventually, expectEqual, fail, openWorkspace, WAIT_MS, waitForTitles, writeNewNote } from './workspace.mjs';
 
 const PANEL = '.panelCell[data-panel-visible]';
 
@@ -17,7 +17,7 @@ async function createTagFromCompletion(page, name) {
   await option.waitFor({ timeout: WAIT_MS });
   expectEqual((await option.textContent())?.replace('+', '').trim(), `Create tag «${name}»`, 'the create-tag option');
   // The list takes no accept key in its first moments.
-  await page.waitForTimeout(150);
+  await completionReady(page);
   await page.keyboard.press('Enter');
   await eventually(
     () => page.$$eval(`${PANEL} .editorMetaTagChips .metaTagChip`, (chips) => chips.map((c) => c.textContent)),
@@ -83,9 +83,10 @@ export async function checkTagPinnedInSidebar(context, origin) {
     await eventually(() => managedTagNames(page), ['work', 'home', 'idea'], 'the pinned order');
     await page.focus('[data-manage-row="home"] [data-drag-handle]');
     await page.keyboard.press('Space');
-    await page.waitForTimeout(150);
+    await page.waitForSelector('[data-manage-row="home"][data-dragging]', { timeout: WAIT_MS });
     await page.keyboard.press('ArrowUp');
-    await page.waitForTimeout(300);
+    // The bar marks where the row would land.
+    await page.waitForSelector('[data-manage-row]:not([data-manage-row="home"])[data-drop]', { timeout: WAIT_MS });
     await page.keyboard.press('Space');
     await eventually(() => managedTagNames(page), ['home', 'work', 'idea'], 'the pinned order after the drag');
 

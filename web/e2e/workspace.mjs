@@ -28,13 +28,50 @@ export function expectEqual(actual, expected, what) {
  * @param {string} what
  */
 export async function eventually(read, expected, what) {
-  const end = Date.now() + 3000;
+  const end = Date.now() + WAIT_MS;
   let actual = await read();
   while (JSON.stringify(actual) !== JSON.stringify(expected) && Date.now() < end) {
     await new Promise((resolve) => setTimeout(resolve, 50));
     actual = await read();
   }
   expectEqual(actual, expected, what);
+}
+
+/**
+ * Waits until the page has rendered what its last changes scheduled (two animation frames).
+ * @param {import('playwright-core').Page} page
+ */
+export async function afterRender(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+/**
+ * Waits until the element `selector` holds still (the same box in two frames running, as after a
+ * scroll or a slide) and answers its box.
+ * @param {import('playwright-core').Page} page
+ * @param {string} selector
+ */
+export async function boxAtRest(page, selector) {
+  let box = await page.locator(selector).boundingBox();
+  for (const end = Date.now() + WAIT_MS; ; ) {
+    await afterRender(page);
+    const next = await page.locator(selector).boundingBox();
+    if (JSON.stringify(next) === JSON.stringify(box)) return next;
+    if (Date.now() > end) fail(`${selector} did not come to rest`);
+    box = next;
+  }
+}
+
+/**
+ * Waits until the editor's completion list takes an accept key: the list is open, and the page's
+ * clock is past the editor's guard against accidental acceptance (no accept key in the first 75 ms
+ * of a list). The list must be shown before this is called.
+ * @param {import('playwright-core').Page} page
+ */
+export async function completionReady(page) {
+  const shown = await page.evaluate(() => (document.querySelector('.cm-tooltip-autocomplete li') ? Date.now() : null));
+  if (shown === null) throw new Error('no completion list is shown');
+  await page.waitForFunction((since) => Date.now() - since > 75, shown, { timeout: WAIT_MS, polling: 20 });
 }
 
 /**
