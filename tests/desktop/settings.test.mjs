@@ -120,7 +120,11 @@ test('the quick-note command copied from the settings opens a quick note when ru
 
 test('our pages paste from the clipboard through script', async () => {
   execFileSync('xclip', ['-selection', 'clipboard', '-i'], { input: 'pasted from the desktop', stdio: ['pipe', 'ignore', 'ignore'] });
-  await sleep(200);
+  // xclip serves the text from a process of its own once it holds the clipboard.
+  await waitFor(() => {
+    const r = spawnSync('xclip', ['-selection', 'clipboard', '-o'], { encoding: 'utf8' });
+    return r.status === 0 && r.stdout === 'pasted from the desktop';
+  }, 'the text on the clipboard');
   const pasted = await app.session.execute(`
     const field = document.createElement('textarea');
     document.body.append(field);

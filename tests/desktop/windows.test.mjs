@@ -5,7 +5,7 @@ import { test, after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { App, makeHome } from './lib/app.mjs';
 import { finished, launch, secondLaunch } from './lib/launch.mjs';
 import { listenTo, takeEvents, waitForEvents } from './lib/events.mjs';
@@ -210,8 +210,7 @@ describe('single instance', () => {
     const lock = path.join(home.runtime, 'com.kelpa.desktop.lock');
     const holder = spawn('flock', [lock, 'sleep', '60'], { stdio: 'ignore' });
     try {
-      await waitUntil(() => existsSync(lock), 'the lock to be held');
-      await sleep(200);
+      await waitUntil(() => spawnSync('flock', ['--nonblock', lock, 'true']).status === 1, 'the lock to be held');
       const run = await secondLaunch(home, ['--capture-screen']);
       assert.equal(run.code, 1);
       assert.match(run.stderr, /^\[single-instance\] could not hand this launch over to the running instance: [^\n]+\n$/);
@@ -350,8 +349,8 @@ describe('the windows of a running instance', () => {
     assert.deepEqual(await app.invoke('has_warned_window_count'), { ok: true, value: true });
     await app.session.switchTo(main);
     await app.invoke('window.destroy', { label: 'note-count' });
-    await app.session.execute('setTimeout(() => location.reload(), 0)');
-    await sleep(300);
+    await app.session.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0)');
+    await app.session.waitFor('return window.__beforeReload !== true');
     await app.waitForPage();
     assert.deepEqual(await app.invoke('has_warned_window_count'), { ok: true, value: true });
     const fresh = await App.start();

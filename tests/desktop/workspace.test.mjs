@@ -174,8 +174,7 @@ describe('closing the main window', () => {
     try {
       // The boot's daily backup is written once the database is open and migrated.
       await waitUntil(() => existsSync(path.join(home.appData, 'backups')) && readdirSync(path.join(home.appData, 'backups')).some((n) => n.endsWith('.db')), 'the boot');
-      await sleep(1000);
-      const [main] = xWindows('Kelpa');
+      const [main] = await waitUntil(() => (xWindows('Kelpa').length > 0 ? xWindows('Kelpa') : null), 'the main window on screen');
       execFileSync('xdotool', ['windowactivate', '--sync', main, 'key', '--clearmodifiers', 'alt+F4']);
       const result = await finished(run, 15000);
       assert.equal(result.code, 0, result.stderr);
@@ -209,12 +208,15 @@ describe('notes', () => {
       await app.session.sendKeys(editor, 'Window plan');
       await waitUntil(async () => (await app.invoke('sql.select', { db: (await app.invoke('get_db_url')).value, query: "SELECT id FROM entities WHERE kind = 'note' AND title = 'Window plan'" })).value.length === 1, 'the save');
       const before = await app.session.windowHandles();
-      await app.session.execute(`
+      const direct = await app.session.execute(`
         const direct = document.querySelector('[data-testid=panel-action-openInWindow]');
-        if (direct) { direct.click(); return; }
-        document.querySelector('[data-testid=panel-overflow]').click();`);
-      await sleep(300);
-      await app.session.execute("document.querySelector('[data-testid=panel-action-openInWindow]')?.click()");
+        if (direct) { direct.click(); return true; }
+        document.querySelector('[data-testid=panel-overflow]').click();
+        return false;`);
+      // Else from the overflow menu, once it is open.
+      if (!direct) {
+        await app.session.waitFor("const item = document.querySelector('[data-testid=panel-action-openInWindow]'); if (item) item.click(); return !!item;");
+      }
       await waitUntil(async () => (await app.session.windowHandles()).length === before.length + 1, 'the note window');
       await waitUntil(() => xWindows('Kelpa — Window plan').length === 1, 'the window titled with the note');
       assert.deepEqual(geometry(xWindows('Kelpa — Window plan')[0]), { width: 640, height: 560 });
