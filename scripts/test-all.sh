@@ -4,25 +4,26 @@
 # browser tests (Playwright with Debian's chromium). The clang-tidy lint (scripts/lint.sh, about
 # half an hour of processor time) runs too when KELPA_LINT=1.
 #
-# The suites are independent of one another, so they run side by side, and the desktop files run
-# KELPA_DESKTOP_JOBS at a time (default: half the cores), each with its own X server, session bus
-# and home. Each suite writes its log to build/test-logs/<suite>.log; the log of a failed suite is
-# printed at the end, and the exit status is 1 when any suite failed.
+# The suites are independent of one another, so they run side by side. ctest runs KELPA_TEST_JOBS
+# tests at a time (default: the number of cores); a desktop file counts as two (it runs the program
+# and its web engine), each with its own X server, session bus and home. Each suite writes its log
+# to build/test-logs/<suite>.log; the log of a failed suite is printed at the end, and the exit
+# status is 1 when any suite failed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 KELPA_WARNINGS_AS_ERRORS=ON "$here/scripts/build.sh"
 
 cores=$(nproc)
-desktop_jobs=${KELPA_DESKTOP_JOBS:-$(((cores + 1) / 2))}
+jobs=${KELPA_TEST_JOBS:-$cores}
 logs=$here/build/test-logs
 rm -rf "$logs"
 mkdir -p "$logs"
 
 suite_layout() { "$here/scripts/check-format.sh"; }
 suite_lint() { "$here/scripts/lint.sh"; }
-suite_unit() { cd "$here/build" && ctest -L unit -j "$cores" --output-on-failure; }
-suite_desktop() { cd "$here/build" && ctest -L desktop -j "$desktop_jobs" --output-on-failure --timeout 1200; }
+# One ctest run for the unit tests and the desktop files: two at once would share its records.
+suite_host() { cd "$here/build" && ctest -j "$jobs" --output-on-failure --timeout 1200; }
 suite_pages() {
   cd "$here/web"
   local step status=0
@@ -34,7 +35,7 @@ suite_pages() {
 }
 suite_browser() { cd "$here/web" && node e2e/run.mjs --dist "$here/build/web-dist"; }
 
-suites=(layout unit desktop pages browser)
+suites=(layout host pages browser)
 if [ "${KELPA_LINT:-0}" = 1 ]; then suites+=(lint); fi
 
 declare -A pids

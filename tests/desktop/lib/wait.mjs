@@ -1,4 +1,5 @@
-// Waiting in the desktop tests: a pause, and polling a check until it answers something truthy.
+// Waiting in the desktop tests: polling a check until it answers something truthy, and the page's
+// next render. `sleep` is the pause between two polls.
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

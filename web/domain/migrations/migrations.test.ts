@@ -109,6 +109,7 @@ describe('runMigrations on the desktop (the SQL service keeps the journal)', () 
     const main = host.adapter('main');
     await main.openDatabase();
     let writing = true;
+    const written = new Set<string>();
     const writers = ['note-a', 'note-b', 'note-c'].map(async (label) => {
       const page = host.adapter(label);
       let n = 0;
@@ -121,9 +122,11 @@ describe('runMigrations on the desktop (the SQL service keeps the journal)', () 
           await sleep(100);
         });
         n += 1;
+        written.add(label);
       }
     });
-    await sleep(150);
+    // Every writer is in its stride before the copy asks for its turn.
+    while (written.size < 3) await sleep(10);
     const outcome = await runMigrations(main).finally(() => {
       writing = false;
     });
