@@ -14,6 +14,7 @@ import { secondLaunch } from './lib/launch.mjs';
 import { decodePng, pixelAt } from './lib/png.mjs';
 import { paintPattern, patternPixel } from './lib/screen.mjs';
 import { startXServer } from './lib/xserver.mjs';
+import { HANG_MS } from './lib/wait.mjs';
 
 // Xvfb's screen is 1600x1000 (run.sh), one monitor at (0, 0) and scale 1: overlay pixels are frame
 // pixels are screen pixels. The pattern sits in the bottom-right corner, clear of the main window.
@@ -48,7 +49,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const xenv = () => ({ ...process.env, DISPLAY: display });
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8', env: xenv() });
 
-async function until(what, check, timeoutMs = 15000) {
+async function until(what, check, timeoutMs = HANG_MS) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();
@@ -122,7 +123,6 @@ async function startCaptureBySecondLaunch() {
   await app.session.switchTo(overlay);
   await app.session.waitFor(
     "return document.querySelector('[data-capture-overlay]')?.dataset.capturePhase === 'select' && document.visibilityState === 'visible'",
-    { timeoutMs: 15000 },
   );
   await until('the overlay on the screen', () => visibleWindows('Kelpa — Захват экрана').length > 0);
   await pattern.stop();

@@ -7,6 +7,7 @@ import { existsSync, mkdirSync, readdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { randomUUID } from "node:crypto";
 import { App, makeHome } from "./lib/app.mjs";
+import { HANG_MS } from "./lib/wait.mjs";
 
 const DAY = 24 * 60 * 60 * 1000;
 const pad = (n, w = 2) => String(n).padStart(w, "0");
@@ -58,7 +59,7 @@ function draftText(id) {
 
 const list = (dir) => (existsSync(dir) ? readdirSync(dir).sort() : []);
 
-async function settle(check, timeoutMs = 15000) {
+async function settle(check, timeoutMs = HANG_MS) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     try {

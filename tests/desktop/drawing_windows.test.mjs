@@ -9,7 +9,7 @@ import path from 'node:path';
 import { randomUUID } from 'node:crypto';
 import { App } from './lib/app.mjs';
 import { descendants } from './lib/processes.mjs';
-import { afterRender, waitUntil } from './lib/wait.mjs';
+import { afterRender, HANG_MS, waitUntil } from './lib/wait.mjs';
 import { listenTo, takeEvents } from './lib/events.mjs';
 import { sql, select } from './lib/sql.mjs';
 
@@ -32,7 +32,7 @@ const draftOf = (app, id) => path.join(app.home.appData, 'drawings', 'drafts', `
 const panel = (id) => `[data-drawing-panel="${id}"]`;
 
 // Waits for the element `selector` and answers its WebDriver reference.
-async function element(app, selector, timeoutMs = 15000) {
+async function element(app, selector, timeoutMs = HANG_MS) {
   await app.session.waitFor('return document.querySelector(arguments[0]) !== null', { args: [selector], timeoutMs });
   return app.session.find(selector);
 }
@@ -105,7 +105,7 @@ async function waitForDirtyPanel(app, id, count) {
   await app.session.waitFor(
     `const root = document.querySelector(arguments[0]);
      return root?.dataset.drawingDirty === 'true' && root.querySelectorAll('[data-annotation-id]').length === arguments[1];`,
-    { args: [panel(id), count], timeoutMs: 30000 },
+    { args: [panel(id), count] },
   );
 }
 
@@ -254,6 +254,6 @@ test('quitting with a dirty drawing window asks once; "Discard all" deletes its 
     await app.session.click(await app.session.find('[data-drawing-close-answer=discard-all]'));
 
     await waitUntil(() => !existsSync(draftOf(app, id)), 'the draft file to be deleted');
-    await waitUntil(() => processes.every(ended), 'every process to end', 20000);
+    await waitUntil(() => processes.every(ended), 'every process to end');
   });
 });

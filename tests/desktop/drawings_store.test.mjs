@@ -16,7 +16,7 @@ import { sql, select } from './lib/sql.mjs';
 const ref = (value) => Object.values(value)[0];
 const clickWhen = async (app, script) => app.session.click(ref(await app.session.waitFor(script)));
 
-const waitUntil = (check, what, timeoutMs = 30000) => waitFor(check, what, timeoutMs);
+const waitUntil = (check, what, timeoutMs) => waitFor(check, what, timeoutMs);
 
 async function seedDrawing(app, title) {
   const id = randomUUID();
@@ -173,7 +173,7 @@ test('quitting with an unsaved drawing asks; "Save all" saves it, deletes its dr
 
     await first.session.waitFor("return document.querySelector('[data-drawing-close-dialog=exit]')");
     await first.session.click(await first.session.find('[data-drawing-close-answer=save-all]'));
-    await waitUntil(() => processes.every(ended), 'every process to end', 30000);
+    await waitUntil(() => processes.every(ended), 'every process to end');
     assert.equal(existsSync(draft), false, 'the draft file is gone');
   } finally {
     await first.stop().catch(() => undefined);

@@ -9,6 +9,7 @@ import path from 'node:path';
 import { App, makeHome } from './lib/app.mjs';
 import { installFakeHandler } from './lib/fake_handler.mjs';
 import { homeEnv } from './lib/launch.mjs';
+import { HANG_MS } from './lib/wait.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -30,7 +31,7 @@ after(async () => {
   app?.cleanup();
 });
 
-async function waitFor(check, what, timeoutMs = 15000) {
+async function waitFor(check, what, timeoutMs = HANG_MS) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();

@@ -6,6 +6,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { homeEnv } from './launch.mjs';
+import { HANG_MS } from './wait.mjs';
 import { Session } from './webdriver.mjs';
 
 function freePort() {
@@ -47,7 +48,7 @@ export class App {
     const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: driverEnv, stdio: ['ignore', 'pipe', 'pipe'] });
     const app = new App(home, driver);
     const base = `http://127.0.0.1:${port}`;
-    const end = Date.now() + 15000;
+    const end = Date.now() + HANG_MS;
     for (;;) {
       try {
         const res = await fetch(`${base}/status`);
@@ -59,7 +60,7 @@ export class App {
     app.session = await Session.create(base, {
       alwaysMatch: { 'webkitgtk:browserOptions': { binary: KELPA_BIN, args: ['--automation', ...args] } },
     });
-    await app.session.timeouts({ script: 20000, pageLoad: 20000 });
+    await app.session.timeouts({ script: HANG_MS, pageLoad: HANG_MS });
     return app;
   }
 
@@ -80,7 +81,7 @@ export class App {
        if (boot === 'ready' || boot === 'failed') return boot;
        if (document.querySelector('[data-capture-page]')) return 'ready';
        return document.querySelector('[data-testid=boot-status]')?.textContent === 'loaded' ? 'ready' : null;`,
-      { timeoutMs: 30000 },
+      { timeoutMs: HANG_MS },
     );
   }
 

@@ -3,8 +3,15 @@
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+/**
+ * How long a wait goes on before it calls the condition lost. It guards against a hang and says
+ * nothing about how fast the machine is: on a busy machine a page may take half a minute to boot,
+ * and a wait must not turn that into a failure.
+ */
+export const HANG_MS = 120_000;
+
 /** Polls `check` every 100 ms; answers its first truthy value, or fails naming `what` after the limit. */
-export async function waitUntil(check, what, timeoutMs = 15000) {
+export async function waitUntil(check, what, timeoutMs = HANG_MS) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();

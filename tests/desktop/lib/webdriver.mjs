@@ -1,4 +1,5 @@
 // A small W3C WebDriver client over fetch, enough to drive the program's web views.
+import { HANG_MS } from './wait.mjs';
 export class WebDriverError extends Error {
   constructor(status, body) {
     const value = body?.value ?? {};
@@ -44,7 +45,7 @@ export class Session {
   delete() { return request(this.base, 'DELETE', `/session/${this.id}`).catch(() => undefined); }
 
   // Waits until `script` (sync) answers a truthy value.
-  async waitFor(script, { timeoutMs = 15000, intervalMs = 100, args = [] } = {}) {
+  async waitFor(script, { timeoutMs = HANG_MS, intervalMs = 100, args = [] } = {}) {
     const end = Date.now() + timeoutMs;
     let last;
     for (;;) {
