@@ -6,7 +6,7 @@
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { WAIT_MS, eventually, expectEqual, fail } from './workspace.mjs';
+import { afterRender, eventually, expectEqual, fail, WAIT_MS } from './workspace.mjs';
 
 const WEB_ROOT = fileURLToPath(new URL('..', import.meta.url));
 const LEFT = 40;
@@ -62,7 +62,12 @@ const annotations = (page) =>
   );
 
 /** @param {import('playwright-core').Page} page @param {string} tool */
-const setTool = (page, tool) => page.evaluate((t) => window.kelpaCanvas.setTool(/** @type {any} */ (t)), tool);
+const setTool = async (page, tool) => {
+  await page.evaluate((t) => window.kelpaCanvas.setTool(/** @type {any} */ (t)), tool);
+  // The harness renders the new tool in its own time: the canvas takes pointers with it after that.
+  await page.waitForSelector(`svg[data-tool="${tool}"]`, { timeout: WAIT_MS });
+  await afterRender(page);
+};
 
 /**
  * Drags the mouse through drawing points.
