@@ -106,8 +106,9 @@ const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 const WAIT_MS = 15_000;
-// The whole run; a machine busy with a build runs the checks several times slower.
-const WATCHDOG_MS = 900_000;
+// A step (the build, a check) that has not ended after this long hangs. It is armed again at every
+// step, so a busy machine that runs every check slower is still seen through to the end.
+const WATCHDOG_MS = 600_000;
 
 /**
  * The pages as each window loads them: `shows` is what the page must show once it has booted.
@@ -240,6 +241,8 @@ async function main() {
   const results = [];
   const check = async (/** @type {string} */ name, /** @type {() => Promise<void>} */ body) => {
     if (values.only !== undefined && !name.includes(values.only)) return;
+    watchdog.refresh();
+    step = name;
     try {
       await body();
       results.push([name, null]);
@@ -418,8 +421,9 @@ async function main() {
   return failed === 0 ? 0 : 1;
 }
 
+let step = 'setup';
 const watchdog = setTimeout(() => {
-  console.log(`FAIL - browser test still running after ${WATCHDOG_MS / 1000} s`);
+  console.log(`FAIL - ${step}: still running after ${WATCHDOG_MS / 1000} s`);
   process.exit(1);
 }, WATCHDOG_MS);
 watchdog.unref();
