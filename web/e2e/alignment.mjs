@@ -114,7 +114,7 @@ export async function checkFittedDrawingDoesNotScroll(context, origin) {
           dy: el.scrollHeight - el.clientHeight,
         }));
       let { dx, dy } = await overflow();
-      for (const end = Date.now() + WAIT_MS; (dx > 0 || dy > 0) && Date.now() < end; ) {
+      for (const end = Date.now() + WAIT_MS; (dx > 0 || dy > 0) && Date.now() < end;) {
         await afterRender(page);
         ({ dx, dy } = await overflow());
       }

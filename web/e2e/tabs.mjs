@@ -219,7 +219,7 @@ export async function checkOverflowArrowsAndClosing(context, origin) {
       await page.click('.tabStripArrow:first-of-type');
       // The strip scrolls smoothly: wait until it has moved and come to rest.
       let last = from;
-      for (const end = Date.now() + WAIT_MS; ; ) {
+      for (const end = Date.now() + WAIT_MS; ;) {
         if (Date.now() > end) fail('the tab strip did not scroll after a click on its left arrow');
         await afterRender(page);
         const now = await offset();

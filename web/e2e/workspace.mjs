@@ -53,7 +53,7 @@ export async function afterRender(page) {
  */
 export async function boxAtRest(page, selector) {
   let box = await page.locator(selector).boundingBox();
-  for (const end = Date.now() + WAIT_MS; ; ) {
+  for (const end = Date.now() + WAIT_MS; ;) {
     await afterRender(page);
     const next = await page.locator(selector).boundingBox();
     if (JSON.stringify(next) === JSON.stringify(box)) return next;
