@@ -51,28 +51,31 @@ async function isUntouched(id: string, prefix = ''): Promise<boolean> {
 
 const long = 'x'.repeat(150);
 const emoji = '😀'.repeat(120);
+// A pasted paragraph: one long first line with brackets, a link and tabs, then more lines.
+const pasted = `\t[Draft]  Plan for [[May]]\t${'and a long sentence with [notes] '.repeat(50)}\n\tsecond  line [x]\n`;
 
-// content → stored body and title
-const canonicalCases: [string, string, string, string | null][] = [
-  ['bracketed link words and blanks', '  [[Plans]]   for   May \nrest', 'Plans for May\nrest', 'Plans for May'],
-  ['blank first line', '   \n  Second  line\nthird', '\n  Second  line\nthird', 'Second line'],
-  ['only blank lines', ' \n\t\n  ', '\n\t\n  ', null],
-  ['empty text', '', '', null],
-  ['a single line feed', '\n', '\n', null],
-  ['a first line over 100 code points', `${long}\nrest`, `${'x'.repeat(100)}\nrest`, 'x'.repeat(100)],
-  ['emoji count as one code point', emoji, '😀'.repeat(100), '😀'.repeat(100)],
-  ['carriage return before the line feed', 'Title \r\nbody', 'Title\nbody', 'Title'],
-  ['tabs and brackets inside the first line', '\t[a]\t[b]]]\nx', 'a b\nx', 'a b'],
+// content → title; the body is stored exactly as given
+const titleCases: [string, string, string | null][] = [
+  ['bracketed link words and blanks', '  [[Plans]]   for   May \nrest', 'Plans for May'],
+  ['blank first line', '   \n  Second  line\nthird', 'Second line'],
+  ['only blank lines', ' \n\t\n  ', null],
+  ['empty text', '', null],
+  ['a single line feed', '\n', null],
+  ['a first line over 100 code points', `${long}\nrest`, 'x'.repeat(100)],
+  ['emoji count as one code point', emoji, '😀'.repeat(100)],
+  ['carriage return before the line feed', 'Title \r\nbody', 'Title'],
+  ['tabs and brackets inside the first line', '\t[a]\t[b]]]\nx', 'a b'],
+  ['a pasted paragraph of 1,600 characters', pasted, `Draft Plan for May ${'and a long sentence with notes '.repeat(3)}`.slice(0, 100)],
 ];
 
 describe('createNote', () => {
-  it.each(canonicalCases)('stores the canonical first line: %s', async (_name, content, body, title) => {
+  it.each(titleCases)('keeps the text as given and derives the title: %s', async (_name, content, title) => {
     const note = await createNote(db, DEVICE, content, 'text');
-    expect(note.content).toBe(body);
+    expect(note.content).toBe(content);
     expect(note.title).toBe(title);
     const stored = await getNote(db, note.id);
     expect(stored).toEqual(note);
-    expect(await ftsRow(note.id)).toEqual({ entity_id: note.id, title, body });
+    expect(await ftsRow(note.id)).toEqual({ entity_id: note.id, title, body: content });
   });
 
   it('gives the new note the stamps, the colour and a position above every live note', async () => {
@@ -134,13 +137,13 @@ describe('a note in an empty database', () => {
 });
 
 describe('updateNoteContent', () => {
-  it.each(canonicalCases)('saves the canonical first line: %s', async (_name, content, body, title) => {
+  it.each(titleCases)('keeps the text as given and derives the title: %s', async (_name, content, title) => {
     const note = await createNote(db, DEVICE, 'Before', 'text');
     await updateNoteContent(db, DEVICE, note.id, content);
     const stored = await getNote(db, note.id);
-    expect(stored?.content).toBe(body);
+    expect(stored?.content).toBe(content);
     expect(stored?.title).toBe(title);
-    expect(await ftsRow(note.id)).toEqual({ entity_id: note.id, title, body });
+    expect(await ftsRow(note.id)).toEqual({ entity_id: note.id, title, body: content });
   });
 
   it('stamps the save also when nothing changed, and reports it as modified', async () => {
