@@ -177,7 +177,7 @@ describe('keeping links resolved', () => {
         'SELECT rowid, target_title_raw AS title, target_note_id AS target, created_at FROM note_links WHERE source_note_id = ? ORDER BY title',
         [source.id],
       );
-    const [keptRow] = await rowsOf();
+    const keptRow = (await rowsOf()).find((row) => row['title'] === `${t} kept`);
 
     expect(await save(source.id, `Src\n[[${t} kept]] more text`)).toEqual({ modified: [source.id], linksChanged: true });
     expect(await save(source.id, `Src\n[[${t} new]] [[${t} kept]]`)).toEqual({ modified: [source.id], linksChanged: true });
