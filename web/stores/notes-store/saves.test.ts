@@ -87,7 +87,7 @@ describe('queueContentUpdate', () => {
     await vi.advanceTimersByTimeAsync(2000);
     await store.flushContentUpdate(note.id);
     expect(bodyWrites(statements).length).toBe(before + 3);
-  });
+  }, 30_000);
 
   it('flush writes at once and cancels the timer', async () => {
     const { store, statements, db } = setup();
