@@ -25,6 +25,7 @@ import {
   softDeleteNotes,
   updateNoteContent,
 } from './notesRepository';
+import { bodyOf } from '../../domain/notes-place';
 import { isEmptyAndUnchanged, untouchedEmptyNote } from './untouchedEmptyNote';
 import { age, countingBinds, DEVICE, entityRow, fresh, insertManyNotes, insertTag, insertTask, listen, localSeqCounter } from './testKit';
 
@@ -628,6 +629,15 @@ describe('reads and manual order', () => {
     expect((await getNotesByIds(page, [note.id]))[0]?.content).toBe(body.slice(0, 600));
     expect((await getNote(page, note.id))?.content).toBe(body);
     expect(await getNote(page, fresh('missing'))).toBeNull();
+  });
+
+  it('lists of a note whose first line is longer than 600 characters carry the start of its second line', async () => {
+    const first = `${'long first line '.repeat(100)}`;
+    const body = `${first}\nsecond line\n${'x'.repeat(1000)}`;
+    const note = await createNote(page, DEVICE, body, 'text');
+    const listed = (await listLiveNotes(page)).find((r) => r.id === note.id);
+    expect(listed?.content).toBe(`${first.slice(0, 600)}${body.slice(first.length, first.length + 300)}`);
+    expect(bodyOf(listed?.content ?? '').startsWith('second line\nxxx')).toBe(true);
   });
 
   it('moves a pinned note between pinned neighbours without reporting it', async () => {
