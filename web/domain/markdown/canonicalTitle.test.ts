@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { canonicalLinkTitle, canonicalTitleForm, canonicalizeFirstLine } from './canonicalTitle';
+import { canonicalLinkTitle, canonicalTitleForm } from './canonicalTitle';
 
 const emoji = '😀'; // one code point, two UTF-16 units
 
@@ -66,28 +66,5 @@ describe('canonicalTitleForm', () => {
     { line: ' [[A]]  b ', form: 'A b' },
   ])('$line → $form', ({ line, form }) => {
     expect(canonicalTitleForm(line)).toBe(form);
-  });
-});
-
-describe('canonicalizeFirstLine', () => {
-  test.each([
-    {
-      name: 'first line made canonical, the rest untouched',
-      body: '  [[Plans]]   for   May \nrest  [[x]]\n',
-      stored: 'Plans for May\nrest  [[x]]\n',
-    },
-    { name: 'blank first line becomes empty', body: '   \n  Title  ', stored: '\n  Title  ' },
-    { name: 'single line', body: ' a  b ', stored: 'a b' },
-    { name: 'empty body', body: '', stored: '' },
-    { name: 'single line feed', body: '\n', stored: '\n' },
-    { name: 'long first line cut', body: `${'z'.repeat(120)}\nnext`, stored: `${'z'.repeat(100)}\nnext` },
-  ])('$name', ({ body, stored }) => {
-    expect(canonicalizeFirstLine(body)).toBe(stored);
-  });
-
-  test('the title of the stored body equals the title of the original', () => {
-    for (const body of ['  [[Plans]]   for   May \nrest', '\n\n  x  [y] ', `${emoji.repeat(120)}`]) {
-      expect(canonicalLinkTitle(canonicalizeFirstLine(body))).toBe(canonicalLinkTitle(body));
-    }
   });
 });

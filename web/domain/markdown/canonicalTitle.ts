@@ -46,14 +46,3 @@ export function canonicalLinkTitle(text: string): string | null {
   }
   return null;
 }
-
-/**
- * The text with its first line (the text before the first line feed, or the whole text) in
- * canonical form; a blank first line becomes empty. Everything from the first line feed on
- * stays as it was.
- */
-export function canonicalizeFirstLine(text: string): string {
-  const feed = text.indexOf('\n');
-  if (feed < 0) return canonicalTitleForm(text);
-  return canonicalTitleForm(text.slice(0, feed)) + text.slice(feed);
-}

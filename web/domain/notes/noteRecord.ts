@@ -7,7 +7,10 @@ import { toCamelRow } from '../db/syncedRows';
 export interface NoteRecord {
   readonly id: string;
   readonly title: string | null;
-  /** The body; in list reads only its first 600 characters. */
+  /**
+   * The body; in list reads only its first 600 characters, and when its first line is longer
+   * than that, also the first 300 from the line feed on (what a card shows under the title).
+   */
   readonly content: string;
   readonly contentType: 'text';
   readonly color: ColorKey;
@@ -28,8 +31,14 @@ const RECORD_COLUMNS =
   'id, title, content_type, color, is_pinned, is_archived, is_deleted, created_at, updated_at, deleted_at, ' +
   'device_id, local_seq, is_conflict_copy, conflict_of_id AS conflict_of_note_id, position';
 
-/** List reads carry only the start of the body. */
-export const NOTE_LIST_COLUMNS = `${RECORD_COLUMNS}, substr(body, 1, 600) AS content`;
+/**
+ * List reads carry only the start of the body: its first 600 characters, followed by the start of
+ * its second line when the first is longer. Either way a cut copy is at least 600 characters long,
+ * which is how a reader tells it from a whole body.
+ */
+export const NOTE_LIST_COLUMNS =
+  `${RECORD_COLUMNS}, CASE WHEN instr(body, char(10)) > 600 ` +
+  'THEN substr(body, 1, 600) || substr(body, instr(body, char(10)), 300) ELSE substr(body, 1, 600) END AS content';
 
 /** Reads of one note carry the whole body. */
 export const NOTE_FULL_COLUMNS = `${RECORD_COLUMNS}, body AS content`;

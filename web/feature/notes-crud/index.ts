@@ -1,6 +1,5 @@
 // Notes: the notes repository, the link tables and the wiki links between notes.
 
-export * from './canonicalBody';
 export * from './linkTables';
 export * from './noteFts';
 export * from './noteLinks';

@@ -12,7 +12,7 @@ import {
   unlinkTargets,
 } from './noteLinks';
 import { createNote, setNoteArchived, softDeleteNote, updateNoteContent } from './notesRepository';
-import { countingBinds, DEVICE, fresh, insertManyNotes } from './testKit';
+import { countingBinds, DEVICE, fresh, insertManyNotes, recordStatements } from './testKit';
 
 const host = setUpSqlHost();
 let db: HostAdapter;
@@ -162,18 +162,63 @@ describe('keeping links resolved', () => {
     expect(changes).toEqual({ membership: [created.id], linksChanged: true });
     expect(await targets(first.id)).toEqual({ [t]: created.id });
     expect(await targets(second.id)).toEqual({ [t]: created.id });
-    // The brackets of its first line went with the canonical form: it holds no link itself.
-    expect(created.content).toBe(t);
-    expect(await targets(created.id)).toEqual({});
+    // Its text is kept as typed: the link of its first line points at the note itself.
+    expect(created.content).toBe(`  [[${t}]]  `);
+    expect(await targets(created.id)).toEqual({ [t]: created.id });
   });
 
-  it('rewrites unchanged links with a new time but reports no links change', async () => {
-    const t = fresh('Same');
-    const source = await createNote(db, DEVICE, `Src\n[[${t}]]`, 'text');
+  it('leaves the rows of unchanged links as they are, inserts the new and deletes the gone', async () => {
+    const t = fresh('Diff');
+    const target = await createNote(db, DEVICE, `${t} kept`, 'text');
+    const source = await createNote(db, DEVICE, `Src\n[[${t} kept]] [[${t} gone]]`, 'text');
     await db.execute('UPDATE note_links SET created_at = 1 WHERE source_note_id = ?', [source.id]);
-    expect(await save(source.id, `Src\n[[${t}]] more text`)).toEqual({ modified: [source.id] });
-    const [link] = await listOutgoingLinks(db, source.id);
-    expect(link!.createdAt).toBeGreaterThan(1);
+    const rowsOf = async () =>
+      db.select(
+        'SELECT rowid, target_title_raw AS title, target_note_id AS target, created_at FROM note_links WHERE source_note_id = ? ORDER BY title',
+        [source.id],
+      );
+    const keptRow = (await rowsOf()).find((row) => row['title'] === `${t} kept`);
+
+    expect(await save(source.id, `Src\n[[${t} kept]] more text`)).toEqual({ modified: [source.id], linksChanged: true });
+    expect(await save(source.id, `Src\n[[${t} new]] [[${t} kept]]`)).toEqual({ modified: [source.id], linksChanged: true });
+    const rows = await rowsOf();
+    expect(rows[0]).toEqual(keptRow);
+    expect(rows[0]).toMatchObject({ title: `${t} kept`, target: target.id, created_at: 1 });
+    expect(rows[1]).toMatchObject({ title: `${t} new`, target: null });
+    expect(rows).toHaveLength(2);
+    expect(await save(source.id, `Src\n[[${t} new]] [[${t} kept]] again`)).toEqual({ modified: [source.id] });
+    expect(await rowsOf()).toEqual(rows);
+  });
+
+  it('makes as many statements to save a note with 40 links as with two, and writes no link row when they stay', async () => {
+    const t = fresh('Many');
+    const titles = Array.from({ length: 40 }, (_, i) => `${t} ${i}`);
+    for (const title of titles.slice(0, 20)) await createNote(db, DEVICE, title, 'text');
+    // Both hold resolved and unresolved links.
+    const one = await createNote(db, DEVICE, `One\n[[${titles[0]}]] [[${titles[39]}]]`, 'text');
+    const many = await createNote(db, DEVICE, `Many\n${titles.map((title) => `[[${title}]]`).join(' ')}`, 'text');
+    const saveCounted = async (id: string, content: string) => {
+      const recorder = recordStatements(db);
+      await updateNoteContent(recorder.adapter, DEVICE, id, content);
+      return recorder.statements;
+    };
+    const oneSave = await saveCounted(one.id, `One\n[[${titles[0]}]] [[${titles[39]}]] edited`);
+    const manySave = await saveCounted(many.id, `Many\n${titles.map((title) => `[[${title}]]`).join(' ')} edited`);
+    expect(manySave.length).toBe(oneSave.length);
+    expect(manySave.filter((statement) => /^(INSERT|DELETE|UPDATE) .*note_links/.test(statement.sql))).toEqual([]);
+  });
+
+  it('writes a title held by more than one row of the source back as one row', async () => {
+    const t = fresh('Twice');
+    const target = await createNote(db, DEVICE, t, 'text');
+    const source = await createNote(db, DEVICE, `Src\n[[${t}]]`, 'text');
+    await db.execute('INSERT INTO note_links (source_note_id, target_note_id, target_title_raw, created_at) VALUES (?, NULL, ?, 1)', [
+      source.id,
+      t,
+    ]);
+    await save(source.id, `Src\n[[${t}]] edited`);
+    const rows = await db.select('SELECT target_note_id AS target FROM note_links WHERE source_note_id = ?', [source.id]);
+    expect(rows).toEqual([{ target: target.id }]);
   });
 
   it.each([

@@ -1,8 +1,9 @@
 // Wiki links between notes. `note_links` holds, for every source note, each distinct link title of
 // its body (in canonical form) and the note that title points at, or NULL while unresolved. The
-// rows are derived data rebuilt at every save of the source; a link keeps the note it points at
-// while that note is live, which preserves the user's choice among notes of the same title and
-// keeps links through a rename of their target.
+// rows are derived data brought in step with the body at every save of the source: new titles are
+// inserted, gone ones deleted, and the others left as they are unless their target changes. A link
+// keeps the note it points at while that note is live, which preserves the user's choice among
+// notes of the same title and keeps links through a rename of their target.
 
 import type { SqlStatements } from '../../platform/adapter/types';
 import { forEachChunk, placeholders } from '../../domain/db/syncedRows';
@@ -27,16 +28,30 @@ export interface OutgoingLink {
 }
 
 /**
- * The live note a title points at: among live notes (archived ones included) whose stored title
- * equals the text exactly, case included, the one changed last; on equal times the larger id.
+ * The live note each title points at: among live notes (archived ones included) whose stored
+ * title equals the text exactly, case included, the one changed last; on equal times the larger
+ * id. Titles that point at no note are absent from the answer.
  */
+export async function resolveLinkTitles(tx: TransactionContext, titles: readonly string[]): Promise<Map<string, string>> {
+  const resolved = new Map<string, string>();
+  await forEachChunk(titles, async (chunk) => {
+    const rows = await tx.select(
+      'SELECT title, id FROM (SELECT title, id, ROW_NUMBER() OVER (PARTITION BY title ORDER BY updated_at DESC, id DESC) AS newest ' +
+        `FROM entities WHERE kind = 'note' AND is_deleted = 0 AND title IN (${placeholders(chunk.length)})) WHERE newest = 1`,
+      chunk,
+    );
+    for (const row of rows) {
+      const title = row['title'];
+      const id = row['id'];
+      if (typeof title === 'string' && typeof id === 'string') resolved.set(title, id);
+    }
+  });
+  return resolved;
+}
+
+/** The live note a title points at (see `resolveLinkTitles`), or null. */
 export async function resolveLinkTitle(tx: TransactionContext, title: string): Promise<string | null> {
-  const rows = await tx.select(
-    "SELECT id FROM entities WHERE kind = 'note' AND title = ? AND is_deleted = 0 ORDER BY updated_at DESC, id DESC LIMIT 1",
-    [title],
-  );
-  const id = rows[0]?.['id'];
-  return typeof id === 'string' ? id : null;
+  return (await resolveLinkTitles(tx, [title])).get(title) ?? null;
 }
 
 /** The distinct canonical link titles of a body, outside code, in order of first occurrence. */
@@ -53,47 +68,105 @@ export function linkTitlesOf(body: string): string[] {
   return titles;
 }
 
-async function isLiveNote(tx: TransactionContext, id: string): Promise<boolean> {
-  const rows = await tx.select("SELECT id FROM entities WHERE kind = 'note' AND id = ? AND is_deleted = 0 LIMIT 1", [id]);
-  return rows.length > 0;
+/** A link row of the source as it was before the save. */
+interface StoredLink {
+  readonly target: string | null;
+  /** Whether the target is a live note. */
+  readonly live: boolean;
 }
 
-/** Rebuilds the source's link rows from its body; reports a links change when the links differ. */
+/**
+ * The source's link rows by title, with whether each target is live. A title held by more than
+ * one row (written before one row per title was kept) is left out of the map and named in
+ * `repeated`: its rows are written anew.
+ */
+async function storedLinks(
+  tx: TransactionContext,
+  sourceNoteId: string,
+): Promise<{ links: Map<string, StoredLink>; repeated: Set<string> }> {
+  const rows = await tx.select(
+    'SELECT l.target_title_raw AS title, l.target_note_id AS target, ' +
+      "EXISTS (SELECT 1 FROM entities n WHERE n.id = l.target_note_id AND n.kind = 'note' AND n.is_deleted = 0) AS live " +
+      'FROM note_links l WHERE l.source_note_id = ?',
+    [sourceNoteId],
+  );
+  const links = new Map<string, StoredLink>();
+  const repeated = new Set<string>();
+  for (const row of rows) {
+    const title = row['title'];
+    if (typeof title !== 'string') continue;
+    if (links.has(title)) repeated.add(title);
+    const target = row['target'];
+    links.set(title, { target: typeof target === 'string' ? target : null, live: row['live'] === 1 });
+  }
+  for (const title of repeated) links.delete(title);
+  return { links, repeated };
+}
+
+/** Rows of four values: at most this many per insert, so that one statement binds at most 500 values. */
+const LINK_ROWS_PER_INSERT = 125;
+
+async function insertLinks(
+  tx: TransactionContext,
+  sourceNoteId: string,
+  links: readonly [string, string | null][],
+  now: number,
+): Promise<void> {
+  for (let start = 0; start < links.length; start += LINK_ROWS_PER_INSERT) {
+    const chunk = links.slice(start, start + LINK_ROWS_PER_INSERT);
+    await tx.execute(
+      `INSERT INTO note_links (source_note_id, target_note_id, target_title_raw, created_at) VALUES ${chunk.map(() => '(?, ?, ?, ?)').join(', ')}`,
+      chunk.flatMap(([title, target]) => [sourceNoteId, target, title, now]),
+    );
+  }
+}
+
+/**
+ * Brings the source's link rows in step with its body: rows of titles no longer in it are deleted,
+ * rows of new titles inserted, and a kept title keeps its row, repointed only when its target
+ * changed. A title keeps its target while that note is live; a title without a live target is
+ * resolved anew. Reports a links change when the titles or their targets differ from before.
+ */
 export async function syncNoteLinks(tx: TransactionContext, sourceNoteId: string, body: string): Promise<void> {
-  const previousRows = await tx.select('SELECT target_title_raw, target_note_id FROM note_links WHERE source_note_id = ?', [sourceNoteId]);
-  const previous = new Map<string, string | null>();
-  for (const row of previousRows) {
-    const title = row['target_title_raw'];
-    const target = row['target_note_id'];
-    if (typeof title === 'string') previous.set(title, typeof target === 'string' ? target : null);
-  }
-  await tx.execute('DELETE FROM note_links WHERE source_note_id = ?', [sourceNoteId]);
-
+  const stored = await storedLinks(tx, sourceNoteId);
   const titles = linkTitlesOf(body);
-  if (titles.length === 0) {
-    if (previous.size > 0) tx.reportLinksChanged();
-    return;
-  }
+  const kept = (title: string): string | null => {
+    const link = stored.links.get(title);
+    return link !== undefined && link.target !== null && link.live ? link.target : null;
+  };
+  const resolved = await resolveLinkTitles(
+    tx,
+    titles.filter((title) => kept(title) === null),
+  );
 
-  const now = Date.now();
-  const next = new Map<string, string | null>();
-  for (const title of titles) {
-    const kept = previous.get(title);
-    const target = typeof kept === 'string' && (await isLiveNote(tx, kept)) ? kept : await resolveLinkTitle(tx, title);
-    await tx.execute('INSERT INTO note_links (source_note_id, target_note_id, target_title_raw, created_at) VALUES (?, ?, ?, ?)', [
+  const wanted = new Set(titles);
+  const gone = [...stored.links.keys()].filter((title) => !wanted.has(title));
+  await forEachChunk([...gone, ...stored.repeated], (chunk) =>
+    tx.execute(`DELETE FROM note_links WHERE source_note_id = ? AND target_title_raw IN (${placeholders(chunk.length)})`, [
       sourceNoteId,
-      target,
-      title,
-      now,
-    ]);
-    next.set(title, target);
-  }
+      ...chunk,
+    ]),
+  );
 
-  let changed = next.size !== previous.size;
-  for (const [title, target] of next) {
-    if (changed) break;
-    changed = !previous.has(title) || previous.get(title) !== target;
+  const added: [string, string | null][] = [];
+  // Rows written anew for a repeated title count as a change: the rows differ from before.
+  let changed = gone.length > 0 || stored.repeated.size > 0;
+  for (const title of titles) {
+    const target = kept(title) ?? resolved.get(title) ?? null;
+    const before = stored.links.get(title);
+    if (before === undefined) {
+      added.push([title, target]);
+      changed = true;
+    } else if (before.target !== target) {
+      await tx.execute('UPDATE note_links SET target_note_id = ? WHERE source_note_id = ? AND target_title_raw = ?', [
+        target,
+        sourceNoteId,
+        title,
+      ]);
+      changed = true;
+    }
   }
+  await insertLinks(tx, sourceNoteId, added, Date.now());
   if (changed) tx.reportLinksChanged();
 }
 

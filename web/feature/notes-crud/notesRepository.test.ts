@@ -25,6 +25,7 @@ import {
   softDeleteNotes,
   updateNoteContent,
 } from './notesRepository';
+import { bodyOf } from '../../domain/notes-place';
 import { isEmptyAndUnchanged, untouchedEmptyNote } from './untouchedEmptyNote';
 import { age, countingBinds, DEVICE, entityRow, fresh, insertManyNotes, insertTag, insertTask, listen, localSeqCounter } from './testKit';
 
@@ -51,28 +52,31 @@ async function isUntouched(id: string, prefix = ''): Promise<boolean> {
 
 const long = 'x'.repeat(150);
 const emoji = '😀'.repeat(120);
+// A pasted paragraph: one long first line with brackets, a link and tabs, then more lines.
+const pasted = `\t[Draft]  Plan for [[May]]\t${'and a long sentence with [notes] '.repeat(50)}\n\tsecond  line [x]\n`;
 
-// content → stored body and title
-const canonicalCases: [string, string, string, string | null][] = [
-  ['bracketed link words and blanks', '  [[Plans]]   for   May \nrest', 'Plans for May\nrest', 'Plans for May'],
-  ['blank first line', '   \n  Second  line\nthird', '\n  Second  line\nthird', 'Second line'],
-  ['only blank lines', ' \n\t\n  ', '\n\t\n  ', null],
-  ['empty text', '', '', null],
-  ['a single line feed', '\n', '\n', null],
-  ['a first line over 100 code points', `${long}\nrest`, `${'x'.repeat(100)}\nrest`, 'x'.repeat(100)],
-  ['emoji count as one code point', emoji, '😀'.repeat(100), '😀'.repeat(100)],
-  ['carriage return before the line feed', 'Title \r\nbody', 'Title\nbody', 'Title'],
-  ['tabs and brackets inside the first line', '\t[a]\t[b]]]\nx', 'a b\nx', 'a b'],
+// content → title; the body is stored exactly as given
+const titleCases: [string, string, string | null][] = [
+  ['bracketed link words and blanks', '  [[Plans]]   for   May \nrest', 'Plans for May'],
+  ['blank first line', '   \n  Second  line\nthird', 'Second line'],
+  ['only blank lines', ' \n\t\n  ', null],
+  ['empty text', '', null],
+  ['a single line feed', '\n', null],
+  ['a first line over 100 code points', `${long}\nrest`, 'x'.repeat(100)],
+  ['emoji count as one code point', emoji, '😀'.repeat(100)],
+  ['carriage return before the line feed', 'Title \r\nbody', 'Title'],
+  ['tabs and brackets inside the first line', '\t[a]\t[b]]]\nx', 'a b'],
+  ['a pasted paragraph of 1,600 characters', pasted, `Draft Plan for May ${'and a long sentence with notes '.repeat(3)}`.slice(0, 100)],
 ];
 
 describe('createNote', () => {
-  it.each(canonicalCases)('stores the canonical first line: %s', async (_name, content, body, title) => {
+  it.each(titleCases)('keeps the text as given and derives the title: %s', async (_name, content, title) => {
     const note = await createNote(db, DEVICE, content, 'text');
-    expect(note.content).toBe(body);
+    expect(note.content).toBe(content);
     expect(note.title).toBe(title);
     const stored = await getNote(db, note.id);
     expect(stored).toEqual(note);
-    expect(await ftsRow(note.id)).toEqual({ entity_id: note.id, title, body });
+    expect(await ftsRow(note.id)).toEqual({ entity_id: note.id, title, body: content });
   });
 
   it('gives the new note the stamps, the colour and a position above every live note', async () => {
@@ -134,13 +138,13 @@ describe('a note in an empty database', () => {
 });
 
 describe('updateNoteContent', () => {
-  it.each(canonicalCases)('saves the canonical first line: %s', async (_name, content, body, title) => {
+  it.each(titleCases)('keeps the text as given and derives the title: %s', async (_name, content, title) => {
     const note = await createNote(db, DEVICE, 'Before', 'text');
     await updateNoteContent(db, DEVICE, note.id, content);
     const stored = await getNote(db, note.id);
-    expect(stored?.content).toBe(body);
+    expect(stored?.content).toBe(content);
     expect(stored?.title).toBe(title);
-    expect(await ftsRow(note.id)).toEqual({ entity_id: note.id, title, body });
+    expect(await ftsRow(note.id)).toEqual({ entity_id: note.id, title, body: content });
   });
 
   it('stamps the save also when nothing changed, and reports it as modified', async () => {
@@ -625,6 +629,15 @@ describe('reads and manual order', () => {
     expect((await getNotesByIds(page, [note.id]))[0]?.content).toBe(body.slice(0, 600));
     expect((await getNote(page, note.id))?.content).toBe(body);
     expect(await getNote(page, fresh('missing'))).toBeNull();
+  });
+
+  it('lists of a note whose first line is longer than 600 characters carry the start of its second line', async () => {
+    const first = `${'long first line '.repeat(100)}`;
+    const body = `${first}\nsecond line\n${'x'.repeat(1000)}`;
+    const note = await createNote(page, DEVICE, body, 'text');
+    const listed = (await listLiveNotes(page)).find((r) => r.id === note.id);
+    expect(listed?.content).toBe(`${first.slice(0, 600)}${body.slice(first.length, first.length + 300)}`);
+    expect(bodyOf(listed?.content ?? '').startsWith('second line\nxxx')).toBe(true);
   });
 
   it('moves a pinned note between pinned neighbours without reporting it', async () => {

@@ -1,6 +1,8 @@
 // The notes repository: notes are rows of `entities` with kind "note"; `body` holds the markdown
-// text and `title` the canonical form of its first non-blank line. Every write runs in one
-// transaction of its own and reports what it changed, so that every window re-reads it.
+// text exactly as it was written, and `title` the canonical form of its first non-blank line
+// (trimmed, without square brackets, white space collapsed, at most 100 code points): the text is
+// never rewritten, only the title is derived. Every write runs in one transaction of its own and
+// reports what it changed, so that every window re-reads it.
 
 import type { SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { requireColorKey, type ColorKey } from '../../domain/colors/colorKeys';
@@ -17,11 +19,11 @@ import {
 } from '../../domain/db/syncedRows';
 import { runInTransaction, type ChangeSet } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
-import { canonicalBody } from './canonicalBody';
 import { distinctIds, requireId, requireIds } from '../../domain/db/ids';
 import { deleteLinksOfOwners, ENTITY_TAGS } from '../../domain/links';
 import { NOTE_FULL_COLUMNS, NOTE_KEY, NOTE_LIST_COLUMNS, toNoteRecord, untouchedEmptyNote, type NoteRecord } from '../../domain/notes';
 import { detachTasksFromNotes } from '../../domain/tasks';
+import { canonicalLinkTitle } from '../../domain/markdown';
 import { upsertNoteFts } from './noteFts';
 import { adoptUnresolvedLinks, syncNoteLinks } from './noteLinks';
 
@@ -71,7 +73,7 @@ function checkColor(color: unknown): asserts color is ColorKey {
 
 // --- create and save --------------------------------------------------------------------------
 
-/** Creates a note above every live note; its first line is stored in canonical form. */
+/** Creates a note above every live note, with the content as its body and the title derived from it. */
 export async function createNote(
   adapter: TransactionAccess,
   deviceId: string,
@@ -88,20 +90,21 @@ export async function createNote(
     const now = Date.now();
     const localSeq = await tx.nextLocalSeq();
     const position = await nextPosition(tx, ALL_NOTES_SCOPE);
-    const { body, title } = canonicalBody(content);
-    await tx.execute(
+    const title = canonicalLinkTitle(content);
+    const inserted = await tx.execute(
       'INSERT INTO entities (id, kind, title, body, content_type, color, is_pinned, is_archived, is_deleted, ' +
         "created_at, updated_at, device_id, local_seq, position) VALUES (?, 'note', ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?)",
-      [id, title, body, 'text', noteColor, now, now, deviceId, localSeq, position],
+      [id, title, content, 'text', noteColor, now, now, deviceId, localSeq, position],
     );
-    await upsertNoteFts(tx, id, title, body);
-    await syncNoteLinks(tx, id, body);
+    if (inserted.lastInsertId === null) throw new Error(`${TAG}: the new note ${id} got no row id`);
+    await upsertNoteFts(tx, inserted.lastInsertId, id, title, content);
+    await syncNoteLinks(tx, id, content);
     await adoptUnresolvedLinks(tx, id, title);
     tx.reportChange({ membership: [id] });
     const record: NoteRecord = {
       id,
       title,
-      content: body,
+      content,
       contentType: 'text',
       color: noteColor,
       isPinned: false,
@@ -122,27 +125,29 @@ export async function createNote(
 }
 
 /**
- * Saves a note's content with its canonical first line and title, and keeps its search row and
+ * Saves a note's content as it is, with the title derived from it, and keeps its search row and
  * links in step. A missing or trashed note is left alone.
  */
 export async function updateNoteContent(adapter: TransactionAccess, deviceId: string, id: string, content: string): Promise<void> {
   checkId(id);
   checkContent(content);
   await runInTransaction(adapter, async (tx) => {
-    const rows = await tx.select(`SELECT title FROM entities WHERE ${NOTE_KEY}`, [id]);
+    const rows = await tx.select(`SELECT rowid, title FROM entities WHERE ${NOTE_KEY}`, [id]);
     const found = rows[0];
     if (found === undefined) return;
+    const rowid = found['rowid'];
+    if (typeof rowid !== 'number') throw new Error(`${TAG}: note ${id} has no row id`);
     const previousTitle = typeof found['title'] === 'string' ? found['title'] : null;
-    const { body, title } = canonicalBody(content);
+    const title = canonicalLinkTitle(content);
     const write = await writeSyncedRow(
       tx,
       deviceId,
       { table: 'entities', where: NOTE_KEY, params: [id] },
-      { form: 'where', trash: 'none', set: { sql: 'body = ?, title = ?', params: [body, title] } },
+      { form: 'where', trash: 'none', set: { sql: 'body = ?, title = ?', params: [content, title] } },
     );
     if (write === null || write.rowsAffected === 0) return;
-    await upsertNoteFts(tx, id, title, body);
-    await syncNoteLinks(tx, id, body);
+    await upsertNoteFts(tx, rowid, id, title, content);
+    await syncNoteLinks(tx, id, content);
     if (title !== previousTitle) await adoptUnresolvedLinks(tx, id, title);
     tx.reportChange({ modified: [id] });
   });

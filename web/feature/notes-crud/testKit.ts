@@ -1,5 +1,6 @@
 // Helpers for the notes tests on the real host: direct row reads and inserts, an adapter wrapper
-// that records how many values each statement binds, and event recorders that can be removed.
+// that records its statements (and how many values each binds), and event recorders that can be
+// removed.
 
 import type { PlatformAdapter, Row, SqlValue } from '../../platform/adapter/types';
 
@@ -62,32 +63,41 @@ export async function age(adapter: PlatformAdapter, id: string, byMs = 60_000): 
   await adapter.execute('UPDATE entities SET created_at = created_at - ?, updated_at = updated_at - ? WHERE id = ?', [byMs, byMs, id]);
 }
 
-/** The adapter, with the number of values bound by its largest statement so far. */
-export function countingBinds(adapter: PlatformAdapter): { adapter: PlatformAdapter; largest: () => number } {
-  let largest = 0;
-  const note = (params: readonly SqlValue[] | undefined) => {
-    largest = Math.max(largest, params?.length ?? 0);
-  };
-  const wrapped = new Proxy(adapter, {
+export interface Statement {
+  readonly sql: string;
+  readonly params: readonly SqlValue[];
+}
+
+/** The adapter, recording every statement it runs (inside transactions too). */
+export function recordStatements(base: PlatformAdapter): { adapter: PlatformAdapter; statements: Statement[] } {
+  const statements: Statement[] = [];
+  const adapter = new Proxy(base, {
     get(target, key, receiver) {
       const value = Reflect.get(target, key, receiver) as unknown;
       if (typeof value !== 'function') return value;
+      const call = (value as (...args: unknown[]) => unknown).bind(target);
       if (key === 'select' || key === 'execute') {
-        return (sql: string, params?: readonly SqlValue[]) => {
-          note(params);
-          return (value as (s: string, p?: readonly SqlValue[]) => unknown).call(target, sql, params);
+        return (sql: string, params: readonly SqlValue[] = []) => {
+          statements.push({ sql, params });
+          return call(sql, params);
         };
       }
       if (key === 'selectInTransaction' || key === 'executeInTransaction') {
-        return (handle: number, sql: string, params?: readonly SqlValue[]) => {
-          note(params);
-          return (value as (h: number, s: string, p?: readonly SqlValue[]) => unknown).call(target, handle, sql, params);
+        return (handle: number, sql: string, params: readonly SqlValue[] = []) => {
+          statements.push({ sql, params });
+          return call(handle, sql, params);
         };
       }
-      return (value as (...args: unknown[]) => unknown).bind(target);
+      return call;
     },
   });
-  return { adapter: wrapped, largest: () => largest };
+  return { adapter, statements };
+}
+
+/** The adapter, with the number of values bound by its largest statement so far. */
+export function countingBinds(base: PlatformAdapter): { adapter: PlatformAdapter; largest: () => number } {
+  const { adapter, statements } = recordStatements(base);
+  return { adapter, largest: () => Math.max(0, ...statements.map((statement) => statement.params.length)) };
 }
 
 /** Records the payloads of `name` events this window receives until `stop` is called. */

@@ -19,10 +19,18 @@ export type ResolvedOptions = Required<Omit<NotesStoreOptions, 'windows' | 'open
   readonly openNoteWindow: NotesStoreOptions['openNoteWindow'] | null;
 };
 
+/** The two timers of a note's unsaved text; whichever fires first writes it. */
+export interface SaveTimers {
+  /** Restarted by every change: fires once the typing pauses. */
+  readonly quiet: ReturnType<typeof setTimeout>;
+  /** Started by the first unsaved change and never restarted: a steady typist is saved too. */
+  readonly latest: ReturnType<typeof setTimeout>;
+}
+
 export interface PendingSave {
   readonly content: string;
   /** Null for a save put back after a failed write: it waits for the next flush. */
-  readonly timer: ReturnType<typeof setTimeout> | null;
+  readonly timers: SaveTimers | null;
 }
 
 export interface TitlesBookkeeping {

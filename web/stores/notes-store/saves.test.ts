@@ -55,6 +55,40 @@ describe('queueContentUpdate', () => {
     expect(await bodyOf(db, note.id)).toBe('One two three');
   });
 
+  it('saves a steady typist 2 s after the first unsaved change, and again 2 s after the next one', async () => {
+    const { store, statements, db } = setup();
+    const note = await newNote(store);
+    const before = bodyWrites(statements).length;
+    // A key every 200 ms: the pause never reaches 500 ms.
+    const typed = (ms: number) => `Steady ${'k'.repeat(ms / 200 + 1)}`;
+    const typeUntil = async (from: number, to: number) => {
+      for (let ms = from; ms < to; ms += 200) {
+        store.queueContentUpdate(note.id, typed(ms));
+        await vi.advanceTimersByTimeAsync(200);
+      }
+    };
+    await typeUntil(0, 1800);
+    store.queueContentUpdate(note.id, typed(1800));
+    await vi.advanceTimersByTimeAsync(199);
+    expect(bodyWrites(statements).length).toBe(before);
+    await vi.advanceTimersByTimeAsync(1);
+    await vi.waitFor(async () => expect(await bodyOf(db, note.id)).toBe(typed(1800)));
+    expect(bodyWrites(statements).length).toBe(before + 1);
+
+    // The next wait starts with the next key, at 2 s.
+    await typeUntil(2000, 4000);
+    await vi.waitFor(async () => expect(await bodyOf(db, note.id)).toBe(typed(3800)));
+    expect(bodyWrites(statements).length).toBe(before + 2);
+
+    // A pause after the last key still saves 500 ms later, once.
+    store.queueContentUpdate(note.id, 'Steady end');
+    await vi.advanceTimersByTimeAsync(500);
+    await vi.waitFor(async () => expect(await bodyOf(db, note.id)).toBe('Steady end'));
+    await vi.advanceTimersByTimeAsync(2000);
+    await store.flushContentUpdate(note.id);
+    expect(bodyWrites(statements).length).toBe(before + 3);
+  }, 30_000);
+
   it('flush writes at once and cancels the timer', async () => {
     const { store, statements, db } = setup();
     const note = await newNote(store);

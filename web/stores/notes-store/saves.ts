@@ -1,4 +1,6 @@
-// Saving the editor's text: 500 ms after the last change of a note, or at once on a flush. Writes
+// Saving the editor's text: 500 ms after the last change of a note, and at the latest 2 s after its
+// first change not yet handed to a write (however steadily the keys keep coming), or at once on a
+// flush. Writes
 // of one note run one after another. A write that fails never loses the text: it goes back as the
 // note's pending save (unless newer text arrived meanwhile), the note is marked as failed (so it
 // is never discarded as untouched), and the next flush, leave or window close writes it again. A
@@ -12,6 +14,8 @@ import { installWorkspace } from './workspaceInstall';
 import type { PendingMembership } from './types';
 
 export const SAVE_DELAY_MS = 500;
+/** The longest a change waits while changes keep coming. */
+export const SAVE_MAX_WAIT_MS = 2000;
 
 /** A failed database write of a note's text (as opposed to a failed refresh after it). */
 class SaveFailure {
@@ -21,7 +25,10 @@ class SaveFailure {
 function takePending(core: StoreCore, id: string): PendingSave | null {
   const pending = core.pendingSaves.get(id);
   if (pending === undefined) return null;
-  if (pending.timer !== null) clearTimeout(pending.timer);
+  if (pending.timers !== null) {
+    clearTimeout(pending.timers.quiet);
+    clearTimeout(pending.timers.latest);
+  }
   core.pendingSaves.delete(id);
   return pending;
 }
@@ -29,7 +36,7 @@ function takePending(core: StoreCore, id: string): PendingSave | null {
 /** After a failed write: the text waits again, unless newer text already does. */
 function putBack(core: StoreCore, id: string, content: string): void {
   core.failedSaves.add(id);
-  if (!core.pendingSaves.has(id)) core.pendingSaves.set(id, { content, timer: null });
+  if (!core.pendingSaves.has(id)) core.pendingSaves.set(id, { content, timers: null });
 }
 
 /** Applies a note's pending membership (archive or pin) once; it stays registered when that fails. */
@@ -95,10 +102,11 @@ export function queueContentUpdate(core: StoreCore, id: string, content: string)
     }
     installWorkspace(core, workspace);
   }
-  const previous = core.pendingSaves.get(id);
-  if (previous?.timer != null) clearTimeout(previous.timer);
-  const timer = setTimeout(() => onTimer(core, id), SAVE_DELAY_MS);
-  core.pendingSaves.set(id, { content, timer });
+  const previous = core.pendingSaves.get(id)?.timers ?? null;
+  if (previous !== null) clearTimeout(previous.quiet);
+  const quiet = setTimeout(() => onTimer(core, id), SAVE_DELAY_MS);
+  const latest = previous?.latest ?? setTimeout(() => onTimer(core, id), SAVE_MAX_WAIT_MS);
+  core.pendingSaves.set(id, { content, timers: { quiet, latest } });
 }
 
 /**

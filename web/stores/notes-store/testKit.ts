@@ -1,7 +1,8 @@
 // Helpers for the notes store's tests on the real host: adapters that fail on demand or record
 // their statements, a store with quiet defaults, and direct reads of rows.
 
-import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
+import type { PlatformAdapter } from '../../platform/adapter/types';
+import { recordStatements, type Statement } from '../../feature/notes-crud/testKit';
 import { createNotesStore } from './createNotesStore';
 import type { NotesStore, NotesStoreOptions } from './types';
 
@@ -35,36 +36,8 @@ export function switchable(base: PlatformAdapter): Switchable {
   return Object.assign(state, { adapter });
 }
 
-export interface Statement {
-  readonly sql: string;
-  readonly params: readonly SqlValue[];
-}
-
-/** The adapter, recording every statement it runs (inside transactions too). */
-export function recording(base: PlatformAdapter): { adapter: PlatformAdapter; statements: Statement[] } {
-  const statements: Statement[] = [];
-  const adapter = new Proxy(base, {
-    get(target, key, receiver) {
-      const value = Reflect.get(target, key, receiver) as unknown;
-      if (typeof value !== 'function') return value;
-      const call = (value as (...args: unknown[]) => unknown).bind(target);
-      if (key === 'select' || key === 'execute') {
-        return (sql: string, params: readonly SqlValue[] = []) => {
-          statements.push({ sql, params });
-          return call(sql, params);
-        };
-      }
-      if (key === 'selectInTransaction' || key === 'executeInTransaction') {
-        return (handle: number, sql: string, params: readonly SqlValue[] = []) => {
-          statements.push({ sql, params });
-          return call(handle, sql, params);
-        };
-      }
-      return call;
-    },
-  });
-  return { adapter, statements };
-}
+// The statement recorder is the notes repository tests' own.
+export { recordStatements as recording, type Statement };
 
 /** A store whose failed saves are collected instead of shown. */
 export function testStore(

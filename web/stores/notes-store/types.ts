@@ -144,7 +144,10 @@ export interface NotesActions {
   releaseNoteTitles(): void;
 
   // Content.
-  /** Saves 500 ms after the last call for the note; the newest content wins. */
+  /**
+   * Saves 500 ms after the last call for the note, and at the latest 2 s after the first call not
+   * yet saved; the newest content wins.
+   */
   queueContentUpdate(id: string, content: string): void;
   /** Writes the note's pending content at once (or waits for its write in flight); rejects on failure. */
   flushContentUpdate(id: string): Promise<void>;

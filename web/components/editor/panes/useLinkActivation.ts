@@ -1,5 +1,6 @@
 import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
+import { canonicalLinkTitle } from '../../../domain/markdown';
 import { noteRef } from '../../../domain/workspace/tabRef';
 import { reportFailure } from '../../../platform/notifications';
 import type { NotesStore } from '../../../stores/notes-store';
@@ -15,7 +16,7 @@ export interface LinkActivationInput {
 /**
  * Follows a link from the text, a pane row or the context menu: a resolved link opens its note
  * with the click's mode; an unresolved one opens the newest live note carrying its canonical
- * title, or creates a note from the link text and opens that.
+ * title, or creates a note titled by the link and opens that.
  */
 export function useLinkActivation({ store, groupId, trashed }: LinkActivationInput) {
   const { t } = useTranslation();
@@ -36,8 +37,9 @@ export function useLinkActivation({ store, groupId, trashed }: LinkActivationInp
         store.openLinkTarget(noteRef(existing), activation.click, groupId).catch(fail);
         return;
       }
+      // The new note's text is the link's title in the form links are compared in.
       store
-        .createNote({ content: raw, contentType: 'text' })
+        .createNote({ content: canonicalLinkTitle(raw) ?? raw, contentType: 'text' })
         .then((note) => store.openLinkTarget(noteRef(note.id), activation.click, groupId).catch(fail))
         .catch((err: unknown) => reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err));
     },
