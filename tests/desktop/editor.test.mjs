@@ -126,8 +126,12 @@ describe('note editor', () => {
       const turn = await app.invoke('begin_transaction', { db });
       assert.equal(turn.ok, true, JSON.stringify(turn));
       const xdotool = (...args) => execFileSync('xdotool', args.map(String));
-      // Real X input: keys while the button is still held down, then after the click.
-      xdotool('mousemove', '--window', window, at.x, at.y, 'mousedown', '1');
+      // Real X input: keys while the button is still held down, then after the click. The page has
+      // seen the pointer arrive first: the engine sends pointer and key events on separate queues,
+      // so a press behind a motion still being handled could reach the page after the keys.
+      xdotool('mousemove', '--window', window, at.x, at.y);
+      await app.session.waitFor("return document.querySelector('[data-testid=new-note]').matches(':hover')");
+      xdotool('mousedown', '1');
       xdotool('type', '--delay', '8', 'Fr');
       xdotool('mouseup', '1');
       xdotool('type', '--delay', '8', 'esh title');
