@@ -61,8 +61,8 @@ async function turnRefused(adapter: PlatformAdapter): Promise<boolean> {
     const id = await adapter.beginTransaction();
     await adapter.rollbackTransaction(id);
     return false;
-  } catch {
-    return true;
+  } catch (err) {
+    return String(err).includes('pool timed out while waiting');
   }
 }
 
@@ -86,7 +86,7 @@ describe('a new note during a bulk write', () => {
     );
     // Two requests for the write turn from another window, one after the other, are refused: a
     // new note that had asked the host for the turn before them would have been refused too.
-    const probe = host.adapter('probe');
+    const probe = host.adapter('note-probe');
     expect(await turnRefused(probe)).toBe(true);
     expect(await turnRefused(probe)).toBe(true);
 
