@@ -115,4 +115,51 @@ describe('note editor', () => {
       app.cleanup();
     }
   });
+
+  test('keys typed from the press of "New note" on wait for the new editor, however long it takes, and never reach the note before', async () => {
+    const app = await App.start({});
+    try {
+      await app.waitForBoot();
+      await newNote(app, 'Previous');
+      const db = (await app.invoke('get_db_url')).value;
+      const notes = async () =>
+        JSON.stringify((await app.invoke('sql.select', { db, query: "SELECT title, body FROM entities WHERE kind = 'note' ORDER BY created_at" })).value);
+      const before = await waitUntil(async () => {
+        const saved = await notes();
+        return JSON.parse(saved)[0]?.title === 'Previous' ? saved : null;
+      }, 'the previous note saved');
+      const { id: window } = app.xWindow('Kelpa');
+      const at = await app.session.execute(`const r = document.querySelector('[data-testid=new-note]').getBoundingClientRect();
+        return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };`);
+      // The test holds the database's write turn: the new note cannot be created, so its editor
+      // cannot come, until the test lets go.
+      const turn = await app.invoke('begin_transaction', { db });
+      assert.equal(turn.ok, true, JSON.stringify(turn));
+      const xdotool = (...args) => execFileSync('xdotool', args.map(String));
+      // Real X input: keys while the button is still held down, then after the click. The page has
+      // seen the pointer arrive first: the engine sends pointer and key events on separate queues,
+      // so a press behind a motion still being handled could reach the page after the keys.
+      xdotool('mousemove', '--window', window, at.x, at.y);
+      await app.session.waitFor("return document.querySelector('[data-testid=new-note]').matches(':hover')");
+      xdotool('mousedown', '1');
+      xdotool('type', '--delay', '8', 'Fr');
+      xdotool('mouseup', '1');
+      xdotool('type', '--delay', '8', 'esh title');
+      xdotool('key', 'Return');
+      xdotool('type', '--delay', '8', 'body');
+      // The new editor is held back longer than a hold used to last (5 s), by the page's clock.
+      const pressedAt = await app.session.execute('return performance.now()');
+      await waitUntil(async () => (await app.session.execute('return performance.now()')) - pressedAt > 6000, 'the held-back time');
+      assert.equal((await app.invoke('rollback_transaction', { id: turn.value })).ok, true);
+      await waitForText(app, 'Fresh title\nbody', 'the new note');
+      const expected = JSON.stringify([...JSON.parse(before), { title: 'Fresh title', body: 'Fresh title\nbody' }]);
+      await waitUntil(
+        async () => (await notes()) === expected,
+        'both notes saved, each with its own keys',
+      ).catch(async () => assert.fail(`the notes are ${await notes()}`));
+    } finally {
+      await app.stop();
+      app.cleanup();
+    }
+  });
 });

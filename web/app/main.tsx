@@ -3,6 +3,7 @@
 
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { holdKeys } from '../components/editor/heldKeys';
 import { initTouchDiag, installTouchTracker } from '../feature/desktop';
 import { readWindowParams } from '../feature/windows';
 import { i18n, initTextResource } from '../locales';
@@ -35,6 +36,9 @@ suppressPinchZoom();
 installTouchTracker(document);
 void initTouchDiag();
 if (params.kind === 'main') reportFirstContent();
+// A note window's editor takes the focus when its note is new and empty (the quick note): keys
+// typed while the window starts wait for it; any other note ends the hold once it is shown.
+if (params.kind === 'satellite' && params.ref.kind === 'note') holdKeys({ noteId: params.ref.id });
 
 const container = document.getElementById('root');
 if (container === null) throw new Error('page has no #root element');

@@ -47,6 +47,8 @@ export interface SqlHostOptions {
   readonly idleTimeoutMs?: number;
   /** SQLite's own wait for a lock another connection holds (the host's default is 5 s). */
   readonly busyTimeoutMs?: number;
+  /** How long a request waits for a connection or the write turn (the host's default is 30 s). */
+  readonly acquireTimeoutMs?: number;
   /** Use this data folder (kept at stop) instead of a fresh temporary one. */
   readonly dataHome?: string;
 }
@@ -157,6 +159,7 @@ export class SqlHost implements LocalPlace {
     if (this.options.migrations !== undefined) args.push('--migrations', String(this.options.migrations));
     if (this.options.idleTimeoutMs !== undefined) args.push('--idle-timeout-ms', String(this.options.idleTimeoutMs));
     if (this.options.busyTimeoutMs !== undefined) args.push('--busy-timeout-ms', String(this.options.busyTimeoutMs));
+    if (this.options.acquireTimeoutMs !== undefined) args.push('--acquire-timeout-ms', String(this.options.acquireTimeoutMs));
     const child = spawn(exe, args, {
       env: { ...process.env, XDG_DATA_HOME: dataHome, HOME: dataHome },
       stdio: ['pipe', 'pipe', 'pipe'],

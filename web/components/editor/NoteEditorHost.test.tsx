@@ -3,7 +3,7 @@ import { act, createRef } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { initTextResource } from '../../locales';
-import { holdingNewNoteKeys, holdNewNoteKeys } from './newNoteKeys';
+import { holdingKeys, holdKeys } from './heldKeys';
 import { NoteEditorHost, type NoteEditorHandle, type NoteEditorHostProps } from './NoteEditorHost';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -21,7 +21,7 @@ beforeEach(() => {
 afterEach(() => {
   act(() => root.unmount());
   container.remove();
-  holdNewNoteKeys().cancel();
+  holdKeys().cancel();
 });
 
 /** Presses keys on the page the way a user does before any editor has the focus. */
@@ -95,7 +95,7 @@ describe('NoteEditorHost', () => {
   });
 
   it('types what was pressed after "New note" into the new note, in order, and saves it', () => {
-    holdNewNoteKeys();
+    holdKeys();
     press(...'Plam', 'Backspace', 'n', ' ', 'x', 'Enter', ...'milk');
     const onChange = vi.fn();
     const handle = render({ content: '\n', onChange, onBlur: vi.fn() });
@@ -103,16 +103,27 @@ describe('NoteEditorHost', () => {
     expect(view?.state.doc.toString()).toBe('Plan x\nmilk');
     expect(view?.state.selection.main.head).toBe(11);
     expect(onChange).toHaveBeenLastCalledWith('n1', 'Plan x\nmilk');
-    expect(holdingNewNoteKeys()).toBe(false);
+    expect(holdingKeys()).toBe(false);
   });
 
-  it('a note that is only shown, or read-only, leaves the held keys alone', () => {
-    holdNewNoteKeys();
+  it("a note that is only shown leaves a new note's hold alone; the note a hold waits for ends it when it takes no keys", () => {
+    holdKeys();
     press('x');
     render({ content: 'Existing\nnote', onChange: vi.fn(), onBlur: vi.fn() });
-    expect(holdingNewNoteKeys()).toBe(true);
-    act(() => root.render(<NoteEditorHost noteId="n2" content={'\n'} readOnly visible onChange={vi.fn()} onBlur={vi.fn()} />));
-    expect(holdingNewNoteKeys()).toBe(true);
+    expect(holdingKeys()).toBe(true);
+    holdKeys({ noteId: 'n2' });
+    act(() => root.render(<NoteEditorHost noteId="n2" content={'Not new'} readOnly={false} visible onChange={vi.fn()} onBlur={vi.fn()} />));
+    expect(holdingKeys()).toBe(false);
+  });
+
+  it('a read-only new note ends the hold and takes none of its keys', () => {
+    holdKeys();
+    press('x');
+    const onChange = vi.fn();
+    const handle = render({ content: '\n', readOnly: true, onChange, onBlur: vi.fn() });
+    expect(holdingKeys()).toBe(false);
+    expect(handle.current?.view?.state.doc.toString()).toBe('\n');
+    expect(onChange).not.toHaveBeenCalled();
   });
 
   it('leaving the editor hands on a blur, so the pending save is written', () => {

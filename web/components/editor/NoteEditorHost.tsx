@@ -6,7 +6,7 @@ import { forwardRef, useEffect, useImperativeHandle, useLayoutEffect, useRef, us
 import { useTranslation } from 'react-i18next';
 import { buildEditorExtensions, createEditorCompartments, type EditorExtensionSlots } from './buildEditorExtensions';
 import { editorFindPhrases } from './editorFindPhrases';
-import { claimNewNoteKeys } from './newNoteKeys';
+import { claimHeldKeys, noteTakesNoKeys } from './heldKeys';
 import { typeHeldKeys } from './typeHeldKeys';
 import { EditorOverlays, type ContextMenuLinks, type EditorOverlaysHandle } from './formatting';
 import { calloutDisplayNames, calloutDisplayNamesOf } from './markdown';
@@ -137,6 +137,7 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
     }
     view.dispatch({ effects: currentConfig(), annotations: programmatic.of(true) });
     if (content === '\n') pendingFocus.current = true;
+    else noteTakesNoKeys(noteId);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [noteId, content]);
 
@@ -147,7 +148,7 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
   }, [readOnly, i18n.language]);
 
   // A new note takes the focus, caret on the empty title line, as soon as its panel is shown;
-  // what was typed since "New note" was pressed goes in first.
+  // what was typed since "New note" was pressed goes in first (a read-only note only ends the hold).
   useEffect(() => {
     const view = viewRef.current;
     if (!visible || view === null) return;
@@ -156,7 +157,8 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
     pendingFocus.current = false;
     view.focus();
     view.dispatch({ selection: { anchor: 0 } });
-    if (!live.current.readOnly) typeHeldKeys(view, claimNewNoteKeys());
+    const held = claimHeldKeys();
+    if (!live.current.readOnly) typeHeldKeys(view, held);
   });
 
   // Escape in the editor (not in its find fields, not while completing) leaves the editor.

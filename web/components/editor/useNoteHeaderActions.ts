@@ -10,7 +10,7 @@ import { reportFailure } from '../../platform/notifications';
 import { isAndroid } from '../../platform/runtime';
 import { GLYPHS } from '../icons';
 import { confirmDeleteNote } from './confirmDelete';
-import { holdNewNoteKeys } from './newNoteKeys';
+import { holdKeys } from './heldKeys';
 import type { HeaderAction, HeaderActionGroups } from './headerActions';
 
 export interface HeaderActionsInput {
@@ -186,7 +186,7 @@ export function useNoteHeaderActions({
           label: t('actions.newNote'),
           glyph: GLYPHS.newNote,
           onSelect: () => {
-            const keys = holdNewNoteKeys();
+            const keys = holdKeys();
             store.createNoteInGroup(groupId).catch((err: unknown) => {
               keys.cancel();
               reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);

@@ -9,7 +9,7 @@ import {
   type Grouping,
   type OrderChips,
 } from '../../domain/notes-place';
-import { activeNoteIdOf } from '../../domain/workspace';
+import { activeNoteIdOf, groupHolding, noteRef } from '../../domain/workspace';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
 import { tabsEnabledSetting, useSetting, viewModeSetting, weekStartSetting } from '../../platform/settings';
@@ -17,7 +17,7 @@ import { Icon } from '../../platform/theme';
 import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi } from '../../stores/filter-chips';
 import { isFacetView, useNotesStore, useNotesStoreApi, type NotesView } from '../../stores/notes-store';
 import { useTagsStore, useTagsStoreApi } from '../../stores/tags-store';
-import { holdNewNoteKeys } from '../editor/newNoteKeys';
+import { holdKeys, holdKeysFromPress } from '../editor/heldKeys';
 import { GLYPHS } from '../icons';
 import { notesCountsSet, usePlaceDictionaryCounts, type PlaceChips } from '../filters';
 import type { ScopeAllToggle } from '../place';
@@ -129,11 +129,18 @@ export function useNotesPlace(): NotesPlaceModel {
 
   const open = useCallback(
     (id: string) => {
+      // An empty new note takes the focus once its editor shows it: what is typed meanwhile waits
+      // for it. Opened elsewhere (its own window), it takes nothing here.
+      const keys = store.getState().notes.find((n) => n.id === id)?.content === '\n' ? holdKeys({ noteId: id }) : null;
       store
         .openNote(id)
-        .catch((err: unknown) =>
-          reportFailure(t, '[tabs] failed to save and close the previous note', 'editor.leavePreviousNoteFailedTitle', err),
-        );
+        .then(() => {
+          if (keys !== null && groupHolding(store.getState().workspace, noteRef(id)) === null) keys.cancel();
+        })
+        .catch((err: unknown) => {
+          keys?.cancel();
+          reportFailure(t, '[tabs] failed to save and close the previous note', 'editor.leavePreviousNoteFailedTitle', err);
+        });
     },
     [store, t],
   );
@@ -285,7 +292,7 @@ export function useNotesPlace(): NotesPlaceModel {
 
   const onNewNote = () => {
     const fromArchive = view === 'archive' && !scopeAll;
-    const keys = holdNewNoteKeys();
+    const keys = holdKeys();
     store
       .createNote({ content: '\n', contentType: 'text' })
       .then(async (note) => {
@@ -323,7 +330,12 @@ export function useNotesPlace(): NotesPlaceModel {
       </span>
     );
   const primaryAction = isFacetView(view) ? null : (
-    <Button leftSection={<Icon codePoint={GLYPHS.newNote} size="md" />} onClick={onNewNote} data-testid="new-note">
+    <Button
+      leftSection={<Icon codePoint={GLYPHS.newNote} size="md" />}
+      onPointerDown={(event) => holdKeysFromPress(event)}
+      onClick={onNewNote}
+      data-testid="new-note"
+    >
       <span className="ladderHideFrom4">{t('actions.newNote')}</span>
     </Button>
   );

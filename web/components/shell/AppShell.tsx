@@ -41,7 +41,7 @@ import {
 import { SplitterHandle } from './SplitterHandle';
 import { zoneWidthBounds } from './splitterMath';
 import { TitleBar } from './TitleBar';
-import { holdNewNoteKeys } from '../editor/newNoteKeys';
+import { holdKeys } from '../editor/heldKeys';
 import { useBringPanelIntoView } from './useBringPanelIntoView';
 import { useElementSize } from './useElementSize';
 import { useNarrowZone } from './useNarrowZone';
@@ -228,7 +228,7 @@ export function AppShell() {
   }, [rules.sidebarIconOnly, rules.canPermanentlyExpand, adapter, sidebarCollapsed]);
 
   const onNewNote = useCallback(() => {
-    const keys = holdNewNoteKeys();
+    const keys = holdKeys();
     store
       .createNote({ content: '\n', contentType: 'text' })
       .then((note) => store.openNote(note.id))

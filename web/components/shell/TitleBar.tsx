@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { currentWindowLabel, hostWindow } from '../../platform/host';
 import { isDesktopRuntime } from '../../platform/runtime';
 import { IconButton } from '../common/IconButton';
+import { holdKeysFromPress } from '../editor/heldKeys';
 import { GLYPHS } from '../icons';
 import { SatelliteTitleActions, SatelliteTitleRight } from './SatelliteTitleActions';
 import { useLastPointerType } from './useLastPointerType';
@@ -66,7 +67,12 @@ export function TitleBar({ sidebarHidden = false, onToggleSidebarHidden, narrowS
                   onClick={narrowShelfActions.onBackToList}
                   testId="back-to-list"
                 />
-                <IconButton label={t('narrowShelf.newNote')} glyph={GLYPHS.newNote} onClick={narrowShelfActions.onNewNote} />
+                <IconButton
+                  label={t('narrowShelf.newNote')}
+                  glyph={GLYPHS.newNote}
+                  onPointerDown={(event) => holdKeysFromPress(event)}
+                  onClick={narrowShelfActions.onNewNote}
+                />
               </>
             )}
           </>

@@ -2,7 +2,7 @@ import { Trans, useTranslation } from 'react-i18next';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
 import { IconButton } from '../common/IconButton';
-import { holdNewNoteKeys } from '../editor/newNoteKeys';
+import { holdKeys, holdKeysFromPress } from '../editor/heldKeys';
 import { GLYPHS } from '../icons';
 
 export interface EmptyPanelProps {
@@ -16,7 +16,7 @@ export function EmptyPanel({ groupId, onShowList }: EmptyPanelProps) {
   const { t } = useTranslation();
   const store = useNotesStoreApi();
   const createNote = () => {
-    const keys = holdNewNoteKeys();
+    const keys = holdKeys();
     store.createNoteInGroup(groupId).catch((err: unknown) => {
       keys.cancel();
       reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
@@ -35,7 +35,12 @@ export function EmptyPanel({ groupId, onShowList }: EmptyPanelProps) {
     >
       <header className="panelHeader">
         <div className="panelHeaderSpacer" />
-        <IconButton label={t('actions.newNote')} glyph={GLYPHS.newNote} onClick={createNote} />
+        <IconButton
+          label={t('actions.newNote')}
+          glyph={GLYPHS.newNote}
+          onPointerDown={(event) => holdKeysFromPress(event)}
+          onClick={createNote}
+        />
         <IconButton label={t('actions.close')} glyph={GLYPHS.close} onClick={closeGroup} />
       </header>
       <div className="emptyPanelBody">

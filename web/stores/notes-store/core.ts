@@ -64,6 +64,8 @@ export interface StoreCore {
   readonly pendingMemberships: Map<string, PendingMembership>;
   /** Notes this page is deleting as untouched while leaving them (its own close, not a vanishing). */
   readonly discarding: Set<string>;
+  /** The writes over many notes running now, each settling when it ends (`runBulkWrite`). */
+  readonly bulkWrites: Set<Promise<void>>;
 
   // Loading.
   loader: () => Promise<void>;
@@ -133,6 +135,7 @@ export function createCore(init: CoreInit): StoreCore {
     failedSaves: new Set(),
     pendingMemberships: new Map(),
     discarding: new Set(),
+    bulkWrites: new Set(),
     loader: () => Promise.resolve(),
     loadGeneration: 0,
     latestRefresh: null,

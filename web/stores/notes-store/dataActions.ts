@@ -25,6 +25,7 @@ import {
   softDeleteNotes as softDeleteNoteRows,
 } from '../../feature/notes-crud/notesRepository';
 import { changedIds, refreshAfterWrite } from './afterWrite';
+import { afterBulkWrites, runBulkWrite } from './bulkWrites';
 import type { StoreCore } from './core';
 import { applyWorkspace } from './leave';
 import { pruneCache, refresh } from './loading';
@@ -38,6 +39,7 @@ async function afterChanges(core: StoreCore, changes: ChangeSet): Promise<void> 
 }
 
 export async function createNote(core: StoreCore, input: CreateNoteInput): Promise<NoteRecord> {
+  await afterBulkWrites(core);
   const note = await createNoteRow(core.adapter, core.deviceId, input.content, input.contentType, input.color);
   await refresh(core);
   await refreshTitlesOf(core, [note.id]);
@@ -87,21 +89,23 @@ export async function reorderNote(core: StoreCore, id: string, beforeId: string 
   await refreshAfterWrite(core, [id]);
 }
 
-export async function setNotesPinned(core: StoreCore, ids: readonly string[], pinned: boolean): Promise<void> {
-  await afterChanges(core, await setNoteRowsPinned(core.adapter, core.deviceId, ids, pinned));
+export function setNotesPinned(core: StoreCore, ids: readonly string[], pinned: boolean): Promise<void> {
+  return runBulkWrite(core, async () => afterChanges(core, await setNoteRowsPinned(core.adapter, core.deviceId, ids, pinned)));
 }
 
-export async function setNotesArchived(core: StoreCore, ids: readonly string[], archived: boolean): Promise<void> {
-  await afterChanges(core, await setNoteRowsArchived(core.adapter, core.deviceId, ids, archived));
+export function setNotesArchived(core: StoreCore, ids: readonly string[], archived: boolean): Promise<void> {
+  return runBulkWrite(core, async () => afterChanges(core, await setNoteRowsArchived(core.adapter, core.deviceId, ids, archived)));
 }
 
-export async function restoreNotes(core: StoreCore, ids: readonly string[]): Promise<void> {
-  await afterChanges(core, await restoreNoteRows(core.adapter, core.deviceId, ids));
+export function restoreNotes(core: StoreCore, ids: readonly string[]): Promise<void> {
+  return runBulkWrite(core, async () => afterChanges(core, await restoreNoteRows(core.adapter, core.deviceId, ids)));
 }
 
-export async function softDeleteNotes(core: StoreCore, ids: readonly string[]): Promise<void> {
-  for (const id of new Set(ids)) await flushContentUpdate(core, id);
-  await afterChanges(core, await softDeleteNoteRows(core.adapter, core.deviceId, ids));
+export function softDeleteNotes(core: StoreCore, ids: readonly string[]): Promise<void> {
+  return runBulkWrite(core, async () => {
+    for (const id of new Set(ids)) await flushContentUpdate(core, id);
+    await afterChanges(core, await softDeleteNoteRows(core.adapter, core.deviceId, ids));
+  });
 }
 
 async function cacheRefresh(core: StoreCore, label: string): Promise<void> {
@@ -116,15 +120,19 @@ export async function permanentlyDelete(core: StoreCore, id: string): Promise<vo
   await cacheRefresh(core, 'notesStore.permanentlyDelete: cache refresh');
 }
 
-export async function permanentlyDeleteNotes(core: StoreCore, ids: readonly string[]): Promise<void> {
-  await purgeEntities(core.adapter, ids);
-  await cacheRefresh(core, 'notesStore.permanentlyDeleteNotes: cache refresh');
+export function permanentlyDeleteNotes(core: StoreCore, ids: readonly string[]): Promise<void> {
+  return runBulkWrite(core, async () => {
+    await purgeEntities(core.adapter, ids);
+    await cacheRefresh(core, 'notesStore.permanentlyDeleteNotes: cache refresh');
+  });
 }
 
-export async function emptyTrash(core: StoreCore, ids?: readonly string[]): Promise<number> {
-  const purged = ids === undefined ? await purgeTrash(core.adapter, { kind: 'note' }) : await purgeShownTrash(core.adapter, ids);
-  await cacheRefresh(core, 'notesStore.emptyTrash: cache refresh');
-  return purged.length;
+export function emptyTrash(core: StoreCore, ids?: readonly string[]): Promise<number> {
+  return runBulkWrite(core, async () => {
+    const purged = ids === undefined ? await purgeTrash(core.adapter, { kind: 'note' }) : await purgeShownTrash(core.adapter, ids);
+    await cacheRefresh(core, 'notesStore.emptyTrash: cache refresh');
+    return purged.length;
+  });
 }
 
 export function countTrashedNotes(core: StoreCore): Promise<number> {
