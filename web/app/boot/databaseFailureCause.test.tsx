@@ -23,7 +23,10 @@ beforeEach(async () => {
 
 describe('the cause of a failed start-up on notes.db', () => {
   it.each([
-    ['error returned from database: (code: 14) unable to open database file', /data folder \/home\/u\/.*com\.kelpa\.desktop is probably not writable/],
+    [
+      'error returned from database: (code: 14) unable to open database file',
+      /data folder \/home\/u\/.*com\.kelpa\.desktop is probably not writable/,
+    ],
     ['error returned from database: (code: 8) attempt to write a readonly database', /probably not writable/],
     ['error returned from database: (code: 26) file is not a database', /notes\.db in \/home\/u\/.*com\.kelpa\.desktop is not a database/],
     ['first: migration 3 failed: error returned from database: (code: 11) database disk image is malformed', /is damaged/],

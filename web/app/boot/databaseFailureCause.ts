@@ -19,7 +19,11 @@ const CAUSE_KEYS: Record<EngineFailureKind, string> = {
 };
 
 /** The cause and the backups' folder for an engine error about the file; none for any other error. */
-export function databaseFailureLines(message: string, folders: DataFolders, translate: (key: string, values: object) => string): string[] {
+export function databaseFailureLines(
+  message: string,
+  folders: DataFolders,
+  translate: (key: string, values: Record<string, string>) => string,
+): string[] {
   const kind = engineFailureKind(message);
   if (kind === null) return [];
   return [translate(CAUSE_KEYS[kind], { folder: folders.dataDir }), translate('database.bootBackups', { folder: folders.backupsDir })];

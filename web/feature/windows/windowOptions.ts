@@ -14,8 +14,8 @@ const INVISIBLE_FORMATTING = /[\u061c\u200b-\u200f\u202a-\u202e\u2060\u2066-\u20
  */
 export function satelliteWindowTitle(title?: string | null): string {
   if (title === undefined || title === null) return 'Kelpa';
-  // eslint-disable-next-line no-control-regex
   const plain = title.replace(INVISIBLE_FORMATTING, '');
+  // eslint-disable-next-line no-control-regex
   const line = Array.from(plain.replace(/[\u0000-\u001f\u007f-\u009f\u2028\u2029]+/g, ' ').trim())
     .slice(0, TITLE_LIMIT)
     .join('')
