@@ -25,7 +25,6 @@ async function homeWithGoodBackups() {
     await app.waitForBoot();
     await sql(app, 'CREATE TABLE filler (x TEXT)');
     await sql(app, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) INSERT INTO filler SELECT printf('%0100d', i) FROM n");
-    await sql(app, 'PRAGMA wal_checkpoint(TRUNCATE)');
   });
   const backups = path.join(home.appData, 'backups');
   rmSync(backups, { recursive: true, force: true });

@@ -76,7 +76,6 @@ async function withDamagedDatabase(run: (damaged: SqlHost) => Promise<void>): Pr
         .execute(
           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) INSERT INTO filler SELECT printf('%0100d', i) FROM n",
         );
-      await first.adapter().execute('PRAGMA wal_checkpoint(TRUNCATE)');
     } finally {
       await first.stop();
     }
