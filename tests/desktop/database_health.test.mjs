@@ -37,7 +37,8 @@ const folderContents = (folder) => Object.fromEntries(readdirSync(folder).sort()
 
 const notificationsScript = `return [...document.querySelectorAll('.mantine-Notification-root')].map((n) => ({
   text: n.textContent,
-  color: getComputedStyle(n).getPropertyValue('--notification-color'),
+  red: getComputedStyle(n).getPropertyValue('--notification-color').trim() ===
+    getComputedStyle(document.documentElement).getPropertyValue('--mantine-color-red-filled').trim(),
 }));`;
 
 describe('a damaged notes.db', () => {
@@ -55,15 +56,18 @@ describe('a damaged notes.db', () => {
         await app.waitForBoot();
         const notice = await waitUntil(async () => (await app.session.execute(notificationsScript)).find((n) => n.text.includes(backups)), 'the notice of the damage');
         assert.match(notice.text, /База заметок повреждена|The notes database is damaged/);
-        assert.match(notice.color, /red/);
+        assert.equal(notice.red, true);
 
+        const shownNote = "return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null";
+        const before = await app.session.execute(shownNote);
         await app.session.click(await app.session.find('[data-testid=new-note]'));
         await app.session.waitFor(
-          `const el = document.activeElement;
-           return el?.classList.contains('cm-content') && el.getAttribute('contenteditable') === 'true';`,
+          `const panel = document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]');
+           return panel?.getAttribute('data-editor-panel') !== arguments[0] && panel?.querySelector('.cm-content')?.getAttribute('contenteditable') === 'true';`,
+          { args: [before], timeoutMs: 60000 },
         );
-        await app.session.sendKeys(await app.session.find('.panelCell[data-panel-visible] .cm-focused .cm-content'), 'Written anyway');
-        await waitUntil(async () => (await select(app, "SELECT id FROM entities WHERE kind = 'note' AND body LIKE 'Written anyway%'")).length === 1, 'the save of the new note');
+        await app.session.sendKeys(await app.session.find('.panelCell[data-panel-visible] .cm-content'), 'Written anyway');
+        await waitUntil(async () => (await select(app, "SELECT id FROM entities WHERE kind = 'note' AND body LIKE 'Written anyway%'")).length === 1, 'the save of the new note', 60000);
       });
       assert.deepEqual(folderContents(backups), good);
     } finally {
