@@ -17,14 +17,14 @@ async function withApp(home, body) {
   }
 }
 
-// A real notes.db with a table of filler rows in the middle of the file, which no start-up query
-// reads, and seven good backups of it from earlier days.
+// A real notes.db with a table of filler rows (most of the file, so its middle) which no query
+// of the program reads, and seven good backups of it from earlier days.
 async function homeWithGoodBackups() {
   const home = makeHome();
   await withApp(home, async (app) => {
     await app.waitForBoot();
     await sql(app, 'CREATE TABLE filler (x TEXT)');
-    await sql(app, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) INSERT INTO filler SELECT printf('%0100d', i) FROM n");
+    await sql(app, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) INSERT INTO filler SELECT printf('%0100d', i) FROM n");
   });
   const backups = path.join(home.appData, 'backups');
   rmSync(backups, { recursive: true, force: true });
