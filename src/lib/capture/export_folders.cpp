@@ -128,8 +128,9 @@ fw::Result<void> check_export_file_name(const std::string& name) {
   const std::string_view trimmed = trim_unicode_space(name);
   if (trimmed.empty()) return fw::Failure{"empty export file name"};
   if (trimmed == "." || trimmed == "..") return fw::Failure{"invalid export file name: " + name};
-  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-      name.find('\0') != std::string::npos) {
+  // Quoted with its escapes: the name must reach the message whole, not cut at the NUL.
+  if (has_nul(name)) return fw::Failure{"export file name must not contain a NUL character: " + quote_literal(name)};
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
     return fw::Failure{"export file name must not contain a path separator: " + name};
   }
   return {};

@@ -1,5 +1,6 @@
 // The static boot fallback of index.html: shown when a boot fails (and for render errors), hidden
-// once a boot succeeded. Its texts are fixed English: the text resource may not be up.
+// once a boot succeeded. Its texts are fixed English: the text resource may not be up. Only the
+// cause of a database failure, added once the text resource is up, is in the user's language.
 
 import { hostWindow } from '../../platform/host';
 import { currentPlatform, isDesktopRuntime } from '../../platform/runtime';
@@ -27,6 +28,20 @@ export function showBootFallbackError(message: string, doc: Document = document)
   block.removeAttribute('hidden');
   doc.documentElement.dataset['kelpaBoot'] = 'failed';
   setNativeDecorations(true);
+}
+
+/** Shows the failure's cause in plain words above the engine's text, one paragraph a line. */
+export function showBootFallbackCause(lines: readonly string[], doc: Document = document): void {
+  const cause = doc.getElementById('boot-fallback-cause');
+  if (cause === null || lines.length === 0) return;
+  cause.replaceChildren(
+    ...lines.map((line) => {
+      const paragraph = doc.createElement('div');
+      paragraph.textContent = line;
+      return paragraph;
+    }),
+  );
+  cause.removeAttribute('hidden');
 }
 
 export function hideBootFallback(doc: Document = document): void {

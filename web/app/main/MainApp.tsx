@@ -6,6 +6,7 @@ import { NotesStoreProvider } from '../../stores/notes-store';
 import { createPlatformAdapter, PlatformAdapterProvider } from '../../platform/adapter';
 import { isDesktopRuntime } from '../../platform/runtime';
 import { failureText, showBootFallbackError } from '../boot/bootFallback';
+import { explainDatabaseFailure } from '../boot/databaseFailureCause';
 import { ErrorBoundary } from '../ErrorBoundary';
 import { runMainBoot, type MainBootResult } from './mainBoot';
 import { installMainWindowHandlers } from './mainWindowInstalls';
@@ -24,6 +25,7 @@ function startMainBoot(): Promise<MainBootResult | null> {
     installBootSeams(drawingsRuntimeSeams);
     mainBoot = runMainBoot({ createPlatformAdapter, seams: bootSeams(), desktop: isDesktopRuntime() }).catch((err: unknown) => {
       showBootFallbackError(failureText(err));
+      void explainDatabaseFailure(err, createPlatformAdapter());
       return null;
     });
   }

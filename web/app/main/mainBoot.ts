@@ -17,6 +17,7 @@ import { reportFailure } from '../../platform/notifications';
 import { drawingsEnabledSetting, SETTING_KEYS, tabsEnabledSetting } from '../../platform/settings';
 import { hideBootFallback } from '../boot/bootFallback';
 import { installCrashLogHandlers } from '../crash/crashLog';
+import { showDamagedDatabase } from './damagedDatabaseNotice';
 import type { BootSeams, DrawingsRuntime, MountedStore, RemoteDrawingWindows } from './seams';
 
 export interface MainBootResult {
@@ -55,8 +56,8 @@ export async function runMainBoot({ createPlatformAdapter, seams, desktop }: Mai
   started(seams.cleanupStaleThumbnails(adapter), 'drawings: stale thumbnail scan failed');
   started(seams.cleanupStaleCaptureFrames(adapter), 'drawings: stale capture frame scan failed');
   adapter.deleteSetting(SETTING_KEYS.windowMode);
-  // Both log their own failures and never reject.
-  void runDailyBackup(adapter);
+  // Both log their own failures and never reject; a damaged database is said aloud.
+  void runDailyBackup(adapter, { onDamaged: showDamagedDatabase });
   void runTombstoneGcIfDue(adapter);
 
   const deviceId = getDeviceId(adapter);

@@ -5,6 +5,7 @@ import { NotesStoreProvider } from '../../stores/notes-store';
 import { ReturnToMainProvider } from '../../feature/windows';
 import { createPlatformAdapter, PlatformAdapterProvider, type PlatformAdapter } from '../../platform/adapter';
 import { failureText, showBootFallbackError } from '../boot/bootFallback';
+import { explainDatabaseFailure } from '../boot/databaseFailureCause';
 import { bootSeams, type SatelliteBootResult } from '../main/seams';
 import { runSatelliteBoot, type SatelliteBoot, type SatelliteBootstrapFn } from './satelliteBoot';
 import { installSatelliteHandlers } from './satelliteInstalls';
@@ -25,6 +26,7 @@ export function SatelliteBootstrap<R extends SatelliteBootResult>({ bootstrap, c
       satelliteBootStarted = true;
       satelliteBoot = runSatelliteBoot(createPlatformAdapter, bootSeams(), bootstrap).catch((err: unknown) => {
         showBootFallbackError(failureText(err));
+        void explainDatabaseFailure(err, createPlatformAdapter());
         return null;
       });
     }

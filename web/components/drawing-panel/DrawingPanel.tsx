@@ -26,6 +26,7 @@ import { DrawingModeSegment } from './DrawingModeSegment';
 import { DrawingPanelState } from './DrawingPanelState';
 import { DrawingTrashBanner } from './DrawingTrashBanner';
 import { useBackdropPicture } from './useBackdropPicture';
+import { BackdropUnreadableNotice } from './BackdropUnreadableNotice';
 import { useBuildDraft } from './useBuildDraft';
 import { useDrawingHeaderActions } from './useDrawingHeaderActions';
 import { useDraftFileSession } from './useDraftFileSession';
@@ -322,6 +323,7 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
         />
       )}
       {trashed && !fullscreen && <DrawingTrashBanner onRestore={onRestore} />}
+      {backdrop.unreadable && displayed?.hasBackdrop !== false && <BackdropUnreadableNotice />}
       {ready ? (
         <>
           <DrawingToolbar

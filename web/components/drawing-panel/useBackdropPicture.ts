@@ -1,8 +1,16 @@
-// The drawing's backdrop for the panel: whether its file is there, the decoded picture as an object
-// URL, and the ink the picture calls for (dark ink on a light picture, light on a dark one).
+// The drawing's backdrop for the panel: whether its file is there, the picture as an object URL
+// (a scaled copy of a very large one), the ink the picture calls for (dark ink on a light picture,
+// light on a dark one), and whether a file that is there could not be read.
 
 import { useEffect, useState } from 'react';
-import { backdropPathOf, inkForRegion, pageCanvasServices, probeBackdropFile, type Drawing, type InkToken } from '../../domain/drawings';
+import {
+  backdropPathOf,
+  pageCanvasServices,
+  probeBackdropFile,
+  readPanelBackdrop,
+  type Drawing,
+  type InkToken,
+} from '../../domain/drawings';
 import type { PlatformAdapter } from '../../platform/adapter';
 
 export interface BackdropPicture {
@@ -11,6 +19,8 @@ export interface BackdropPicture {
   readonly setFilePresent: (present: boolean) => void;
   readonly url: string | null;
   readonly inkToken: InkToken;
+  /** The file is there but is cut, damaged or not a PNG: the panel says so over the fill. */
+  readonly unreadable: boolean;
 }
 
 export function useBackdropPicture(
@@ -22,6 +32,7 @@ export function useBackdropPicture(
   const [filePresent, setFilePresent] = useState(false);
   const [url, setUrl] = useState<string | null>(null);
   const [inkToken, setInkToken] = useState<InkToken>('ink-dark');
+  const [unreadable, setUnreadable] = useState(false);
   const wantsPicture = row !== null && row.id === drawingId && (row.hasBackdrop || filePresent);
 
   useEffect(() => {
@@ -49,25 +60,26 @@ export function useBackdropPicture(
         if (path === null) return;
         const bytes = await adapter.readFile(path);
         if (!current) return;
-        const image = await pageCanvasServices.decodeImage(bytes);
+        const { png, ink } = await readPanelBackdrop(pageCanvasServices, bytes);
         if (!current) return;
-        const ink = inkForRegion(pageCanvasServices, image, { x: 0, y: 0, width: image.width, height: image.height });
-        made = URL.createObjectURL(new Blob([bytes as BlobPart], { type: 'image/png' }));
+        made = URL.createObjectURL(new Blob([png as BlobPart], { type: 'image/png' }));
         setUrl(made);
         setInkToken(ink);
         onInk(ink);
       } catch (error) {
         console.warn('[drawing-panel] the backdrop picture could not be read — showing the fill', error);
+        if (current) setUnreadable(true);
       }
     })();
     return () => {
       current = false;
       if (made !== null) URL.revokeObjectURL(made);
       setUrl(null);
+      setUnreadable(false);
     };
     // onInk is read when the picture arrives; a new callback does not read the picture again.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [adapter, drawingId, wantsPicture]);
 
-  return { filePresent, setFilePresent, url, inkToken };
+  return { filePresent, setFilePresent, url, inkToken, unreadable };
 }

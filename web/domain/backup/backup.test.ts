@@ -3,9 +3,9 @@ import * as os from 'node:os';
 import * as path from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { insertNoteRow } from '../../test/fixtures';
-import { startSqlHost } from '../../test/sqlhost';
+import { startSqlHost, type SqlHost } from '../../test/sqlhost';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
-import { backupDatabaseDaily, backupFileName, runDailyBackup, type BackupOptions } from './backup';
+import { backupDatabaseDaily, backupFileName, DamagedDatabaseError, runDailyBackup, type BackupOptions } from './backup';
 
 // 7 March 2026, local time.
 const TODAY = new Date(2026, 2, 7, 9, 30);
@@ -57,6 +57,70 @@ describe('backupFileName', () => {
     [new Date(987, 0, 1, 12), 'backup-0987-01-01.db'],
   ])('names the copy of %s by its local date', (date, name) => {
     expect(backupFileName(date)).toBe(name);
+  });
+});
+
+/**
+ * A notes.db whose middle 8 KB are overwritten, opened by a host of its own: a filler table makes
+ * the middle of the file pages no start-up query reads, so only the check meets the damage.
+ */
+async function withDamagedDatabase(run: (damaged: SqlHost) => Promise<void>): Promise<void> {
+  const home = await fs.mkdtemp(path.join(os.tmpdir(), 'kelpa-backup-damaged-'));
+  try {
+    const first = await startSqlHost({ dataHome: home });
+    try {
+      await insertNoteRow(first.adapter(), { id: 'a-kept' });
+      await first.adapter().execute('CREATE TABLE filler (x TEXT)');
+      await first
+        .adapter()
+        .execute(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) INSERT INTO filler SELECT printf('%0100d', i) FROM n",
+        );
+    } finally {
+      await first.stop();
+    }
+    const file = path.join(home, 'com.kelpa.desktop', 'notes.db');
+    const size = (await fs.stat(file)).size;
+    const handle = await fs.open(file, 'r+');
+    await handle.write(Buffer.alloc(8192, 0xa5), 0, 8192, Math.floor(size / 2 / 4096) * 4096);
+    await handle.close();
+    const damaged = await startSqlHost({ dataHome: home });
+    try {
+      await run(damaged);
+    } finally {
+      await damaged.stop();
+    }
+  } finally {
+    await fs.rm(home, { recursive: true, force: true });
+  }
+}
+
+describe('a damaged database', () => {
+  it('is never copied: the seven good copies stay, none is pruned, and the caller is told where they are', async () => {
+    const good = Array.from({ length: 7 }, (_, i) => `backup-2026-02-${String(10 + i).padStart(2, '0')}.db`);
+    await seed(good);
+    await withDamagedDatabase(async (damaged) => {
+      const adapter = damaged.adapter();
+      await expect(backupDatabaseDaily(adapter, options)).rejects.toBeInstanceOf(DamagedDatabaseError);
+
+      const told: DamagedDatabaseError[] = [];
+      vi.spyOn(console, 'error').mockImplementation(() => undefined);
+      await runDailyBackup(adapter, { ...options, onDamaged: (damage) => told.push(damage) });
+      expect(told).toHaveLength(1);
+      expect(told[0]?.backupsDir).toBe(backups);
+      expect(told[0]?.problems.join('\n')).not.toBe('');
+      // The rest of the database still answers.
+      expect(await adapter.select("SELECT id FROM entities WHERE kind = 'note'")).toEqual([{ id: 'a-kept' }]);
+    });
+    expect(await listing()).toEqual(good);
+    for (const name of good) expect(await fs.readFile(path.join(backups, name), 'utf8')).toBe(`old ${name}`);
+  });
+
+  it('a whole database is not reported', async () => {
+    const onDamaged = vi.fn();
+    await runDailyBackup(host.adapter(), { ...options, onDamaged });
+    expect(onDamaged).not.toHaveBeenCalled();
+    expect(await listing()).toEqual(['backup-2026-03-07.db']);
   });
 });
 

@@ -3,9 +3,11 @@
 // seven newest copies are kept. The copy is written under a temporary name and renamed only when
 // it is complete, so a half-written copy never takes the place of a good one. The statement runs
 // through the adapter's plain `execute`, outside any transaction: it reads the database like any
-// reader and never holds the write lock, so writers go on while it runs.
+// reader and never holds the write lock, so writers go on while it runs. A damaged database is
+// never copied: its copy would push a good one out of the seven.
 
 import type { PlatformAdapter } from '../../platform/adapter/types';
+import { databaseProblems } from '../database-health';
 import { joinPath } from '../paths';
 
 export const BACKUP_KEEP = 7;
@@ -20,6 +22,19 @@ export interface BackupOptions {
   readonly now?: () => Date;
   /** Whether the page runs inside the desktop host (default: the adapter's runtime). */
   readonly desktop?: boolean;
+}
+
+/** Thrown instead of a copy when the database's check finds damage; the backups stay as they were. */
+export class DamagedDatabaseError extends Error {
+  constructor(
+    /** The folder of the good copies. */
+    readonly backupsDir: string,
+    /** What the check found, one finding a line. */
+    readonly problems: readonly string[],
+  ) {
+    super(`notes.db is damaged: ${problems.join('; ')}`);
+    this.name = 'DamagedDatabaseError';
+  }
 }
 
 /** The backups folder as the framework's path service resolves it. */
@@ -55,9 +70,10 @@ export function copiesToPrune(names: readonly string[], keep: number = BACKUP_KE
 }
 
 /**
- * Writes today's copy unless it exists, then prunes to seven copies. Leftover temporary files are
- * deleted first; other files in the folder are never touched. Any failure is thrown (the boot logs
- * it) and leaves the previous copies as they were; a temporary file of a failed run is removed.
+ * Checks the database, then writes today's copy unless it exists and prunes to seven copies.
+ * Leftover temporary files are deleted first; other files in the folder are never touched. A
+ * damaged database throws `DamagedDatabaseError` before the folder is touched. Any failure is
+ * thrown and leaves the previous copies as they were; a temporary file of a failed run is removed.
  */
 export async function backupDatabaseDaily(adapter: PlatformAdapter, options: BackupOptions = {}): Promise<void> {
   if (!isDesktop(adapter, options)) {
@@ -65,6 +81,8 @@ export async function backupDatabaseDaily(adapter: PlatformAdapter, options: Bac
     return;
   }
   const dir = await backupsDirOf(adapter, options);
+  const problems = await databaseProblems(adapter);
+  if (problems.length > 0) throw new DamagedDatabaseError(dir, problems);
   await adapter.createDirectory(dir, { recursive: true });
   const names = await adapter.listDirectory(dir);
 
@@ -90,12 +108,22 @@ export async function backupDatabaseDaily(adapter: PlatformAdapter, options: Bac
   }
 }
 
-/** The main page's boot step: runs the backup and only logs a failure. Never rejects. */
-export async function runDailyBackup(adapter: PlatformAdapter, options: BackupOptions = {}): Promise<void> {
+export interface DailyBackupOptions extends BackupOptions {
+  /** Told when the check found the database damaged (no copy was written). */
+  readonly onDamaged?: (damage: DamagedDatabaseError) => void;
+}
+
+/** The main page's boot step: runs the backup, hands damage to `onDamaged` and only logs any other failure. Never rejects. */
+export async function runDailyBackup(adapter: PlatformAdapter, options: DailyBackupOptions = {}): Promise<void> {
   try {
     await backupDatabaseDaily(adapter, options);
   } catch (err) {
-    console.error('notes.db backup failed', err);
+    if (!(err instanceof DamagedDatabaseError)) {
+      console.error('notes.db backup failed', err);
+      return;
+    }
+    console.error('notes.db is damaged; no backup was written', err.problems);
+    options.onDamaged?.(err);
   }
 }
 

@@ -7,8 +7,10 @@ export {
   backupFileName,
   backupTempName,
   copiesToPrune,
+  DamagedDatabaseError,
   defaultBackupsDir,
   openBackupFolder,
   runDailyBackup,
   type BackupOptions,
+  type DailyBackupOptions,
 } from './backup';

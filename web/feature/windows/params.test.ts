@@ -83,6 +83,10 @@ describe('window titles', () => {
     ['Заметка', 'Kelpa — Заметка'],
     ['two\nlines\u0007', 'Kelpa — two lines'],
     ['x'.repeat(300), `Kelpa — ${'x'.repeat(200)}`],
+    ['evil\u202Etxt.exe\u202C', 'Kelpa — eviltxt.exe'],
+    ['\u2066a\u2069\u200Eb\u200F\u061Cc', 'Kelpa — abc'],
+    ['zero\u200Bwidth\u200C\u200D\u2060\uFEFF', 'Kelpa — zerowidth'],
+    ['\u202A\u202B\u202D', 'Kelpa'],
   ])('%j gives %j', (title, expected) => {
     expect(satelliteWindowTitle(title)).toBe(expected);
   });

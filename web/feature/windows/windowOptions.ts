@@ -4,14 +4,19 @@ export const satelliteWindowSize = { width: 640, height: 560, minWidth: 420, min
 
 const TITLE_LIMIT = 200;
 
+/** Direction marks, embeddings, overrides and isolates, and the zero-width characters. */
+const INVISIBLE_FORMATTING = /[\u061c\u200b-\u200f\u202a-\u202e\u2060\u2066-\u2069\ufeff]/g;
+
 /**
  * "Kelpa — {title}" when a title is given, else "Kelpa". The title is the user's text: control
- * characters become blanks and it is cut to 200 characters, so it stays one plain line.
+ * characters become blanks, invisible formatting characters (which could turn the name around or
+ * hide in it) are dropped, and it is cut to 200 characters, so it stays one plain line.
  */
 export function satelliteWindowTitle(title?: string | null): string {
   if (title === undefined || title === null) return 'Kelpa';
+  const plain = title.replace(INVISIBLE_FORMATTING, '');
   // eslint-disable-next-line no-control-regex
-  const line = Array.from(title.replace(/[\u0000-\u001f\u007f-\u009f\u2028\u2029]+/g, ' ').trim())
+  const line = Array.from(plain.replace(/[\u0000-\u001f\u007f-\u009f\u2028\u2029]+/g, ' ').trim())
     .slice(0, TITLE_LIMIT)
     .join('')
     .trim();

@@ -8,3 +8,4 @@ export * from './ink';
 export * from './colorScheme';
 export * from './pageCanvasServices';
 export * from './scaledBackdropCache';
+export * from './backdropPicture';

@@ -1,0 +1,116 @@
+// notes.db that cannot be used as it is: a damaged file is said aloud while the program goes on
+// and the good backups stay; a start-up that cannot open the file says why and where the backups are.
+import { test, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { chmodSync, copyFileSync, mkdirSync, openSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync, writeSync, closeSync } from 'node:fs';
+import path from 'node:path';
+import { App, makeHome } from './lib/app.mjs';
+import { sql, select } from './lib/sql.mjs';
+import { waitUntil } from './lib/wait.mjs';
+
+async function withApp(home, body) {
+  const app = await App.start({ home });
+  try {
+    return await body(app);
+  } finally {
+    await app.stop();
+  }
+}
+
+// A real notes.db with a table of filler rows (most of the file, so its middle) which no query
+// of the program reads, and seven good backups of it from earlier days.
+async function homeWithGoodBackups() {
+  const home = makeHome();
+  await withApp(home, async (app) => {
+    await app.waitForBoot();
+    await sql(app, 'CREATE TABLE filler (x TEXT)');
+    await sql(app, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) INSERT INTO filler SELECT printf('%0100d', i) FROM n");
+  });
+  const backups = path.join(home.appData, 'backups');
+  rmSync(backups, { recursive: true, force: true });
+  mkdirSync(backups);
+  for (let day = 1; day <= 7; day++) copyFileSync(path.join(home.appData, 'notes.db'), path.join(backups, `backup-2020-01-0${day}.db`));
+  return { home, backups };
+}
+
+const folderContents = (folder) => Object.fromEntries(readdirSync(folder).sort().map((name) => [name, readFileSync(path.join(folder, name)).toString('base64')]));
+
+const notificationsScript = `return [...document.querySelectorAll('.mantine-Notification-root')].map((n) => ({
+  text: n.textContent,
+  red: getComputedStyle(n).getPropertyValue('--notification-color').trim() ===
+    getComputedStyle(document.documentElement).getPropertyValue('--mantine-color-red-filled').trim(),
+}));`;
+
+describe('a damaged notes.db', () => {
+  test('is said aloud in red with the backups folder, new notes are still saved, and the good backups stay', async () => {
+    const { home, backups } = await homeWithGoodBackups();
+    const good = folderContents(backups);
+    const file = path.join(home.appData, 'notes.db');
+    const middle = Math.floor(statSync(file).size / 2 / 4096) * 4096;
+    const fd = openSync(file, 'r+');
+    writeSync(fd, Buffer.alloc(8192, 0xa5), 0, 8192, middle);
+    closeSync(fd);
+
+    try {
+      await withApp(home, async (app) => {
+        await app.waitForBoot();
+        const notice = await waitUntil(async () => (await app.session.execute(notificationsScript)).find((n) => n.text.includes(backups)), 'the notice of the damage');
+        assert.match(notice.text, /База заметок повреждена|The notes database is damaged/);
+        assert.equal(notice.red, true);
+
+        const shownNote = "return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null";
+        const before = await app.session.execute(shownNote);
+        await app.session.click(await app.session.find('[data-testid=new-note]'));
+        await app.session.waitFor(
+          `const panel = document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]');
+           return panel?.getAttribute('data-editor-panel') !== arguments[0] && panel?.querySelector('.cm-content')?.getAttribute('contenteditable') === 'true';`,
+          { args: [before], timeoutMs: 60000 },
+        );
+        await app.session.sendKeys(await app.session.find('.panelCell[data-panel-visible] .cm-content'), 'Written anyway');
+        await waitUntil(async () => (await select(app, "SELECT id FROM entities WHERE kind = 'note' AND body LIKE 'Written anyway%'")).length === 1, 'the save of the new note', 60000);
+      });
+      assert.deepEqual(folderContents(backups), good);
+    } finally {
+      rmSync(home.root, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('a start-up that cannot open notes.db', () => {
+  const cases = [
+    {
+      what: 'a file that is not a database',
+      prepare: (home) => writeFileSync(path.join(home.appData, 'notes.db'), 'these are not the notes you are looking for\n'.repeat(100)),
+      words: /не база данных|is not a database/,
+    },
+    {
+      what: 'a data folder nobody may write to',
+      prepare: (home) => chmodSync(home.appData, 0o555),
+      words: /нельзя писать|not writable/,
+      skip: process.getuid?.() === 0 && 'folder permissions do not bind root',
+    },
+    {
+      what: 'a folder in the place of the file',
+      prepare: (home) => mkdirSync(path.join(home.appData, 'notes.db')),
+      words: /нельзя писать|not writable/,
+    },
+  ];
+  for (const c of cases) {
+    test(`${c.what}: the boot fallback says why and where the backups are`, { skip: c.skip }, async () => {
+      const home = makeHome();
+      mkdirSync(home.appData, { recursive: true });
+      c.prepare(home);
+      try {
+        await withApp(home, async (app) => {
+          assert.equal(await app.waitForPage(), 'failed');
+          const cause = await app.session.waitFor("const c = document.getElementById('boot-fallback-cause'); return c && !c.hidden ? c.textContent : null;");
+          assert.match(cause, c.words);
+          assert.ok(cause.includes(path.join(home.appData, 'backups')), cause);
+        });
+      } finally {
+        chmodSync(home.appData, 0o755);
+        rmSync(home.root, { recursive: true, force: true });
+      }
+    });
+  }
+});

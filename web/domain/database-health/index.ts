@@ -1,0 +1,2 @@
+export { engineFailureKind, type EngineFailureKind } from './engineFailure';
+export { databaseProblems } from './quickCheck';
