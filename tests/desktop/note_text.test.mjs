@@ -87,7 +87,11 @@ describe('the text of a note', () => {
         () => again.session.execute(`return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel="${id}"]') !== null`),
         'the reopened note',
       );
-      await waitUntil(async () => (await again.session.execute(shownText)) === `${pasted}\n`, 'the whole text after reopening');
+      // The editor draws only the lines in view: the long first line fills it, whole.
+      let shown = null;
+      await waitUntil(async () => (shown = await again.session.execute(shownText)).split('\n')[0] === firstLine, 'the whole first line after reopening').catch(() =>
+        assert.fail(`the reopened editor shows ${JSON.stringify(shown)}`),
+      );
       assert.deepEqual(await liveNotes(again), [{ id, title, body: `${pasted}\n` }]);
     } finally {
       await again.stop();
