@@ -62,6 +62,23 @@ describe('the open step', () => {
     await expect(runOpenStep(deps, 'd1')).resolves.toBeNull();
   });
 
+  it('waits for a read with nothing queued ahead however long the host takes to answer it', async () => {
+    const file = deferred<null>();
+    const opened = runOpenStep(
+      { queue: new DraftWriteQueue(), loadDrawing: async () => {}, readDrawingDraftForOpen: () => file.promise },
+      'd1',
+    );
+    let settled = false;
+    void opened.then(
+      () => (settled = true),
+      () => (settled = true),
+    );
+    await vi.advanceTimersByTimeAsync(DRAFT_READ_TIMEOUT_MS * 10);
+    expect(settled).toBe(false);
+    file.resolve(null);
+    await expect(opened).resolves.toBeNull();
+  });
+
   it('fails when the row cannot be loaded', async () => {
     const deps = {
       queue: new DraftWriteQueue(),
