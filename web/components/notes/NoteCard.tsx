@@ -7,7 +7,7 @@ import { touchMenuProps, type RowTouchMenu } from '../menus';
 import type { NoteTag } from './cardContext';
 import { CornerBadges } from './CornerBadges';
 import { noteItemKeyDown, type DragBindings, type DropIndicator } from './dragBindings';
-import { formatNoteDate } from './noteText';
+import { dateLanguage, noteDateText } from './noteText';
 import { NoteTagChips } from './NoteTagChips';
 import { SnippetText } from './SnippetText';
 
@@ -52,7 +52,7 @@ export const NoteCard = memo(function NoteCard({
   touchMenu,
   virtualized,
 }: NoteCardProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const ownRef = useRef<HTMLDivElement | null>(null);
   const ring = selected || multiSelected;
   const dragging = drag?.isDragging === true;
@@ -102,7 +102,7 @@ export const NoteCard = memo(function NoteCard({
       <div className="noteCardFooter">
         <NoteTagChips tags={tags} />
         <time className="noteCardDate" dateTime={new Date(note.updatedAt).toISOString()}>
-          {formatNoteDate(note.updatedAt)}
+          {noteDateText(note.updatedAt, dateLanguage(i18n.language))}
         </time>
       </div>
     </div>

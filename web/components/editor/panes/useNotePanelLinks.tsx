@@ -5,6 +5,7 @@ import { tabsEnabledSetting, useSetting } from '../../../platform/settings';
 import { reportFailure } from '../../../platform/notifications';
 import type { ColorKey } from '../../../platform/theme';
 import { useNotesStore, useNotesStoreApi, type NoteRecord } from '../../../stores/notes-store';
+import { dateLanguage } from '../../../domain/notes-place';
 import { GLYPHS } from '../../icons';
 import type { HeaderAction } from '../headerActions';
 import { repairLinkText, staleLinkTargets, useLinkSlots } from '../links';
@@ -45,7 +46,7 @@ const SEGMENT_GLYPH: Record<EditorSegment, number> = {
  * links and their repair, and the meta row's colour and tag actions.
  */
 export function useNotePanelLinks({ note, groupId, tasksEnabled, editor, reRead, isWindow, windowsAvailable }: NotePanelLinksInput) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const store = useNotesStoreApi();
   const adapter = usePlatformAdapter();
   const side = useNoteSideServices();
@@ -162,6 +163,7 @@ export function useNotePanelLinks({ note, groupId, tasksEnabled, editor, reRead,
       tasksEnabled,
       createTaskLabel: t('tasks.createTaskFromMention'),
       createTagLabel: t('tags.createTag'),
+      language: dateLanguage(i18n.language),
     },
     editor,
   );
