@@ -1,6 +1,6 @@
 import { memo, useEffect, useRef, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { bodyOf, trimmedBodySnippet } from '../../domain/notes-place';
+import { plainBodyOf, plainBodySnippet } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import { touchMenuProps, type RowTouchMenu } from '../menus';
@@ -62,8 +62,8 @@ export const NoteCard = memo(function NoteCard({
 
   const title = note.title ?? '';
   const hasTitleSnippet = titleSnippetParts !== undefined && titleSnippetParts.length > 0;
-  const snippet = snippetParts !== undefined ? trimmedBodySnippet(snippetParts, note.content) : null;
-  const body = bodyOf(note.content).trim();
+  const snippet = snippetParts !== undefined ? plainBodySnippet(snippetParts, note.content) : null;
+  const body = plainBodyOf(note.content);
   const setRef = (element: HTMLDivElement | null) => {
     ownRef.current = element;
     const dragRef = drag?.ref;

@@ -1,6 +1,6 @@
 import { memo, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { bodyOf, trimmedBodySnippet } from '../../domain/notes-place';
+import { plainBodyOf, plainBodySnippet } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import { touchMenuProps, type RowTouchMenu } from '../menus';
@@ -52,8 +52,8 @@ export const NoteListRow = memo(function NoteListRow({
   const language = dateLanguage(i18n.language);
   const title = note.title ?? '';
   const hasTitleSnippet = titleSnippetParts !== undefined && titleSnippetParts.length > 0;
-  const snippet = snippetParts !== undefined ? trimmedBodySnippet(snippetParts, note.content) : null;
-  const body = bodyOf(note.content).trim();
+  const snippet = snippetParts !== undefined ? plainBodySnippet(snippetParts, note.content) : null;
+  const body = plainBodyOf(note.content);
   const className = cardClassName(note, selected || multiSelected, `noteListRow${isLastRow ? ' noteListRowLast' : ''}`);
   return (
     <div

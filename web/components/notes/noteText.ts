@@ -1,3 +1,3 @@
-// The texts a note's card or list row shows: its body and its dates.
+// The dates a note's card or list row shows.
 
-export { bodyOf, compactDateText, dateLanguage, noteDateText, trimmedBodySnippet } from '../../domain/notes-place';
+export { compactDateText, dateLanguage, noteDateText } from '../../domain/notes-place';
