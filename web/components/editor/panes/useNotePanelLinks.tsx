@@ -31,6 +31,8 @@ export interface NotePanelLinksInput {
   readonly isWindow: boolean;
   /** Windows are enabled and the desktop host runs. */
   readonly windowsAvailable: boolean;
+  /** Told before a link of the panel is followed. */
+  readonly onLinkFollowed: () => void;
 }
 
 const SEGMENT_GLYPH: Record<EditorSegment, number> = {
@@ -45,7 +47,16 @@ const SEGMENT_GLYPH: Record<EditorSegment, number> = {
  * link panes and the shown view, link following, the editor's completion and link slots, stale
  * links and their repair, and the meta row's colour and tag actions.
  */
-export function useNotePanelLinks({ note, groupId, tasksEnabled, editor, reRead, isWindow, windowsAvailable }: NotePanelLinksInput) {
+export function useNotePanelLinks({
+  note,
+  groupId,
+  tasksEnabled,
+  editor,
+  reRead,
+  isWindow,
+  windowsAvailable,
+  onLinkFollowed,
+}: NotePanelLinksInput) {
   const { t, i18n } = useTranslation();
   const store = useNotesStoreApi();
   const adapter = usePlatformAdapter();
@@ -64,7 +75,7 @@ export function useNotePanelLinks({ note, groupId, tasksEnabled, editor, reRead,
   const [segment, setSegment] = useEditorSegment(noteId, tasksEnabled);
   const panes = useLinkPanes({ noteId, segment, updatedAt: note?.updatedAt ?? null, linkGraphVersion, store, side });
   const tags = useNoteTags(noteId, side);
-  const activate = useLinkActivation({ store, groupId, trashed });
+  const activate = useLinkActivation({ store, groupId, trashed, onFollow: onLinkFollowed });
 
   const openExternal = useCallback(
     (url: string) => {
