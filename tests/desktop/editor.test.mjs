@@ -182,4 +182,21 @@ describe('note editor', () => {
       app.cleanup();
     }
   });
+
+  test('Ctrl+F pressed in the list with a note on screen opens the note\'s find, not the list\'s search', async () => {
+    const app = await App.start({});
+    try {
+      await app.waitForBoot();
+      await newNote(app, `Plan${ENTER}milk and bread`);
+      await waitForText(app, 'Plan\nmilk and bread', 'the note');
+      const search = await app.session.find('[data-testid=search-field]');
+      await app.session.click(search);
+      await app.session.waitFor("return document.activeElement?.matches('[data-testid=search-field]')");
+      await app.session.sendKeys(search, `${CONTROL}f${RELEASE}`);
+      await app.session.waitFor("return document.activeElement?.closest('.panelCell[data-panel-visible] .cm-search') != null");
+    } finally {
+      await app.stop();
+      app.cleanup();
+    }
+  });
 });
