@@ -1,5 +1,6 @@
 // The note editor in the engine users run: typing, formatting by key, completing a wiki link
-// from the note titles and following it with a click; keys typed at once after "New note".
+// from the note titles and following it with a click (and with Shift into a new panel); keys
+// typed at once after "New note"; the mouse's back and forward buttons.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -38,6 +39,34 @@ async function newNote(app, keys) {
   );
   await typeInEditor(app, keys);
 }
+
+const xdotool = (...args) => execFileSync('xdotool', args.map(String));
+
+// The centre of the first element matching `css`, in the page's (and the window's) coordinates.
+const centreOf = (app, css) =>
+  app.session.execute(
+    `const r = document.querySelector(arguments[0]).getBoundingClientRect();
+     return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };`,
+    css,
+  );
+
+// Writes the note "Target" and the note "Source" whose text links to it; answers when the link
+// shows resolved in the visible editor.
+async function targetAndSource(app) {
+  await newNote(app, `Target${ENTER}the linked note`);
+  await waitForText(app, 'Target\nthe linked note', 'the first note');
+  await newNote(app, `Source${ENTER}[[Tar`);
+  await app.session.waitFor("return [...document.querySelectorAll('.cm-tooltip-autocomplete li')].map((li) => li.textContent).join('|') === 'Target'");
+  await typeInEditor(app, ENTER);
+  await app.session.waitFor("return !!document.querySelector('.panelCell[data-panel-visible] .kelpa-wiki-resolved')");
+}
+
+// The first lines of the visible notes, left to right, the active panel's marked with "*".
+const shownPanels = `
+  return [...document.querySelectorAll('.panelCell[data-panel-visible]')].map((cell) => {
+    const title = cell.querySelector('.cm-line')?.textContent ?? '';
+    return cell.querySelector('header[data-active]') ? '*' + title : title;
+  }).join('|');`;
 
 describe('note editor', () => {
   test('type, make text bold with Ctrl+B, complete a link and follow it', async () => {
@@ -95,7 +124,6 @@ describe('note editor', () => {
         return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };`);
       // Real X input: the keys follow the click after 50 ms, while the note is still being
       // created and its editor is not there yet. Space and Enter are among them.
-      const xdotool = (...args) => execFileSync('xdotool', args.map(String));
       // The keys go to the window with the keyboard: let the window manager hand it over first.
       xdotool('windowactivate', window);
       await waitUntil(() => activeWindow() === window && focusedWindow() === window, 'the main window with the keyboard');
@@ -135,7 +163,6 @@ describe('note editor', () => {
       // cannot come, until the test lets go.
       const turn = await app.invoke('begin_transaction', { db });
       assert.equal(turn.ok, true, JSON.stringify(turn));
-      const xdotool = (...args) => execFileSync('xdotool', args.map(String));
       // Real X input: keys while the button is still held down, then after the click. The page has
       // seen the pointer arrive first: the engine sends pointer and key events on separate queues,
       // so a press behind a motion still being handled could reach the page after the keys.
@@ -157,6 +184,73 @@ describe('note editor', () => {
         async () => (await notes()) === expected,
         'both notes saved, each with its own keys',
       ).catch(async () => assert.fail(`the notes are ${await notes()}`));
+    } finally {
+      await app.stop();
+      app.cleanup();
+    }
+  });
+
+  test('Shift+click on a link opens its note in a new panel, and that panel stays the active one', async () => {
+    const app = await App.start({});
+    try {
+      await app.waitForBoot();
+      // Wide enough that the source panel keeps the pointer when the new panel opens beside it.
+      const { id: window } = app.xWindow('Kelpa');
+      xdotool('windowsize', window, 1600, 1000);
+      await app.session.waitFor('return window.innerWidth >= 1500');
+      await targetAndSource(app);
+      await app.session.execute(`window.__clicks = 0; document.addEventListener('click', () => (window.__clicks += 1), true);`);
+      const at = await centreOf(app, '.panelCell[data-panel-visible] .kelpa-wiki-resolved');
+      // The press opens the new panel; the click comes with the release, once the panel is there.
+      xdotool('mousemove', '--window', window, at.x, at.y, 'keydown', 'shift', 'mousedown', '1');
+      await waitUntil(async () => (await app.session.execute(shownPanels)).split('|').length === 2, 'the second panel');
+      xdotool('mouseup', '1', 'keyup', 'shift');
+      await app.session.waitFor('return window.__clicks === 1');
+      // Two frames after the click everything it started has run.
+      await app.session.executeAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));');
+      assert.equal(await app.session.execute(shownPanels), 'Source|*Target');
+    } finally {
+      await app.stop();
+      app.cleanup();
+    }
+  });
+
+  test("the mouse's back and forward buttons step through the panel's history, and are no clicks", async () => {
+    const app = await App.start({});
+    try {
+      await app.waitForBoot();
+      await targetAndSource(app);
+      // Following the link puts Target after Source in the panel's history.
+      await app.session.click(await app.session.find('.panelCell[data-panel-visible] .kelpa-wiki-resolved'));
+      await waitForText(app, 'Target\nthe linked note', 'the followed link');
+      const { id: window } = app.xWindow('Kelpa');
+      await app.session.execute(`window.__presses = [];
+        for (const type of ['mousedown', 'mouseup', 'click']) {
+          document.addEventListener(type, (e) => window.__presses.push(type + ':' + e.button), true);
+        }`);
+      const at = await centreOf(app, '.panelCell[data-panel-visible] .cm-content');
+      xdotool('mousemove', '--window', window, at.x, at.y, 'click', '8');
+      await waitForText(app, 'Source\n[[Target]]', 'the note before');
+      xdotool('click', '9');
+      await waitForText(app, 'Target\nthe linked note', 'the note after');
+      assert.deepEqual(await app.session.execute('return window.__presses'), ['mousedown:3', 'mouseup:3', 'mousedown:4', 'mouseup:4']);
+    } finally {
+      await app.stop();
+      app.cleanup();
+    }
+  });
+
+  test('Ctrl+F pressed in the list with a note on screen opens the note\'s find, not the list\'s search', async () => {
+    const app = await App.start({});
+    try {
+      await app.waitForBoot();
+      await newNote(app, `Plan${ENTER}milk and bread`);
+      await waitForText(app, 'Plan\nmilk and bread', 'the note');
+      const search = await app.session.find('[data-testid=search-field]');
+      await app.session.click(search);
+      await app.session.waitFor("return document.activeElement?.matches('[data-testid=search-field]')");
+      await app.session.sendKeys(search, `${CONTROL}f${RELEASE}`);
+      await app.session.waitFor("return document.activeElement?.closest('.panelCell[data-panel-visible] .cm-search') != null");
     } finally {
       await app.stop();
       app.cleanup();

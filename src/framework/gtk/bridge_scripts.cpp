@@ -1,5 +1,7 @@
 #include "bridge_scripts.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 namespace kelpa::fw::gtk {
@@ -73,6 +75,17 @@ std::string page_world_script(std::string_view window_label) {
 std::string deliver_call(const std::string& message) {
   return std::string("typeof ") + kDeliverFunction + " === 'function' && " + kDeliverFunction + "(" +
          js_string(message) + ");";
+}
+
+std::string history_button_call(bool press, bool back, double x, double y) {
+  const auto coordinate = [](double v) { return std::to_string(std::isfinite(v) ? std::lround(v) : 0L); };
+  const int button = back ? 3 : 4;
+  const int buttons = press ? (back ? 8 : 16) : 0;
+  return std::string("(() => { const x = ") + coordinate(x) + ", y = " + coordinate(y) +
+         "; const target = document.elementFromPoint(x, y) || document.documentElement; "
+         "target.dispatchEvent(new MouseEvent('" +
+         (press ? "mousedown" : "mouseup") + "', { bubbles: true, cancelable: true, composed: true, view: window, button: " +
+         std::to_string(button) + ", buttons: " + std::to_string(buttons) + ", clientX: x, clientY: y })); })();";
 }
 
 }  // namespace kelpa::fw::gtk

@@ -15,6 +15,7 @@
 #include "framework/core/window_events.h"
 #include "glib_owned.h"
 #include "clipboard_access.h"
+#include "history_buttons.h"
 #include "navigation.h"
 
 namespace kelpa::fw::gtk {
@@ -152,6 +153,7 @@ void HostWindow::build(const WindowConfig& config) {
   apply_web_settings(view_);
   install_navigation_policy(view_);
   install_clipboard_access(view_);
+  install_history_buttons(view_);
   if (config.transparent) {
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &clear);

@@ -1,7 +1,8 @@
 import { Checkbox } from '@mantine/core';
 import { memo } from 'react';
+import { useTranslation } from 'react-i18next';
 import { colorClassName, hasColor } from '../../domain/colors';
-import { formatCompactDate, formatNoteDate } from '../notes/noteText';
+import { compactDateText, dateLanguage, noteDateText } from '../notes/noteText';
 import { NoteTagChips } from '../notes/NoteTagChips';
 import { isPlainActivationKey } from './DrawingCard';
 import type { DrawingCardContext } from './drawingCardContext';
@@ -17,6 +18,7 @@ export interface DrawingListRowProps {
 
 /** One drawing as a list row: a small thumbnail, marks, title, tags and the time of its last change. */
 export const DrawingListRow = memo(function DrawingListRow({ id, isLastRow, context }: DrawingListRowProps) {
+  const language = dateLanguage(useTranslation().i18n.language);
   const drawing = context.drawingsById.get(id) ?? null;
   const version = context.thumbVersionOf(id);
   const thumb = useCardThumbnail(drawing, version, context.scheme);
@@ -52,10 +54,10 @@ export const DrawingListRow = memo(function DrawingListRow({ id, isLastRow, cont
       <div className="drawingRowTitle">{context.renamingId === id ? context.renameField(id, 'regular') : <span>{title}</span>}</div>
       <NoteTagChips tags={context.tagsOf(id)} />
       <time className="noteListRowDate noteListRowDateLong" dateTime={stamp}>
-        {formatNoteDate(drawing.updatedAt)}
+        {noteDateText(drawing.updatedAt, language)}
       </time>
       <time className="noteListRowDate noteListRowDateCompact" dateTime={stamp}>
-        {formatCompactDate(drawing.updatedAt, context.now)}
+        {compactDateText(drawing.updatedAt, context.now, language)}
       </time>
     </div>
   );

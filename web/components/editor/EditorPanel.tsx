@@ -131,6 +131,12 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
     closeThisPanel,
   });
 
+  // A click whose press followed a link leaves the group activation to the link's target: with
+  // Shift or Alt the target opens in another panel, which the click must not take back.
+  const followedLink = useRef(false);
+  const onLinkFollowed = useCallback(() => {
+    followedLink.current = true;
+  }, []);
   const links = useNotePanelLinks({
     note,
     groupId,
@@ -139,6 +145,7 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
     reRead: reReadReporting,
     isWindow,
     windowsAvailable: windowsEnabled && isDesktopRuntime(),
+    onLinkFollowed,
   });
 
   if (noteId === null || note === null) return null;
@@ -157,6 +164,10 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
     .join(' ');
 
   const onPanelClick = (event: MouseEvent) => {
+    if (followedLink.current) {
+      followedLink.current = false;
+      return;
+    }
     if (isWindow || groupId === undefined) return;
     if (event.target instanceof Element && event.target.closest(NON_ACTIVATING) !== null) return;
     if (store.getState().workspace.activeGroupId === groupId) return;
@@ -164,7 +175,16 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
   };
 
   return (
-    <section ref={rootRef} className={className} data-editor-panel={note.id} data-read-only={readOnly || undefined} onClick={onPanelClick}>
+    <section
+      ref={rootRef}
+      className={className}
+      data-editor-panel={note.id}
+      data-read-only={readOnly || undefined}
+      onMouseDownCapture={() => {
+        followedLink.current = false;
+      }}
+      onClick={onPanelClick}
+    >
       <EditorPanelHeader
         actions={actions}
         active={groupActive && workspace.groups.length > 1}

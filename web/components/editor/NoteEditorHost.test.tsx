@@ -134,6 +134,22 @@ describe('NoteEditorHost', () => {
     expect(onBlur).toHaveBeenCalledWith('n1');
   });
 
+  it.each([
+    ['a shown editor that holds the focus', true, true, true],
+    ['a shown editor without the focus', true, false, true],
+    ['a hidden editor', false, false, false],
+  ])('Ctrl+F asks %s to open its find: %s', (_name, visible, focused, opens) => {
+    const handle = render({ content: 'Plan\nmilk', visible, onChange: vi.fn(), onBlur: vi.fn() });
+    const view = handle.current?.view;
+    if (focused) act(() => view?.focus());
+    let opened = false;
+    act(() => {
+      opened = handle.current?.openFind() ?? false;
+    });
+    expect(opened).toBe(opens);
+    expect(view?.dom.querySelector('.cm-search') !== null).toBe(opens);
+  });
+
   it('a read-only note cannot be edited', () => {
     const handle = render({ content: 'Trashed\nnote', readOnly: true, onChange: vi.fn(), onBlur: vi.fn() });
     expect(handle.current?.view?.state.readOnly).toBe(true);

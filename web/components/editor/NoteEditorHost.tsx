@@ -1,5 +1,5 @@
 import { completionStatus } from '@codemirror/autocomplete';
-import { openSearchPanel, searchPanelOpen } from '@codemirror/search';
+import { openSearchPanel } from '@codemirror/search';
 import { Annotation, EditorState, type Extension } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { forwardRef, useEffect, useImperativeHandle, useLayoutEffect, useRef, useState } from 'react';
@@ -186,8 +186,9 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
       },
       openFind() {
         const view = viewRef.current;
+        // A shown editor opens its find whether or not it holds the focus: Ctrl+F pressed in the
+        // list with a note on screen searches the note.
         if (!live.current.visible || view === null) return false;
-        if (!view.hasFocus && !searchPanelOpen(view.state)) return false;
         return openSearchPanel(view);
       },
       openContextMenu(x: number, y: number) {

@@ -1,13 +1,13 @@
 import { memo, useEffect, useRef, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { bodyOf, trimmedBodySnippet } from '../../domain/notes-place';
+import { plainBodyOf, plainBodySnippet } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import { touchMenuProps, type RowTouchMenu } from '../menus';
 import type { NoteTag } from './cardContext';
 import { CornerBadges } from './CornerBadges';
 import { noteItemKeyDown, type DragBindings, type DropIndicator } from './dragBindings';
-import { formatNoteDate } from './noteText';
+import { dateLanguage, noteDateText } from './noteText';
 import { NoteTagChips } from './NoteTagChips';
 import { SnippetText } from './SnippetText';
 
@@ -52,7 +52,7 @@ export const NoteCard = memo(function NoteCard({
   touchMenu,
   virtualized,
 }: NoteCardProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const ownRef = useRef<HTMLDivElement | null>(null);
   const ring = selected || multiSelected;
   const dragging = drag?.isDragging === true;
@@ -62,8 +62,8 @@ export const NoteCard = memo(function NoteCard({
 
   const title = note.title ?? '';
   const hasTitleSnippet = titleSnippetParts !== undefined && titleSnippetParts.length > 0;
-  const snippet = snippetParts !== undefined ? trimmedBodySnippet(snippetParts, note.content) : null;
-  const body = bodyOf(note.content).trim();
+  const snippet = snippetParts !== undefined ? plainBodySnippet(snippetParts, note.content) : null;
+  const body = plainBodyOf(note.content);
   const setRef = (element: HTMLDivElement | null) => {
     ownRef.current = element;
     const dragRef = drag?.ref;
@@ -102,7 +102,7 @@ export const NoteCard = memo(function NoteCard({
       <div className="noteCardFooter">
         <NoteTagChips tags={tags} />
         <time className="noteCardDate" dateTime={new Date(note.updatedAt).toISOString()}>
-          {formatNoteDate(note.updatedAt)}
+          {noteDateText(note.updatedAt, dateLanguage(i18n.language))}
         </time>
       </div>
     </div>

@@ -1,6 +1,6 @@
 import { memo, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { bodyOf, trimmedBodySnippet } from '../../domain/notes-place';
+import { plainBodyOf, plainBodySnippet } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import { touchMenuProps, type RowTouchMenu } from '../menus';
@@ -8,7 +8,7 @@ import type { NoteTag } from './cardContext';
 import { CornerBadges } from './CornerBadges';
 import { noteItemKeyDown, type DragBindings, type DropIndicator } from './dragBindings';
 import { cardClassName } from './NoteCard';
-import { formatCompactDate, formatNoteDate } from './noteText';
+import { compactDateText, dateLanguage, noteDateText } from './noteText';
 import { NoteTagChips } from './NoteTagChips';
 import { SnippetText } from './SnippetText';
 
@@ -48,11 +48,12 @@ export const NoteListRow = memo(function NoteListRow({
   dropIndicator = null,
   now,
 }: NoteListRowProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
+  const language = dateLanguage(i18n.language);
   const title = note.title ?? '';
   const hasTitleSnippet = titleSnippetParts !== undefined && titleSnippetParts.length > 0;
-  const snippet = snippetParts !== undefined ? trimmedBodySnippet(snippetParts, note.content) : null;
-  const body = bodyOf(note.content).trim();
+  const snippet = snippetParts !== undefined ? plainBodySnippet(snippetParts, note.content) : null;
+  const body = plainBodyOf(note.content);
   const className = cardClassName(note, selected || multiSelected, `noteListRow${isLastRow ? ' noteListRowLast' : ''}`);
   return (
     <div
@@ -90,10 +91,10 @@ export const NoteListRow = memo(function NoteListRow({
       <NoteTagChips tags={tags} />
       <CornerBadges flags={{ openInWindow, archived: note.isArchived, deleted: note.isDeleted, pinned: note.isPinned }} />
       <time className="noteListRowDate noteListRowDateLong" dateTime={new Date(note.updatedAt).toISOString()}>
-        {formatNoteDate(note.updatedAt)}
+        {noteDateText(note.updatedAt, language)}
       </time>
       <time className="noteListRowDate noteListRowDateCompact" dateTime={new Date(note.updatedAt).toISOString()}>
-        {formatCompactDate(note.updatedAt, now)}
+        {compactDateText(note.updatedAt, now, language)}
       </time>
     </div>
   );

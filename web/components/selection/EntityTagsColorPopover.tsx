@@ -3,6 +3,7 @@ import { useCallback, useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { COLOR_KEYS, type ColorKey } from '../../domain/colors/colorKeys';
 import { reportFailure } from '../../platform/notifications';
+import { useColorDisplayName } from '../../stores/colors-store';
 import { useCloseOnScroll } from '../menus';
 import type { ActionEntityKind } from '../../domain/selection';
 import { EntityTagsPanel } from './EntityTagsPanel';
@@ -34,6 +35,7 @@ function focusBack(element: HTMLElement | null): void {
 /** The tags or the colour of one entity, at the press point. */
 export function EntityTagsColorPopover({ target, onClose }: EntityTagsColorPopoverProps) {
   const { t } = useTranslation();
+  const nameOf = useColorDisplayName();
   const anchorRef = useRef<HTMLElement | null>(null);
   anchorRef.current = target?.anchor.element ?? null;
   const close = useCallback(() => {
@@ -89,8 +91,8 @@ export function EntityTagsColorPopover({ target, onClose }: EntityTagsColorPopov
               {COLOR_KEYS.map((key) => (
                 <UnstyledButton
                   key={key}
-                  title={key}
-                  aria-label={t(`colors.names.${key}`)}
+                  title={nameOf(key)}
+                  aria-label={nameOf(key)}
                   aria-pressed={key === target.color}
                   data-autofocus={key === target.color || undefined}
                   className={`colorSwatch noteColor-${key}`}

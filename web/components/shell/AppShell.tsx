@@ -137,7 +137,7 @@ export function AppShell() {
   const reportLeaveFailure = (err: unknown) =>
     reportFailure(t, '[tabs] failed to save and close the previous note', 'editor.leavePreviousNoteFailedTitle', err);
   useWorkspaceShortcuts({
-    findInActivePanel: () => findHandles.openFindIn(shownPanels),
+    findInActivePanel: () => findHandles.openFindIn(shownPanels, activeVisibleIdentity(workspace)),
     hasHistoryPanel: zoneShown && descriptors.some((d) => d.visible),
     goBack: () => void store.goBack().catch(reportLeaveFailure),
     goForward: () => void store.goForward().catch(reportLeaveFailure),

@@ -8,8 +8,11 @@ export interface PanelFindHandle {
 
 export interface PanelFindHandles {
   readonly register: (identity: string, handle: PanelFindHandle | null) => void;
-  /** Asks every one of the given panels (all of them, not only the first) and tells whether any opened. */
-  readonly openFindIn: (identities: readonly string[]) => boolean;
+  /**
+   * Asks every one of the given panels (all of them, not only the first) and tells whether any
+   * opened. The `focused` panel is asked last, so its find field keeps the focus.
+   */
+  readonly openFindIn: (identities: readonly string[], focused: string | null) => boolean;
 }
 
 export function createPanelFindHandles(): PanelFindHandles {
@@ -19,9 +22,10 @@ export function createPanelFindHandles(): PanelFindHandles {
       if (handle === null) handles.delete(identity);
       else handles.set(identity, handle);
     },
-    openFindIn(identities) {
+    openFindIn(identities, focused) {
       let opened = false;
-      for (const identity of identities) {
+      const order = focused !== null && identities.includes(focused) ? [...identities.filter((i) => i !== focused), focused] : identities;
+      for (const identity of order) {
         if (handles.get(identity)?.openFind() === true) opened = true;
       }
       return opened;

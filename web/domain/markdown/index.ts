@@ -15,3 +15,4 @@ export {
   type TitleLineRange,
 } from './dialect';
 export { codeRangesOf, parseLinkScanTree, type CodeRange } from './codeRanges';
+export { plainRuns, plainText, type FlaggedRun } from './plainText';

@@ -8,3 +8,4 @@ export * from './rows';
 export * from './timeline';
 export * from './orderMenu';
 export * from './snippet';
+export * from './dates';

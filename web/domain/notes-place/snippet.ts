@@ -1,12 +1,29 @@
 // What a card or row shows of a note's text: the body after the title line, and the search
 // snippet with the title line cut off.
 
+import { plainRuns, plainText } from '../markdown';
 import type { SnippetPart } from '../search';
 
 /** The content after its first line (empty when there is no second line). */
 export function bodyOf(content: string): string {
   const newline = content.indexOf('\n');
   return newline < 0 ? '' : content.slice(newline + 1);
+}
+
+/** The body as a card or row shows it: its plain text, without the markup, trimmed. */
+export function plainBodyOf(content: string): string {
+  return plainText(bodyOf(content)).trim();
+}
+
+/**
+ * The body snippet as a card or row shows it: the title line cut off (below) and the markup
+ * taken out, the matches staying on their characters; null when no matched text remains.
+ */
+export function plainBodySnippet(parts: readonly SnippetPart[], content: string): SnippetPart[] | null {
+  const trimmed = trimmedBodySnippet(parts, content);
+  if (trimmed === null) return null;
+  const plain = plainRuns(trimmed);
+  return plain.some((p) => p.matched && p.text !== '') ? plain : null;
 }
 
 /**

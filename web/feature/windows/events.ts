@@ -11,6 +11,8 @@ export const MAIN_WINDOW_OPEN_NOTES_EVENT = 'main-window-open-notes';
 export const MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT = 'main-window-open-notes-request';
 export const ACTIVATE_MAIN_TAB_EVENT = 'activate-main-tab';
 export const ENTITY_RETURN_EVENT = 'entity-return';
+/** The host's own event, {label} of a window that is gone. */
+export const WINDOW_DESTROYED_EVENT = 'window:destroyed';
 
 export type WindowPresenceStage = 'pending' | 'open' | 'closed';
 

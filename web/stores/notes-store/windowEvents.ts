@@ -8,12 +8,14 @@ import {
   MAIN_WINDOW_OPEN_NOTES_EVENT,
   MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT,
   WINDOW_FOCUS_EVENT,
+  WINDOW_DESTROYED_EVENT,
   WINDOW_PRESENCE_EVENT,
   readActivateMainTab,
   readMainWindowOpenNotes,
   readWindowFocus,
   readWindowPresence,
 } from '../../feature/windows/events';
+import { refFromWindowLabel } from '../../feature/windows/labels';
 import type { StoreCore } from './core';
 import { refresh } from './loading';
 import { keepIds } from './sharing';
@@ -28,6 +30,19 @@ function onPresence(core: StoreCore, payload: unknown): void {
   if (presence.ref.kind === 'note' && core.state.view === 'windows' && !core.singleMode) {
     refresh(core).catch((err: unknown) => console.error('[notesStore] refresh of the windows place failed', err));
   }
+}
+
+/**
+ * The host's word that a window is gone. A satellite page announces its own closing, but a window
+ * destroyed before its page could (closed to make room while its page was still loading, or a
+ * page that did not answer its close request in time) would otherwise stay listed for good.
+ */
+function onWindowDestroyed(core: StoreCore, payload: unknown): void {
+  const label = typeof payload === 'object' && payload !== null ? (payload as Record<string, unknown>)['label'] : undefined;
+  if (typeof label !== 'string') return;
+  const ref = refFromWindowLabel(label);
+  if (ref === null) return;
+  onPresence(core, { ref, stage: 'closed' });
 }
 
 function onFocus(core: StoreCore, payload: unknown): void {
@@ -57,6 +72,7 @@ function onActivateMainTab(core: StoreCore, payload: unknown): void {
 export function followWindowEvents(core: StoreCore): void {
   const { adapter } = core;
   adapter.onEvent(WINDOW_PRESENCE_EVENT, (payload) => onPresence(core, payload));
+  adapter.onEvent(WINDOW_DESTROYED_EVENT, (payload) => onWindowDestroyed(core, payload));
   adapter.onEvent(WINDOW_FOCUS_EVENT, (payload) => onFocus(core, payload));
   adapter.onEvent(MAIN_WINDOW_OPEN_NOTES_EVENT, (payload) => onMainWindowOpenNotes(core, payload));
   adapter.onEvent(MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT, () => announceOpenNotes(core, true));

@@ -7,6 +7,7 @@ import { listen } from '../../feature/notes-crud/testKit';
 import {
   ACTIVATE_MAIN_TAB_EVENT,
   MAIN_WINDOW_OPEN_NOTES_EVENT,
+  WINDOW_DESTROYED_EVENT,
   WINDOW_FOCUS_EVENT,
   WINDOW_PRESENCE_EVENT,
 } from '../../feature/windows/events';
@@ -45,6 +46,26 @@ describe('window entries', () => {
     await tick();
     expect(store.getState().windowedEntries).toEqual([{ ref: x, stage: 'open', pendingSince: null }]);
     expect(store.getState().satelliteMruOrder).toEqual([x]);
+  });
+
+  it('drop a window the host reports gone, though its page never announced its closing', async () => {
+    const { store } = testStore(host.adapter('main'));
+    const sender = host.adapter('note-sender');
+    const x = { kind: 'note' as const, id: 'x' };
+    const y = { kind: 'note' as const, id: 'y' };
+    await sender.emitEvent(WINDOW_PRESENCE_EVENT, { ref: x, stage: 'open' });
+    await sender.emitEvent(WINDOW_PRESENCE_EVENT, { ref: y, stage: 'pending' });
+    await tick();
+    // Closed to make room while its page was still loading: only the host tells.
+    await sender.emitEvent(WINDOW_DESTROYED_EVENT, { label: 'note-y' });
+    await sender.emitEvent(WINDOW_DESTROYED_EVENT, { label: 'capture' });
+    await sender.emitEvent(WINDOW_DESTROYED_EVENT, null);
+    await tick();
+    expect(store.getState().windowedEntries).toEqual([{ ref: x, stage: 'open', pendingSince: null }]);
+    await sender.emitEvent(WINDOW_DESTROYED_EVENT, { label: 'note-x' });
+    await tick();
+    expect(store.getState().windowedEntries).toEqual([]);
+    expect(store.getState().satelliteMruOrder).toEqual([]);
   });
 
   it('ignore malformed and unsafe payloads', async () => {

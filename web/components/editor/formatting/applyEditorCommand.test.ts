@@ -31,14 +31,34 @@ describe('inline toggles', () => {
     expect(run(before, command)).toEqual({ handled: true, text: after });
   });
 
-  it('text typed between the inserted asterisks is bold, and bold there unwraps it', () => {
+  it('bold, a word, bold again, more typing: the word stays bold and the rest is typed after it', () => {
     const view = testEditor('¦');
     applyEditorCommand(view, 'bold');
     view.dispatch(view.state.replaceSelection('x'));
     expect(markedOf(view.state)).toBe('**x¦**');
-    applyEditorCommand(view, 'bold');
-    expect(markedOf(view.state)).toBe('‹x›');
+    expect(applyEditorCommand(view, 'bold')).toBe(true);
+    expect(markedOf(view.state)).toBe('**x**¦');
+    view.dispatch(view.state.replaceSelection(' y'));
+    expect(markedOf(view.state)).toBe('**x** y¦');
     view.destroy();
+  });
+
+  it.each([
+    ['bold', 'a **word¦** b', 'a **word**¦ b'],
+    ['italic', '_word¦_', '_word_¦'],
+    ['highlight', '==word¦==', '==word==¦'],
+    ['strike', '~~word¦~~', '~~word~~¦'],
+    ['inlineCode', '`word¦`', '`word`¦'],
+  ])('%s with the caret at the end of its run steps out of the closing mark', (command, before, after) => {
+    expect(run(before, command)).toEqual({ handled: true, text: after });
+  });
+
+  it.each([
+    ['the caret at the start of the run', '**¦word**', 'bold', '‹word›'],
+    ['the caret in the middle', '==wo¦rd==', 'highlight', '‹word›'],
+    ['the run selected', '_‹word›_', 'italic', '‹word›'],
+  ])('with %s the toggle still unwraps', (_name, before, command, after) => {
+    expect(run(before, command).text).toBe(after);
   });
 });
 

@@ -31,8 +31,8 @@ export function applyEditorCommand(view: EditorView, command: string): boolean {
     return true;
   }
   if (spec === null) return false;
-  const tr = state.update({ ...spec, scrollIntoView: true, userEvent: 'input' });
-  if (tr.changes.empty) return false;
+  const tr = state.update({ ...spec, scrollIntoView: true, userEvent: spec.changes === undefined ? 'select' : 'input' });
+  if (tr.changes.empty && tr.newSelection.eq(state.selection)) return false;
   view.dispatch(tr);
   return true;
 }

@@ -61,6 +61,11 @@ export function inlineToggleSpec(state: EditorState, command: InlineCommand): Tr
   const tree = treeOrPartial(state, main.to);
   const mark = enclosingMark(tree, main.from, NODE_OF[command]);
   if (main.empty) {
+    // At the end of a run's text (where one has just typed it) the toggle closes the run: the
+    // caret steps over the closing mark, so the next keys are typed outside it.
+    if (mark !== null && main.from === mark.contentTo && mark.contentTo > mark.contentFrom) {
+      return { selection: EditorSelection.cursor(mark.to) };
+    }
     if (mark !== null) return unwrap(state, mark);
     return { changes: { from: main.from, insert: d + d }, selection: EditorSelection.cursor(main.from + d.length) };
   }

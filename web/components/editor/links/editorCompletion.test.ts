@@ -30,6 +30,7 @@ const config: EditorCompletionConfig = {
   createTag: () => {},
   createTaskLabel: () => 'Create task',
   createTagLabel: () => 'Create tag',
+  language: () => 'ru',
 };
 
 /** The completion asked at the end of `doc` (or at the `|` mark). */
@@ -53,6 +54,8 @@ describe('editor completion', () => {
       ['Plan', 'note', '05.01.2026'],
       ['Plan', 'note', '07.03.2026'],
     ]);
+    // In the English interface the dates are English ones.
+    expect(labels(complete('Title\nsee [[pl', { language: () => 'en' }))?.map((l) => l[2])).toEqual(['5 Jan 2026', '7 Mar 2026']);
     // Titles with brackets are never offered; an empty query lists the rest.
     expect(labels(complete('T\n[['))?.map((l) => l[0])).toEqual(['Plan', 'Plan', 'Ideas']);
   });

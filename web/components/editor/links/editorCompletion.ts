@@ -13,6 +13,7 @@ import {
 import { ensureSyntaxTree } from '@codemirror/language';
 import { type EditorState, type Extension, Prec } from '@codemirror/state';
 import { EditorView, keymap } from '@codemirror/view';
+import { dayDateText, type Language } from '../../../domain/notes-place';
 import { titleLineFacet } from '../titleLine';
 import type { LinkDataSource, LinkNoteTitle } from './linkData';
 import { isDigitsOnly, linkTrigger, tagTrigger, taskTrigger } from './completionTriggers';
@@ -32,6 +33,8 @@ export interface EditorCompletionConfig {
   /** "Create task" and "Create tag" in the interface language. */
   readonly createTaskLabel: () => string;
   readonly createTagLabel: () => string;
+  /** The interface language, for the dates shown beside shared titles. */
+  readonly language: () => Language;
 }
 
 /** An option with its lead column: a plus on actions, a spacer beside actions. */
@@ -60,10 +63,11 @@ function withLeads(options: KelpaCompletion[]): KelpaCompletion[] {
 export function editorCompletionSource(config: EditorCompletionConfig) {
   const dates = new Map<string, string>();
   const dateOf = (note: LinkNoteTitle) => {
-    let text = dates.get(note.id);
+    const key = `${config.language()}:${note.id}`;
+    let text = dates.get(key);
     if (text === undefined) {
-      text = new Date(note.createdAt).toLocaleDateString('ru-RU');
-      dates.set(note.id, text);
+      text = dayDateText(note.createdAt, config.language());
+      dates.set(key, text);
     }
     return text;
   };

@@ -1,5 +1,6 @@
 import { useEffect, useRef, type RefObject } from 'react';
 import type { EditorView } from '@codemirror/view';
+import type { Language } from '../../../domain/notes-place';
 import type { EditorExtensionSlots } from '../buildEditorExtensions';
 import { completionAcceptKeys, editorCompletion } from './editorCompletion';
 import { linkDataRefresh, type LinkData } from './linkData';
@@ -17,6 +18,7 @@ export interface LinkSlotInputs {
   readonly tasksEnabled: boolean;
   readonly createTaskLabel: string;
   readonly createTagLabel: string;
+  readonly language: Language;
 }
 
 /**
@@ -41,6 +43,7 @@ export function useLinkSlots(inputs: LinkSlotInputs, view: RefObject<{ readonly 
           createTag: (name) => live.current.createTag(name),
           createTaskLabel: () => live.current.createTaskLabel,
           createTagLabel: () => live.current.createTagLabel,
+          language: () => live.current.language,
         }),
         wikiLinkExtension(
           () => live.current.linkData,

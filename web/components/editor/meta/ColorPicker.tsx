@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { Icon, COLOR_KEYS, type ColorKey } from '../../../platform/theme';
+import { useColorDisplayName } from '../../../stores/colors-store';
 import { GLYPHS } from '../../icons';
 
 export interface ColorPickerProps {
@@ -10,6 +11,7 @@ export interface ColorPickerProps {
 /** The twelve colour swatches, the current one checked. */
 export function ColorPicker({ value, onPick }: ColorPickerProps) {
   const { t } = useTranslation();
+  const nameOf = useColorDisplayName();
   return (
     <div className="metaColorGrid" role="radiogroup" aria-label={t('editor.colorLabel')}>
       {COLOR_KEYS.map((key) => (
@@ -18,7 +20,8 @@ export function ColorPicker({ value, onPick }: ColorPickerProps) {
           type="button"
           role="radio"
           aria-checked={key === value}
-          title={key}
+          title={nameOf(key)}
+          aria-label={nameOf(key)}
           data-color-key={key}
           className={`metaColorSwatch noteColor-${key}`}
           style={{ background: `var(--kelpa-card-${key})` }}

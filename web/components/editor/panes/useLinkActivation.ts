@@ -11,6 +11,8 @@ export interface LinkActivationInput {
   readonly groupId: string | undefined;
   /** The note is in the trash: unresolved links only activate the panel's group. */
   readonly trashed: boolean;
+  /** Told before a link is followed. */
+  readonly onFollow: () => void;
 }
 
 /**
@@ -18,10 +20,11 @@ export interface LinkActivationInput {
  * with the click's mode; an unresolved one opens the newest live note carrying its canonical
  * title, or creates a note titled by the link and opens that.
  */
-export function useLinkActivation({ store, groupId, trashed }: LinkActivationInput) {
+export function useLinkActivation({ store, groupId, trashed, onFollow }: LinkActivationInput) {
   const { t } = useTranslation();
   return useCallback(
     (activation: LinkActivation): void => {
+      onFollow();
       const fail = (err: unknown) => console.error('[links] following the link failed', err);
       if (activation.kind === 'resolved') {
         store.openLinkTarget(noteRef(activation.noteId), activation.click, groupId).catch(fail);
@@ -43,6 +46,6 @@ export function useLinkActivation({ store, groupId, trashed }: LinkActivationInp
         .then((note) => store.openLinkTarget(noteRef(note.id), activation.click, groupId).catch(fail))
         .catch((err: unknown) => reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err));
     },
-    [store, groupId, trashed, t],
+    [store, groupId, trashed, onFollow, t],
   );
 }

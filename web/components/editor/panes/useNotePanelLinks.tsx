@@ -5,6 +5,7 @@ import { tabsEnabledSetting, useSetting } from '../../../platform/settings';
 import { reportFailure } from '../../../platform/notifications';
 import type { ColorKey } from '../../../platform/theme';
 import { useNotesStore, useNotesStoreApi, type NoteRecord } from '../../../stores/notes-store';
+import { dateLanguage } from '../../../domain/notes-place';
 import { GLYPHS } from '../../icons';
 import type { HeaderAction } from '../headerActions';
 import { repairLinkText, staleLinkTargets, useLinkSlots } from '../links';
@@ -30,6 +31,8 @@ export interface NotePanelLinksInput {
   readonly isWindow: boolean;
   /** Windows are enabled and the desktop host runs. */
   readonly windowsAvailable: boolean;
+  /** Told before a link of the panel is followed. */
+  readonly onLinkFollowed: () => void;
 }
 
 const SEGMENT_GLYPH: Record<EditorSegment, number> = {
@@ -44,8 +47,17 @@ const SEGMENT_GLYPH: Record<EditorSegment, number> = {
  * link panes and the shown view, link following, the editor's completion and link slots, stale
  * links and their repair, and the meta row's colour and tag actions.
  */
-export function useNotePanelLinks({ note, groupId, tasksEnabled, editor, reRead, isWindow, windowsAvailable }: NotePanelLinksInput) {
-  const { t } = useTranslation();
+export function useNotePanelLinks({
+  note,
+  groupId,
+  tasksEnabled,
+  editor,
+  reRead,
+  isWindow,
+  windowsAvailable,
+  onLinkFollowed,
+}: NotePanelLinksInput) {
+  const { t, i18n } = useTranslation();
   const store = useNotesStoreApi();
   const adapter = usePlatformAdapter();
   const side = useNoteSideServices();
@@ -63,7 +75,7 @@ export function useNotePanelLinks({ note, groupId, tasksEnabled, editor, reRead,
   const [segment, setSegment] = useEditorSegment(noteId, tasksEnabled);
   const panes = useLinkPanes({ noteId, segment, updatedAt: note?.updatedAt ?? null, linkGraphVersion, store, side });
   const tags = useNoteTags(noteId, side);
-  const activate = useLinkActivation({ store, groupId, trashed });
+  const activate = useLinkActivation({ store, groupId, trashed, onFollow: onLinkFollowed });
 
   const openExternal = useCallback(
     (url: string) => {
@@ -162,6 +174,7 @@ export function useNotePanelLinks({ note, groupId, tasksEnabled, editor, reRead,
       tasksEnabled,
       createTaskLabel: t('tasks.createTaskFromMention'),
       createTagLabel: t('tags.createTag'),
+      language: dateLanguage(i18n.language),
     },
     editor,
   );
