@@ -41,5 +41,11 @@ export default defineConfig({
       'test/**/*.test.ts',
     ],
     environment: 'node',
+    // A test's time limit only guards against a hang: speed is measured by the benchmarks, and a
+    // test that is merely slow on a busy machine (the suites run side by side) must not fail.
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
+    // The test command runs this suite beside the desktop and browser tests: half the cores.
+    maxWorkers: '50%',
   },
 });
