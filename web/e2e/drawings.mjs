@@ -178,3 +178,28 @@ export async function checkGalleryZoomKeys(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * A toolbar click leaves its tooltip open under the pointer; one Escape still leaves fullscreen
+ * (the select tool, nothing selected).
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkEscapePastToolbarTooltip(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await openDrawingsPlace(page);
+    const id = await newDrawing(page);
+    const panel = `[data-drawing-panel="${id}"]`;
+    await page.waitForSelector(`${panel}[data-drawing-mode="edit"]`, { timeout: WAIT_MS });
+    await page.click(`${panel} [data-drawing-action="fullscreen"] button`);
+    await page.waitForSelector(`${panel}[data-drawing-fullscreen="true"]`, { timeout: WAIT_MS });
+    await page.click(`${panel} [data-drawing-tool="select"] button`);
+    await page.waitForSelector('[role="tooltip"]', { state: 'visible', timeout: WAIT_MS });
+    await page.keyboard.press('Escape');
+    await page.waitForSelector(`${panel}:not([data-drawing-fullscreen])`, { timeout: WAIT_MS });
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
