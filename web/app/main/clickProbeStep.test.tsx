@@ -97,7 +97,12 @@ it('records a swatch click in order, with the press it came from and what it cha
     for (const type of ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'click']) {
       green.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, clientX: 40, clientY: 12 }));
     }
-    await new Promise((resolve) => setTimeout(resolve, 100));
+  });
+  // The "after" record follows two animation frames after the click.
+  await act(async () => {
+    while (!attached.probe.lines().some((line) => (JSON.parse(line) as ProbeRecord).e === 'after')) {
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
   });
 
   const records = attached.probe.lines().map((line) => JSON.parse(line) as ProbeRecord);
