@@ -89,7 +89,13 @@ import {
   checkTrashedTasksBulkPurge,
 } from './noteTasks.mjs';
 import { checkDialogSurfaceMatchesMenus, checkFittedDrawingDoesNotScroll, checkSegmentsCentred } from './alignment.mjs';
-import { checkEscapePastToolbarTooltip, checkGalleryZoomKeys, checkNewDrawingSaved, checkRenamePinTrashRestore } from './drawings.mjs';
+import {
+  checkEscapePastToolbarTooltip,
+  checkGalleryZoomKeys,
+  checkNewDrawingSaved,
+  checkRenamePinTrashRestore,
+  checkTagsAndColourFromTheMenu,
+} from './drawings.mjs';
 import {
   checkAddAndDelayedDone,
   checkClearDoneThroughTrash,
@@ -393,6 +399,7 @@ async function main() {
     await check('drawings: one Escape leaves fullscreen past an open toolbar tooltip', () =>
       checkEscapePastToolbarTooltip(context, devServer.origin),
     );
+    await check('drawings: the card menu gives tags and a colour', () => checkTagsAndColourFromTheMenu(context, devServer.origin));
     await check('drawings: rename, pin, trash and restore from the card menu', () => checkRenamePinTrashRestore(context, devServer.origin));
     await check('drawings: gallery zoom by keys', () => checkGalleryZoomKeys(context, devServer.origin));
     await check('tags: a tag from "#work" pinned in the sidebar narrows the list', () =>
