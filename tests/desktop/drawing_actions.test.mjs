@@ -168,7 +168,7 @@ test('the card menu tags and colours a drawing, and a tag filter finds it', asyn
     const input = await app.session.find('[data-entity-tags-color-popover] [data-tag-create-input]');
     await app.session.sendKeys(input, 'Field trip\uE007');
     await app.session.waitFor(
-      "return [...document.querySelectorAll('[data-entity-tags-color-popover] [data-tag-chip] input')].some((c) => c.checked)",
+      "return [...document.querySelectorAll('[data-entity-tags-color-popover] input[type=checkbox]')].some((c) => c.checked)",
     );
     execFileSync('xdotool', ['key', '--clearmodifiers', 'Escape']);
     await app.session.waitFor("return document.querySelector('[data-entity-tags-color-popover]') === null");
