@@ -238,3 +238,71 @@ test("Ctrl+Alt+Shift+P records a click in order into a rotated probe file, and t
     }
   }
 });
+
+// The probe over the drawing panel's own toolbar: a click on the rectangle tool is told as the
+// third tool of the panel's strip, and the snapshots read the panel's strip and tools.
+test("the probe reads the drawing panel's toolbar: its strip, its tools and which one is active", async () => {
+  const app = await App.start();
+  try {
+    await app.waitForBoot();
+    await app.session.click(await app.session.find("[data-nav-item=drawings]"));
+    await app.session.waitFor(
+      "return document.querySelector('[data-testid=new-drawing]') !== null",
+    );
+    await app.session.click(
+      await app.session.find("[data-testid=new-drawing]"),
+    );
+    const tool = '[data-drawing-panel][data-drawing-mode=edit] [data-drawing-tool="rect"] button';
+    await app.session.waitFor(
+      "return document.querySelector(arguments[0]) !== null",
+      { args: [tool] },
+    );
+    await app.session.executeAsync(
+      "const done = arguments[0]; Promise.resolve(window.__clickProbe.toggle(true)).then(() => done(true));",
+    );
+    const box = await app.session.execute(
+      `const r = document.querySelector(arguments[0]).getBoundingClientRect();
+       return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`,
+      tool,
+    );
+    execFileSync("xdotool", [
+      "mousemove",
+      "--window",
+      mainWindow(),
+      String(box.x),
+      String(box.y),
+      "click",
+      "1",
+    ]);
+    await waitUntil(
+      () =>
+        app.session.execute(
+          "return window.__clickProbe.lines().some((l) => JSON.parse(l).e === 'after')",
+        ),
+      "the after record",
+    );
+    const lines = (
+      await app.session.execute("return window.__clickProbe.lines()")
+    ).map((line) => JSON.parse(line));
+    const down = lines.find((r) => r.e === "pointerdown");
+    const after = lines.find((r) => r.e === "after");
+    assert.equal(down.target.seg, "tool#2", "the rectangle is the third tool");
+    assert.match(
+      down.snapBefore.ui,
+      /^tool=0 swatch=\d+ size=\d+ pressed=\S+ edit=\S+ rows=\d+ islands=1$/,
+      "select is the active tool before the click",
+    );
+    assert.match(
+      after.snapAfter.ui,
+      /^tool=2 swatch=\d+ size=\d+ pressed=\S+ edit=\S+ rows=\d+ islands=1$/,
+      "the rectangle is the active tool after it",
+    );
+    assert.equal(after.uiChanged, true);
+    await app.session.executeAsync(
+      "const done = arguments[0]; Promise.resolve(window.__clickProbe.toggle(false)).then(() => done(true));",
+    );
+  } finally {
+    await app.stop();
+    app.cleanup();
+  }
+});

@@ -10,7 +10,7 @@ import { App } from './lib/app.mjs';
 import { decodePng } from './lib/png.mjs';
 import { waitUntil } from './lib/wait.mjs';
 import { visibleWindows, waitForFocusedWindow } from './lib/xfocus.mjs';
-import { sql } from './lib/sql.mjs';
+import { select, sql } from './lib/sql.mjs';
 
 const WIDTH = 321;
 const HEIGHT = 123;
@@ -136,5 +136,64 @@ test('export from the card writes the file chosen in the save dialog', async () 
       }
     }, 'a complete PNG');
     assertDrawingPicture(readFileSync(target));
+  });
+});
+
+// A real right click at the middle of the drawing's card.
+async function rightClickCard(app, id) {
+  const point = await app.session.execute(
+    `const r = document.querySelector('[data-drawing-card="' + arguments[0] + '"]').getBoundingClientRect();
+     return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`,
+    id,
+  );
+  const window = execFileSync('xdotool', ['getactivewindow'], { encoding: 'utf8' }).trim();
+  execFileSync('xdotool', ['mousemove', '--window', window, String(point.x), String(point.y), 'click', '3']);
+}
+
+async function menuEntry(app, id, entry) {
+  await rightClickCard(app, id);
+  const item = `[data-row-menu-item="${entry}"]`;
+  await app.session.waitFor('return document.querySelector(arguments[0]) !== null', { args: [item] });
+  await app.session.click(await app.session.find(item));
+  await app.session.waitFor("return document.querySelector('[data-entity-tags-color-popover]') !== null");
+}
+
+test('the card menu tags and colours a drawing, and a tag filter finds it', async () => {
+  await withSeededApp(async (app, id) => {
+    const card = `[data-drawing-card="${id}"]`;
+    // Tags: a new tag typed into the popover lands on the card's caption.
+    await menuEntry(app, id, 'tags');
+    const input = await app.session.find('[data-entity-tags-color-popover] [data-tag-create-input]');
+    await app.session.sendKeys(input, 'Field trip\uE007');
+    await app.session.waitFor(
+      "return [...document.querySelectorAll('[data-entity-tags-color-popover] input[type=checkbox]')].some((c) => c.checked)",
+    );
+    execFileSync('xdotool', ['key', '--clearmodifiers', 'Escape']);
+    await app.session.waitFor("return document.querySelector('[data-entity-tags-color-popover]') === null");
+    await app.session.waitFor(
+      `return document.querySelector(arguments[0])?.closest('.drawingCardCell')?.querySelector('.noteTagChip')?.textContent === '#Field trip'`,
+      { args: [card] },
+    );
+
+    // Colour: a swatch tints the card and is written to the database.
+    await menuEntry(app, id, 'color');
+    await app.session.click(await app.session.find('[data-entity-tags-color-popover] [data-color-swatch="sky"]'));
+    await app.session.waitFor('return document.querySelector(arguments[0])?.classList.contains("cSky")', { args: [card] });
+    const rows = await select(app, 'SELECT color FROM entities WHERE id = ?', [id]);
+    assert.equal(rows[0].color, 'sky');
+
+    // The drawing open in the panel is listed by the open place; its tag condition keeps it there.
+    await app.session.click(await app.session.find(card));
+    await app.session.click(await app.session.find('[data-nav-item=opened]'));
+    await app.session.waitFor('return document.querySelector(arguments[0]) !== null', { args: [card] });
+    const search = await app.session.find('[data-testid="place-frame"] input');
+    await app.session.sendKeys(search, '#Field');
+    await app.session.waitFor("return document.querySelector('[data-testid=\"filter-panel\"]')?.textContent.includes('Field trip')");
+    await app.session.sendKeys(search, '\uE007');
+    await app.session.waitFor(
+      `const field = document.querySelector('[data-testid="place-frame"] input');
+       return field.value === '' && document.querySelector(arguments[0]) !== null;`,
+      { args: [card] },
+    );
   });
 });

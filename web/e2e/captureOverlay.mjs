@@ -672,3 +672,24 @@ export async function checkOverlayLooks(context, origin) {
     }
   }
 }
+
+/**
+ * "2×ESC" with a toolbar tooltip open: after a click on the rectangle tool and one on the select
+ * tool (its tooltip shows under the pointer), one Escape closes an overlay without annotations.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkEscapePastToolbarTooltip(context, origin) {
+  const { page, assertClean } = await openOverlay(context, origin);
+  try {
+    await selectRegion(page, 100, 100, 400, 300);
+    await page.click('[data-capture-toolbar] [data-drawing-tool="rect"] button');
+    await page.click('[data-capture-toolbar] [data-drawing-tool="select"] button');
+    await page.waitForSelector('[role="tooltip"]', { state: 'visible', timeout: WAIT_MS });
+    await page.keyboard.press('Escape');
+    await waitForClose(page);
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}

@@ -178,3 +178,74 @@ export async function checkGalleryZoomKeys(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * A toolbar click leaves its tooltip open under the pointer; one Escape still leaves fullscreen
+ * (the select tool, nothing selected).
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkEscapePastToolbarTooltip(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await openDrawingsPlace(page);
+    const id = await newDrawing(page);
+    const panel = `[data-drawing-panel="${id}"]`;
+    await page.waitForSelector(`${panel}[data-drawing-mode="edit"]`, { timeout: WAIT_MS });
+    await page.click(`${panel} [data-drawing-action="fullscreen"] button`);
+    await page.waitForSelector(`${panel}[data-drawing-fullscreen="true"]`, { timeout: WAIT_MS });
+    await page.click(`${panel} [data-drawing-tool="select"] button`);
+    await page.waitForSelector('[role="tooltip"]', { state: 'visible', timeout: WAIT_MS });
+    await page.keyboard.press('Escape');
+    await page.waitForSelector(`${panel}:not([data-drawing-fullscreen])`, { timeout: WAIT_MS });
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * The card menu gives a drawing tags and a colour: the card shows the tag chip and the tint, and the
+ * open place's tag condition keeps the drawing listed.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkTagsAndColourFromTheMenu(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await openDrawingsPlace(page);
+    const id = await newDrawing(page);
+    const card = `[data-drawing-card="${id}"]`;
+    await page.waitForSelector(card, { timeout: WAIT_MS });
+    await cardMenu(page, id, 'tags');
+    await page.fill('[data-entity-tags-color-popover] [data-tag-create-input]', 'Field trip');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Escape');
+    const chips = () =>
+      page.$$eval(`${card}`, (cards) =>
+        cards.map((c) => c.closest('.drawingCardCell')?.querySelector('.noteTagChip')?.textContent ?? null),
+      );
+    await eventually(chips, ['#Field trip'], 'the tag chip on the card');
+
+    await cardMenu(page, id, 'color');
+    await page.click('[data-entity-tags-color-popover] [data-color-swatch="sky"]');
+    await eventually(() => page.$eval(card, (c) => c.classList.contains('cSky')), true, 'the sky tint');
+
+    await page.click('[data-nav-item="opened"]');
+    await page.waitForSelector(card, { timeout: WAIT_MS });
+    await page.fill('[data-testid="place-frame"] input', '#Field');
+    await page.waitForFunction(() => document.querySelector('[data-testid="filter-panel"]')?.textContent?.includes('Field trip'), null, {
+      timeout: WAIT_MS,
+    });
+    await page.keyboard.press('Enter');
+    await eventually(
+      () => page.$eval('[data-testid="place-frame"] input', (input) => /** @type {HTMLInputElement} */ (input).value),
+      '',
+      'the hash word taken as a tag condition',
+    );
+    await page.waitForSelector(card, { timeout: WAIT_MS });
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}

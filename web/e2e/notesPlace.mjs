@@ -412,3 +412,81 @@ export async function checkOpenPlaceCloseAll(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * The floating copy of a dragged pinned card stays under the pointer, and the card lands where it
+ * is dropped: dragged onto the middle card it takes the middle place.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkPinnedDragFollowsPointer(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE, 'grid');
+  try {
+    await seedNotes(page, ['First', 'Second', 'Third']);
+    for (const title of ['First', 'Second', 'Third']) await item(page, title).click({ modifiers: ['Control'] });
+    await page.click('[data-bulk-action="pin"]');
+    await eventually(() => sectionLabels(page), ['Pinned'], 'three pinned notes');
+    const [top = '', middle = '', bottom = ''] = await listedTitles(page);
+    const a = await item(page, top).boundingBox();
+    const b = await item(page, middle).boundingBox();
+    if (a === null || b === null) return fail('no boxes to drag between');
+    const grab = { x: a.x + 30, y: a.y + 30 };
+    await page.mouse.move(grab.x, grab.y);
+    await page.mouse.down();
+    await page.mouse.move(grab.x + 10, grab.y + 10, { steps: 4 });
+    const to = { x: b.x + b.width / 2 + 10, y: b.y + 30 };
+    await page.mouse.move(to.x, to.y, { steps: 12 });
+    const overlay = await page.locator('.notesDragOverlay').boundingBox();
+    if (overlay === null) return fail('no floating copy while dragging');
+    // The copy keeps the grab point under the pointer.
+    const offset = { x: Math.round(to.x - overlay.x), y: Math.round(to.y - overlay.y) };
+    expectEqual(
+      Math.abs(offset.x - 30) <= 2 && Math.abs(offset.y - 30) <= 2,
+      true,
+      `the grab point in the floating copy (${offset.x}, ${offset.y})`,
+    );
+    await page.mouse.up();
+    await eventually(() => listedTitles(page), [middle, top, bottom], 'the dragged card took the middle place');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}
+
+/**
+ * At the default window size (1100×720) with one note open, the place actions of the trash and of
+ * the open place are whole inside their top bar.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkPlaceActionsWhole(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, { width: 1100, height: 720 }, 'grid');
+  try {
+    await seedNotes(page, ['Kept', 'Gone']);
+    await menuAction(page, 'Gone', 'delete');
+    await page.locator('[role="dialog"] button', { hasText: /^Delete$/ }).click();
+    await eventually(() => listedTitles(page), ['Kept'], 'one note left');
+    await item(page, 'Kept').click();
+    await page.waitForSelector('[data-editor-panel]', { timeout: WAIT_MS });
+    /** How much of the action the bar cuts off, in pixels. */
+    const cut = (/** @type {string} */ action) =>
+      page.$eval(`[data-place-action="${action}"]`, (button) => {
+        const bar = /** @type {HTMLElement} */ (button.closest('[data-testid="top-bar"]'));
+        const style = getComputedStyle(bar);
+        const right = bar.getBoundingClientRect().right - parseFloat(style.paddingRight);
+        const box = button.getBoundingClientRect();
+        return box.width > 0 ? Math.max(0, Math.ceil(box.right - right)) : -1;
+      });
+    for (const [place, action] of /** @type {const} */ ([
+      ['trash', 'empty-trash'],
+      ['opened', 'close-all'],
+    ])) {
+      await goTo(page, place);
+      await page.waitForSelector(`[data-place-action="${action}"]`, { timeout: WAIT_MS });
+      await eventually(() => cut(action), 0, `the part of "${action}" cut off`);
+    }
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}

@@ -12,6 +12,7 @@ import { parseArgs } from 'node:util';
 import { chromium } from 'playwright-core';
 import { checkDevDatabase, checkSettingReachesOtherPage, checkSettingsPersist, checkThemeAndFonts } from './devMode.mjs';
 import {
+  checkGridGivesZoneSpareWidth,
   checkNarrowShelf,
   checkNewNoteIsListed,
   checkSplitterAndHandles,
@@ -25,6 +26,8 @@ import {
   checkOpenPlaceCloseAll,
   checkPinAndBulkPin,
   checkPinnedDrag,
+  checkPinnedDragFollowsPointer,
+  checkPlaceActionsWhole,
   checkShiftRange,
   checkTagsAndColorPopover,
   checkTitleOrderDisablesGrouping,
@@ -60,6 +63,7 @@ import {
   checkBlankWithoutSource,
   checkCopyCommitsNothing,
   checkDiscardDialog,
+  checkEscapePastToolbarTooltip as checkOverlayEscapePastTooltip,
   checkFailedSaveIsRetried,
   checkOverlayLooks,
   checkRegionHandles,
@@ -85,10 +89,17 @@ import {
   checkTrashedTasksBulkPurge,
 } from './noteTasks.mjs';
 import { checkDialogSurfaceMatchesMenus, checkFittedDrawingDoesNotScroll, checkSegmentsCentred } from './alignment.mjs';
-import { checkGalleryZoomKeys, checkNewDrawingSaved, checkRenamePinTrashRestore } from './drawings.mjs';
+import {
+  checkEscapePastToolbarTooltip,
+  checkGalleryZoomKeys,
+  checkNewDrawingSaved,
+  checkRenamePinTrashRestore,
+  checkTagsAndColourFromTheMenu,
+} from './drawings.mjs';
 import {
   checkAddAndDelayedDone,
   checkClearDoneThroughTrash,
+  checkEmptyCategorySwitch,
   checkPinnedDragAndKeyboard,
   checkRenameInPlace,
   checkRowActionsOnHover,
@@ -295,6 +306,7 @@ async function main() {
     await check('capture overlay: colour, size and halo of a selected shape', () => checkStyleControls(context, server.origin));
     await check('capture overlay: Copy commits nothing and deletes the frame', () => checkCopyCommitsNothing(context, server.origin));
     await check('capture overlay: Escape and the discard dialog', () => checkDiscardDialog(context, server.origin));
+    await check('capture overlay: one Escape past an open toolbar tooltip', () => checkOverlayEscapePastTooltip(context, server.origin));
     await check('capture overlay: an unreadable frame closes the overlay', () => checkUnreadableFrame(context, server.origin));
     await check('capture overlay: light, dark and high contrast', () => checkOverlayLooks(context, server.origin));
     await check('theme and bundled fonts', () => checkThemeAndFonts(context, server.origin));
@@ -305,6 +317,9 @@ async function main() {
     await check('workspace: a new note with a title and a body is listed', () => checkNewNoteIsListed(context, devServer.origin));
     await check('workspace: an untouched new note leaves no row', () => checkUntouchedNoteLeavesNoCard(context, devServer.origin));
     await check('workspace: two panels side by side', () => checkTwoPanels(context, devServer.origin));
+    await check('workspace: the card grid gives its spare width to the zone', () =>
+      checkGridGivesZoneSpareWidth(context, devServer.origin),
+    );
     await check('workspace: the splitter and the zone handles', () => checkSplitterAndHandles(context, devServer.origin));
     await check('workspace: the narrow window shelf', () => checkNarrowShelf(context, devServer.origin));
     await check('panels: Ctrl+\\ opens an empty panel, Alt+Left goes back', () => checkSplitAndBack(context, devServer.origin));
@@ -325,6 +340,8 @@ async function main() {
     await check('notes place: pin, then Ctrl+click two notes and pin them in bulk', () => checkPinAndBulkPin(context, devServer.origin));
     await check('notes place: Shift ranges follow the display order', () => checkShiftRange(context, devServer.origin));
     await check('notes place: drag the pinned order, not while a query is typed', () => checkPinnedDrag(context, devServer.origin));
+    await check('notes place: the dragged pinned card follows the pointer', () => checkPinnedDragFollowsPointer(context, devServer.origin));
+    await check('places: the trash and open place actions are whole at 1100×720', () => checkPlaceActionsWhole(context, devServer.origin));
     await check('notes place: order by title turns grouping off', () => checkTitleOrderDisablesGrouping(context, devServer.origin));
     await check('notes place: the colour and tags popover', () => checkTagsAndColorPopover(context, devServer.origin));
     await check('notes place: opening many at once asks first', () => checkBatchOpenGuard(context, devServer.origin));
@@ -378,7 +395,14 @@ async function main() {
     await check('tasks page: pin in bulk, drag the pinned order, the keyboard cursor', () =>
       checkPinnedDragAndKeyboard(context, devServer.origin),
     );
+    await check('tasks: only an empty category other than the current one is disabled', () =>
+      checkEmptyCategorySwitch(context, devServer.origin),
+    );
     await check('drawings: "+" opens edit mode, a saved rectangle is read back', () => checkNewDrawingSaved(context, devServer.origin));
+    await check('drawings: one Escape leaves fullscreen past an open toolbar tooltip', () =>
+      checkEscapePastToolbarTooltip(context, devServer.origin),
+    );
+    await check('drawings: the card menu gives tags and a colour', () => checkTagsAndColourFromTheMenu(context, devServer.origin));
     await check('drawings: rename, pin, trash and restore from the card menu', () => checkRenamePinTrashRestore(context, devServer.origin));
     await check('drawings: gallery zoom by keys', () => checkGalleryZoomKeys(context, devServer.origin));
     await check('tags: a tag from "#work" pinned in the sidebar narrows the list', () =>

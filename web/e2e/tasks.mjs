@@ -255,3 +255,30 @@ export async function checkRowActionsOnHover(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * An empty category is disabled only when it is not the current one: with no tasks "Active" stays
+ * enabled and "Done" is disabled; once every task is done and shown, "Active" is the disabled one.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkEmptyCategorySwitch(context, origin) {
+  const { page, assertClean } = await openWorkspace(context, origin, SIZE);
+  try {
+    await openTasksPage(page);
+    const disabled = () =>
+      page.$$eval(`[data-testid="place-frame"] [role="radiogroup"] [role="radio"]`, (radios) =>
+        radios.map((r) => `${(r.getAttribute('aria-label') ?? '').split(' — ')[0]}:${/** @type {HTMLButtonElement} */ (r).disabled}`),
+      );
+    await eventually(disabled, ['Active:false', 'Done:true'], 'no tasks');
+    await addTasks(page, ['Only one']);
+    await row(page, 'Only one').locator('[data-task-done-toggle]').click();
+    await eventually(() => rowTexts(page), [], 'the done task leaves the active list');
+    await eventually(disabled, ['Active:false', 'Done:false'], 'the current category stays enabled while empty');
+    await showCategory(page, 'done');
+    await eventually(disabled, ['Active:true', 'Done:false'], 'every task done');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}

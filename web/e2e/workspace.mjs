@@ -375,3 +375,33 @@ export async function checkNarrowShelf(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * With one note open at 1100×720, the card grid gives the zone the width its cards do not use
+ * (the list keeps its smallest width, 398 px), while a list of rows leaves the zone 40 %.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkGridGivesZoneSpareWidth(context, origin) {
+  /** @type {Array<['grid' | 'list', number, number]>} */
+  const cases = [
+    ['grid', 398, 399],
+    ['list', 473, 324],
+  ];
+  for (const [mode, list, zone] of cases) {
+    const { page, assertClean } = await openWorkspace(context, origin, { width: 1100, height: 720 }, mode);
+    try {
+      await writeNewNote(page, 'Wide', 'body');
+      const widths = () =>
+        page.evaluate(() =>
+          ['list-pane', 'zone-pane'].map((id) =>
+            Math.round(document.querySelector(`[data-testid="${id}"]`)?.getBoundingClientRect().width ?? -1),
+          ),
+        );
+      await eventually(widths, [list, zone], `${mode}: the list's and the zone's widths`);
+      assertClean();
+    } finally {
+      await page.close();
+    }
+  }
+}

@@ -38,7 +38,7 @@ function Toolbar() {
   return (
     <div className={panel.panelStrip}>
       <div className={panel.panelStripGroupRow}>
-        <ToolbarToggleButton icon={0xe3c9} label="Pen" pressed onClick={() => {}} />
+        <ToolbarToggleButton icon={0xe3c9} label="Pen" pressed onClick={() => {}} tool />
         {COLOURS.map((label, index) => (
           <ColorSwatchButton key={label} label={label} active={index === colour} background="#888" onClick={() => setColour(index)} />
         ))}

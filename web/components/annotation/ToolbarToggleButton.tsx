@@ -10,11 +10,21 @@ export interface ToolbarToggleButtonProps {
   readonly pressed: boolean;
   readonly onClick: () => void;
   readonly disabled?: boolean;
+  /** A drawing tool: it carries the tool classes besides the look. */
+  readonly tool?: boolean;
+}
+
+function toggleClassName(pressed: boolean, tool: boolean): string {
+  const names = [drawingPanelClasses.toggleButton];
+  if (pressed) names.push(drawingPanelClasses.toggleButtonActive);
+  if (tool) names.push(drawingPanelClasses.segButton);
+  if (tool && pressed) names.push(drawingPanelClasses.segButtonActive);
+  return names.join(' ');
 }
 
 /** A small square icon button; pressed it looks filled and says so (aria-pressed). */
-export function ToolbarToggleButton({ icon, label, pressed, onClick, disabled = false }: ToolbarToggleButtonProps) {
-  const className = pressed ? `${drawingPanelClasses.segButton} ${drawingPanelClasses.segButtonActive}` : drawingPanelClasses.segButton;
+export function ToolbarToggleButton({ icon, label, pressed, onClick, disabled = false, tool = false }: ToolbarToggleButtonProps) {
+  const className = toggleClassName(pressed, tool);
   return (
     <Tooltip label={label} openDelay={400} withinPortal>
       <button type="button" className={className} aria-label={label} aria-pressed={pressed} disabled={disabled} onClick={onClick}>

@@ -8,6 +8,8 @@ const NAMES = [
   'resizeHandle',
   'resizeHandleHit',
   'textEditorField',
+  'toggleButton',
+  'toggleButtonActive',
   'segButton',
   'segButtonActive',
   'swatch',

@@ -50,7 +50,9 @@ export function useCanvasKeys(props: RefObject<AnnotationCanvasProps>, edits: Ed
           return;
       }
     };
-    window.addEventListener('keydown', onKeyDown);
-    return () => window.removeEventListener('keydown', onKeyDown);
+    // Capture phase: an open tooltip's dismiss handler (on the document) stops Escape, and a
+    // toolbar tooltip is open right after any toolbar click.
+    window.addEventListener('keydown', onKeyDown, true);
+    return () => window.removeEventListener('keydown', onKeyDown, true);
   }, [props, edits]);
 }

@@ -55,6 +55,7 @@ export function CaptureToolbar(props: CaptureToolbarProps) {
               label={t(`drawingEditor.tools.${tool}`)}
               pressed={props.tool === tool}
               onClick={() => props.onToolChange(tool)}
+              tool
             />
           </span>
         ))}

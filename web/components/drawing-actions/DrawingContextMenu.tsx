@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Icon } from '../../platform/theme';
 import { useDrawingsStore, type DrawingRecord } from '../../stores/drawings-store';
 import { RowContextMenu } from '../menus';
+import type { TagsColorAnchor } from '../selection';
 import { actionGlyph } from '../selection/actionGlyphs';
 import { useDrawingActionEntries } from './useDrawingActionEntries';
 import { useDrawingActionHandlers } from './useDrawingActionHandlers';
@@ -21,9 +22,10 @@ export interface DrawingContextMenuProps {
   /** Leave selection after an action. */
   readonly onDeleted?: () => void;
   readonly onRename?: (id: string) => void;
-  /** The card or row the tags-and-colour popover is anchored at. */
+  /** The card or row under the pointer: the tags-and-colour popover is anchored there, at the menu's point. */
   readonly tagsColorAnchor?: HTMLElement | null;
-  readonly onEditTagsColor?: (id: string, mode: 'tags' | 'color') => void;
+  /** Tags or colour of one drawing; absent where the view offers neither. */
+  readonly onEditTagsColor?: (id: string, mode: 'tags' | 'color', anchor: TagsColorAnchor) => void;
 }
 
 /** The context menu of one drawing or of several: the actions that fit, grouped, destructive ones in red. */
@@ -36,6 +38,7 @@ export function DrawingContextMenu({
   liveViewIds,
   onDeleted,
   onRename,
+  tagsColorAnchor,
   onEditTagsColor,
 }: DrawingContextMenuProps) {
   const { t } = useTranslation();
@@ -46,10 +49,17 @@ export function DrawingContextMenu({
     [drawingIds, byId],
   );
   const shownIds = useMemo(() => (liveViewIds === undefined ? undefined : () => liveViewIds), [liveViewIds]);
+  const editTagsColor = useMemo(
+    () =>
+      onEditTagsColor === undefined
+        ? undefined
+        : (id: string, mode: 'tags' | 'color') => onEditTagsColor(id, mode, { x, y, element: tagsColorAnchor ?? null }),
+    [onEditTagsColor, x, y, tagsColorAnchor],
+  );
   const buildHandlers = useDrawingActionHandlers({
     onEnterSelection,
     onRename,
-    onEditTagsColor,
+    onEditTagsColor: editTagsColor,
     onDeleted,
     shownIds,
   });

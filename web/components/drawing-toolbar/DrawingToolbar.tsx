@@ -1,7 +1,7 @@
 import { useTranslation } from 'react-i18next';
 import type { SizePreset } from '../../domain/drawings/annotations';
 import { sizeStylePatch } from '../../domain/drawing-zoom';
-import { ToolbarToggleButton } from '../annotation';
+import { drawingPanelClasses, ToolbarToggleButton } from '../annotation';
 import type { DrawingEditProps, DrawingToolbarProps } from './DrawingToolbarProps';
 import { SizeGroup } from './SizeGroup';
 import { StripButton } from './StripButton';
@@ -37,7 +37,12 @@ export function DrawingToolbar({ view, ...props }: DrawingToolbarProps & { reado
 
   return (
     <div className="kelpa-drawing-stripStack" data-fullscreen={fullscreen ? 'true' : undefined}>
-      <div ref={view.stripRef} className="kelpa-drawing-strip" data-editing={editing ? 'true' : undefined} data-drawing-strip="">
+      <div
+        ref={view.stripRef}
+        className={`kelpa-drawing-strip ${drawingPanelClasses.panelStrip}`}
+        data-editing={editing ? 'true' : undefined}
+        data-drawing-strip=""
+      >
         {tooShort && !trashed && (
           <>
             <StripButton

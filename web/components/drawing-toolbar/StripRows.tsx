@@ -1,4 +1,5 @@
 import type { StripGroup, StripLayout } from '../../domain/drawing-zoom';
+import { drawingPanelClasses } from '../annotation';
 import type { DrawingEditProps } from './DrawingToolbarProps';
 import { SizeGroup } from './SizeGroup';
 import { StyleToggles } from './StyleToggles';
@@ -27,7 +28,11 @@ export function StripRows({ layout, props }: { readonly layout: StripLayout; rea
   return (
     <>
       {layout.rows.map((row) => (
-        <div key={row.join()} className="kelpa-drawing-stripRow" data-drawing-strip-row={row.join(' ')}>
+        <div
+          key={row.join()}
+          className={`kelpa-drawing-stripRow ${drawingPanelClasses.panelStripGroupRow}`}
+          data-drawing-strip-row={row.join(' ')}
+        >
           {row.map((group) => (
             <Group key={group} group={group} props={props} />
           ))}

@@ -14,6 +14,7 @@ export function ToolGroup({ tool, onToolChange }: { readonly tool: DrawingTool; 
             label={t(`drawingEditor.tools.${each}`)}
             pressed={tool === each}
             onClick={() => onToolChange(each)}
+            tool
           />
         </span>
       ))}

@@ -3,6 +3,7 @@
 
 import { SelectionBar } from '../bulk';
 import { DrawingContextMenu, DrawingRenameField, DrawingSelectionMenu, NewDrawingButton } from '../drawing-actions';
+import type { TagsColorAnchor } from '../selection';
 
 export function NewDrawingAction() {
   return <NewDrawingButton />;
@@ -29,9 +30,23 @@ export interface DrawingPlaceMenuProps {
   readonly onEnterSelection: (id: string) => void;
   /** Drawings left the list: the selection ends. */
   readonly onDeleted: () => void;
+  /** The card or row that was pressed. */
+  readonly anchor: HTMLElement | null;
+  readonly onEditTagsColor: (id: string, mode: 'tags' | 'color', anchor: TagsColorAnchor) => void;
 }
 
-export function DrawingPlaceMenu({ ids, x, y, onClose, onRename, shownIds, onEnterSelection, onDeleted }: DrawingPlaceMenuProps) {
+export function DrawingPlaceMenu({
+  ids,
+  x,
+  y,
+  onClose,
+  onRename,
+  shownIds,
+  onEnterSelection,
+  onDeleted,
+  anchor,
+  onEditTagsColor,
+}: DrawingPlaceMenuProps) {
   return (
     <DrawingContextMenu
       drawingIds={ids}
@@ -42,6 +57,8 @@ export function DrawingPlaceMenu({ ids, x, y, onClose, onRename, shownIds, onEnt
       liveViewIds={shownIds}
       onEnterSelection={onEnterSelection}
       onDeleted={onDeleted}
+      tagsColorAnchor={anchor}
+      onEditTagsColor={onEditTagsColor}
     />
   );
 }

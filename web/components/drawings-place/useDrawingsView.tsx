@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type MouseEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { isColorKey } from '../../domain/colors/colorKeys';
 import type { DictionaryCountsStore } from '../../domain/counts';
 import { arrangeDrawings, type GalleryZoom } from '../../domain/drawings-gallery';
 import { effectiveGroupBy, groupDirection, groupingDateField, type Grouping, type OrderChips } from '../../domain/notes-place';
@@ -29,6 +30,7 @@ import type { ScrollMemory } from '../notes/useVirtualScroll';
 import { ViewModeToggle } from '../notes/ViewModeToggle';
 import { ViewSwitcher } from '../notes/ViewSwitcher';
 import type { FacetFrameProps } from '../places/facetFrameProps';
+import { EntityTagsColorPopover, type TagsColorAnchor, type TagsColorTarget } from '../selection/EntityTagsColorPopover';
 import { useMultiselect } from '../selection/useMultiselect';
 import type { DrawingCardContext } from './drawingCardContext';
 import { DrawingsViewContent, type DrawingsViewHandle } from './DrawingsViewContent';
@@ -60,6 +62,12 @@ interface MenuState {
   readonly ids: readonly string[];
   readonly x: number;
   readonly y: number;
+  /** The pressed card or row. */
+  readonly element: HTMLElement | null;
+}
+
+function itemOf(target: EventTarget | null): HTMLElement | null {
+  return target instanceof Element ? target.closest<HTMLElement>('[data-drawing-card], [data-drawing-row]') : null;
 }
 
 const SEGMENT_GLYPHS: Readonly<Record<DrawingsView, number>> = { drawings: GLYPHS.drawings, archive: GLYPHS.archive };
@@ -163,9 +171,26 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
   const onContextMenu = useCallback(
     (id: string, event: MouseEvent) => {
       event.preventDefault();
-      setMenu({ ids: selectionMode && selectedIds.has(id) ? [...selectedIds] : [id], x: event.clientX, y: event.clientY });
+      const ids = selectionMode && selectedIds.has(id) ? [...selectedIds] : [id];
+      setMenu({ ids, x: event.clientX, y: event.clientY, element: itemOf(event.target) });
     },
     [selectionMode, selectedIds],
+  );
+  const [popover, setPopover] = useState<TagsColorTarget | null>(null);
+  const onEditTagsColor = useCallback(
+    (id: string, mode: 'tags' | 'color', anchor: TagsColorAnchor) => {
+      const drawing = store.getState().drawingsById.get(id);
+      if (drawing === undefined) return;
+      setPopover({
+        kind: 'drawing',
+        entityId: id,
+        mode,
+        color: isColorKey(drawing.color) ? drawing.color : 'default',
+        anchor,
+        writeColor: (color) => store.setDrawingColor(id, color),
+      });
+    },
+    [store],
   );
 
   const openTabs = useNotesStore((s) => s.openDrawingIdsSet);
@@ -332,19 +357,25 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
     selectionBar: selectionMode ? (
       <DrawingSelectionActions ids={selection.liveRowIds} shownIds={listedIds} onSelectAll={selection.selectAll} onCancel={exit} />
     ) : undefined,
-    overlays:
-      menu !== null ? (
-        <DrawingPlaceMenu
-          ids={menu.ids}
-          x={menu.x}
-          y={menu.y}
-          onClose={() => setMenu(null)}
-          onRename={setRenamingId}
-          shownIds={listedIds}
-          onEnterSelection={selection.enterWith}
-          onDeleted={exit}
-        />
-      ) : undefined,
+    overlays: (
+      <>
+        {menu !== null && (
+          <DrawingPlaceMenu
+            ids={menu.ids}
+            x={menu.x}
+            y={menu.y}
+            onClose={() => setMenu(null)}
+            onRename={setRenamingId}
+            shownIds={listedIds}
+            onEnterSelection={selection.enterWith}
+            onDeleted={exit}
+            anchor={menu.element}
+            onEditTagsColor={onEditTagsColor}
+          />
+        )}
+        <EntityTagsColorPopover target={popover} onClose={() => setPopover(null)} />
+      </>
+    ),
     onContentMouseDown,
     chips: scope === null ? undefined : { store: chipsStore, dictionaryCounts },
     dictionaryCounts: scope === null ? null : dictionaryCounts,

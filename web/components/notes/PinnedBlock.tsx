@@ -13,6 +13,7 @@ import {
 } from '@dnd-kit/core';
 import { SortableContext, sortableKeyboardCoordinates } from '@dnd-kit/sortable';
 import { useState } from 'react';
+import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { suppressGhostClicks } from '../menus';
 import type { CardContext } from './cardContext';
@@ -113,13 +114,18 @@ export function PinnedBlock({ ids, hasOthers, mode, context, template, draggable
             {items}
           </div>
         </SortableContext>
-        <DragOverlay>
-          {activeId !== null ? (
-            <div className="notesDragOverlay">
-              <NoteItem id={activeId} mode={mode} context={context} virtualized />
-            </div>
-          ) : null}
-        </DragOverlay>
+        {/* The floating copy is placed in viewport coordinates: inside a virtual row, whose
+            transform makes it the containing block, it would be drawn off the pointer. */}
+        {createPortal(
+          <DragOverlay>
+            {activeId !== null ? (
+              <div className="notesDragOverlay">
+                <NoteItem id={activeId} mode={mode} context={context} virtualized />
+              </div>
+            ) : null}
+          </DragOverlay>,
+          document.body,
+        )}
       </DndContext>
       {hasOthers && (
         <>

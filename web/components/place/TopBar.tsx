@@ -150,7 +150,7 @@ export function TopBar({
             </div>
             <div ref={rightRef} className="topBarRight">
               {hasRight && (
-                <ReserveCell reserve={reserveRightActions} shownRef={rightShownRef}>
+                <ReserveCell reserve={reserveRightActions} shownRef={rightShownRef} className="topBarRightActions">
                   {rightActions}
                 </ReserveCell>
               )}

@@ -9,13 +9,19 @@ import type { ActionEntityKind } from '../../domain/selection';
 import { EntityTagsPanel } from './EntityTagsPanel';
 import './selection.css';
 
+/** The press point and the card or row under it (focus goes back there on close). */
+export interface TagsColorAnchor {
+  readonly x: number;
+  readonly y: number;
+  readonly element: HTMLElement | null;
+}
+
 export interface TagsColorTarget {
   readonly kind: ActionEntityKind;
   readonly entityId: string;
   readonly mode: 'tags' | 'color';
   readonly color: ColorKey;
-  /** The press point and the card or row under it (focus goes back there on close). */
-  readonly anchor: { readonly x: number; readonly y: number; readonly element: HTMLElement | null };
+  readonly anchor: TagsColorAnchor;
   readonly writeColor: (color: ColorKey) => Promise<void>;
 }
 

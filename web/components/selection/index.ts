@@ -6,7 +6,7 @@ export type { NoteSelection, NoteSelectionOptions } from './useNoteSelection';
 export { NoteContextMenu } from './NoteContextMenu';
 export type { NoteContextMenuProps } from './NoteContextMenu';
 export { EntityTagsColorPopover } from './EntityTagsColorPopover';
-export type { TagsColorTarget } from './EntityTagsColorPopover';
+export type { TagsColorAnchor, TagsColorTarget } from './EntityTagsColorPopover';
 export { confirmModal } from './confirmModal';
 export { confirmDeleteNotes, heldDeleteNotes } from './confirmDeleteNotes';
 export { heldConfirm } from './heldConfirm';

@@ -15,6 +15,7 @@ import {
   tabsEnabledSetting,
   tasksEnabledSetting,
   useSetting,
+  viewModeSetting,
 } from '../../platform/settings';
 import type { FacetKind } from '../../domain/selection';
 import { WorkspaceListPane } from '../places';
@@ -74,6 +75,7 @@ export function AppShell() {
   const tasksEnabled = useSetting(tasksEnabledSetting);
   const sidebarHidden = useSetting(sidebarHiddenSetting);
   const sidebarCollapsed = useSetting(sidebarCollapsedSetting);
+  const viewMode = useSetting(viewModeSetting);
 
   const [workspacePage, setWorkspacePage] = useState<WorkspacePage>('notes');
   const [sidebarPage, setSidebarPage] = useState<SidebarPage>('nav');
@@ -96,12 +98,11 @@ export function AppShell() {
         workspace,
         width: area.width,
         height: area.height,
-        // The notes place lists its notes as rows.
-        viewMode: 'list',
+        viewMode,
         storedZoneWidth: zoneWidth.storedWidth,
         stripHeight: tabsEnabled ? 48 : 0,
       }),
-    [workspace, area.width, area.height, zoneWidth.storedWidth, tabsEnabled],
+    [workspace, area.width, area.height, viewMode, zoneWidth.storedWidth, tabsEnabled],
   );
   const groupCount = workspace.groups.length;
   const rules = shellRules({ windowWidth: windowSize.width, sidebarHidden, sidebarCollapsed, layout, groupCount });

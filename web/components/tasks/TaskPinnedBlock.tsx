@@ -11,6 +11,7 @@ import {
 } from '@dnd-kit/core';
 import { SortableContext, sortableKeyboardCoordinates } from '@dnd-kit/sortable';
 import { useState, type ReactNode } from 'react';
+import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import type { TaskRecord } from '../../stores/tasks-store';
 import { suppressGhostClicks } from '../menus';
@@ -97,7 +98,11 @@ export function TaskPinnedBlock({ tasks, rowProps, renderRow, labels, hasOthers,
               />
             ))}
           </SortableContext>
-          <DragOverlay>{active !== undefined ? <div className="taskDragOverlay">{renderRow(active, false)}</div> : null}</DragOverlay>
+          {/* Out of the virtual row: its transform would shift the overlay's fixed position. */}
+          {createPortal(
+            <DragOverlay>{active !== undefined ? <div className="taskDragOverlay">{renderRow(active, false)}</div> : null}</DragOverlay>,
+            document.body,
+          )}
         </DndContext>
       )}
       {labels && hasOthers && (

@@ -160,7 +160,8 @@ export function TasksPageBody({ chipsStore }: { readonly chipsStore: FilterChips
           glyph: segment === 'active' ? GLYPHS.tasks : GLYPHS.check,
           label: t(segment === 'active' ? 'tasks.categoryActive' : 'tasks.categoryDone'),
           count,
-          disabled: count === 0,
+          // An empty category is disabled unless it is the one shown.
+          disabled: count === 0 && segment !== category,
         };
       })}
     />
