@@ -91,7 +91,9 @@ describe('theme contrast', () => {
 
   it('draws the edge of a field at 3:1 in high contrast', () => {
     for (const variant of ['light high contrast', 'dark high contrast'] as const) {
-      expect(contrastRatio(resolve(variant, '--kelpa-control-edge'), resolve(variant, '--kelpa-control-bg'))).toBeGreaterThanOrEqual(LARGE_OR_ICON);
+      expect(contrastRatio(resolve(variant, '--kelpa-control-edge'), resolve(variant, '--kelpa-control-bg'))).toBeGreaterThanOrEqual(
+        LARGE_OR_ICON,
+      );
     }
   });
 });
