@@ -58,6 +58,9 @@ const PAIRS: readonly [string, readonly string[], number][] = [
   ['--mantine-color-error', ['--kelpa-overlay-bg', '--kelpa-island-bg', '--kelpa-surface', '--kelpa-control-bg'], TEXT],
   ['--mantine-color-red-text', ['--kelpa-overlay-bg', '--kelpa-island-bg', '--kelpa-surface'], TEXT],
   ['--mantine-color-anchor', ['--kelpa-overlay-bg', '--kelpa-island-bg', '--kelpa-surface'], TEXT],
+  // The accent shade as text: links to all tags, filters and colours, active markers.
+  ['--mantine-primary-color-filled', [...SURFACES, '--kelpa-control-bg'], TEXT],
+  ['--mantine-color-primary-contrast', ['--mantine-color-primary-filled', '--mantine-color-primary-filled-hover'], TEXT],
   // Icons and the marks of checked boxes and switches.
   ['--mantine-color-white', ['--mantine-color-primary-8'], LARGE_OR_ICON],
   ['--mantine-color-primary-8', ['--kelpa-island-bg', '--kelpa-overlay-bg'], LARGE_OR_ICON],

@@ -56,7 +56,7 @@ describe('createAppTheme', () => {
   it('uses the dark base for the primary colour in the dark scheme', () => {
     expect(mantineTheme.colors?.['primaryDark']?.[8]).toBe('#6a6ab6');
     expect(mantineTheme.colors?.['primaryLight']?.[8]).toBe('#4545a3');
-    expect(mantineTheme.primaryShade).toEqual({ light: 8, dark: 8 });
+    expect(mantineTheme.primaryShade).toEqual({ light: 8, dark: 4 });
   });
 
   it('strengthens the control edge and the focus ring for high contrast', () => {

@@ -75,8 +75,11 @@ export function createAppTheme(options: AppThemeOptions): AppTheme {
       primary: virtualColor({ name: 'primary', light: 'primaryLight', dark: 'primaryDark' }),
     },
     primaryColor: 'primary',
-    // Filled controls carry white text: the shade under it keeps 4.5:1 in both schemes.
-    primaryShade: { light: 8, dark: 8 },
+    // The filled shade is also the accent text on the surfaces (4.5:1 there in both schemes); text
+    // on a filled control is black or white, whichever contrasts (the red one keeps white, on the
+    // error roles below).
+    primaryShade: { light: 8, dark: 4 },
+    autoContrast: true,
     fontSizes: sizes(FONT_SIZES),
     spacing: sizes(SPACING),
     radius: { xs: rem(4), sm: rem(8), md: rem(RADII.card), lg: rem(RADII.island), xl: rem(RADII.island) },
