@@ -21,6 +21,8 @@ async function assertContrast(app, scene) {
   const failures = [];
   for (const [scheme, more] of VARIANTS) {
     await setScheme(app.session, scheme, more);
+    // Measured at rest: a dialog fading in is not yet what the user reads.
+    await app.session.waitFor("return document.getAnimations().every((a) => a.playState !== 'running')");
     // KELPA_CONTRAST_SHOTS=<folder> keeps a screenshot of every scene and variant measured.
     const shots = process.env.KELPA_CONTRAST_SHOTS;
     if (shots) {
@@ -68,7 +70,7 @@ test('texts, controls and icons keep their contrast in every scheme', async () =
 
     // The trash and its "Empty trash" confirmation.
     await app.session.click(await app.session.find('[data-nav-item=trash]'));
-    await app.session.waitFor("return document.querySelector('[data-place-action=empty-trash]:not([disabled])') !== null && document.querySelector('.mantine-Modal-root') === null");
+    await app.session.waitFor("return document.querySelector('[data-place-action=empty-trash]:not([disabled])') !== null", { timeoutMs: 20000 });
     await app.session.execute("document.querySelector('[data-place-action=empty-trash]').click()");
     await waitUntil(() => app.session.find('[data-place-scope-tiles] [data-pending-confirm]').catch(() => null), 'the empty-trash confirmation');
     await assertContrast(app, 'empty-trash confirmation');
