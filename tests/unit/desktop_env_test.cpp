@@ -105,9 +105,14 @@ TEST(LaunchFlags, OnlyWholeExactArguments) {
 
 TEST(LaunchFlags, HelpIsAskedByEitherSpellingAfterTheProgramPath) {
   const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
-      {{"kelpa", "--help"}, true},        {{"kelpa", "-h"}, true},   {{"kelpa", "--quick-note", "--help"}, true},
-      {{"kelpa"}, false},                 {{"--help"}, false},       {{"kelpa", "--helpx"}, false},
-      {{"kelpa", "--capture-screen"}, false}, {{}, false},
+      {{"kelpa", "--help"}, true},
+      {{"kelpa", "-h"}, true},
+      {{"kelpa", "--quick-note", "--help"}, true},
+      {{"kelpa"}, false},
+      {{"--help"}, false},
+      {{"kelpa", "--helpx"}, false},
+      {{"kelpa", "--capture-screen"}, false},
+      {{}, false},
   };
   for (const auto& [args, asked] : cases) EXPECT_EQ(wants_help(args), asked) << ::testing::PrintToString(args);
 }

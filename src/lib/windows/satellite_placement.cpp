@@ -57,11 +57,12 @@ class SatellitePlacer final : public fw::WindowObserver {
 
 bool is_satellite_label(std::string_view label) { return label.starts_with("note-") || label.starts_with("drawing-"); }
 
-std::optional<fw::Point> satellite_position(const std::vector<fw::Monitor>& monitors, std::optional<fw::Rect> main_frame,
-                                            fw::Size size) {
+std::optional<fw::Point> satellite_position(const std::vector<fw::Monitor>& monitors,
+                                            std::optional<fw::Rect> main_frame, fw::Size size) {
   if (monitors.empty()) return std::nullopt;
   const fw::Monitor& monitor = monitor_of(monitors, main_frame);
-  const fw::Rect& area = monitor.work_area.width > 0 && monitor.work_area.height > 0 ? monitor.work_area : monitor.geometry;
+  const fw::Rect& area =
+      monitor.work_area.width > 0 && monitor.work_area.height > 0 ? monitor.work_area : monitor.geometry;
   return fw::Point{centred(area.x, area.width, size.width), centred(area.y, area.height, size.height)};
 }
 

@@ -9,7 +9,6 @@
 
 #include "framework/core/platform.h"
 
-
 namespace kelpa {
 
 // Whether `label` names a note or drawing window ("note-…", "drawing-…").
@@ -18,8 +17,8 @@ bool is_satellite_label(std::string_view label);
 // The top-left corner of a `size` window centred on the work area of the monitor that holds the
 // centre of `main_frame` (the primary monitor when it is on none or unknown, else the first),
 // kept inside that work area where it fits. Nothing without monitors.
-std::optional<fw::Point> satellite_position(const std::vector<fw::Monitor>& monitors, std::optional<fw::Rect> main_frame,
-                                            fw::Size size);
+std::optional<fw::Point> satellite_position(const std::vector<fw::Monitor>& monitors,
+                                            std::optional<fw::Rect> main_frame, fw::Size size);
 
 // Places every new note and drawing window that way.
 void install_satellite_placement(fw::Application& app);
