@@ -119,18 +119,14 @@ async function startCaptureBySecondLaunch() {
     (await app.session.windowHandles()).find((h) => !before.includes(h)),
   );
   await app.session.switchTo(overlay);
-  // The first moment the page is on the screen its icon glyphs are already drawable.
-  const iconsAtFirstSight = await app.session.waitFor(
-    `if (document.visibilityState !== 'visible') return null;
-     return { fontReady: document.fonts.check("20px 'Kelpa Material Symbols'") };`,
-    { timeoutMs: 15000 },
-  );
-  assert.deepEqual(iconsAtFirstSight, { fontReady: true }, 'the icon font is loaded before the overlay shows');
+  // The first moment the window is on the screen its icon glyphs are already drawable.
+  await until('the overlay on the screen', () => visibleWindows('Kelpa — Захват экрана').length > 0);
+  const fontReady = await app.session.execute(`return document.fonts.check("20px 'Kelpa Material Symbols'")`);
+  assert.equal(fontReady, true, 'the icon font is loaded before the overlay shows');
   await app.session.waitFor(
     "return document.querySelector('[data-capture-overlay]')?.dataset.capturePhase === 'select' && document.visibilityState === 'visible'",
     { timeoutMs: 15000 },
   );
-  await until('the overlay on the screen', () => visibleWindows('Kelpa — Захват экрана').length > 0);
   await pattern.stop();
   return overlay;
 }
