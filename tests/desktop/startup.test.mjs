@@ -1,9 +1,25 @@
 // Start-up on unusual desktops and across restarts.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import path from 'node:path';
 import { App, makeHome } from './lib/app.mjs';
+import { finished, launch } from './lib/launch.mjs';
+
+test('--help prints the launch flags and ends, without a display or a running instance', async () => {
+  const home = makeHome();
+  try {
+    for (const flag of ['--help', '-h']) {
+      const run = await finished(launch(home, [flag], { display: false }));
+      assert.equal(run.code, 0, run.stderr);
+      for (const listed of ['--quick-note', '--capture-screen', '--help']) assert.match(run.stdout, new RegExp(`^\\s+${listed}\\b`, 'm'));
+      assert.equal(run.stderr, '');
+    }
+    assert.equal(existsSync(home.appData), false, 'nothing is created');
+  } finally {
+    rmSync(home.root, { recursive: true, force: true });
+  }
+});
 
 test('a desktop without a session bus or tray host still starts', async () => {
   const app = await App.start({ env: { DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/kelpa-test-bus' } });

@@ -272,9 +272,11 @@ describe('main window state', () => {
       assert.deepEqual(await app.invoke('window.outer_position'), { ok: true, value: { x: 400, y: 300 } });
       assert.deepEqual(await app.invoke('window.inner_size'), { ok: true, value: { width: 900, height: 640 } });
       assert.deepEqual(await app.invoke('window.is_maximized'), { ok: true, value: false });
-      // Satellite windows open where the desktop puts them, at their own size.
+      // Satellite windows open at their own size, centred on the main window's monitor (the test
+      // screen, 1600 x 1000, without panels), not in the screen's top-left corner.
       await openNoteWindow(app, 'again', { switchTo: true });
       assert.deepEqual(await app.invoke('window.inner_size'), { ok: true, value: { width: 640, height: 560 } });
+      assert.deepEqual(await app.invoke('window.outer_position'), { ok: true, value: { x: 480, y: 220 } });
     } finally {
       await app.stop();
       app.cleanup();

@@ -103,5 +103,26 @@ TEST(LaunchFlags, OnlyWholeExactArguments) {
   EXPECT_TRUE(has_flag({"--capture-screen"}, kCaptureScreenFlag));  // the program path counts too
 }
 
+TEST(LaunchFlags, HelpIsAskedByEitherSpellingAfterTheProgramPath) {
+  const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+      {{"kelpa", "--help"}, true},
+      {{"kelpa", "-h"}, true},
+      {{"kelpa", "--quick-note", "--help"}, true},
+      {{"kelpa"}, false},
+      {{"--help"}, false},
+      {{"kelpa", "--helpx"}, false},
+      {{"kelpa", "--capture-screen"}, false},
+      {{}, false},
+  };
+  for (const auto& [args, asked] : cases) EXPECT_EQ(wants_help(args), asked) << ::testing::PrintToString(args);
+}
+
+TEST(LaunchFlags, HelpTextListsEveryLaunchFlag) {
+  const std::string text = help_text();
+  for (std::string_view flag : {kQuickNoteFlag, kCaptureScreenFlag, kHelpFlag}) {
+    EXPECT_NE(text.find(flag), std::string::npos) << flag;
+  }
+}
+
 }  // namespace
 }  // namespace kelpa

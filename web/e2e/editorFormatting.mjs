@@ -137,6 +137,23 @@ export async function checkFormattingBarAndRussianLayout(context, origin) {
     await bar.waitFor({ state: 'detached', timeout: WAIT_MS });
     expectEqual(await page.evaluate(() => document.activeElement?.classList.contains('cm-content')), true, 'the focus after Escape');
 
+    // A word at the panel's left edge: the bar stays inside the panel, off the list pane.
+    await page
+      .locator(`${PANEL} .cm-line`, { hasText: 'make plain bold' })
+      .getByText('make plain bold')
+      .dblclick({ position: { x: 4, y: 8 } });
+    await bar.waitFor({ state: 'visible', timeout: WAIT_MS });
+    const edges = await page.evaluate((panel) => {
+      const panelBox = document.querySelector(`${panel} [data-editor-panel]`)?.getBoundingClientRect();
+      const barBox = document.querySelector('.editorFormattingBar')?.getBoundingClientRect();
+      return panelBox && barBox
+        ? { inside: barBox.left >= panelBox.left && barBox.right <= panelBox.right, bar: barBox.left, panel: panelBox.left }
+        : null;
+    }, PANEL);
+    expectEqual(edges?.inside, true, `the bar inside its panel (${JSON.stringify(edges)})`);
+    await page.keyboard.press('Escape');
+    await bar.waitFor({ state: 'detached', timeout: WAIT_MS });
+
     // Ctrl and the key carrying B, with a Russian layout: the key is "и" and the legacy key
     // code tells nothing (as some engines report it).
     await page.keyboard.press('End');

@@ -1,6 +1,7 @@
 #include "app/launch_flags.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 
 #include "app/states.h"
@@ -31,6 +32,21 @@ bool has_flag(const std::vector<std::string>& args, std::string_view flag) {
 }
 
 bool has_launch_flag(std::string_view flag) { return has_flag(process_args(), flag); }
+
+bool wants_help(const std::vector<std::string>& args) {
+  // The program path is never read as a flag.
+  return std::any_of(args.begin() + std::min<std::size_t>(1, args.size()), args.end(),
+                     [](const std::string& a) { return a == kHelpFlag || a == kHelpShortFlag; });
+}
+
+std::string help_text() {
+  std::string text = "Usage: kelpa [FLAG]\n";
+  text += "Kelpa, a local-first notes application. A second launch hands its flag to the running one.\n\n";
+  text += "  " + std::string(kQuickNoteFlag) + "       open an empty note in its own window\n";
+  text += "  " + std::string(kCaptureScreenFlag) + "   capture the screen and select a region\n";
+  text += "  " + std::string(kHelpFlag) + ", " + std::string(kHelpShortFlag) + "         print this text and exit\n";
+  return text;
+}
 
 namespace {
 

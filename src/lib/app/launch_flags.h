@@ -13,6 +13,9 @@ namespace kelpa {
 
 inline constexpr std::string_view kQuickNoteFlag = "--quick-note";
 inline constexpr std::string_view kCaptureScreenFlag = "--capture-screen";
+// Prints the launch flags and ends, before anything is started.
+inline constexpr std::string_view kHelpFlag = "--help";
+inline constexpr std::string_view kHelpShortFlag = "-h";
 // The events a handed-over flag sends to every window.
 inline constexpr std::string_view kQuickNoteEvent = "quick-note";
 inline constexpr std::string_view kCaptureScreenEvent = "capture-screen";
@@ -23,6 +26,11 @@ const std::vector<std::string>& process_args();
 
 bool has_flag(const std::vector<std::string>& args, std::string_view flag);
 bool has_launch_flag(std::string_view flag);
+
+// Whether the arguments (program path first) ask for the help text.
+bool wants_help(const std::vector<std::string>& args);
+// The usage and every launch flag, one a line.
+std::string help_text();
 
 // A later launch handed over its arguments (program path first) and working folder: each flag
 // sets its pending flag (when PendingLaunchFlags is registered) and sends its event to every

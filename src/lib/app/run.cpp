@@ -83,6 +83,10 @@ int start_program(int argc, char** argv, const ProgramParts& parts) { return run
 
 int run(int argc, char** argv, const ProgramParts& parts) {
   record_process_args(argc, argv);
+  if (wants_help(process_args())) {
+    std::fputs(help_text().c_str(), stdout);
+    return std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+  }
   RunOptions options;
   for (const auto& a : process_args()) {
     if (a == "--automation") options.automation = true;

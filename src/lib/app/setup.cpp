@@ -8,6 +8,7 @@
 #include "framework/core/app.h"
 #include "global_hotkeys/registry.h"
 #include "tray/tray.h"
+#include "windows/satellite_placement.h"
 
 namespace kelpa {
 
@@ -22,6 +23,7 @@ void setup(fw::Application& app) {
   app.states().emplace<DbLoadFailure>();
 
   install_capture_window(app);
+  install_satellite_placement(app);
   create_tray(app);
   app.states().emplace<hotkeys::GlobalHotkeyRegistry>();
 }

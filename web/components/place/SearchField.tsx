@@ -1,4 +1,4 @@
-import { CloseButton, TextInput } from '@mantine/core';
+import { CloseButton, TextInput, Tooltip } from '@mantine/core';
 import type { KeyboardEvent, Ref } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../../platform/theme';
@@ -39,13 +39,14 @@ export function SearchField({ search, onFocus, onBlur, onKeyDown }: SearchFieldP
       leftSection={<Icon codePoint={GLYPHS.search} size="md" />}
       rightSection={
         search.showClear ? (
-          <CloseButton
-            size="sm"
-            aria-label={t('search.clear')}
-            title={t('search.clear')}
-            onMouseDown={(event) => event.preventDefault()}
-            onClick={search.onClear}
-          />
+          <Tooltip label={t('search.clear')} openDelay={400} withinPortal>
+            <CloseButton
+              size="sm"
+              aria-label={t('search.clear')}
+              onMouseDown={(event) => event.preventDefault()}
+              onClick={search.onClear}
+            />
+          </Tooltip>
         ) : null
       }
       onFocus={onFocus}

@@ -1,5 +1,6 @@
 import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
+import { Tooltip } from '@mantine/core';
 import { useCallback, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { TabRef } from '../../domain/workspace';
@@ -108,22 +109,23 @@ export function TabPill({
       <span className="tabPillLabel">{label}</span>
       {trailing}
       {!isAndroid() && (
-        <button
-          type="button"
-          className="tabPillClose"
-          tabIndex={-1}
-          aria-label={t('actions.closeTab')}
-          title={t('actions.closeTab')}
-          onPointerDown={(event) => event.stopPropagation()}
-          onMouseDown={(event) => event.stopPropagation()}
-          onTouchStart={(event) => event.stopPropagation()}
-          onClick={(event) => {
-            event.stopPropagation();
-            close();
-          }}
-        >
-          <Icon codePoint={GLYPHS.close} size="sm" />
-        </button>
+        <Tooltip label={t('actions.closeTab')} openDelay={400} withinPortal>
+          <button
+            type="button"
+            className="tabPillClose"
+            tabIndex={-1}
+            aria-label={t('actions.closeTab')}
+            onPointerDown={(event) => event.stopPropagation()}
+            onMouseDown={(event) => event.stopPropagation()}
+            onTouchStart={(event) => event.stopPropagation()}
+            onClick={(event) => {
+              event.stopPropagation();
+              close();
+            }}
+          >
+            <Icon codePoint={GLYPHS.close} size="sm" />
+          </button>
+        </Tooltip>
       )}
     </div>
   );

@@ -82,7 +82,10 @@ export function componentDefaults(v: (name: string) => string): MantineThemeComp
     Button: Button.extend({
       vars: (_theme, props) => {
         const root: Record<string, string | undefined> = { '--button-height': controlHeight(props.size) };
-        if ((props.variant === undefined || props.variant === 'filled') && props.color === undefined) {
+        const filled = props.variant === undefined || props.variant === 'filled';
+        // The destructive button keeps white text on its dark red (the error roles).
+        if (filled && props.color === 'red') root['--button-color'] = 'var(--mantine-color-white)';
+        if (filled && props.color === undefined) {
           root['--button-bg'] = 'var(--mantine-color-primary-8)';
           root['--button-hover'] = 'var(--mantine-color-primary-9)';
           root['--button-color'] = 'var(--mantine-color-white)';

@@ -34,7 +34,9 @@ describe('createAppTheme', () => {
   it.each<['light' | 'dark', string, string]>([
     ['light', '--kelpa-surface', '#f4f3f7'],
     ['dark', '--kelpa-surface', '#131316'],
-    ['light', '--kelpa-on-surface-variant', '#6b6875'],
+    ['light', '--kelpa-on-surface-variant', '#625f6c'],
+    ['dark', '--mantine-color-red-filled', 'var(--kelpa-error-filled)'],
+    ['light', '--mantine-color-dimmed', 'var(--kelpa-on-surface-variant)'],
     ['dark', '--kelpa-card-plum', '#462448'],
     ['light', '--kelpa-scrollbar-thumb', '#dcd9e3'],
     ['dark', '--kelpa-elevation-overlay', '0 4px 8px rgba(0, 0, 0, 0.28), 0 0 2px rgba(0, 0, 0, 0.24)'],
@@ -54,7 +56,7 @@ describe('createAppTheme', () => {
   it('uses the dark base for the primary colour in the dark scheme', () => {
     expect(mantineTheme.colors?.['primaryDark']?.[8]).toBe('#6a6ab6');
     expect(mantineTheme.colors?.['primaryLight']?.[8]).toBe('#4545a3');
-    expect(mantineTheme.primaryShade).toEqual({ light: 6, dark: 4 });
+    expect(mantineTheme.primaryShade).toEqual({ light: 8, dark: 4 });
   });
 
   it('strengthens the control edge and the focus ring for high contrast', () => {

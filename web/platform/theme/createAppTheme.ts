@@ -42,6 +42,8 @@ export interface AppTheme {
   mantineTheme: MantineThemeOverride;
   cssVariablesResolver: CSSVariablesResolver;
   highContrastCss: string;
+  /** What the high-contrast variant sets over either scheme. */
+  highContrastVariables: Readonly<Record<string, string>>;
 }
 
 /** Role name to its property suffix: surfaceDim -> "surface-dim". */
@@ -73,7 +75,11 @@ export function createAppTheme(options: AppThemeOptions): AppTheme {
       primary: virtualColor({ name: 'primary', light: 'primaryLight', dark: 'primaryDark' }),
     },
     primaryColor: 'primary',
-    primaryShade: { light: 6, dark: 4 },
+    // The filled shade is also the accent text on the surfaces (4.5:1 there in both schemes); text
+    // on a filled control is black or white, whichever contrasts (the red one keeps white, on the
+    // error roles below).
+    primaryShade: { light: 8, dark: 4 },
+    autoContrast: true,
     fontSizes: sizes(FONT_SIZES),
     spacing: sizes(SPACING),
     radius: { xs: rem(4), sm: rem(8), md: rem(RADII.card), lg: rem(RADII.island), xl: rem(RADII.island) },
@@ -124,6 +130,15 @@ export function createAppTheme(options: AppThemeOptions): AppTheme {
       out[p('elevation-island')] = elevation.island;
       out[p('elevation-overlay')] = elevation.overlay;
       out['--mantine-color-default-border'] = v('control-edge');
+      // The library's secondary, placeholder and error texts and its red controls take the roles,
+      // whose pairs keep the contrast the accessibility guidelines ask for.
+      out['--mantine-color-dimmed'] = v('on-surface-variant');
+      out['--mantine-color-placeholder'] = v('on-surface-variant');
+      out['--mantine-color-error'] = v('error');
+      out['--mantine-color-red-text'] = v('error');
+      out['--mantine-color-red-filled'] = v('error-filled');
+      out['--mantine-color-red-filled-hover'] = v('error-filled-hover');
+      out['--mantine-color-red-light-color'] = v('on-error-container');
       return out;
     };
 
@@ -134,11 +149,14 @@ export function createAppTheme(options: AppThemeOptions): AppTheme {
     };
   };
 
-  const stronger = `${p('control-edge')}: ${v('control-border')}; ${p('control-focus-ring')}: 3px;`;
+  const highContrastVariables = { [p('control-edge')]: v('control-border'), [p('control-focus-ring')]: '3px' };
+  const stronger = Object.entries(highContrastVariables)
+    .map(([name, value]) => `${name}: ${value};`)
+    .join(' ');
   const highContrastCss = [
     `@media (prefers-contrast: more) { html:root[data-mantine-color-scheme] { ${stronger} } }`,
     `html:root[data-contrast="more"] { ${stronger} }`,
   ].join('\n');
 
-  return { mantineTheme, cssVariablesResolver, highContrastCss };
+  return { mantineTheme, cssVariablesResolver, highContrastCss, highContrastVariables };
 }

@@ -22,6 +22,13 @@ export interface ColourRoles {
   onPrimaryContainer: string;
   searchHighlightBg: string;
   searchHighlightFg: string;
+  /** Error and danger texts, and the ring of a field in error. */
+  error: string;
+  /** A destructive confirm button, under white text. */
+  errorFilled: string;
+  errorFilledHover: string;
+  /** Text of a tinted (light) destructive button. */
+  onErrorContainer: string;
 }
 
 export const ROLES_LIGHT: ColourRoles = {
@@ -33,7 +40,7 @@ export const ROLES_LIGHT: ColourRoles = {
   overlayBorder: '#e4e2ea',
   overlayHover: '#eae9ef',
   onSurface: '#1c1b20',
-  onSurfaceVariant: '#6b6875',
+  onSurfaceVariant: '#625f6c',
   outline: '#dcd9e3',
   controlBorder: '#877c9f',
   controlBorderSoft: '#e4e2ea',
@@ -43,6 +50,10 @@ export const ROLES_LIGHT: ColourRoles = {
   onPrimaryContainer: '#292876',
   searchHighlightBg: '#ffe98a',
   searchHighlightFg: '#1c1b20',
+  error: '#c92a2a',
+  errorFilled: '#c92a2a',
+  errorFilledHover: '#a51f1f',
+  onErrorContainer: '#9b1c1c',
 };
 
 export const ROLES_DARK: ColourRoles = {
@@ -54,7 +65,7 @@ export const ROLES_DARK: ColourRoles = {
   overlayBorder: '#37353f',
   overlayHover: '#302f38',
   onSurface: '#ececef',
-  onSurfaceVariant: '#9a97a3',
+  onSurfaceVariant: '#a6a3ae',
   outline: '#35333c',
   controlBorder: '#7d798d',
   controlBorderSoft: '#37353f',
@@ -64,6 +75,10 @@ export const ROLES_DARK: ColourRoles = {
   onPrimaryContainer: '#d4d2fa',
   searchHighlightBg: '#6b5e14',
   searchHighlightFg: '#ececef',
+  error: '#ff8787',
+  errorFilled: '#c92a2a',
+  errorFilledHover: '#a51f1f',
+  onErrorContainer: '#fff5f5',
 };
 
 export const COLOR_KEYS = ['default', 'gray', 'yellow', 'coral', 'cherry', 'sand', 'moss', 'mint', 'teal', 'sky', 'lilac', 'plum'] as const;

@@ -4,7 +4,7 @@ import { useEffect, useImperativeHandle, useLayoutEffect, useRef, useState, type
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../../../platform/theme';
 import { applyEditorCommand } from './applyEditorCommand';
-import { formattingBarPosition, visibleSelectionBox } from './formattingBarPosition';
+import { BAR_MARGIN, formattingBarBounds, formattingBarPosition, visibleSelectionBox } from './formattingBarPosition';
 import './formatting.css';
 
 /** Below this editor width the four heading buttons fold into one menu. */
@@ -47,7 +47,7 @@ export function EditorFormattingBar({ view, onClose, refreshRef }: EditorFormatt
   const { t } = useTranslation();
   const barRef = useRef<HTMLDivElement | null>(null);
   const frame = useRef<number | null>(null);
-  const [place, setPlace] = useState<{ left: number; top: number } | null>(null);
+  const [place, setPlace] = useState<{ left: number; top: number; maxWidth: number } | null>(null);
   const [narrow, setNarrow] = useState(() => view.dom.clientWidth < NARROW_EDITOR_PX);
   const close = useRef(onClose);
   close.current = onClose;
@@ -62,8 +62,12 @@ export function EditorFormattingBar({ view, onClose, refreshRef }: EditorFormatt
       if (box === null) close.current();
       return;
     }
-    const size = { width: bar.offsetWidth, height: bar.offsetHeight };
-    setPlace(formattingBarPosition(box, size, { width: window.innerWidth, height: window.innerHeight }));
+    const bounds = formattingBarBounds(view);
+    // Wider than its panel the bar scrolls within it.
+    const maxWidth = Math.max(0, bounds.right - bounds.left - 2 * BAR_MARGIN);
+    const natural = bar.scrollWidth + bar.offsetWidth - bar.clientWidth;
+    const size = { width: Math.min(natural, maxWidth), height: bar.offsetHeight };
+    setPlace({ ...formattingBarPosition(box, size, bounds), maxWidth });
   };
   const refresh = () => {
     if (frame.current === null) frame.current = requestAnimationFrame(placeNow);
@@ -134,7 +138,7 @@ export function EditorFormattingBar({ view, onClose, refreshRef }: EditorFormatt
           left: place?.left ?? 0,
           top: place?.top ?? 0,
           visibility: place === null ? 'hidden' : 'visible',
-          maxWidth: 'calc(100vw - 16px)',
+          maxWidth: place?.maxWidth ?? 'calc(100vw - 16px)',
         }}
         onMouseDown={(event) => event.preventDefault()}
       >
@@ -160,17 +164,13 @@ export function EditorFormattingBar({ view, onClose, refreshRef }: EditorFormatt
         )}
         <Divider orientation="vertical" />
         <Menu position="bottom" withinPortal>
-          <Menu.Target>
-            <ActionIcon
-              variant="subtle"
-              size="md"
-              aria-label={t('editorFormat.lists')}
-              title={t('editorFormat.lists')}
-              data-format-command="lists"
-            >
-              <Icon codePoint={0xe241} />
-            </ActionIcon>
-          </Menu.Target>
+          <Tooltip label={t('editorFormat.lists')} openDelay={400} withinPortal>
+            <Menu.Target>
+              <ActionIcon variant="subtle" size="md" aria-label={t('editorFormat.lists')} data-format-command="lists">
+                <Icon codePoint={0xe241} />
+              </ActionIcon>
+            </Menu.Target>
+          </Tooltip>
           <Menu.Dropdown onMouseDown={(event) => event.preventDefault()}>
             {LISTS.map((item) => (
               <Menu.Item

@@ -78,15 +78,25 @@ describe('Home and list Tab', () => {
 });
 
 describe('formatting bar placement', () => {
-  const windowSize = { width: 1000, height: 800 };
+  const windowBounds = { left: 0, top: 0, right: 1000, bottom: 800 };
+  // A panel right of the list pane: its left edge at 400.
+  const panel = { left: 400, top: 60, right: 1000, bottom: 800 };
   const bar = { width: 300, height: 40 };
   it.each([
-    ['above the selection, centred', { left: 400, top: 300, right: 500, bottom: 320 }, { left: 300, top: 252 }],
-    ['kept 8 px from the left edge', { left: 0, top: 300, right: 20, bottom: 320 }, { left: 8, top: 252 }],
-    ['kept 8 px from the right edge', { left: 980, top: 300, right: 990, bottom: 320 }, { left: 692, top: 252 }],
-    ['below when there is no room above', { left: 400, top: 30, right: 500, bottom: 50 }, { left: 300, top: 58 }],
-    ['at the top when neither fits', { left: 400, top: 30, right: 500, bottom: 780 }, { left: 300, top: 8 }],
-  ])('%s', (_name, selection, place) => {
-    expect(formattingBarPosition(selection, bar, windowSize)).toEqual(place);
+    ['above the selection, centred', windowBounds, { left: 400, top: 300, right: 500, bottom: 320 }, { left: 300, top: 252 }],
+    ['kept 8 px from the left edge', windowBounds, { left: 0, top: 300, right: 20, bottom: 320 }, { left: 8, top: 252 }],
+    ['kept 8 px from the right edge', windowBounds, { left: 980, top: 300, right: 990, bottom: 320 }, { left: 692, top: 252 }],
+    ['below when there is no room above', windowBounds, { left: 400, top: 30, right: 500, bottom: 50 }, { left: 300, top: 58 }],
+    ['at the top when neither fits', windowBounds, { left: 400, top: 30, right: 500, bottom: 780 }, { left: 300, top: 8 }],
+    [
+      "inside the panel at a selection by the panel's left edge",
+      panel,
+      { left: 410, top: 300, right: 430, bottom: 320 },
+      { left: 408, top: 252 },
+    ],
+    ["below when the panel's top leaves no room above", panel, { left: 600, top: 90, right: 700, bottom: 110 }, { left: 500, top: 118 }],
+    ["at the panel's top when neither fits", panel, { left: 600, top: 90, right: 700, bottom: 780 }, { left: 500, top: 68 }],
+  ])('%s', (_name, bounds, selection, place) => {
+    expect(formattingBarPosition(selection, bar, bounds)).toEqual(place);
   });
 });

@@ -1,5 +1,6 @@
 // Where the formatting bar goes: centred over the visible part of the selection, kept 8 px inside
-// the window, above the selection when there is room, else below it, else at the top.
+// its bounds (the editor's panel within the window), above the selection when there is room, else
+// below it, else at the top.
 
 import type { EditorView } from '@codemirror/view';
 
@@ -18,15 +19,24 @@ export interface Size {
   readonly height: number;
 }
 
-export function formattingBarPosition(selection: Box, bar: Size, windowSize: Size): { left: number; top: number } {
+export function formattingBarPosition(selection: Box, bar: Size, bounds: Box): { left: number; top: number } {
   const centre = (selection.left + selection.right) / 2;
-  const maxLeft = windowSize.width - bar.width - BAR_MARGIN;
-  const left = Math.max(BAR_MARGIN, Math.min(centre - bar.width / 2, maxLeft));
+  const minLeft = bounds.left + BAR_MARGIN;
+  const maxLeft = bounds.right - bar.width - BAR_MARGIN;
+  const left = Math.max(minLeft, Math.min(centre - bar.width / 2, maxLeft));
+  const minTop = bounds.top + BAR_MARGIN;
+  const maxTop = bounds.bottom - bar.height - BAR_MARGIN;
   const above = selection.top - BAR_GAP - bar.height;
-  if (above >= BAR_MARGIN) return { left, top: Math.min(above, windowSize.height - bar.height - BAR_MARGIN) };
+  if (above >= minTop) return { left, top: Math.min(above, maxTop) };
   const below = selection.bottom + BAR_GAP;
-  if (below + bar.height <= windowSize.height - BAR_MARGIN) return { left, top: below };
-  return { left, top: BAR_MARGIN };
+  if (below <= maxTop) return { left, top: below };
+  return { left, top: minTop };
+}
+
+/** The box the bar stays in: the panel that holds the editor, clipped to the window. */
+export function formattingBarBounds(view: EditorView): Box {
+  const panel = (view.dom.closest('[data-editor-panel]') ?? view.dom).getBoundingClientRect();
+  return clip(panel, { left: 0, top: 0, right: window.innerWidth, bottom: window.innerHeight }) ?? panel;
 }
 
 function clip(box: Box, to: Box): Box | null {

@@ -1,4 +1,4 @@
-import { Popover } from '@mantine/core';
+import { Popover, Tooltip } from '@mantine/core';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon, type ColorKey } from '../../../platform/theme';
@@ -75,17 +75,17 @@ export function NoteMetaRow({ noteId, color, trashed, noteTags, allTags, onPickC
       </Popover>
       <div ref={chips} className="editorMetaTagChips">
         {noteTags.map((tag) => (
-          <button
-            key={tag.id}
-            type="button"
-            className="metaTagChip"
-            title={t('editor.tagsRemove', { name: tag.name })}
-            aria-label={t('editor.tagsRemove', { name: tag.name })}
-            disabled={trashed}
-            onClick={() => onToggleTag(tag, false)}
-          >
-            {tag.name}
-          </button>
+          <Tooltip key={tag.id} label={t('editor.tagsRemove', { name: tag.name })} openDelay={400} withinPortal disabled={trashed}>
+            <button
+              type="button"
+              className="metaTagChip"
+              aria-label={t('editor.tagsRemove', { name: tag.name })}
+              disabled={trashed}
+              onClick={() => onToggleTag(tag, false)}
+            >
+              {tag.name}
+            </button>
+          </Tooltip>
         ))}
       </div>
       <Popover
