@@ -84,8 +84,9 @@ std::string history_button_call(bool press, bool back, double x, double y) {
   return std::string("(() => { const x = ") + coordinate(x) + ", y = " + coordinate(y) +
          "; const target = document.elementFromPoint(x, y) || document.documentElement; "
          "target.dispatchEvent(new MouseEvent('" +
-         (press ? "mousedown" : "mouseup") + "', { bubbles: true, cancelable: true, composed: true, view: window, button: " +
-         std::to_string(button) + ", buttons: " + std::to_string(buttons) + ", clientX: x, clientY: y })); })();";
+         (press ? "mousedown" : "mouseup") +
+         "', { bubbles: true, cancelable: true, composed: true, view: window, button: " + std::to_string(button) +
+         ", buttons: " + std::to_string(buttons) + ", clientX: x, clientY: y })); })();";
 }
 
 }  // namespace kelpa::fw::gtk

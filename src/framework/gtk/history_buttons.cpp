@@ -23,7 +23,8 @@ gboolean on_button(GtkWidget* widget, GdkEventButton* event, gpointer) {
     WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
     const char* uri = webkit_web_view_get_uri(view);
     if (!uri || !is_app_uri(uri)) return;
-    const std::string source = history_button_call(event->type == GDK_BUTTON_PRESS, event->button == 8, event->x, event->y);
+    const std::string source =
+        history_button_call(event->type == GDK_BUTTON_PRESS, event->button == 8, event->x, event->y);
     webkit_web_view_evaluate_javascript(view, source.c_str(), static_cast<gssize>(source.size()), kBridgeWorld, nullptr,
                                         nullptr, nullptr, nullptr);
   });
