@@ -112,7 +112,9 @@ describe('second launches', () => {
       assert.equal(run.stderr, '', `${c.args} needs no display and prints nothing`);
       assert.ok(run.ms < 5000, `${c.args} ended after ${run.ms} ms`);
       const events = await waitForEvents(app, c.events.length);
-      await sleep(200);
+      // The host sends a launch's events in one go and its answers on the same way to the page:
+      // once a request sent now is answered, any further event of this launch has arrived.
+      await app.invoke('get_db_url');
       events.push(...(await takeEvents(app)));
       assert.deepEqual(events, c.events.map((event) => ({ event, payload: null })), c.args.join(' '));
       const quick = c.events.includes('quick-note');
@@ -140,8 +142,9 @@ describe('second launches', () => {
     await app.invoke('window.hide');
     await until(app, 'window.is_visible', {}, (v) => v === false, 'the main window to hide');
     assert.equal((await secondLaunch(app.home, ['--capture-screen'])).code, 0);
+    // The event is sent by the same hand-over that would have shown the window, and the question
+    // after it is answered after that.
     assert.equal((await waitForEvents(app, 1)).length, 1);
-    await sleep(300);
     assert.deepEqual(await app.invoke('window.is_visible'), { ok: true, value: false });
     await app.invoke('show_main_window');
     await app.invoke('get_pending_capture_screen');
@@ -191,9 +194,10 @@ describe('single instance', () => {
       assert.ok(ended, 'one of them hands over and ends');
       assert.equal(ended.code, 0, ended.run.stderr);
       const running = both.find((run) => run !== ended.run);
-      await sleep(1000);
+      // A launch it answers after the hand-over shows it stayed past it.
+      const later = await secondLaunch(home, ['--quick-note']);
       assert.equal(running.child.exitCode, null, 'the other one keeps running');
-      assert.equal((await secondLaunch(home, ['--quick-note'])).code, 0, 'and answers later launches');
+      assert.equal(later.code, 0, 'and answers later launches');
       running.child.kill('SIGTERM');
       assert.equal((await finished(running)).code, 0);
       assert.ok(!existsSync(socketOf(home)), 'its socket goes with it');
@@ -388,11 +392,11 @@ describe('the windows of a running instance', () => {
     await listenTo(app, ['window:close-requested']);
     await app.session.switchTo(main);
     assert.deepEqual(await app.invoke('window.close', { label: 'note-listens' }), { ok: true, value: null });
-    await sleep(300);
-    assert.ok((await labels(app)).includes('note-listens'));
+    // The request reaches the page in place of the close: once it is there, the close was decided.
     await app.session.switchTo(listening);
     assert.deepEqual(await waitForEvents(app, 1), [{ event: 'window:close-requested', payload: null }]);
     await app.session.switchTo(main);
+    assert.ok((await labels(app)).includes('note-listens'));
     await app.invoke('window.destroy', { label: 'note-listens' });
     await waitUntil(async () => !(await labels(app)).includes('note-listens'), 'the page to close its window');
 
