@@ -453,7 +453,9 @@ describe('the windows of a running instance', () => {
     assert.deepEqual(await app.invoke('window.is_always_on_top'), { ok: true, value: false });
     // Each view keeps its own navigation policy.
     await app.session.execute("location.href = 'data:text/html,<p>foreign</p>'");
-    await sleep(300);
+    // The host decides a navigation in order with the page's requests: a request sent after it
+    // is answered once the navigation was decided.
+    assert.equal((await app.invoke('get_db_url')).ok, true);
     assert.equal(await app.session.url(), 'kelpa://localhost/capture.html');
     await app.session.switchTo(main);
     await app.invoke('window.destroy', { label: 'note-share-a' });
