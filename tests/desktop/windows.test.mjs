@@ -10,7 +10,7 @@ import { App, makeHome } from './lib/app.mjs';
 import { finished, launch, secondLaunch } from './lib/launch.mjs';
 import { listenTo, takeEvents, waitForEvents } from './lib/events.mjs';
 import { engineProcesses, programProcess } from './lib/processes.mjs';
-import { sleep, waitUntil as waitFor } from './lib/wait.mjs';
+import { HANG_MS, sleep, waitUntil as waitFor } from './lib/wait.mjs';
 
 // Polls a host command from the current page until its value satisfies `check`.
 async function until(app, cmd, args, check, what = cmd, timeoutMs = 8000) {
@@ -188,7 +188,7 @@ describe('single instance', () => {
     const both = [launch(home, []), launch(home, [])];
     const ended = await Promise.race([
       ...both.map((run) => run.exited.then((result) => ({ run, ...result }))),
-      sleep(15000).then(() => null),
+      sleep(HANG_MS).then(() => null),
     ]);
     try {
       assert.ok(ended, 'one of them hands over and ends');
