@@ -188,7 +188,7 @@ describe('single instance', () => {
     const both = [launch(home, []), launch(home, [])];
     const ended = await Promise.race([
       ...both.map((run) => run.exited.then((result) => ({ run, ...result }))),
-      sleep(HANG_MS).then(() => null),
+      new Promise((resolve) => setTimeout(resolve, HANG_MS).unref()).then(() => null),
     ]);
     try {
       assert.ok(ended, 'one of them hands over and ends');
