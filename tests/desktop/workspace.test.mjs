@@ -106,7 +106,9 @@ describe('crash logs', () => {
       for (let i = 1; i <= 8; i += 1) {
         await app.session.execute(`setTimeout(() => { throw new Error('crash number ${i}'); }, 0)`);
         await waitUntil(() => readdirSync(folder).some((n) => n.startsWith('crash-') && readFileSync(path.join(folder, n), 'utf8').includes(`crash number ${i}\n`)), `crash log ${i}`);
-        await sleep(5);
+        // The next log is named by a later moment.
+        const logged = Date.now();
+        await waitUntil(() => Date.now() > logged, 'the clock to move on');
       }
       await waitUntil(() => readdirSync(folder).filter((n) => n.startsWith('crash-')).length === 7, 'the rotation');
       const names = readdirSync(folder).sort();
