@@ -226,8 +226,11 @@ test('open_folder and open_external reach the desktop\'s default handler', async
     ok: false, error: `open_folder refuses a path with a NUL character: "${cut}\\0/rest"`,
   });
   assert.ok(!existsSync(cut), 'nothing is created for the text before the NUL');
-  await new Promise((r) => setTimeout(r, 300));
-  assert.equal(handler.calls().length, 2, 'refused requests reach no handler');
+  // The host hands the requests on in order: once an accepted one after them reached the handler,
+  // a refused one that slipped through would have reached it first.
+  assert.deepEqual(await app.invoke('open_external', { url: 'https://example.com/after' }), { ok: true, value: null });
+  await handler.waitFor(3);
+  assert.deepEqual(handler.calls().slice(2), ['https://example.com/after'], 'refused requests reach no handler');
 });
 
 // Calls a command and answers the reply's JSON text as the page received it (the WebDriver

@@ -268,7 +268,9 @@ test('with the drawings section off nothing is captured and the main window stay
     await app.session.waitFor(
       "return [...document.querySelectorAll('.mantine-Notification-root')].some((n) => /Раздел «Рисунки» выключен|The «Drawings» section is off/.test(n.textContent)) || null",
     );
-    await sleep(800);
+    // The page asked for nothing else: once the host answered a request sent after the notice,
+    // it has handled any window the page had asked for before it.
+    assert.equal((await app.invoke('window.get_all_windows')).ok, true);
     assert.equal((await app.session.windowHandles()).length, handles, 'no overlay');
     assert.equal(mainVisible(), true);
     assert.deepEqual(frames(), []);

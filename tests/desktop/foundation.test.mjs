@@ -174,7 +174,7 @@ test('every request is answered under its own id, whatever its body holds', asyn
 test('a page cannot leave our origin, and other documents cannot reach the host', async () => {
   // Navigation away from our pages is refused: the document stays ours.
   await app.session.execute("location.href = 'data:text/html,<p id=foreign>foreign</p>'");
-  await new Promise((r) => setTimeout(r, 500));
+  await requestAfterNavigation();
   assert.equal(await app.session.url(), 'kelpa://localhost/index.html');
   // Pages cannot open windows of their own.
   assert.equal(await app.session.execute("return window.open('https://example.com/') === null"), true);
@@ -215,6 +215,12 @@ test('links to the web that would open a new window are kept from navigating', a
     };`);
   assert.deepEqual(outcome, { blank: true, ctrl: true, mail: true, plain: false, alt: false, ftp: false });
   // The links the page left alone tried to navigate; the navigation policy kept the page.
-  await new Promise((r) => setTimeout(r, 300));
+  await requestAfterNavigation();
   assert.equal(await app.session.url(), 'kelpa://localhost/index.html');
 });
+
+// The page asks the host for a navigation's decision on the same way as for its requests: once a
+// request sent after the navigation began is answered, the host has decided the navigation.
+async function requestAfterNavigation() {
+  assert.equal((await app.invoke('get_db_url')).ok, true);
+}

@@ -10,7 +10,7 @@ import { App, makeHome } from './lib/app.mjs';
 import { finished, launch, secondLaunch } from './lib/launch.mjs';
 import { listenTo, takeEvents, waitForEvents } from './lib/events.mjs';
 import { engineProcesses, programProcess } from './lib/processes.mjs';
-import { sleep, waitUntil as waitFor } from './lib/wait.mjs';
+import { HANG_MS, sleep, waitUntil as waitFor } from './lib/wait.mjs';
 
 // Polls a host command from the current page until its value satisfies `check`.
 async function until(app, cmd, args, check, what = cmd, timeoutMs = 8000) {
@@ -112,7 +112,9 @@ describe('second launches', () => {
       assert.equal(run.stderr, '', `${c.args} needs no display and prints nothing`);
       assert.ok(run.ms < 5000, `${c.args} ended after ${run.ms} ms`);
       const events = await waitForEvents(app, c.events.length);
-      await sleep(200);
+      // The host sends a launch's events in one go and its answers on the same way to the page:
+      // once a request sent now is answered, any further event of this launch has arrived.
+      await app.invoke('get_db_url');
       events.push(...(await takeEvents(app)));
       assert.deepEqual(events, c.events.map((event) => ({ event, payload: null })), c.args.join(' '));
       const quick = c.events.includes('quick-note');
@@ -140,8 +142,9 @@ describe('second launches', () => {
     await app.invoke('window.hide');
     await until(app, 'window.is_visible', {}, (v) => v === false, 'the main window to hide');
     assert.equal((await secondLaunch(app.home, ['--capture-screen'])).code, 0);
+    // The event is sent by the same hand-over that would have shown the window, and the question
+    // after it is answered after that.
     assert.equal((await waitForEvents(app, 1)).length, 1);
-    await sleep(300);
     assert.deepEqual(await app.invoke('window.is_visible'), { ok: true, value: false });
     await app.invoke('show_main_window');
     await app.invoke('get_pending_capture_screen');
@@ -185,15 +188,16 @@ describe('single instance', () => {
     const both = [launch(home, []), launch(home, [])];
     const ended = await Promise.race([
       ...both.map((run) => run.exited.then((result) => ({ run, ...result }))),
-      sleep(15000).then(() => null),
+      new Promise((resolve) => setTimeout(resolve, HANG_MS).unref()).then(() => null),
     ]);
     try {
       assert.ok(ended, 'one of them hands over and ends');
       assert.equal(ended.code, 0, ended.run.stderr);
       const running = both.find((run) => run !== ended.run);
-      await sleep(1000);
+      // A launch it answers after the hand-over shows it stayed past it.
+      const later = await secondLaunch(home, ['--quick-note']);
       assert.equal(running.child.exitCode, null, 'the other one keeps running');
-      assert.equal((await secondLaunch(home, ['--quick-note'])).code, 0, 'and answers later launches');
+      assert.equal(later.code, 0, 'and answers later launches');
       running.child.kill('SIGTERM');
       assert.equal((await finished(running)).code, 0);
       assert.ok(!existsSync(socketOf(home)), 'its socket goes with it');
@@ -390,11 +394,11 @@ describe('the windows of a running instance', () => {
     await listenTo(app, ['window:close-requested']);
     await app.session.switchTo(main);
     assert.deepEqual(await app.invoke('window.close', { label: 'note-listens' }), { ok: true, value: null });
-    await sleep(300);
-    assert.ok((await labels(app)).includes('note-listens'));
+    // The request reaches the page in place of the close: once it is there, the close was decided.
     await app.session.switchTo(listening);
     assert.deepEqual(await waitForEvents(app, 1), [{ event: 'window:close-requested', payload: null }]);
     await app.session.switchTo(main);
+    assert.ok((await labels(app)).includes('note-listens'));
     await app.invoke('window.destroy', { label: 'note-listens' });
     await waitUntil(async () => !(await labels(app)).includes('note-listens'), 'the page to close its window');
 
@@ -451,7 +455,9 @@ describe('the windows of a running instance', () => {
     assert.deepEqual(await app.invoke('window.is_always_on_top'), { ok: true, value: false });
     // Each view keeps its own navigation policy.
     await app.session.execute("location.href = 'data:text/html,<p>foreign</p>'");
-    await sleep(300);
+    // The host decides a navigation in order with the page's requests: a request sent after it
+    // is answered once the navigation was decided.
+    assert.equal((await app.invoke('get_db_url')).ok, true);
     assert.equal(await app.session.url(), 'kelpa://localhost/capture.html');
     await app.session.switchTo(main);
     await app.invoke('window.destroy', { label: 'note-share-a' });

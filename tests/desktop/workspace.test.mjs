@@ -106,7 +106,9 @@ describe('crash logs', () => {
       for (let i = 1; i <= 8; i += 1) {
         await app.session.execute(`setTimeout(() => { throw new Error('crash number ${i}'); }, 0)`);
         await waitUntil(() => readdirSync(folder).some((n) => n.startsWith('crash-') && readFileSync(path.join(folder, n), 'utf8').includes(`crash number ${i}\n`)), `crash log ${i}`);
-        await sleep(5);
+        // The next log is named by a later moment.
+        const logged = Date.now();
+        await waitUntil(() => Date.now() > logged, 'the clock to move on');
       }
       await waitUntil(() => readdirSync(folder).filter((n) => n.startsWith('crash-')).length === 7, 'the rotation');
       const names = readdirSync(folder).sort();
@@ -189,8 +191,8 @@ describe('closing the main window', () => {
       await app.session.execute("localStorage.setItem('kelpa:tray-enabled', 'true')");
       const [main] = xWindows('Kelpa');
       execFileSync('xdotool', ['windowactivate', '--sync', main, 'key', '--clearmodifiers', 'alt+F4']);
+      // Hiding is the page's whole answer to the close: once the window is hidden it has been given.
       await waitUntil(async () => (await app.invoke('window.is_visible')).value === false, 'the main window to hide');
-      await sleep(500);
       assert.deepEqual((await app.invoke('window.get_all_windows')).value, ['main'], 'the program and its window are still there');
       assert.equal((await secondLaunch(app.home, [])).code, 0);
       await waitUntil(async () => (await app.invoke('window.is_visible')).value === true, 'the main window to show again');
@@ -234,7 +236,13 @@ describe('notes', () => {
       const editor = await waitUntil(() => first.session.find('.cm-content').catch(() => null), 'the editor');
       await first.session.sendKeys(editor, typed.replace('\n', '\uE007'));
       await waitUntil(() => first.session.execute("return document.querySelector('.cm-content').innerText.includes('just before the crash')"), 'the text in the editor');
-      await sleep(1000);
+      // The kill comes once the note's save has written the whole text (the save runs 500 ms after
+      // the last key); what is checked is that the written row is there after a kill.
+      const db = (await first.invoke('get_db_url')).value;
+      await waitUntil(async () => {
+        const rows = await first.invoke('sql.select', { db, query: "SELECT body FROM entities WHERE kind = 'note' AND is_deleted = 0" });
+        return rows.value?.some((row) => row.body === typed);
+      }, 'the typed text saved');
       process.kill(first.programPid(), 'SIGKILL');
     } finally {
       await first.stop();

@@ -159,16 +159,19 @@ export async function checkGalleryZoomKeys(context, origin) {
     await eventually(step, 'large', 'Ctrl+= twice reaches the largest step');
     expectEqual(await stored(), 'large', 'the stored step');
     await page.evaluate(() => {
-      const counter = /** @type {{ zoomWrites?: number }} */ (window);
-      counter.zoomWrites = 0;
-      window.addEventListener('kelpa:drawings-gallery-zoom-change', () => (counter.zoomWrites = (counter.zoomWrites ?? 0) + 1));
+      const counter = /** @type {{ zoomWrites?: (string | null)[] }} */ (window);
+      counter.zoomWrites = [];
+      window.addEventListener('kelpa:drawings-gallery-zoom-change', () =>
+        counter.zoomWrites?.push(localStorage.getItem('kelpa:drawings-gallery-zoom')),
+      );
     });
     await page.keyboard.press('Control+Equal');
-    await page.waitForTimeout(200);
-    const writes = await page.evaluate(() => /** @type {{ zoomWrites?: number }} */ (window).zoomWrites);
-    expectEqual(writes, 0, 'Ctrl+= at the largest step stores nothing');
+    // The keys are handled in order: once Ctrl+0 has stored its step, Ctrl+= has been handled.
     await page.keyboard.press('Control+0');
     await eventually(step, 'medium', 'Ctrl+0 goes back to medium');
+    const writes = await page.evaluate(() => /** @type {{ zoomWrites?: (string | null)[] }} */ (window).zoomWrites);
+    expectEqual(writes?.slice(0, -1), [], 'Ctrl+= at the largest step stores nothing');
+    expectEqual(writes?.at(-1), 'medium', 'the step Ctrl+0 stored');
 
     await page.click('[data-view-mode-option="list"]');
     await page.waitForSelector('[data-drawing-row]', { timeout: WAIT_MS });

@@ -162,7 +162,8 @@ export async function checkHomonymPick(context, origin) {
     await completionReady(page);
     await page.keyboard.press('Enter');
     await eventually(() => shownText(page), 'Source\nsee [[Plan]]', 'the text after choosing');
-    await page.waitForTimeout(700);
+    // The list shows the text once the save has written it.
+    await page.locator('[data-note-row]:has-text("see [[Plan]]")').waitFor({ timeout: WAIT_MS });
     const link = page.locator('.panelCell[data-panel-visible] .kelpa-wiki-resolved');
     await link.click();
     await eventually(() => shownText(page), 'Plan\nolder plan', 'the picked homonym opens');
@@ -173,7 +174,7 @@ export async function checkHomonymPick(context, origin) {
     await page.click('.panelCell[data-panel-visible] .cm-line >> nth=1');
     await page.keyboard.press('End');
     await page.keyboard.type(' again');
-    await page.waitForTimeout(700);
+    await page.locator('[data-note-row]:has-text("newer plan again")').waitFor({ timeout: WAIT_MS });
     await page.click('[data-note-row]:has-text("see [[Plan]]")');
     await eventually(() => shownText(page), 'Source\nsee [[Plan]]', 'the source again');
     await link.click();

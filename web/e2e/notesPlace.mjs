@@ -3,7 +3,7 @@
 // bar, the held delete confirmation, the trash with its banner, restore and emptying, and the order
 // menu. Each check opens the built main page in a fresh page (its own in-memory database).
 
-import { eventually, expectEqual, openWorkspace, writeNewNote } from './workspace.mjs';
+import { afterRender, eventually, expectEqual, openWorkspace, writeNewNote } from './workspace.mjs';
 
 const WAIT_MS = 15_000;
 const SIZE = { width: 1280, height: 800 };
@@ -257,10 +257,13 @@ export async function checkPinnedDrag(context, origin) {
     await eventually(() => listedTitles(page), [middle, bottom, top], 'the dragged note moved to the end');
 
     await search(page, 'i');
-    await page.waitForTimeout(400);
+    const matching = [middle, bottom, top].filter((title) => title.toLowerCase().includes('i'));
+    await eventually(async () => (await listedTitles(page)).sort(), matching.sort(), 'the notes the query finds');
     const narrowed = await listedTitles(page);
     await drag(narrowed[0] ?? '', narrowed[narrowed.length - 1] ?? '');
-    await page.waitForTimeout(400);
+    // With a query the pinned cards are not draggable at all: the frame after the pointer went up
+    // shows the drag that did not start.
+    await afterRender(page);
     expectEqual(await listedTitles(page), narrowed, 'no reorder while a query is typed');
     assertClean();
   } finally {
@@ -325,7 +328,8 @@ export async function checkBatchOpenGuard(context, origin) {
     const first = await openBoth();
     await first.getByRole('button', { name: 'Cancel' }).click();
     await first.waitFor({ state: 'detached', timeout: WAIT_MS });
-    await page.waitForTimeout(300);
+    // The dialog's answer is handled as it closes: the next frame shows any panel it opened.
+    await afterRender(page);
     expectEqual(await panels(), 0, 'cancelling opens nothing');
 
     const second = await openBoth();

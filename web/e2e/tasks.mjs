@@ -9,8 +9,6 @@ import { eventually, expectEqual, openWorkspace } from './workspace.mjs';
 const WAIT_MS = 15_000;
 const SIZE = { width: 1280, height: 800 };
 const PAGE = '[data-testid="tasks-page"]';
-/** The task's done commit waits this long after the click (plus a margin). */
-const DELAY_MS = 1500;
 
 /**
  * Opens the Tasks page (in the category it showed last).
@@ -86,10 +84,14 @@ export async function checkAddAndDelayedDone(context, origin) {
     await eventually(() => rowTexts(page), ['Buy milk'], 'the task in the done category');
 
     await showCategory(page, 'active');
+    await addTasks(page, ['Post card']);
     const toggle = row(page, 'Call mom').locator('[data-task-done-toggle]');
     await toggle.click();
     await toggle.click();
-    await page.waitForTimeout(DELAY_MS + 500);
+    // A done click given after the two waits as long: once it is written, a commit the two
+    // clicks had left running would have been written too.
+    await row(page, 'Post card').locator('[data-task-done-toggle]').click();
+    await eventually(() => rowTexts(page), ['Call mom'], 'the later done click written');
     expectEqual(await rowTexts(page), ['Call mom'], 'two quick clicks leave the task active');
     assertClean();
   } catch (err) {
@@ -163,7 +165,7 @@ export async function checkRenameInPlace(context, origin) {
     await row(page, 'Send letter').locator('[data-testid="task-rename"]').click();
     await page.fill(`${PAGE} [data-task-rename]`, '');
     await page.keyboard.press('Enter');
-    await page.waitForTimeout(800);
+    await page.locator(`${PAGE} [data-task-rename]`).waitFor({ state: 'detached', timeout: WAIT_MS });
     expectEqual(await rowTexts(page), ['Send letter'], 'an emptied rename keeps the previous text');
     assertClean();
   } catch (err) {

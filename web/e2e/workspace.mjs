@@ -222,8 +222,16 @@ export async function checkUntouchedNoteLeavesNoCard(context, origin) {
     await page.click('[data-testid="new-note"]');
     await page.waitForSelector('.cm-content', { timeout: WAIT_MS });
     // A second new note replaces the first in the same panel; then the panel is closed.
+    const first = await page.getAttribute('[data-editor-panel]', 'data-editor-panel');
     await page.click('[data-testid="new-note"]');
-    await page.waitForTimeout(300);
+    await page.waitForFunction(
+      (known) => {
+        const id = document.activeElement?.closest('[data-editor-panel]')?.getAttribute('data-editor-panel');
+        return document.activeElement?.classList.contains('cm-content') === true && id !== undefined && id !== null && id !== known;
+      },
+      first,
+      { timeout: WAIT_MS },
+    );
     await page.click('[data-testid="panel-action-close"]');
     await page.waitForFunction(() => document.querySelector('.cm-content') === null, null, { timeout: WAIT_MS });
     await page.waitForTimeout(800);

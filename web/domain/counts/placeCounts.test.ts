@@ -113,7 +113,7 @@ describe('createDictionaryCountsStore', () => {
     const select = vi.spyOn(main, 'select');
     const store = createDictionaryCountsStore(main);
     store.setSet(notes());
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    // A count begins with its queries at once, so an idle store has asked nothing by now.
     expect(store.counts).toBeNull();
     expect(select).not.toHaveBeenCalled();
 
@@ -146,8 +146,12 @@ describe('createDictionaryCountsStore', () => {
     // Another window's change, which this page only hears of by its event.
     await insertEntityTag(main, 'n4', 'B');
     const select = vi.spyOn(main, 'select');
+    // A listener added after the store's hears the event after it: then the store has decided.
+    const heard = vi.fn();
+    const stopHearing = main.onEvent('tags-changed', heard);
     await main.emitEvent('tags-changed', { sourceWindowLabel: 'main' });
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await vi.waitFor(() => expect(heard).toHaveBeenCalled());
+    stopHearing();
     expect(select).not.toHaveBeenCalled();
     await host.adapter('note-n2').emitEvent('tags-changed', { sourceWindowLabel: 'note-n2' });
     await vi.waitFor(() => expect(tagCount(store, 'B')).toBe(2));

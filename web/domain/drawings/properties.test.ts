@@ -1,4 +1,4 @@
-import { beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import type { HostAdapter } from '../../test/sqlhost';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { onEntitiesChanged, type EntitiesChangedPayload } from '../db/changeEvents';
@@ -49,7 +49,8 @@ describe('pin and archive', () => {
     await setDrawingsArchived(main, DEVICE, [id], true);
     const first = (await flags(id))?.['archived_at'];
     expect(typeof first).toBe('number');
-    await new Promise((resolve) => setTimeout(resolve, 5));
+    // The clock moves on, so a second archive time would differ from the first.
+    await vi.waitFor(() => expect(Date.now()).toBeGreaterThan(first as number));
     await setDrawingsArchived(main, DEVICE, [id], true);
     expect((await flags(id))?.['archived_at']).toBe(first);
   });

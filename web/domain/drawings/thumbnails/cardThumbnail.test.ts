@@ -87,7 +87,9 @@ describe('cardThumbnail', () => {
     controller.abort();
     expect(await waiting).toBeNull();
     release();
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    // The queue runs its tasks one after another: once a task put on it now has run, the aborted
+    // card's task has run or was dropped.
+    await new Promise<void>((resolve) => queue.enqueue('after', async () => resolve()));
     const files = await fs.readdir(path.join(host.dataDir, 'drawings', 'thumbs-v3')).catch(() => []);
     expect(files.filter((name) => name.startsWith(drawing.id))).toEqual([]);
   });
