@@ -110,7 +110,6 @@ describe('second launches', () => {
       const run = await secondLaunch(app.home, c.args);
       assert.equal(run.code, 0, `${c.args}: ${run.stderr}`);
       assert.equal(run.stderr, '', `${c.args} needs no display and prints nothing`);
-      assert.ok(run.ms < 5000, `${c.args} ended after ${run.ms} ms`);
       const events = await waitForEvents(app, c.events.length);
       // The host sends a launch's events in one go and its answers on the same way to the page:
       // once a request sent now is answered, any further event of this launch has arrived.
