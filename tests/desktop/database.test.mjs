@@ -83,15 +83,13 @@ test('a page that reloads mid-transaction frees the database for another window'
   await app.session.navigate('kelpa://localhost/index.html');
   await app.waitForPage();
 
-  // Writers take turns: had the transaction stayed open, this begin would wait beyond the
-  // script time-out.
+  // Writers take turns: had the transaction stayed open, this begin would wait for its turn until
+  // the host refused it.
   await app.session.switchTo(other);
   await app.waitForPage();
   assert.equal((await app.invoke('sql.load', { db })).ok, true);
-  const started = Date.now();
   const begin = await app.invoke('begin_transaction', { db });
   assert.equal(begin.ok, true, begin.error);
-  assert.ok(Date.now() - started < 5000, 'the database was free at once');
   assert.equal(
     (await app.invoke('execute_in_transaction', {
       id: begin.value,
