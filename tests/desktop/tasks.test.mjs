@@ -4,7 +4,7 @@ import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { App, makeHome } from './lib/app.mjs';
-import { sleep, waitUntil } from './lib/wait.mjs';
+import { waitUntil } from './lib/wait.mjs';
 
 async function taskRows(app) {
   const db = (await app.invoke('get_db_url')).value;
@@ -32,12 +32,15 @@ describe('tasks', () => {
       await waitUntil(async () => (await taskRows(first)).length === 1, 'the new task in notes.db');
       const toggle = await waitUntil(() => first.session.find('[data-note-tasks] [data-task-done-toggle]').catch(() => null), 'the task row');
 
-      // The click, then at once the window manager's close (what the frame's close button does).
+      // The click's own delay must not run out first, however slow the machine: the page's 1.5 s
+      // timers are held back, so only the close can commit the click.
+      await first.session.execute(`const setTimer = window.setTimeout;
+        window.setTimeout = (run, ms, ...rest) => (ms === 1500 ? 0 : setTimer(run, ms, ...rest));`);
+      // The click, then the window manager's close (what the frame's close button does).
       await first.session.click(toggle);
-      const clicked = Date.now();
-      await waitUntil(() => first.session.execute("return !!document.querySelector('[data-note-tasks] [data-pending=done]')"), 'the pending mark', 1000);
+      await waitUntil(() => first.session.execute("return !!document.querySelector('[data-note-tasks] [data-pending=done]')"), 'the pending mark');
+      assert.deepEqual(await taskRows(first), [{ body: 'Pack the tent', t_is_done: 0, is_deleted: 0 }], 'not committed before the close');
       execFileSync('xdotool', ['windowactivate', '--sync', mainWindow(), 'key', '--clearmodifiers', 'alt+F4']);
-      assert.ok(Date.now() - clicked < 1500, 'the window was asked to close before the delay ran out');
       await waitUntil(() => {
         try {
           execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Kelpa$']);
