@@ -186,6 +186,37 @@ test('the overlay covers the monitor above everything and has the keys; Escape b
   assert.doesNotMatch(app.stderr + app.stdout, /CRITICAL/);
 });
 
+test('every overlay takes the keyboard as it shows: real keys reach it without a click, capture after capture', async () => {
+  // The overlay is shown by the host once its page has drawn the frame; from that moment the keys
+  // are its own. A window shown before the window manager has taken it, or one the window manager
+  // will not activate on an application's word, leaves the keys elsewhere until a click.
+  const title = 'Kelpa — Захват экрана';
+  for (let round = 1; round <= 12; round++) {
+    const before = await app.session.windowHandles();
+    // The user's own input just before the capture, as a press of the capture shortcut would be.
+    xdotool('mousemove', 20 + round, 980);
+    xdotool('click', 1);
+    const launched = await secondLaunch(app.home, ['--capture-screen']);
+    assert.equal(launched.code, 0, launched.stderr);
+    const overlay = await until(`overlay ${round}`, async () => (await app.session.windowHandles()).find((h) => !before.includes(h)));
+    await app.session.switchTo(overlay);
+    await app.session.waitFor("return document.querySelector('[data-capture-overlay]')?.dataset.capturePhase === 'select' || null", {
+      timeoutMs: 30000,
+    });
+    await until(`overlay ${round} on the screen`, () => visibleWindows(title).length > 0);
+    xdotool('key', 'Escape');
+    try {
+      await until(`overlay ${round} to take Escape`, async () => !(await app.session.windowHandles()).includes(overlay), 20000);
+    } catch (error) {
+      const focus = spawnSync('xdotool', ['getwindowfocus'], { encoding: 'utf8', env: xenv() }).stdout.trim();
+      throw new Error(`${error.message}: the keyboard focus is on ${focus}, the overlay is ${visibleWindows(title).join()}`);
+    }
+    await until('the main window back', () => mainVisible());
+    await app.session.switchTo(main);
+  }
+  await until('the frames deleted', () => frames().length === 0);
+});
+
 test('Ctrl+S saves the drawing: the backdrop is the crop, the row is written, the clipboard, the export, the frame gone, the main window back', async () => {
   clipboardText('before');
   const before = await drawings();

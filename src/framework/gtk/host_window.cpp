@@ -183,6 +183,7 @@ void HostWindow::connect_signals() {
   g_signal_connect(window_, "destroy", G_CALLBACK(&HostWindow::on_destroy), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(&HostWindow::on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(&HostWindow::on_focus_out), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(&HostWindow::on_map), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(&HostWindow::on_configure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(&HostWindow::on_window_state), this);
   g_signal_connect(window_, "draw", G_CALLBACK(&HostWindow::on_draw), this);
@@ -213,13 +214,17 @@ void HostWindow::show() {
     gtk_window_move(GTK_WINDOW(window_), hidden_at_->x, hidden_at_->y);
   }
   hidden_at_.reset();
-  gtk_widget_show(window_);
   // A window built hidden to be shown once its page is ready (the capture overlay) wants the keys
-  // from then on; the page itself may not be allowed to ask for the focus.
+  // from then on; the page itself may not be allowed to ask for the focus. The web view is made
+  // the window's focus widget before the window maps, so the keys that reach the window reach
+  // the page; the activation is asked for once the window is on the screen ("map-event"): asked
+  // for while the window manager has not taken the window yet, it may be dropped.
   if (focus_on_first_show_) {
     focus_on_first_show_ = false;
-    set_focus();
+    activate_on_map_ = true;
+    gtk_widget_grab_focus(GTK_WIDGET(view_));
   }
+  gtk_widget_show(window_);
 }
 
 void HostWindow::hide() {
@@ -438,6 +443,15 @@ gboolean HostWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
   auto* window = static_cast<HostWindow*>(self);
   window->platform_.note_focused(window);
   window->emit(WindowEventKind::Focused);
+  return FALSE;
+}
+
+gboolean HostWindow::on_map(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<HostWindow*>(self);
+  if (window->activate_on_map_) {
+    window->activate_on_map_ = false;
+    window->set_focus();
+  }
   return FALSE;
 }
 

@@ -84,6 +84,7 @@ class HostWindow final : public Window {
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_map(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
   static gboolean on_draw(GtkWidget*, cairo_t*, gpointer self);
@@ -105,6 +106,8 @@ class HostWindow final : public Window {
   bool always_on_top_ = false;
   bool destroyed_ = false;
   bool focus_on_first_show_ = false;
+  // Shown for the first time: ask for the keys once the window is on the screen.
+  bool activate_on_map_ = false;
   gint64 last_crash_reload_ = 0;          // monotonic microseconds
   std::optional<GdkRectangle> geometry_;  // last configure: position and size
   std::optional<Point> hidden_at_;        // where the window was when it was hidden
