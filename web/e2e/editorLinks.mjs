@@ -155,7 +155,8 @@ export async function checkHomonymPick(context, origin) {
     const options = page.locator('.cm-tooltip-autocomplete li');
     await eventually(() => options.count(), 2, 'homonym options');
     const details = await page.$$eval('.cm-tooltip-autocomplete li .cm-completionDetail', (d) =>
-      d.map((e) => /^\d{2}\.\d{2}\.\d{4}$/.test(e.textContent ?? '')),
+      // The creation date in the interface language: 14.12.2026 in Russian, 14 Dec 2026 in English.
+      d.map((e) => /^(\d{2}\.\d{2}\.\d{4}|\d{1,2} \p{L}{3,4}\.? \d{4})$/u.test(e.textContent ?? '')),
     );
     expectEqual(details, [true, true], 'creation dates beside the homonyms');
     // The first option is the older note (titles are listed in the order the notes were made).
