@@ -12,7 +12,7 @@ export default defineConfig({
   root,
   base: '/',
   // "virtual:kelpa-migrations": the pages' migration list, generated from the host's SQL files.
-  plugins: [react(), kelpaMigrations(page('../src/migrations'))],
+  plugins: [react(), kelpaMigrations(page('../src/lib/migrations'))],
   // The SQLite WebAssembly package finds its .wasm file next to its own module; pre-bundling it
   // for the dev server would move the module away from the file.
   optimizeDeps: { exclude: ['@sqlite.org/sqlite-wasm'] },

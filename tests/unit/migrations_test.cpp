@@ -70,8 +70,8 @@ TEST(MigrationFiles, AreEmbeddedByteForByteWithPinnedChecksums) {
     // An applied migration whose text changed fails every later load: the digest is pinned.
     EXPECT_EQ(fw::sql::to_hex(fw::sql::sha384(f.sql)), pinned[i].sha384);
     EXPECT_EQ(f.sql.find('\r'), std::string_view::npos);
-    EXPECT_EQ(f.sql, slurp(stdfs::path(KELPA_SOURCE_DIR) / "src" / "migrations" / std::string(f.file_name)))
-        << "the embedded text differs from the file: rebuild src/migrations/migrations.cpp";
+    EXPECT_EQ(f.sql, slurp(stdfs::path(KELPA_SOURCE_DIR) / "src" / "lib" / "migrations" / std::string(f.file_name)))
+        << "the embedded text differs from the file: rebuild src/lib/migrations/migrations.cpp";
     const auto parts = statements(f.sql);
     EXPECT_EQ(parts.size(), pinned[i].statements);
     std::string joined;

@@ -5,7 +5,7 @@ import { generateMigrationList, type MigrationSource } from './generate';
 import { DEFAULT_MIGRATIONS } from './migrations';
 import { splitSqlStatements } from './splitSql';
 
-const migrationsDir = fileURLToPath(new URL('../../../src/migrations/', import.meta.url));
+const migrationsDir = fileURLToPath(new URL('../../../src/lib/migrations/', import.meta.url));
 
 function hostFiles(): MigrationSource[] {
   return readdirSync(migrationsDir).map((fileName) => ({

@@ -1,4 +1,4 @@
-// Builds the pages' migration list from the host's SQL files (src/migrations/000N_<description>.sql)
+// Builds the pages' migration list from the host's SQL files (src/lib/migrations/000N_<description>.sql)
 // at build time, so the two lists cannot drift apart. Pure: the caller reads the files. Any
 // surprise — a file name out of pattern, a gap in the versions, a statement count that differs
 // from the known list — fails the build with a message saying what differs.

@@ -20,7 +20,7 @@ export interface MigrationOutcome {
   readonly appliedVersions: number[];
 }
 
-/** The page's list, generated at build time from the host's SQL files in src/migrations. */
+/** The page's list, generated at build time from the host's SQL files in src/lib/migrations. */
 export const DEFAULT_MIGRATIONS: readonly Migration[] = generatedMigrations;
 
 /** The SQL service's migration journal table. */

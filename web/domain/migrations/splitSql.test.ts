@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { loadSqliteModule } from '../../platform/adapter/sqliteModule';
 import { splitSqlStatements } from './splitSql';
 
-const migrationsDir = fileURLToPath(new URL('../../../src/migrations/', import.meta.url));
+const migrationsDir = fileURLToPath(new URL('../../../src/lib/migrations/', import.meta.url));
 
 const CASES: [string, string, string[]][] = [
   ['statements lose their semicolon and surrounding blanks', '  SELECT 1;\n\n  SELECT 2 ;\n', ['SELECT 1', 'SELECT 2']],

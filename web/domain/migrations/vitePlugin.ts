@@ -10,7 +10,7 @@ import { generateMigrationList } from './generate.js';
 export const MIGRATIONS_MODULE_ID = 'virtual:kelpa-migrations';
 const RESOLVED_ID = `\0${MIGRATIONS_MODULE_ID}`;
 
-/** `migrationsDir`: the absolute path of the host's src/migrations folder. */
+/** `migrationsDir`: the absolute path of the host's src/lib/migrations folder. */
 export function kelpaMigrations(migrationsDir: string): Plugin {
   return {
     name: 'kelpa-migrations',

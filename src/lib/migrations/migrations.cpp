@@ -1,7 +1,7 @@
 #include "migrations/migrations.h"
 
 // Each SQL file goes into the binary as it is, through the assembler's .incbin. The compiler hands
-// its include folders to the assembler, and `src` is one of them, so "migrations/<file>" resolves
+// its include folders to the assembler, and `src/lib` is one of them, so "migrations/<file>" resolves
 // to this folder. The build does not see this dependency: after changing a file, rebuild this one
 // (the migrations test compares the embedded bytes with the files and would say so).
 #define KELPA_EMBED_SQL(symbol, file)                                                                    \

@@ -13,7 +13,7 @@ namespace kelpa {
 struct MigrationFile {
   std::int64_t version;
   std::string_view description;
-  std::string_view file_name;  // in src/migrations
+  std::string_view file_name;  // in src/lib/migrations
   std::string_view sql;        // the embedded bytes of that file
 };
 
