@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Icon } from '../../platform/theme';
 import { useDrawingsStore, type DrawingRecord } from '../../stores/drawings-store';
 import { RowContextMenu } from '../menus';
-import { actionGlyph } from '../selection/actionGlyphs';
+import { actionGlyph } from '../kit/actionGlyphs';
 import { useDrawingActionEntries } from './useDrawingActionEntries';
 import { useDrawingActionHandlers } from './useDrawingActionHandlers';
 

@@ -1,8 +1,8 @@
 import { Checkbox } from '@mantine/core';
 import { memo } from 'react';
 import { colorClassName, hasColor } from '../../domain/colors';
-import { formatCompactDate, formatNoteDate } from '../notes/noteText';
-import { NoteTagChips } from '../notes/NoteTagChips';
+import { formatCompactDate, formatNoteDate } from '../list-place/noteText';
+import { NoteTagChips } from '../list-place/NoteTagChips';
 import { isPlainActivationKey } from './DrawingCard';
 import type { DrawingCardContext } from './drawingCardContext';
 import { DrawingBadges } from './DrawingBadges';

@@ -8,9 +8,9 @@ import { openNoteWindow, useReturnToMain } from '../../feature/windows';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
 import { isAndroid } from '../../platform/runtime';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { confirmDeleteNote } from './confirmDelete';
-import { holdNewNoteKeys } from './newNoteKeys';
+import { holdNewNoteKeys } from '../kit/newNoteKeys';
 import type { HeaderAction, HeaderActionGroups } from './headerActions';
 
 export interface HeaderActionsInput {

@@ -3,7 +3,7 @@ import type { MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../../platform/theme';
 import type { SavedFilter } from '../../stores/saved-filters-store';
-import { IconButton } from '../common/IconButton';
+import { IconButton } from '../kit/IconButton';
 import type { RowTouchMenu } from '../menus';
 import { MANAGEMENT_GLYPHS, ManageRow, SortableManageRow } from '../tags';
 import { FilterNameInput } from './FilterNameInput';

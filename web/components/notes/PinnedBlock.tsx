@@ -15,9 +15,9 @@ import { SortableContext, sortableKeyboardCoordinates } from '@dnd-kit/sortable'
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { suppressGhostClicks } from '../menus';
-import type { CardContext } from './cardContext';
+import type { CardContext } from '../list-place/cardContext';
 import { NoteItem } from './NoteItem';
-import { dropSide, pinnedDropNeighbours } from './pinnedDrop';
+import { dropSide, pinnedDropNeighbours } from '../list-place/pinnedDrop';
 import { SortableNote } from './SortableNote';
 
 export interface PinnedBlockProps {

@@ -7,7 +7,7 @@ import { maxSatelliteWindowsSetting } from '../../platform/settings';
 import { isDesktopRuntime } from '../../platform/runtime';
 import { confirmWindowCount, listOpenEntityWindows, openNoteWindow, openNoteWindows, planWindowBatch } from '../../feature/windows';
 import { windowTitleOf } from '../editor/useNoteHeaderActions';
-import { confirmModal } from './confirmModal';
+import { confirmModal } from '../kit/confirmModal';
 import type { OpenableNote, OpenResult } from './openResult';
 import { useBatchOpenGuard } from './useBatchOpenGuard';
 import { showWindowLimitNotice } from './windowLimitNotice';

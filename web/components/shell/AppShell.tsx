@@ -39,9 +39,9 @@ import {
   type WorkspacePage,
 } from './sidebarNavItems';
 import { SplitterHandle } from './SplitterHandle';
-import { zoneWidthBounds } from './splitterMath';
+import { zoneWidthBounds } from '../kit/splitterMath';
 import { TitleBar } from './TitleBar';
-import { holdNewNoteKeys } from '../editor/newNoteKeys';
+import { holdNewNoteKeys } from '../kit/newNoteKeys';
 import { useBringPanelIntoView } from './useBringPanelIntoView';
 import { useElementSize } from './useElementSize';
 import { useNarrowZone } from './useNarrowZone';

@@ -14,7 +14,7 @@ import { useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { TaskRecord } from '../../stores/tasks-store';
 import { suppressGhostClicks } from '../menus';
-import { dropSide, pinnedDropNeighbours } from '../notes/pinnedDrop';
+import { dropSide, pinnedDropNeighbours } from '../list-place/pinnedDrop';
 import { SortableTaskRow } from './SortableTaskRow';
 import type { TaskRowProps } from './TaskRow';
 

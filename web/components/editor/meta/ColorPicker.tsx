@@ -1,6 +1,6 @@
 import { useTranslation } from 'react-i18next';
 import { Icon, COLOR_KEYS, type ColorKey } from '../../../platform/theme';
-import { GLYPHS } from '../../icons';
+import { GLYPHS } from '../../kit/icons';
 
 export interface ColorPickerProps {
   readonly value: ColorKey;

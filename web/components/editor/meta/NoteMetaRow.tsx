@@ -2,7 +2,7 @@ import { Popover } from '@mantine/core';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon, type ColorKey } from '../../../platform/theme';
-import { GLYPHS } from '../../icons';
+import { GLYPHS } from '../../kit/icons';
 import type { SideTag } from '../panes/noteSideServices';
 import { ColorPicker } from './ColorPicker';
 import { TagPicker } from './TagPicker';

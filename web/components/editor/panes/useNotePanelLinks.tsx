@@ -5,7 +5,7 @@ import { tabsEnabledSetting, useSetting } from '../../../platform/settings';
 import { reportFailure } from '../../../platform/notifications';
 import type { ColorKey } from '../../../platform/theme';
 import { useNotesStore, useNotesStoreApi, type NoteRecord } from '../../../stores/notes-store';
-import { GLYPHS } from '../../icons';
+import { GLYPHS } from '../../kit/icons';
 import type { HeaderAction } from '../headerActions';
 import { repairLinkText, staleLinkTargets, useLinkSlots } from '../links';
 import type { NoteEditorHandle } from '../NoteEditorHost';
