@@ -5,7 +5,7 @@ import { useColorDisplayName, usePinnedColorsStore, usePinnedColorsStoreApi, typ
 import { isSidebarSelection, useFilterChipsStore, type FilterChipsSnapshot } from '../../stores/filter-chips';
 import { SidebarSectionFrame } from '../kit/SidebarSectionFrame';
 import { SidebarSectionItem } from '../kit/SidebarSectionItem';
-import { MANAGEMENT_GLYPHS } from '../tags';
+import { MANAGEMENT_GLYPHS } from '../kit/management';
 import { ColorSwatch } from './ColorSwatch';
 import { useOpenColorAsFilter } from './useOpenColorAsFilter';
 

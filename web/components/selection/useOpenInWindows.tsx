@@ -6,7 +6,7 @@ import { usePlatformAdapter } from '../../platform/adapter';
 import { maxSatelliteWindowsSetting } from '../../platform/settings';
 import { isDesktopRuntime } from '../../platform/runtime';
 import { confirmWindowCount, listOpenEntityWindows, openNoteWindow, openNoteWindows, planWindowBatch } from '../../feature/windows';
-import { windowTitleOf } from '../editor/useNoteHeaderActions';
+import { windowTitleOf } from '../kit/windowTitle';
 import { confirmModal } from '../kit/confirmModal';
 import type { OpenableNote, OpenResult } from './openResult';
 import { useBatchOpenGuard } from './useBatchOpenGuard';
