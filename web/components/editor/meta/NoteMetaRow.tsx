@@ -3,7 +3,7 @@ import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon, type ColorKey } from '../../../platform/theme';
 import { GLYPHS } from '../../kit/icons';
-import type { SideTag } from '../panes/noteSideServices';
+import type { SideTag } from './noteSideServices';
 import { ColorPicker } from './ColorPicker';
 import { TagPicker } from './TagPicker';
 import { useTagOverflow } from './useTagOverflow';

@@ -11,7 +11,7 @@ import { repairLinkText, staleLinkTargets, useLinkSlots } from '../links';
 import type { NoteEditorHandle } from '../NoteEditorHost';
 import { useNoteTags } from '../meta/useNoteTags';
 import { editorSegments, truncatedSegments, type EditorSegment } from './editorSegments';
-import type { SideTag } from './noteSideServices';
+import type { SideTag } from '../meta/noteSideServices';
 import { NoteSegments } from './NoteSegments';
 import { useEditorSegment } from './useEditorSegment';
 import { useLinkActivation } from './useLinkActivation';
