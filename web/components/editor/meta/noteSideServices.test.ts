@@ -3,7 +3,7 @@ import { softDeleteTask } from '../../../feature/tasks-domain';
 import { insertNoteRow } from '../../../test/fixtures';
 import type { HostAdapter } from '../../../test/sqlhost';
 import { setUpSqlHost } from '../../../test/setUpSqlHost';
-import { repositoryNoteSideServices, type NoteSideServices } from '../meta/noteSideServices';
+import { repositoryNoteSideServices, type NoteSideServices } from './noteSideServices';
 
 const host = setUpSqlHost({ each: true });
 let main: HostAdapter;
