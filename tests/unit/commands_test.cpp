@@ -203,18 +203,6 @@ TEST_F(Commands, WindowCountWarningIsOneFlag) {
   EXPECT_EQ(call("has_warned_window_count", Json::object(), "note-1"), ok(true));
 }
 
-TEST_F(Commands, NotYetAvailableCommandsSaySo) {
-  // Every command of the table has its body now; the helper stays for commands to come.
-  fw::Invocation inv;
-  inv.command = "some_command";
-  fw::Call c{*app_, inv};
-  try {
-    not_available(c);
-  } catch (const fw::CommandError& e) {
-    EXPECT_STREQ(e.what(), "command some_command is not available yet");
-  }
-}
-
 TEST_F(Commands, WindowBoundCommandsNeedAWindow) {
   setup(*app_);
   EXPECT_EQ(call("set_window_background", Json::object(), ""), err("the current webview is not a window"));

@@ -82,15 +82,6 @@ TEST(LaunchCommand, CurrentExecutableIsAbsolute) {
   EXPECT_EQ(exe->front(), '/');
 }
 
-TEST(Utf8, Validation) {
-  EXPECT_TRUE(valid_utf8("plain"));
-  EXPECT_TRUE(valid_utf8("Быстрая заметка ✓ 😀"));
-  EXPECT_FALSE(valid_utf8("\xc0\xaf"));          // overlong
-  EXPECT_FALSE(valid_utf8("\xed\xa0\x80"));      // surrogate
-  EXPECT_FALSE(valid_utf8("\xe2\x82"));          // cut short
-  EXPECT_FALSE(valid_utf8("\xf4\x90\x80\x80"));  // beyond U+10FFFF
-}
-
 TEST(LaunchFlags, OnlyWholeExactArguments) {
   std::vector<std::string> args{"/usr/bin/kelpa", "--quick-notes", "--Capture-Screen", "--capture-screen=1",
                                 "x--quick-note"};

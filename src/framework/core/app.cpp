@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "framework/core/log.h"
 #include "request_reader.h"
 #include "xdg.h"
 
@@ -133,8 +134,7 @@ int Application::run() {
     try {
       if (setup_) setup_(*this);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "Failed to setup app: %s\n", e.what());
-      std::fflush(stderr);
+      log_line(std::string("Failed to setup app: ") + e.what());
       platform_->quit(1);
       return;
     }
@@ -145,7 +145,7 @@ int Application::run() {
       try {
         platform_->create_window(w);
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "[kelpa] failed to create window %s: %s\n", w.label.c_str(), e.what());
+        log_line("kelpa", "failed to create window " + w.label + ": " + e.what());
       }
     }
   });

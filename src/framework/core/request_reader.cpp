@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "framework/core/command_table.h"
+#include "framework/core/utf8.h"
 
 namespace kelpa::fw {
 namespace {
@@ -33,34 +34,6 @@ int hex4(std::string_view s, std::size_t i) {
 
 bool is_high_surrogate(int u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool is_low_surrogate(int u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-// The length of the well-formed UTF-8 sequence at `i` (no overlong forms, no surrogates, nothing
-// above U+10FFFF), or 0.
-std::size_t utf8_length(std::string_view s, std::size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  std::size_t more;
-  unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) {
-    more = 1;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    more = 2;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    more = 3;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (s.size() - i <= more) return 0;
-  const auto second = static_cast<unsigned char>(s[i + 1]);
-  if (second < lo || second > hi) return 0;
-  for (std::size_t k = 2; k <= more; ++k) {
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  }
-  return more + 1;
-}
 
 // The text the JSON reader is given: inside strings, an unpaired surrogate escape becomes the
 // escape of U+FFFD and a byte that is not UTF-8 becomes U+FFFD; nothing else changes. A copy is
@@ -95,7 +68,7 @@ class Normalizer {
         i = escape(i);
       } else if (c < 0x80) {
         ++i;
-      } else if (const std::size_t len = utf8_length(in_, i)) {
+      } else if (const std::size_t len = utf8_sequence_length(in_, i)) {
         i += len;
       } else {
         replace(i, 1, kReplacementBytes);

@@ -1,4 +1,5 @@
 #include "timer.h"
+#include "framework/core/log.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -41,7 +42,7 @@ struct Timer::State {
       try {
         task();
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "[timer] a timed task failed: %s\n", e.what());
+        log_line("timer", std::string("a timed task failed: ") + e.what());
       }
       lock.lock();
     }

@@ -1,4 +1,5 @@
 #include "worker_pool.h"
+#include "framework/core/log.h"
 
 #include <cstdio>
 #include <exception>
@@ -41,9 +42,9 @@ void WorkerPool::work() {
     try {
       task();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "[kelpa] %s worker task failed: %s\n", name_.c_str(), e.what());
+      log_line("kelpa", name_ + " worker task failed: " + e.what());
     } catch (...) {
-      std::fprintf(stderr, "[kelpa] %s worker task failed\n", name_.c_str());
+      log_line("kelpa", name_ + " worker task failed");
     }
   }
 }

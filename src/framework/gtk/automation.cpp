@@ -6,6 +6,7 @@
 
 #include "callback_guard.h"
 #include "desktop_platform.h"
+#include "framework/core/log.h"
 #include "glib_owned.h"
 #include "host_window.h"
 
@@ -40,8 +41,7 @@ Automation::~Automation() {
 bool Automation::hold_back(const WindowConfig& config) {
   if (config.label != kMainLabel || session_started_ || served_ || held_main_) return false;
   held_main_ = config;
-  std::fprintf(stderr, "[kelpa] automation: the \"%s\" window opens when WebDriver asks for it\n", kMainLabel);
-  std::fflush(stderr);
+  log_line("kelpa", std::string("automation: the \"") + kMainLabel + "\" window opens when WebDriver asks for it");
   return true;
 }
 
@@ -86,7 +86,7 @@ WebKitWebView* Automation::first_web_view() {
   }
   HostWindow* main = platform_.find(kMainLabel);
   if (!main) {
-    std::fprintf(stderr, "[kelpa] automation: there is no \"%s\" window to drive\n", kMainLabel);
+    log_line("kelpa", std::string("automation: there is no \"") + kMainLabel + "\" window to drive");
     return nullptr;
   }
   return main->web_view();

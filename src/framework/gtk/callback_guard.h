@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/core/log.h"
 // GTK and WebKit call us from C frames: an exception must never unwind through them. Every
 // signal handler and idle callback runs its body through one of these guards, which log what was
 // thrown and answer a safe value instead.
@@ -9,8 +10,11 @@
 namespace kelpa::fw::gtk {
 
 inline void report_callback_failure(const char* where, const char* what) noexcept {
-  std::fprintf(stderr, "[kelpa] %s: %s\n", where, what ? what : "unknown error");
-  std::fflush(stderr);
+  try {
+    log_line("kelpa", std::string(where) + ": " + (what ? what : "unknown error"));
+  } catch (...) {
+    log_line("kelpa", where);
+  }
 }
 
 template <class F>

@@ -12,6 +12,7 @@
 #include "desktop_platform.h"
 #include "framework/core/app_origin.h"
 #include "framework/core/error.h"
+#include "framework/core/log.h"
 #include "framework/core/window_events.h"
 #include "glib_owned.h"
 #include "clipboard_access.h"
@@ -80,8 +81,7 @@ struct CloseHandOff {
     if (timer) g_source_remove(timer);
     timer = 0;
     if (alive.expired()) return;
-    std::fprintf(stderr, "[kelpa] the page of window %s %s; closing the window\n", label.c_str(), why);
-    std::fflush(stderr);
+    log_line("kelpa", "the page of window " + label + " " + why + "; closing the window");
     window->destroy();
   }
   void taken() {
@@ -499,10 +499,9 @@ gboolean HostWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebPro
   // window (its data lives in the host). A page that keeps crashing is left alone.
   const gint64 now = g_get_monotonic_time();
   const bool again = window->last_crash_reload_ != 0 && now - window->last_crash_reload_ < 10 * G_USEC_PER_SEC;
-  std::fprintf(stderr, "[kelpa] the page process of window %s %s%s\n", window->label_.c_str(),
-               reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ran out of memory",
-               again ? "" : "; reloading the page");
-  std::fflush(stderr);
+  log_line("kelpa", "the page process of window " + window->label_ + " " +
+                        (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ran out of memory") +
+                        (again ? "" : "; reloading the page"));
   if (again) return FALSE;
   window->last_crash_reload_ = now;
   webkit_web_view_reload(view);

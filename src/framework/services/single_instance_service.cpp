@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "framework/core/log.h"
 #include "framework/core/result.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kTag = "[single-instance]";
+constexpr std::string_view kPart = "single-instance";
 constexpr char kMagic[4] = {'K', 'L', 'P', '1'};
 constexpr int kConnectAttempts = 40;
 constexpr auto kConnectPause = std::chrono::milliseconds(25);
@@ -35,10 +36,7 @@ constexpr auto kReadWait = std::chrono::seconds(2);
 
 std::string errno_text(int error = errno) { return std::strerror(error); }
 
-void warn(const std::string& line) {
-  std::fprintf(stderr, "%s %s\n", kTag, line.c_str());
-  std::fflush(stderr);
-}
+void warn(const std::string& line) { log_line(kPart, line); }
 
 class Fd {
  public:
@@ -309,8 +307,7 @@ class SingleInstance final : public SingleInstanceService {
   // A later launch: the running instance gets the arguments, this one ends.
   int hand_over(const std::vector<std::string>& args) {
     const auto fail = [](const std::string& why) {
-      std::fprintf(stderr, "%s could not hand this launch over to the running instance: %s\n", kTag, why.c_str());
-      std::fflush(stderr);
+      log_line(kPart, "could not hand this launch over to the running instance: " + why);
       return 1;
     };
     const std::string payload = encode(args);

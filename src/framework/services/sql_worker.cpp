@@ -1,4 +1,5 @@
 #include "sql_worker.h"
+#include "framework/core/log.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -68,9 +69,9 @@ void run_jobs(const std::shared_ptr<SerialWorker::State>& s) {
     try {
       job();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "[sql] %s: a job failed: %s\n", s->name.c_str(), e.what());
+      log_line("sql", s->name + ": a job failed: " + e.what());
     } catch (...) {
-      std::fprintf(stderr, "[sql] %s: a job failed\n", s->name.c_str());
+      log_line("sql", s->name + ": a job failed");
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "framework/core/atomic_file.h"
+#include "framework/core/log.h"
 #include "framework/core/xdg.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 namespace kelpa::fw {
 namespace {
 
-constexpr const char* kTag = "[window-state]";
+constexpr std::string_view kPart = "window-state";
 // The part of a frame's top that must stay on a monitor for the frame to count as reachable: the
 // page's own title bar lies there in a frameless window.
 constexpr int kStripHeight = 40;
@@ -88,8 +89,7 @@ class WindowStateStore final : public WindowObserver {
     text << in.rdbuf();
     const Json doc = Json::parse(text.str(), nullptr, false);
     if (!doc.is_object()) {
-      std::fprintf(stderr, "%s ignoring %s: it is not a state file\n", kTag, options_.file.c_str());
-      std::fflush(stderr);
+      log_line(kPart, "ignoring " + options_.file.string() + ": it is not a state file");
       return;
     }
     std::lock_guard lock(mutex_);
@@ -154,8 +154,7 @@ class WindowStateStore final : public WindowObserver {
         try {
           this->write();
         } catch (const std::exception& e) {
-          std::fprintf(stderr, "%s save failed: %s\n", kTag, e.what());
-          std::fflush(stderr);
+          log_line(kPart, std::string("save failed: ") + e.what());
         }
         break;
       }

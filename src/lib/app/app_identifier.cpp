@@ -1,4 +1,5 @@
 #include "app/app_identifier.h"
+#include "framework/core/log.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +26,7 @@ std::optional<std::string> app_identifier() {
 }
 
 void stop_process(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  std::fflush(stderr);
+  fw::log_line(message);
   std::exit(1);
 }
 

@@ -15,6 +15,7 @@
 #include "commands/dispatcher.h"
 #include "data/data_dir.h"
 #include "framework/core/app.h"
+#include "framework/core/log.h"
 #include "framework/services/all.h"
 #include "migrations/app_database.h"
 #include "transactions/transaction_registry.h"
@@ -70,8 +71,7 @@ AppContext build_context_on_large_stack(const ProgramParts& parts) {
   pthread_attr_destroy(&attr);
   pthread_join(thread, nullptr);
   if (!job.context) {
-    std::fprintf(stderr, "the generated application context panicked during creation: %s\n", job.error.c_str());
-    std::fflush(stderr);
+    fw::log_line("the generated application context panicked during creation: " + job.error);
     std::exit(101);
   }
   return std::move(*job.context);

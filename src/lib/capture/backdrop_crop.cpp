@@ -11,6 +11,7 @@
 #include "framework/core/atomic_file.h"
 #include "data/data_dir.h"
 #include "framework/core/error.h"
+#include "framework/core/log.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,7 @@ namespace kelpa {
 namespace {
 
 [[noreturn]] void fail(const std::string& line, const std::string& error) {
-  log_line("[save_capture_region] " + line);
+  fw::log_line("save_capture_region", line);
   throw fw::CommandError(error);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/data_dir.h"
+#include "framework/core/log.h"
 
 namespace kelpa {
 namespace {
@@ -82,12 +83,6 @@ std::string quote_literal(std::string_view text) {
 }
 
 std::string quote_path(const std::filesystem::path& path) { return quote_literal(path_text(path)); }
-
-void log_line(const std::string& line) {
-  std::string text = line + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
 
 std::string_view trim_unicode_space(std::string_view text) {
   std::size_t begin = 0;

@@ -13,7 +13,6 @@ std::string quote_literal(std::string_view text);
 std::string quote_path(const std::filesystem::path& path);
 
 // One diagnostics line on standard error, written in one piece.
-void log_line(const std::string& line);
 
 // Trims Unicode white space (the White_Space property) at both ends of UTF-8 text; bytes that are
 // not UTF-8 count as non-space.

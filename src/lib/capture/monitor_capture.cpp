@@ -9,6 +9,7 @@
 #include "framework/core/atomic_file.h"
 #include "data/data_dir.h"
 #include "framework/core/error.h"
+#include "framework/core/log.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +17,7 @@ namespace kelpa {
 namespace {
 
 [[noreturn]] void fail(const std::string& line, const std::string& error) {
-  log_line("[capture_monitor] " + line);
+  fw::log_line("capture_monitor", line);
   throw fw::CommandError(error);
 }
 
@@ -73,14 +74,15 @@ MonitorPicture capture_from_layer(CaptureLayer& layer, std::optional<std::uint64
 // The portal's picture of the desktop, or nothing when the portal path is not there to take.
 std::optional<RgbaImage> capture_from_portal(CaptureFacility& facility) {
   if (!facility.portal) {
-    log_line("[capture_monitor] portal path unavailable, falling back to " + facility.direct_name + ": " +
-             facility.no_portal_reason);
+    fw::log_line("capture_monitor",
+                 "portal path unavailable, falling back to " + facility.direct_name + ": " + facility.no_portal_reason);
     return std::nullopt;
   }
   try {
     return facility.portal->screenshot();
   } catch (const PortalUnavailable& e) {
-    log_line("[capture_monitor] portal path unavailable, falling back to " + facility.direct_name + ": " + e.what());
+    fw::log_line("capture_monitor",
+                 "portal path unavailable, falling back to " + facility.direct_name + ": " + e.what());
     return std::nullopt;
   } catch (const PortalRefused& e) {
     fail(std::string("portal capture failed: ") + e.what(), e.what());
@@ -137,7 +139,7 @@ CaptureResult capture_monitor(CaptureFacility& facility, std::optional<std::uint
     if (output_dir) refuse_nul("capture_monitor", *output_dir);
     require_absolute_folder("capture_monitor", folder, output_dir ? *output_dir : path_text(folder));
   } catch (const fw::CommandError& e) {
-    log_line(std::string("[capture_monitor] ") + e.what());
+    fw::log_line("capture_monitor", e.what());
     throw;
   }
 

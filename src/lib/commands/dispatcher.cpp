@@ -18,10 +18,6 @@ fw::CommandTable make_table() {
 
 }  // namespace
 
-void not_available(const fw::Call& call) {
-  throw fw::CommandError("command " + call.command() + " is not available yet");
-}
-
 const fw::CommandTable& command_table() {
   static const fw::CommandTable table = make_table();
   return table;

@@ -11,8 +11,4 @@ void register_capture_commands(fw::CommandTable& table);   // capture/capture_co
 void register_desktop_commands(fw::CommandTable& table);   // desktop/desktop_commands.cpp
 void register_shortcut_commands(fw::CommandTable& table);  // desktop/shortcut_commands.cpp
 
-// For commands whose work is not in this build yet: their arguments are read exactly as they will
-// be, then they answer that they are not available.
-[[noreturn]] void not_available(const fw::Call& call);
-
 }  // namespace kelpa

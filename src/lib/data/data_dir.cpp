@@ -11,12 +11,15 @@
 #include "app/app_identifier.h"
 #include "framework/core/atomic_file.h"
 #include "framework/core/json.h"
+#include "framework/core/log.h"
 #include "framework/core/xdg.h"
 
 namespace fs = std::filesystem;
 
 namespace kelpa {
 namespace {
+
+constexpr std::string_view kPart = "xdg-data-dir";
 
 fs::path under_identifier(const std::optional<fs::path>& base, const char* no_base_message) {
   if (!base) stop_process(no_base_message);
@@ -92,16 +95,15 @@ void prepare_data_dir(const std::optional<fs::path>& framework_dir) {
   std::error_code ec;
   fs::create_directories(data, ec);
   if (ec) {
-    std::fprintf(stderr, "[xdg-data-dir] failed to create data dir %s: %s\n", path_text(data).c_str(),
-                 ec.message().c_str());
+    fw::log_line(kPart, "failed to create data dir " + path_text(data) + ": " + ec.message());
   }
 
   const fs::path former = legacy_data_dir();
   const fs::path target = data / kDbFileName;
   auto moved = migrate_legacy_db(former, data);
   if (!moved) {
-    std::fprintf(stderr, "[xdg-data-dir] legacy notes.db migration FAILED, continuing with %s: %s\n",
-                 path_text(target).c_str(), moved.error().c_str());
+    fw::log_line(kPart,
+                 "legacy notes.db migration FAILED, continuing with " + path_text(target) + ": " + moved.error());
   } else if (moved.value()) {
     std::fprintf(stdout, "[xdg-data-dir] notes.db migrated from %s to %s (legacy file kept)\n",
                  path_text(former).c_str(), path_text(target).c_str());
@@ -109,12 +111,9 @@ void prepare_data_dir(const std::optional<fs::path>& framework_dir) {
   }
 
   if (framework_dir && !same_folder(*framework_dir, data)) {
-    std::fprintf(stderr,
-                 "[xdg-data-dir] path drift: resolve_db_url uses %s, while the framework's application local "
-                 "data folder is %s\n",
-                 path_text(data).c_str(), path_text(*framework_dir).c_str());
+    fw::log_line(kPart, "path drift: resolve_db_url uses " + path_text(data) +
+                            ", while the framework's application local data folder is " + path_text(*framework_dir));
   }
-  std::fflush(stderr);
 }
 
 }  // namespace kelpa

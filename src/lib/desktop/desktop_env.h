@@ -23,6 +23,4 @@ std::optional<std::string> current_executable();
 // Quotes a word for a POSIX shell when it holds anything but plain path characters.
 std::string shell_quote(std::string_view word);
 
-bool valid_utf8(std::string_view text);
-
 }  // namespace kelpa

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "framework/core/app.h"
+#include "framework/core/log.h"
 
 namespace kelpa {
 namespace {
@@ -26,10 +27,7 @@ std::string quoted(const std::filesystem::path& p) {
   return out + "\"";
 }
 
-void report(const std::string& line) {
-  std::fprintf(stderr, "[touch-diag] %s\n", line.c_str());
-  std::fflush(stderr);
-}
+void report(const std::string& line) { fw::log_line("touch-diag", line); }
 
 // Appends a whole record or nothing: a write that stops half-way (a full disk) is cut back off.
 bool write_all(int fd, const std::string& bytes) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "desktop/desktop_env.h"
+#include "framework/core/log.h"
 
 namespace kelpa::hotkeys {
 namespace {
@@ -44,8 +45,7 @@ std::unique_ptr<ShortcutService> make_session_shortcut_service(const std::string
   } else {
     reason = x11.error();
   }
-  std::fprintf(stderr, "[hotkey] no system-wide shortcuts in this session: %s\n", reason.c_str());
-  std::fflush(stderr);
+  fw::log_line("hotkey", "no system-wide shortcuts in this session: " + reason);
   return make_refusing_shortcut_service(reason);
 }
 

@@ -1,4 +1,5 @@
 #include "global_hotkeys/registry.h"
+#include "framework/core/log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,10 +19,7 @@ HotkeyAction other(HotkeyAction a) {
   return a == HotkeyAction::QuickNote ? HotkeyAction::CaptureScreen : HotkeyAction::QuickNote;
 }
 
-void log_line(const std::string& line) {
-  std::fprintf(stderr, "[hotkey] %s\n", line.c_str());
-  std::fflush(stderr);
-}
+void log_line(const std::string& line) { fw::log_line("hotkey", line); }
 
 // What one action should have during one call.
 struct DesiredHotkey {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "framework/gtk/glib_owned.h"
+#include "framework/core/log.h"
 #include "global_hotkeys/desktop_shortcut_service.h"
 
 namespace kelpa::hotkeys {
@@ -308,9 +309,7 @@ class X11ShortcutService final : public ShortcutService {
       (void)lift(g);  // placed anew below, whether or not the old grab let go
       g.grabbed = false;
       if (auto placed = place(g); !placed) {
-        std::fprintf(stderr, "[hotkey] %s does not work after the keyboard change: %s\n", g.hotkey.text().c_str(),
-                     placed.error().c_str());
-        std::fflush(stderr);
+        fw::log_line("hotkey", g.hotkey.text() + " does not work after the keyboard change: " + placed.error());
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/log.h"
 #include "framework/services/sql_running.h"
 
 namespace kelpa {
@@ -162,13 +163,10 @@ struct TransactionRegistry::Core : std::enable_shared_from_this<Core> {
   }
 
   void roll_back_quietly(const std::shared_ptr<Entry>& e, const std::string& why) {
-    std::fprintf(stderr, "[transactions] rolling back transaction %llu of window %s: %s\n",
-                 static_cast<unsigned long long>(e->id), e->window.empty() ? "(none)" : e->window.c_str(), why.c_str());
-    std::fflush(stderr);
+    fw::log_line("transactions", "rolling back transaction " + std::to_string(e->id) + " of window " +
+                                     (e->window.empty() ? "(none)" : e->window) + ": " + why);
     roll_back(e, [id = e->id](Answer a) {
-      if (!a.ok)
-        std::fprintf(stderr, "[transactions] rollback of transaction %llu failed: %s\n",
-                     static_cast<unsigned long long>(id), a.error.c_str());
+      if (!a.ok) fw::log_line("transactions", "rollback of transaction " + std::to_string(id) + " failed: " + a.error);
     });
   }
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <thread>
 
+#include "framework/core/log.h"
 #include "framework/services/window_state_service.h"
 #include "windows/main_window.h"
 #include "windows/window_reveal.h"
@@ -40,8 +41,7 @@ void save_main_window_state(fw::Application& app) {
   try {
     fw::save_window_state(app);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[window-state] save failed: %s\n", e.what());
-    std::fflush(stderr);
+    fw::log_line("window-state", std::string("save failed: ") + e.what());
   }
 }
 

@@ -5,6 +5,7 @@
 #include "app/states.h"
 #include "desktop/desktop_env.h"
 #include "framework/core/app.h"
+#include "framework/core/log.h"
 #include "framework/services/window_service.h"
 
 namespace kelpa {
@@ -19,8 +20,7 @@ fw::Window& calling_window(fw::Call& call, const std::string& label) {
 }
 
 void report_paint_failure(const char* what, const std::string& label, const char* error) {
-  std::fprintf(stderr, "[kelpa] failed to paint %s %s background: %s\n", what, label.c_str(), error);
-  std::fflush(stderr);
+  fw::log_line("kelpa", std::string("failed to paint ") + what + " " + label + " background: " + error);
 }
 
 }  // namespace
