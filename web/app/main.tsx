@@ -3,7 +3,7 @@
 
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { holdKeys } from '../components/editor/heldKeys';
+import { holdKeys } from '../components/kit/heldKeys';
 import { initTouchDiag, installTouchTracker } from '../feature/desktop';
 import { readWindowParams } from '../feature/windows';
 import { i18n, initTextResource } from '../locales';

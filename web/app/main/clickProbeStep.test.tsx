@@ -5,7 +5,7 @@ import { act, useState } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, expect, it } from 'vitest';
 import { ColorSwatchButton, drawingPanelClasses as panel, SizePresetButton, ToolbarToggleButton } from '../../components/annotation';
-import { installMantineTestShims } from '../../components/selection/mantineTestShims';
+import { installMantineTestShims } from '../../components/kit/mantineTestShims';
 import type { SizePreset } from '../../domain/drawings/annotations';
 import { attachClickProbe } from '../../feature/click-probe';
 import { initTextResource } from '../../locales';

@@ -2,9 +2,9 @@ import { UnstyledButton } from '@mantine/core';
 import type { MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { ColorKey } from '../../domain/colors';
-import { IconButton } from '../common/IconButton';
+import { IconButton } from '../kit/IconButton';
 import type { RowTouchMenu } from '../menus';
-import { InlineNameInput, MANAGEMENT_GLYPHS, ManageRow, SortableManageRow } from '../tags';
+import { InlineNameInput, MANAGEMENT_GLYPHS, ManageRow, SortableManageRow } from '../kit/management';
 import { ColorSwatch } from './ColorSwatch';
 
 export interface ColorManageRowProps {

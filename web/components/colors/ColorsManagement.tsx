@@ -12,7 +12,7 @@ import {
   PinnedRows,
   sortableSectionsFor,
   useSortableSections,
-} from '../tags';
+} from '../kit/management';
 import { ColorManageRow } from './ColorManageRow';
 import { useColorActions } from './useColorActions';
 import { useOpenColorAsFilter } from './useOpenColorAsFilter';

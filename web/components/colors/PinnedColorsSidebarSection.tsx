@@ -3,9 +3,9 @@ import { useTranslation } from 'react-i18next';
 import { sidebarEntryActive, sidebarExtraId } from '../../domain/tags';
 import { useColorDisplayName, usePinnedColorsStore, usePinnedColorsStoreApi, type PinnedColorsState } from '../../stores/colors-store';
 import { isSidebarSelection, useFilterChipsStore, type FilterChipsSnapshot } from '../../stores/filter-chips';
-import { SidebarSectionFrame } from '../shell/SidebarSectionFrame';
-import { SidebarSectionItem } from '../shell/SidebarSectionItem';
-import { MANAGEMENT_GLYPHS } from '../tags';
+import { SidebarSectionFrame } from '../kit/SidebarSectionFrame';
+import { SidebarSectionItem } from '../kit/SidebarSectionItem';
+import { MANAGEMENT_GLYPHS } from '../kit/management';
 import { ColorSwatch } from './ColorSwatch';
 import { useOpenColorAsFilter } from './useOpenColorAsFilter';
 

@@ -5,7 +5,7 @@ import { Icon } from '../../platform/theme';
 import { useDrawingsStore, type DrawingRecord } from '../../stores/drawings-store';
 import { RowContextMenu } from '../menus';
 import type { TagsColorAnchor } from '../selection';
-import { actionGlyph } from '../selection/actionGlyphs';
+import { actionGlyph } from '../kit/actionGlyphs';
 import { useDrawingActionEntries } from './useDrawingActionEntries';
 import { useDrawingActionHandlers } from './useDrawingActionHandlers';
 

@@ -4,7 +4,7 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DrawingsStoreProvider, type DrawingRuntime } from '../../stores/drawings-store';
-import { installMantineTestShims } from '../selection/mantineTestShims';
+import { installMantineTestShims } from '../kit/mantineTestShims';
 import { DrawingRenameField, type DrawingRenameFieldProps } from './DrawingRenameField';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
 import { useDrawingsStore, type DrawingRecord } from '../../stores/drawings-store';
-import { BulkActionsMenu } from '../bulk/BulkActionsMenu';
+import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
 import { useDrawingActionEntries } from './useDrawingActionEntries';
 import { useDrawingActionHandlers } from './useDrawingActionHandlers';
 

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { captureHandlers } from '../../feature/desktop';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { RowContextMenu, touchMenuProps, useRowContextMenu } from '../menus';
 import { useNewDrawing } from './useNewDrawing';
 

@@ -1,6 +1,6 @@
 import type { TFunction } from 'i18next';
 import type { ExportDialogOptions } from '../../domain/drawings';
-import { confirmModal } from '../selection/confirmModal';
+import { confirmModal } from '../kit/confirmModal';
 
 /** Asks whether to export only the annotations when the backdrop cannot be read. */
 export function confirmDegradedExport(t: TFunction): Promise<boolean> {

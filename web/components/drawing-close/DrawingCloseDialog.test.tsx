@@ -10,7 +10,7 @@ import { I18nextProvider } from 'react-i18next';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { closeDialogLines, type DialogNameSources, type DrawingPrompt } from '../../domain/drawing-close';
 import { translationResources } from '../../locales';
-import { installMantineTestShims } from '../selection/mantineTestShims';
+import { installMantineTestShims } from '../kit/mantineTestShims';
 import { DrawingCloseDialog } from './DrawingCloseDialog';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

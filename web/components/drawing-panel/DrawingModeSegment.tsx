@@ -2,7 +2,7 @@ import { SegmentedControl, Tooltip } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import type { DrawingPanelMode } from '../../domain/drawing-panel';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 
 export interface DrawingModeSegmentProps {
   readonly mode: DrawingPanelMode;

@@ -12,7 +12,7 @@ import type { NotesStore } from '../../stores/notes-store';
 import { confirmRemoveDrawing } from '../drawing-actions/confirmRemoveDrawings';
 import type { DrawingWindowAction } from '../drawing-toolbar';
 import type { HeaderAction, HeaderActionGroups } from '../editor/headerActions';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 
 export interface DrawingHeaderInput {
   readonly row: Drawing;

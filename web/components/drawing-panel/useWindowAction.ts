@@ -9,7 +9,7 @@ import { isDesktopRuntime } from '../../platform/runtime';
 import { useSetting, windowsEnabledSetting } from '../../platform/settings';
 import type { DrawingWindowAction } from '../drawing-toolbar';
 import { useOpenDrawingInWindow } from '../drawing-windows';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 
 export function useWindowAction(drawingId: string, row: Drawing | null, isWindow: boolean): DrawingWindowAction | null {
   const { t } = useTranslation();

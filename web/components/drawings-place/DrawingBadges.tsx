@@ -2,8 +2,8 @@ import { Tooltip } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import type { Drawing } from '../../domain/drawings';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
-import { CornerBadges } from '../notes/CornerBadges';
+import { GLYPHS } from '../kit/icons';
+import { CornerBadges } from '../list-place/CornerBadges';
 
 export interface DrawingBadgesProps {
   readonly drawing: Drawing;

@@ -12,7 +12,7 @@ import { createBlank } from '../../domain/drawings/testSupport';
 import { PlatformAdapterProvider } from '../../platform/adapter';
 import type { HostAdapter } from '../../test/sqlhost';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
-import { installMantineTestShims } from '../selection/mantineTestShims';
+import { installMantineTestShims } from '../kit/mantineTestShims';
 import { DrawingCard } from './DrawingCard';
 import type { DrawingCardContext } from './drawingCardContext';
 import type { StartGate } from './scrollSettle';

@@ -2,7 +2,7 @@ import { Checkbox } from '@mantine/core';
 import { memo, useLayoutEffect, useRef, type KeyboardEvent } from 'react';
 import { colorClassName, hasColor } from '../../domain/colors';
 import type { Drawing } from '../../domain/drawings';
-import { NoteTagChips } from '../notes/NoteTagChips';
+import { NoteTagChips } from '../list-place/NoteTagChips';
 import type { DrawingCardContext } from './drawingCardContext';
 import { DrawingBadges } from './DrawingBadges';
 import type { StartGate } from './scrollSettle';

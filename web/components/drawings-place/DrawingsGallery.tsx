@@ -15,8 +15,8 @@ import {
   type GalleryZoom,
 } from '../../domain/drawings-gallery';
 import type { Grouping, WeekStart } from '../../domain/notes-place';
-import { PeriodHeader } from '../notes/PeriodHeader';
-import type { ScrollMemory } from '../notes/useVirtualScroll';
+import { PeriodHeader } from '../list-place/PeriodHeader';
+import type { ScrollMemory } from '../list-place/useVirtualScroll';
 import { DrawingCard } from './DrawingCard';
 import type { DrawingCardContext } from './drawingCardContext';
 import { DrawingsVirtualList } from './DrawingsVirtualList';

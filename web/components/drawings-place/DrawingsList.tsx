@@ -1,8 +1,8 @@
 import { useCallback, useImperativeHandle, useRef, type ReactNode, type Ref } from 'react';
 import { useDynamicRowHeight, useListRef } from 'react-window';
 import { closestPeriodKey, type Grouping, type WeekStart } from '../../domain/notes-place';
-import { PeriodHeader } from '../notes/PeriodHeader';
-import type { ScrollMemory } from '../notes/useVirtualScroll';
+import { PeriodHeader } from '../list-place/PeriodHeader';
+import type { ScrollMemory } from '../list-place/useVirtualScroll';
 import type { DrawingCardContext } from './drawingCardContext';
 import { DrawingListRow } from './DrawingListRow';
 import { DrawingsVirtualList } from './DrawingsVirtualList';

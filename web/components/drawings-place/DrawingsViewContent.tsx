@@ -2,7 +2,7 @@ import { useImperativeHandle, useRef, type ReactNode, type Ref } from 'react';
 import type { DrawingsArrangement, GalleryZoom } from '../../domain/drawings-gallery';
 import type { Grouping, WeekStart } from '../../domain/notes-place';
 import type { DrawingsViewMode } from '../../platform/settings';
-import type { ScrollMemory } from '../notes/useVirtualScroll';
+import type { ScrollMemory } from '../list-place/useVirtualScroll';
 import type { DrawingCardContext } from './drawingCardContext';
 import { DrawingsGallery, type DrawingsGalleryHandle } from './DrawingsGallery';
 import { DrawingsList, type DrawingsListHandle } from './DrawingsList';

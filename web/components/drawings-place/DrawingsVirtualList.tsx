@@ -1,6 +1,6 @@
 import { useCallback, useMemo, type FocusEventHandler, type ReactNode, type Ref, type RefObject } from 'react';
 import { List, type DynamicRowHeight, type ListImperativeAPI, type RowComponentProps } from 'react-window';
-import { useVirtualScroll, type ScrollMemory } from '../notes/useVirtualScroll';
+import { useVirtualScroll, type ScrollMemory } from '../list-place/useVirtualScroll';
 
 export interface DrawingsVirtualListProps<T> {
   readonly items: readonly T[];

@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { GALLERY_ZOOM_STEPS, type GalleryZoom } from '../../domain/drawings-gallery';
 import { currentPlatform } from '../../platform/runtime';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 
 const STEP_GLYPHS: Readonly<Record<GalleryZoom, number>> = {
   small: GLYPHS.photoSizeSmall,

@@ -3,7 +3,7 @@
 
 import type { KeyboardEvent, MouseEvent, ReactNode } from 'react';
 import type { Drawing, RenderMode } from '../../domain/drawings';
-import type { NoteTag } from '../notes/cardContext';
+import type { NoteTag } from '../list-place/cardContext';
 
 /** Texts every card shows the same way, translated once per view rather than once per card. */
 export interface DrawingCardLabels {

@@ -1,7 +1,7 @@
 // The drawing actions the place offers, from the shared drawing actions: the new-drawing button,
 // the drawing menu, the rename field and the selection bar's actions.
 
-import { SelectionBar } from '../bulk';
+import { SelectionBar } from '../kit/bulk';
 import { DrawingContextMenu, DrawingRenameField, DrawingSelectionMenu, NewDrawingButton } from '../drawing-actions';
 import type { TagsColorAnchor } from '../selection';
 

@@ -9,8 +9,8 @@ import { usePlatformAdapter } from '../../platform/adapter';
 import { drawingsEnabledSetting } from '../../platform/settings';
 import { Icon } from '../../platform/theme';
 import { useDrawingsStoreApi } from '../../stores/drawings-store';
-import { GLYPHS } from '../icons';
-import { confirmModal } from '../selection/confirmModal';
+import { GLYPHS } from '../kit/icons';
+import { confirmModal } from '../kit/confirmModal';
 
 export function useRestoreDrawingsWithSectionCheck(): (ids: readonly string[]) => Promise<RestoreOutcome> {
   const adapter = usePlatformAdapter();

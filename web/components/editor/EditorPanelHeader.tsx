@@ -2,8 +2,8 @@ import { Menu } from '@mantine/core';
 import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../../platform/theme';
-import { IconButton } from '../common/IconButton';
-import { GLYPHS } from '../icons';
+import { IconButton } from '../kit/IconButton';
+import { GLYPHS } from '../kit/icons';
 import { headerRowAt, type HeaderAction, type HeaderActionGroups } from './headerActions';
 import { panelHeaderLayoutStep, type HeaderShape, type HeaderStep } from './panelHeaderLayoutStep';
 

@@ -3,7 +3,7 @@ import { act, createRef } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { initTextResource } from '../../locales';
-import { holdingKeys, holdKeys } from './heldKeys';
+import { holdingKeys, holdKeys } from '../kit/heldKeys';
 import { NoteEditorHost, type NoteEditorHandle, type NoteEditorHostProps } from './NoteEditorHost';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

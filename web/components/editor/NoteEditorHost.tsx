@@ -6,7 +6,7 @@ import { forwardRef, useEffect, useImperativeHandle, useLayoutEffect, useRef, us
 import { useTranslation } from 'react-i18next';
 import { buildEditorExtensions, createEditorCompartments, type EditorExtensionSlots } from './buildEditorExtensions';
 import { editorFindPhrases } from './editorFindPhrases';
-import { claimHeldKeys, noteTakesNoKeys } from './heldKeys';
+import { claimHeldKeys, noteTakesNoKeys } from '../kit/heldKeys';
 import { typeHeldKeys } from './typeHeldKeys';
 import { EditorOverlays, type ContextMenuLinks, type EditorOverlaysHandle } from './formatting';
 import { calloutDisplayNames, calloutDisplayNamesOf } from './markdown';

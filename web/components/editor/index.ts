@@ -10,6 +10,6 @@ export { titleLineEnter, titleLineFacet, FIRST_LINE_CLASS } from './titleLine';
 export { placeholderTexts, titlePlaceholderExtension } from './titlePlaceholder';
 export { editorFindPhrases } from './editorFindPhrases';
 export { panelHeaderLayoutStep } from './panelHeaderLayoutStep';
-export { NoteSideServicesContext, repositoryNoteSideServices } from './panes/noteSideServices';
-export type { NoteSideServices } from './panes/noteSideServices';
+export { NoteSideServicesContext, repositoryNoteSideServices } from './meta/noteSideServices';
+export type { NoteSideServices } from './meta/noteSideServices';
 export { tagsStoreSideServices } from './panes/tagsStoreSideServices';

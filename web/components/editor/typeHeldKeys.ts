@@ -4,7 +4,7 @@
 
 import { deleteCharBackward, insertNewlineAndIndent } from '@codemirror/commands';
 import { EditorView, runScopeHandlers } from '@codemirror/view';
-import type { HeldKey } from './heldKeys';
+import type { HeldKey } from '../kit/heldKeys';
 
 export function typeHeldKeys(view: EditorView, keys: readonly HeldKey[]): void {
   for (const held of keys) {

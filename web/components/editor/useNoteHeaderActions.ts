@@ -1,6 +1,5 @@
 import { useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
-import { canonicalTitleForm } from '../../domain/markdown';
 import { isEdgeGroup, noteRef, type Workspace } from '../../domain/workspace';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud';
 import type { NoteRecord, NotesStore } from '../../stores/notes-store';
@@ -8,9 +7,10 @@ import { openNoteWindow, useReturnToMain } from '../../feature/windows';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
 import { isAndroid } from '../../platform/runtime';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { confirmDeleteNote } from './confirmDelete';
-import { holdKeys } from './heldKeys';
+import { holdKeys } from '../kit/heldKeys';
+import { windowTitleOf } from '../kit/windowTitle';
 import type { HeaderAction, HeaderActionGroups } from './headerActions';
 
 export interface HeaderActionsInput {
@@ -23,13 +23,6 @@ export interface HeaderActionsInput {
   readonly windowsAvailable: boolean;
   readonly reRead: () => Promise<boolean>;
   readonly closeThisPanel: () => Promise<void>;
-}
-
-/** The title a note's window carries: its title, else the canonical form of its first line, else "Note". */
-export function windowTitleOf(note: Pick<NoteRecord, 'title' | 'content'>, untitled: string): string {
-  if (note.title !== null && note.title !== '') return note.title;
-  const first = canonicalTitleForm(note.content.split('\n', 1)[0] ?? '');
-  return first !== '' ? first : untitled;
 }
 
 /** The header's actions for one note, wired to the notes store. */

@@ -5,7 +5,7 @@ import { COLOR_KEYS } from '../../domain/colors';
 import { chipCountState } from '../../domain/filters';
 import type { ColorMatch } from '../../feature/search-and-filters';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { ChipsRow } from './ChipsRow';
 import { TwoWaySwitch } from './TwoWaySwitch';
 

@@ -16,7 +16,7 @@ import {
   type SavedFiltersState,
   type SavedFiltersStore,
 } from '../../stores/saved-filters-store';
-import { installMantineTestShims } from '../selection/mantineTestShims';
+import { installMantineTestShims } from '../kit/mantineTestShims';
 import { FilterPanelHeader } from './FilterPanelHeader';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

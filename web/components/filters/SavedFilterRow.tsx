@@ -3,9 +3,9 @@ import type { MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../../platform/theme';
 import type { SavedFilter } from '../../stores/saved-filters-store';
-import { IconButton } from '../common/IconButton';
+import { IconButton } from '../kit/IconButton';
 import type { RowTouchMenu } from '../menus';
-import { MANAGEMENT_GLYPHS, ManageRow, SortableManageRow } from '../tags';
+import { MANAGEMENT_GLYPHS, ManageRow, SortableManageRow } from '../kit/management';
 import { FilterNameInput } from './FilterNameInput';
 import { FILTER_GLYPHS } from './filterGlyphs';
 

@@ -12,7 +12,7 @@ import {
   PinnedRows,
   sortableSectionsFor,
   useSortableSections,
-} from '../tags';
+} from '../kit/management';
 import { CompositionDialog } from './CompositionDialog';
 import { DeleteFilterModal } from './DeleteFilterModal';
 import { SavedFilterRow } from './SavedFilterRow';

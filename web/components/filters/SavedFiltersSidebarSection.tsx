@@ -4,8 +4,8 @@ import { sidebarFilterEntries, type SidebarFilterEntry } from '../../domain/filt
 import { Icon } from '../../platform/theme';
 import { useFilterChipsStore, type FilterChipsSnapshot } from '../../stores/filter-chips';
 import { useSavedFiltersStore, useSavedFiltersStoreApi, type SavedFilter, type SavedFiltersState } from '../../stores/saved-filters-store';
-import { SidebarSectionFrame } from '../shell/SidebarSectionFrame';
-import { SidebarSectionItem } from '../shell/SidebarSectionItem';
+import { SidebarSectionFrame } from '../kit/SidebarSectionFrame';
+import { SidebarSectionItem } from '../kit/SidebarSectionItem';
 import { FILTER_GLYPHS } from './filterGlyphs';
 import { useApplySavedFilter } from './useApplySavedFilter';
 

@@ -1,5 +1,5 @@
-import type { CardContext } from './cardContext';
-import type { DragBindings, DropIndicator } from './dragBindings';
+import type { CardContext } from '../list-place/cardContext';
+import type { DragBindings, DropIndicator } from '../list-place/dragBindings';
 import { NoteCard } from './NoteCard';
 import { NoteListRow } from './NoteListRow';
 

@@ -4,12 +4,12 @@ import { plainBodyOf, plainBodySnippet } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import { touchMenuProps, type RowTouchMenu } from '../menus';
-import type { NoteTag } from './cardContext';
-import { CornerBadges } from './CornerBadges';
-import { noteItemKeyDown, type DragBindings, type DropIndicator } from './dragBindings';
+import type { NoteTag } from '../list-place/cardContext';
+import { CornerBadges } from '../list-place/CornerBadges';
+import { noteItemKeyDown, type DragBindings, type DropIndicator } from '../list-place/dragBindings';
 import { cardClassName } from './NoteCard';
-import { compactDateText, dateLanguage, noteDateText } from './noteText';
-import { NoteTagChips } from './NoteTagChips';
+import { compactDateText, dateLanguage, noteDateText } from '../list-place/noteText';
+import { NoteTagChips } from '../list-place/NoteTagChips';
 import { SnippetText } from './SnippetText';
 
 export interface NoteListRowProps {

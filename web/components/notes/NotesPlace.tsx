@@ -1,6 +1,6 @@
 import { PlaceFrame } from '../place';
 import { useNotesPlace } from './useNotesPlace';
-import './notes.css';
+import '../list-place/listPlace.css';
 
 /**
  * What the list pane shows for the notes store's places (notes, archive, the notes open in windows,

@@ -11,12 +11,12 @@ import {
   type WeekStart,
 } from '../../domain/notes-place';
 import { noteBodyLinesSetting, useSetting } from '../../platform/settings';
-import type { CardContext } from './cardContext';
+import type { CardContext } from '../list-place/cardContext';
 import { NoteItem } from './NoteItem';
-import { PeriodHeader } from './PeriodHeader';
+import { PeriodHeader } from '../list-place/PeriodHeader';
 import { PinnedBlock } from './PinnedBlock';
-import { useElementWidth } from './useElementWidth';
-import { useVirtualScroll, type ScrollMemory } from './useVirtualScroll';
+import { useElementWidth } from '../list-place/useElementWidth';
+import { useVirtualScroll, type ScrollMemory } from '../list-place/useVirtualScroll';
 
 /** Grid rows: estimated 260 px, 16 px below each card row, 4 rows of overscan. */
 export const GRID_ROW_ESTIMATE_PX = 260;

@@ -16,9 +16,9 @@ import { useState } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { suppressGhostClicks } from '../menus';
-import type { CardContext } from './cardContext';
+import type { CardContext } from '../list-place/cardContext';
 import { NoteItem } from './NoteItem';
-import { dropSide, pinnedDropNeighbours } from './pinnedDrop';
+import { dropSide, pinnedDropNeighbours } from '../list-place/pinnedDrop';
 import { SortableNote } from './SortableNote';
 
 export interface PinnedBlockProps {

@@ -1,7 +1,7 @@
 import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
-import type { CardContext } from './cardContext';
-import type { DropIndicator } from './dragBindings';
+import type { CardContext } from '../list-place/cardContext';
+import type { DropIndicator } from '../list-place/dragBindings';
 import { NoteItem } from './NoteItem';
 
 export interface SortableNoteProps {

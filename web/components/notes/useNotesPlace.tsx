@@ -17,24 +17,24 @@ import { Icon } from '../../platform/theme';
 import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi } from '../../stores/filter-chips';
 import { isFacetView, useNotesStore, useNotesStoreApi, type NotesView } from '../../stores/notes-store';
 import { useTagsStore, useTagsStoreApi } from '../../stores/tags-store';
-import { holdKeys, holdKeysFromPress } from '../editor/heldKeys';
-import { GLYPHS } from '../icons';
+import { holdKeys, holdKeysFromPress } from '../kit/heldKeys';
+import { GLYPHS } from '../kit/icons';
 import { notesCountsSet, usePlaceDictionaryCounts, type PlaceChips } from '../filters';
 import type { ScopeAllToggle } from '../place';
 import type { SearchFieldSpec } from '../place/SearchField';
 import { useNoteSelection } from '../selection';
-import { NO_TAGS, type CardContext } from './cardContext';
+import { NO_TAGS, type CardContext } from '../list-place/cardContext';
 import { NotesGrid } from './NotesGrid';
 import { NotesList } from './NotesList';
-import { OrderMenu } from './OrderMenu';
-import { PlaceStatusPage } from './PlaceStatusPage';
-import { TimelineStrip } from './TimelineStrip';
+import { OrderMenu } from '../list-place/OrderMenu';
+import { PlaceStatusPage } from '../list-place/PlaceStatusPage';
+import { TimelineStrip } from '../list-place/TimelineStrip';
 import type { NotesViewHandle } from './NotesRowsView';
 import { useNotesSearch } from './useNotesSearch';
-import type { ScrollMemory } from './useVirtualScroll';
-import { ViewModeToggle } from './ViewModeToggle';
-import { ViewSwitcher } from './ViewSwitcher';
-import { isOnScrollbar } from './scrollbarZone';
+import type { ScrollMemory } from '../list-place/useVirtualScroll';
+import { ViewModeToggle } from '../list-place/ViewModeToggle';
+import { ViewSwitcher } from '../list-place/ViewSwitcher';
+import { isOnScrollbar } from '../list-place/scrollbarZone';
 
 const PLACEHOLDER_KEYS: Record<NotesView, string> = {
   notes: 'search.placeholder.notes',

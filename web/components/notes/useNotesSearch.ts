@@ -3,7 +3,7 @@ import { explicitOrder } from '../../domain/notes-place';
 import { openedNoteIds } from '../../domain/workspace';
 import type { FilterChipsState } from '../../stores/filter-chips';
 import { useNotesStore, useNotesStoreApi, type NotesSearchOptions, type NotesView } from '../../stores/notes-store';
-import { useDebouncedValue } from './useDebouncedValue';
+import { useDebouncedValue } from '../list-place/useDebouncedValue';
 
 /** The search text is debounced by this long before the place searches. */
 export const QUERY_DEBOUNCE_MS = 175;

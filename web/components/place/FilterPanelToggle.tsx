@@ -1,6 +1,6 @@
 import { Indicator } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
-import { IconButton } from '../common/IconButton';
+import { IconButton } from '../kit/IconButton';
 import { FILTER_GLYPHS } from '../filters/filterGlyphs';
 
 /** Shows or hides the place's filter panel; tinted, with a dot, while a condition is active. */

@@ -2,7 +2,7 @@ import { CloseButton, TextInput, Tooltip } from '@mantine/core';
 import type { KeyboardEvent, Ref } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 
 export interface SearchFieldSpec {
   readonly value: string;

@@ -1,9 +1,9 @@
 import { UnstyledButton } from '@mantine/core';
 import { useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { IconButton } from '../common/IconButton';
+import { IconButton } from '../kit/IconButton';
 import type { FilterPanelSpec } from '../filters/usePlaceFilterPanel';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { FilterPanelToggle } from './FilterPanelToggle';
 import { ReserveCell } from './ReserveCell';
 import { SearchField, type SearchFieldSpec } from './SearchField';

@@ -1,10 +1,10 @@
 import { Button } from '@mantine/core';
 import type { ReactNode } from 'react';
 import type { FacetKind } from '../../domain/selection';
-import { PlaceStatusPage } from '../notes/PlaceStatusPage';
-import { ViewSwitcher } from '../notes/ViewSwitcher';
+import { PlaceStatusPage } from '../list-place/PlaceStatusPage';
+import { ViewSwitcher } from '../list-place/ViewSwitcher';
 import { PlaceFrame } from '../place';
-import type { FacetSegment } from './facetFrameProps';
+import type { FacetSegment } from '../list-place/facetFrameProps';
 import './places.css';
 
 export interface FacetPlaceFrameProps {

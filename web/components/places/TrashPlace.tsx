@@ -16,10 +16,10 @@ import {
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { useNotesPlace } from '../notes';
 import { FacetPlaceFrame } from './FacetPlaceFrame';
-import type { FacetSegment } from './facetFrameProps';
+import type { FacetSegment } from '../list-place/facetFrameProps';
 import { FACET_GLYPHS, FACET_NAME_KEYS } from './facetGlyphs';
 import type { FacetPlaceProps } from './facetPlaceProps';
 import { noteFacetFrame } from './noteFacet';

@@ -1,5 +1,5 @@
 import type { FacetKind } from '../../domain/selection';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 
 export const FACET_GLYPHS: Readonly<Record<FacetKind, number>> = { note: GLYPHS.notes, task: GLYPHS.tasks, drawing: GLYPHS.drawings };
 

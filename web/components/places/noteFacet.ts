@@ -1,5 +1,5 @@
 import type { NotesPlaceModel } from '../notes';
-import type { FacetFrameProps } from './facetFrameProps';
+import type { FacetFrameProps } from '../list-place/facetFrameProps';
 
 /** The notes place's frame as the note facet of a gathering place. */
 export function noteFacetFrame(model: NotesPlaceModel): FacetFrameProps {

@@ -4,9 +4,9 @@
 import { useCallback } from 'react';
 import { useDrawingsView, type DrawingsScope } from '../drawings-place';
 import { QUERY_DEBOUNCE_MS } from '../notes';
-import { useDebouncedValue } from '../notes/useDebouncedValue';
+import { useDebouncedValue } from '../list-place/useDebouncedValue';
 import { useFilterChipsStore, useFilterChipsStoreApi, type FilterChipsState } from '../../stores/filter-chips';
-import type { FacetFrameProps } from './facetFrameProps';
+import type { FacetFrameProps } from '../list-place/facetFrameProps';
 
 export interface DrawingFacet {
   readonly frame: FacetFrameProps;

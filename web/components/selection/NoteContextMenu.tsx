@@ -5,9 +5,9 @@ import { actionEntries, bulkActionsFor, faceOf, menuActionsFor } from '../../dom
 import { useNotesStore } from '../../stores/notes-store';
 import { Icon } from '../../platform/theme';
 import { RowContextMenu } from '../menus';
-import { actionGlyph } from './actionGlyphs';
+import { actionGlyph } from '../kit/actionGlyphs';
 import { noteItemState } from './noteItemState';
-import { useNoteActionContext } from './useNoteActionContext';
+import { useNoteActionContext } from '../kit/useNoteActionContext';
 import { useNoteActionHandlers } from './useNoteActionHandlers';
 
 export interface NoteContextMenuProps {

@@ -4,11 +4,11 @@ import { useTranslation } from 'react-i18next';
 import { actionEntries, bulkActionsFor, faceOf, menuActionsFor, type MenuAction } from '../../domain/selection';
 import { Icon } from '../../platform/theme';
 import type { TaskRecord } from '../../stores/tasks-store';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { RowContextMenu } from '../menus';
-import { ACTION_GLYPHS } from './actionGlyphs';
+import { ACTION_GLYPHS } from '../kit/actionGlyphs';
 import { taskItemState } from './taskItemState';
-import { useNoteActionContext } from './useNoteActionContext';
+import { useNoteActionContext } from '../kit/useNoteActionContext';
 import { useTaskActionHandlers, type TaskHandlerOptions } from './useTaskActionHandlers';
 
 const DONE_GLYPH = 0xe86c;

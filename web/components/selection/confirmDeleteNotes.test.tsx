@@ -5,7 +5,7 @@ import type { TFunction } from 'i18next';
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, expect, it, vi } from 'vitest';
-import { installMantineTestShims } from './mantineTestShims';
+import { installMantineTestShims } from '../kit/mantineTestShims';
 import { heldDeleteNotes } from './confirmDeleteNotes';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

@@ -1,6 +1,6 @@
 import type { TFunction } from 'i18next';
 import { stillListed } from '../../domain/selection';
-import { confirmModal } from './confirmModal';
+import { confirmModal } from '../kit/confirmModal';
 import { heldConfirm } from './heldConfirm';
 
 /** The red question before one task is deleted for good; true when confirmed. */

@@ -7,7 +7,7 @@ export { NoteContextMenu } from './NoteContextMenu';
 export type { NoteContextMenuProps } from './NoteContextMenu';
 export { EntityTagsColorPopover } from './EntityTagsColorPopover';
 export type { TagsColorAnchor, TagsColorTarget } from './EntityTagsColorPopover';
-export { confirmModal } from './confirmModal';
+export { confirmModal } from '../kit/confirmModal';
 export { confirmDeleteNotes, heldDeleteNotes } from './confirmDeleteNotes';
 export { heldConfirm } from './heldConfirm';
 export type { HeldConfirmOptions } from './heldConfirm';

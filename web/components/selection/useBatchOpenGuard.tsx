@@ -2,7 +2,7 @@ import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { batchOpenWarningSetting } from '../../platform/settings';
-import { confirmModal } from './confirmModal';
+import { confirmModal } from '../kit/confirmModal';
 
 /** Whether opening `count` items at once may go ahead: above the threshold of the settings it asks first. */
 export function useBatchOpenGuard(): (count: number) => Promise<boolean> {

@@ -1,14 +1,14 @@
 import { useCallback, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import { useNotesStore, useNotesStoreApi, type NoteRecord } from '../../stores/notes-store';
-import { BulkActionsMenu } from '../bulk/BulkActionsMenu';
-import { SelectionBar } from '../bulk/SelectionBar';
-import { useEntityActions } from '../bulk/useEntityActions';
+import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
+import { SelectionBar } from '../kit/bulk/SelectionBar';
+import { useEntityActions } from '../kit/bulk/useEntityActions';
 import { useRowContextMenu, type RowTouchMenu } from '../menus';
 import { EntityTagsColorPopover, type TagsColorTarget } from './EntityTagsColorPopover';
 import { NoteContextMenu } from './NoteContextMenu';
 import { noteItemState } from './noteItemState';
 import { useMultiselect, type Multiselect } from './useMultiselect';
-import { useNoteActionContext } from './useNoteActionContext';
+import { useNoteActionContext } from '../kit/useNoteActionContext';
 import { useNoteActionHandlers } from './useNoteActionHandlers';
 
 /** How many bulk actions show as buttons before the rest go into the "Actions" menu. */

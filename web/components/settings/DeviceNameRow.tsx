@@ -1,8 +1,8 @@
 import { TextInput, UnstyledButton } from '@mantine/core';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { IconButton } from '../common/IconButton';
-import { GLYPHS } from '../icons';
+import { IconButton } from '../kit/IconButton';
+import { GLYPHS } from '../kit/icons';
 
 export interface DeviceNameRowProps {
   readonly name: string;

@@ -1,6 +1,6 @@
 import { ActionIcon, Tooltip } from '@mantine/core';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 
 /** An info icon whose multi-line tooltip (and accessible name) is `text`. */
 export function InfoTip({ text, disabled = false }: { readonly text: string; readonly disabled?: boolean }) {

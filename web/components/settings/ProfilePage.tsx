@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { profileBlocks, readPinnedSettings } from '../../domain/settings-screen';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { renameDevice, useDeviceName } from './deviceName';
 import { SettingsItemList } from './SettingsItemList';
 import { useSettingsSwitches } from './useSettingsSwitches';

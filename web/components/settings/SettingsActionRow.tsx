@@ -1,6 +1,6 @@
 import { Button } from '@mantine/core';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { InfoTip } from './InfoTip';
 
 export interface SettingsActionRowProps {

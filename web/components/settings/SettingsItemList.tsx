@@ -5,7 +5,7 @@ import type { SettingsItem, SettingsSection } from '../../domain/settings-screen
 import { changeLanguage, isSupportedLanguage } from '../../locales';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { useSetting, weekStartSetting } from '../../platform/settings';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { HotkeySettingField } from '../shortcuts/HotkeySettingField';
 import { DeviceNameRow } from './DeviceNameRow';
 import { PinButton } from './PinButton';

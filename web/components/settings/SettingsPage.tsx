@@ -5,8 +5,8 @@ import { isItemPinned, isSectionPinned, searchSettings, settingsCatalog } from '
 import { usePlatformAdapter } from '../../platform/adapter';
 import { isAndroid, isDesktopRuntime } from '../../platform/runtime';
 import { Icon } from '../../platform/theme';
-import { IconButton } from '../common/IconButton';
-import { GLYPHS } from '../icons';
+import { IconButton } from '../kit/IconButton';
+import { GLYPHS } from '../kit/icons';
 import { RowContextMenu, useRowContextMenu } from '../menus';
 import { renameDevice, useDeviceName } from './deviceName';
 import { ScreenshotsSettings } from './screenshots/ScreenshotsSettings';

@@ -1,6 +1,6 @@
 import { UnstyledButton } from '@mantine/core';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 
 export interface SettingsSelectableRowProps {
   readonly label: string;

@@ -5,7 +5,7 @@ import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
 import { tabsEnabledSetting } from '../../platform/settings';
 import { useNotesStoreApi } from '../../stores/notes-store';
-import { confirmModal } from '../selection/confirmModal';
+import { confirmModal } from '../kit/confirmModal';
 
 /**
  * The tabs switch of the settings page: turning tabs on first keeps each group's active note as a

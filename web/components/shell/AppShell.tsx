@@ -40,9 +40,9 @@ import {
   type WorkspacePage,
 } from './sidebarNavItems';
 import { SplitterHandle } from './SplitterHandle';
-import { zoneWidthBounds } from './splitterMath';
+import { zoneWidthBounds } from '../kit/splitterMath';
 import { TitleBar } from './TitleBar';
-import { holdKeys } from '../editor/heldKeys';
+import { holdKeys } from '../kit/heldKeys';
 import { useBringPanelIntoView } from './useBringPanelIntoView';
 import { useElementSize } from './useElementSize';
 import { useNarrowZone } from './useNarrowZone';

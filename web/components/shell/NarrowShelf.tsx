@@ -1,7 +1,7 @@
 import { useRef, type KeyboardEvent, type PointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 
 /** An upward drag longer than this that started on the shelf shows the panels. */
 export const SHELF_DRAG_PX = 24;

@@ -3,8 +3,8 @@ import { openQuickNoteWindow } from '../../feature/windows';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { showMainWindow } from '../../platform/commands';
-import { IconButton } from '../common/IconButton';
-import { GLYPHS } from '../icons';
+import { IconButton } from '../kit/IconButton';
+import { GLYPHS } from '../kit/icons';
 import { useAlwaysOnTop } from './useAlwaysOnTop';
 import { useAlwaysOnTopSupported } from './useAlwaysOnTopSupported';
 

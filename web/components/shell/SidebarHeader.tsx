@@ -1,8 +1,8 @@
 import { UnstyledButton } from '@mantine/core';
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { IconButton } from '../common/IconButton';
-import { GLYPHS } from '../icons';
+import { IconButton } from '../kit/IconButton';
+import { GLYPHS } from '../kit/icons';
 import { BrandMark } from './BrandMark';
 
 export interface SidebarHeaderProps {

@@ -1,6 +1,6 @@
 import { useRef, type KeyboardEvent, type PointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { splitterKeyStep, zoneWidthAfterMove, type ZoneWidthBounds } from './splitterMath';
+import { splitterKeyStep, zoneWidthAfterMove, type ZoneWidthBounds } from '../kit/splitterMath';
 
 export interface SplitterHandleProps {
   readonly zoneWidth: number;

@@ -1,7 +1,7 @@
 import { useTranslation } from 'react-i18next';
 import { hostWindow } from '../../platform/host';
-import { IconButton } from '../common/IconButton';
-import { GLYPHS } from '../icons';
+import { IconButton } from '../kit/IconButton';
+import { GLYPHS } from '../kit/icons';
 
 function run(action: () => Promise<void>, what: string) {
   action().catch((err: unknown) => console.error(`[titlebar] ${what} failed`, err));

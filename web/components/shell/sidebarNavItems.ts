@@ -1,7 +1,7 @@
 // The sidebar's navigation: which items it shows, in which order, and which one is active.
 
 import type { NotesView } from '../../stores/notes-store';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 
 /** The places the sidebar's view items open; "opened" is the notes store's view "windows". */
 export type SidebarView = 'notes' | 'opened' | 'trash';

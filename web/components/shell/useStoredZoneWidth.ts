@@ -1,7 +1,7 @@
 import { useCallback, useRef, useState } from 'react';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { readEditorWidthPx, writeEditorWidthPx } from '../../platform/settings';
-import { widthToStoreAfterDrag } from './splitterMath';
+import { widthToStoreAfterDrag } from '../kit/splitterMath';
 
 /**
  * The live copy of `kelpa:editor-width-px`. A splitter drag changes only the live width; at its

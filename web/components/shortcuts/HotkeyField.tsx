@@ -21,8 +21,8 @@ import {
 import { usePlatformAdapter } from '../../platform/adapter';
 import { useSetting } from '../../platform/settings';
 import { Icon } from '../../platform/theme';
-import { IconButton } from '../common/IconButton';
-import { GLYPHS } from '../icons';
+import { IconButton } from '../kit/IconButton';
+import { GLYPHS } from '../kit/icons';
 import type { HotkeySettingFieldProps } from './HotkeySettingField';
 import { pageHotkeyController } from './pageHotkeyController';
 import { useHotkeyText } from './useHotkeyText';

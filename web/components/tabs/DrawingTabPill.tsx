@@ -2,7 +2,7 @@ import type { CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { drawingRef } from '../../domain/workspace';
 import { useDirtyDrawingIds } from '../../stores/dirty-drawings';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import type { EntityTabPillProps } from './entityTabPillProps';
 import { TabPill } from './TabPill';
 import { useDrawingTitle } from './useDrawingTitle';

@@ -9,7 +9,7 @@ import type { PlatformAdapter } from '../../platform/adapter';
 import { PlatformAdapterProvider } from '../../platform/adapter';
 import { cleanDrawingsSource, installDirtyDrawingsSource } from '../../stores/dirty-drawings';
 import { NotesStoreProvider, type NotesStore, type NoteTitle } from '../../stores/notes-store';
-import { installMantineTestShims } from '../selection/mantineTestShims';
+import { installMantineTestShims } from '../kit/mantineTestShims';
 import { TabBar } from './TabBar';
 import { TabDragContext } from './TabDragContext';
 

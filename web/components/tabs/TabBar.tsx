@@ -4,8 +4,8 @@ import { useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef } 
 import { useTranslation } from 'react-i18next';
 import { sameTab, tabKey, type TabRef } from '../../domain/workspace';
 import { useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
-import { IconButton } from '../common/IconButton';
-import { GLYPHS } from '../icons';
+import { IconButton } from '../kit/IconButton';
+import { GLYPHS } from '../kit/icons';
 import { DrawingTabPill } from './DrawingTabPill';
 import { NoteTabPill } from './NoteTabPill';
 import { stripDropId, type TabDragData } from './tabDragData';

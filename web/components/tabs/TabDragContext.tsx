@@ -3,7 +3,7 @@ import { useCallback, useState, type ReactNode } from 'react';
 import { resolveTabDrop } from '../../domain/workspace';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { suppressGhostClicks } from '../menus';
-import { touchReleasePoint, useDragSensors } from '../tags/sortable';
+import { touchReleasePoint, useDragSensors } from '../kit/sortable';
 import { draggedTab, dropTargetOf } from './tabDragData';
 import { TabContextMenu } from './TabContextMenu';
 import { TabMenuContext, type TabMenuRequest } from './TabMenuContext';

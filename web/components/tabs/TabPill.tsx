@@ -6,7 +6,7 @@ import { useTranslation } from 'react-i18next';
 import type { TabRef } from '../../domain/workspace';
 import { isAndroid } from '../../platform/runtime';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import type { TabDragData } from './tabDragData';
 
 export interface TabPillProps {

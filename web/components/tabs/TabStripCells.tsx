@@ -1,5 +1,5 @@
 import type { ZoneLayout } from '../../domain/workspace';
-import { stripCell } from '../zone/zoneGridTemplate';
+import { stripCell } from '../kit/zoneGridTemplate';
 import { TabBar } from './TabBar';
 import { STRIP_GROUP_ATTRIBUTE } from './tabStripCollision';
 

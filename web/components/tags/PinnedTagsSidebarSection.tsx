@@ -4,9 +4,9 @@ import { sidebarEntryActive, sidebarExtraId } from '../../domain/tags';
 import { Icon } from '../../platform/theme';
 import { isSidebarSelection, useFilterChipsStore, type FilterChipsSnapshot } from '../../stores/filter-chips';
 import { useQuickFiltersStore, useTagsStore, useTagsStoreApi, type QuickFiltersState, type TagsState } from '../../stores/tags-store';
-import { SidebarSectionFrame } from '../shell/SidebarSectionFrame';
-import { SidebarSectionItem } from '../shell/SidebarSectionItem';
-import { MANAGEMENT_GLYPHS } from './managementGlyphs';
+import { SidebarSectionFrame } from '../kit/SidebarSectionFrame';
+import { SidebarSectionItem } from '../kit/SidebarSectionItem';
+import { MANAGEMENT_GLYPHS } from '../kit/management/managementGlyphs';
 import { useOpenTagAsFilter } from './useOpenTagAsFilter';
 
 export interface PinnedTagsSidebarSectionProps {

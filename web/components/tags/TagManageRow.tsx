@@ -3,11 +3,11 @@ import type { MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Tag } from '../../stores/tags-store';
 import { Icon } from '../../platform/theme';
-import { IconButton } from '../common/IconButton';
+import { IconButton } from '../kit/IconButton';
 import type { RowTouchMenu } from '../menus';
-import { InlineNameInput } from './InlineNameInput';
-import { MANAGEMENT_GLYPHS } from './managementGlyphs';
-import { ManageRow, SortableManageRow } from './ManageRow';
+import { InlineNameInput } from '../kit/management/InlineNameInput';
+import { MANAGEMENT_GLYPHS } from '../kit/management/managementGlyphs';
+import { ManageRow, SortableManageRow } from '../kit/management/ManageRow';
 
 export interface TagManageRowProps {
   readonly tag: Tag;

@@ -5,15 +5,15 @@ import { useFilterChipsStore } from '../../stores/filter-chips';
 import { useTagsStore, useTagsStoreApi, type Tag, type TagsState } from '../../stores/tags-store';
 import { RowMenu, useRowContextMenu } from '../menus';
 import { DeleteTagModal, type DeleteRequest } from './DeleteTagModal';
-import { managementRowMenu } from './managementRowMenu';
-import { MANAGE_ROW_IGNORE } from './manageRowIgnore';
-import { ManagementPage, PinnedRows } from './ManagementPage';
+import { managementRowMenu } from '../kit/management/managementRowMenu';
+import { MANAGE_ROW_IGNORE } from '../kit/management/manageRowIgnore';
+import { ManagementPage, PinnedRows } from '../kit/management/ManagementPage';
 import { MergeTagsModal } from './MergeTagsModal';
-import { moveUpDownFor, sortableSectionsFor, useSortableSections } from './sortable';
+import { moveUpDownFor, sortableSectionsFor, useSortableSections } from '../kit/sortable';
 import { TagManageRow } from './TagManageRow';
 import { useOpenTagAsFilter } from './useOpenTagAsFilter';
 import { useTagActions } from './useTagActions';
-import { VirtualRows } from './VirtualRows';
+import { VirtualRows } from '../kit/management/VirtualRows';
 
 export interface TagsManagementProps {
   readonly editMode: boolean;

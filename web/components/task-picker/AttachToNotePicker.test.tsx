@@ -4,7 +4,7 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, expect, it, vi } from 'vitest';
 import { NotesStoreProvider, type NoteTitle, type NotesStore } from '../../stores/notes-store';
-import { installMantineTestShims } from '../selection/mantineTestShims';
+import { installMantineTestShims } from '../kit/mantineTestShims';
 import { AttachToNotePicker, type AttachPick } from './AttachToNotePicker';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

@@ -3,7 +3,7 @@ import { forwardRef, useEffect, useImperativeHandle, useRef, useState, type Keyb
 import { useTranslation } from 'react-i18next';
 import { isAndroid } from '../../platform/runtime';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import type { TaskCreateField as TaskCreateFieldSpec } from './types';
 
 export interface TaskCreateFieldHandle {

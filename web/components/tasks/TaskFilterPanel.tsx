@@ -1,7 +1,7 @@
 import { Button, Chip, Group, Popover, Stack, Text, Tooltip, UnstyledButton } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { anyTaskChip, type TaskPageChip, type TaskPageChips } from './taskPageChips';
 
 export interface TaskFilterPanelProps {

@@ -21,7 +21,7 @@ import {
 import { ManualTimers, testTasksStore } from '../../stores/tasks-store/testKit';
 import { TASK_TEXT_DELAY_MS } from '../../stores/tasks-store';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
-import { installMantineTestShims } from '../selection/mantineTestShims';
+import { installMantineTestShims } from '../kit/mantineTestShims';
 import { beginTaskDelete, beginTaskDone } from './delayedActions';
 import { TaskList } from './TaskList';
 import type { TaskRowHandlers } from './types';

@@ -10,7 +10,7 @@ import { moveCursor, rowIndexOfTask, taskAfterBackspace, taskListLayout, type Ta
 import type { TaskListCategory, TaskListProps } from './types';
 import { useListedTaskTags } from './useListedTaskTags';
 import type { RenameEnd } from './useTaskRenameField';
-import '../notes/notes.css';
+import '../list-place/listPlace.css';
 import './tasks.css';
 
 /** Estimated row height before measuring, and the rows rendered beyond the visible ones. */

@@ -15,7 +15,7 @@ import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import type { TaskRecord } from '../../stores/tasks-store';
 import { suppressGhostClicks } from '../menus';
-import { dropSide, pinnedDropNeighbours } from '../notes/pinnedDrop';
+import { dropSide, pinnedDropNeighbours } from '../list-place/pinnedDrop';
 import { SortableTaskRow } from './SortableTaskRow';
 import type { TaskRowProps } from './TaskRow';
 

@@ -3,9 +3,9 @@ import { memo, useState, type CSSProperties, type FocusEvent, type KeyboardEvent
 import type { TFunction } from 'i18next';
 import { Icon } from '../../platform/theme';
 import type { TaskPendingKind, TaskRecord } from '../../stores/tasks-store';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { touchMenuProps } from '../menus';
-import type { DragBindings } from '../notes/dragBindings';
+import type { DragBindings } from '../list-place/dragBindings';
 import type { TaskListSelection, TaskRowHandlers } from './types';
 import { RowIconButton } from './RowIconButton';
 import { TaskRenameInput } from './TaskRenameInput';

@@ -6,13 +6,13 @@ import { Icon } from '../../platform/theme';
 import { useFilterChipsStore, type FilterChipsStore } from '../../stores/filter-chips';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { useTaskPending, useTasksStore, useTasksStoreApi, type TaskPageCategory, type TaskRecord } from '../../stores/tasks-store';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { PlaceFrame } from '../place';
-import { OrderMenu } from '../notes/OrderMenu';
-import { PlaceStatusPage } from '../notes/PlaceStatusPage';
-import { isOnScrollbar } from '../notes/scrollbarZone';
-import { useDebouncedValue } from '../notes/useDebouncedValue';
-import { ViewSwitcher } from '../notes/ViewSwitcher';
+import { OrderMenu } from '../list-place/OrderMenu';
+import { PlaceStatusPage } from '../list-place/PlaceStatusPage';
+import { isOnScrollbar } from '../list-place/scrollbarZone';
+import { useDebouncedValue } from '../list-place/useDebouncedValue';
+import { ViewSwitcher } from '../list-place/ViewSwitcher';
 import { beginTaskDone } from './delayedActions';
 import { TaskFilterPanel } from './TaskFilterPanel';
 import { TaskList } from './TaskList';
@@ -23,7 +23,7 @@ import { useNoteTitleMap } from './useNoteTitleMap';
 import { useTaskPageEscape } from './useTaskPageEscape';
 import { useTaskPageLoad } from './useTaskPageLoad';
 import { useTaskPageSelection } from './useTaskPageSelection';
-import '../notes/notes.css';
+import '../list-place/listPlace.css';
 import './tasks.css';
 
 /** The search text reaches the database this long after the last keystroke. */

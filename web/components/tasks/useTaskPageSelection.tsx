@@ -1,9 +1,9 @@
 import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { useTasksStoreApi, type TaskPendingApi, type TaskRecord, type TasksStore } from '../../stores/tasks-store';
-import { BulkActionsMenu } from '../bulk/BulkActionsMenu';
-import { SelectionBar } from '../bulk/SelectionBar';
-import { useEntityActions } from '../bulk/useEntityActions';
+import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
+import { SelectionBar } from '../kit/bulk/SelectionBar';
+import { useEntityActions } from '../kit/bulk/useEntityActions';
 import { useRowContextMenu } from '../menus';
 import {
   EntityTagsColorPopover,
@@ -13,7 +13,7 @@ import {
   useTaskActionHandlers,
   type TagsColorTarget,
 } from '../selection';
-import { useNoteActionContext } from '../selection/useNoteActionContext';
+import { useNoteActionContext } from '../kit/useNoteActionContext';
 import { AttachToNotePicker, applyAttachPick, type AttachPick, type AttachPickerTarget } from '../task-picker';
 import { beginTaskDelete, beginTaskDone } from './delayedActions';
 import type { TaskListSelection } from './types';

@@ -1,9 +1,9 @@
 import { Trans, useTranslation } from 'react-i18next';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
-import { IconButton } from '../common/IconButton';
-import { holdKeys, holdKeysFromPress } from '../editor/heldKeys';
-import { GLYPHS } from '../icons';
+import { IconButton } from '../kit/IconButton';
+import { holdKeys, holdKeysFromPress } from '../kit/heldKeys';
+import { GLYPHS } from '../kit/icons';
 
 export interface EmptyPanelProps {
   readonly groupId: string;

@@ -1,12 +1,12 @@
 import { forwardRef, useCallback, useMemo } from 'react';
 import { tabKey, type Workspace, type ZoneLayout } from '../../domain/workspace';
-import { fractionsFor } from '../shell/zoneHandleMath';
+import { fractionsFor } from '../kit/zoneHandleMath';
 import { TabStripCells } from '../tabs/TabStripCells';
 import { EmptyPanel } from './EmptyPanel';
 import type { PanelDescriptor } from './panelDescriptors';
 import type { PanelFindHandle } from './panelFindHandles';
 import { PanelCell } from './PanelCell';
-import { handleCell, panelCell, zoneGridTemplate } from './zoneGridTemplate';
+import { handleCell, panelCell, zoneGridTemplate } from '../kit/zoneGridTemplate';
 import { ZoneHandle } from './ZoneHandle';
 
 export interface ZoneGridProps {

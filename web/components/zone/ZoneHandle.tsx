@@ -1,7 +1,7 @@
 import { useRef, type CSSProperties, type KeyboardEvent, type PointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { ZoneOrientation } from '../../domain/workspace';
-import { draggedFractions, equalFractions, handleMinTrack, handleValue, steppedFractions } from '../shell/zoneHandleMath';
+import { draggedFractions, equalFractions, handleMinTrack, handleValue, steppedFractions } from '../kit/zoneHandleMath';
 
 export interface ZoneHandleProps {
   /** The handle sits after the panel at this index. */

@@ -1,7 +1,7 @@
 import { useTranslation } from 'react-i18next';
 import { Icon, COLOR_KEYS, type ColorKey } from '../../../platform/theme';
 import { useColorDisplayName } from '../../../stores/colors-store';
-import { GLYPHS } from '../../icons';
+import { GLYPHS } from '../../kit/icons';
 
 export interface ColorPickerProps {
   readonly value: ColorKey;

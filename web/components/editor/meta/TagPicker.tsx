@@ -1,7 +1,7 @@
 import { TextInput } from '@mantine/core';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { SideTag } from '../panes/noteSideServices';
+import type { SideTag } from './noteSideServices';
 
 export interface TagPickerProps {
   readonly allTags: readonly SideTag[];

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { NoteSideServices, SideTag } from '../panes/noteSideServices';
+import type { NoteSideServices, SideTag } from './noteSideServices';
 
 /**
  * Every tag and the tags of the note: loaded on mount (the note's on every note change), after

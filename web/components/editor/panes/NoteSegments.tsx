@@ -1,7 +1,7 @@
 import { SegmentedControl, Tooltip } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../../../platform/theme';
-import { GLYPHS } from '../../icons';
+import { GLYPHS } from '../../kit/icons';
 import type { EditorSegment, SegmentState } from './editorSegments';
 
 const GLYPH: Record<EditorSegment, number> = {

@@ -1,6 +1,6 @@
 import { Checkbox, Progress } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
-import type { NoteTask } from './noteSideServices';
+import type { NoteTask } from '../meta/noteSideServices';
 
 export interface TasksPaneProps {
   readonly tasks: readonly NoteTask[];

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { createTagsStore } from '../../../stores/tags-store';
 import { insertNoteRow } from '../../../test/fixtures';
 import { setUpSqlHost } from '../../../test/setUpSqlHost';
-import { repositoryNoteSideServices } from './noteSideServices';
+import { repositoryNoteSideServices } from '../meta/noteSideServices';
 import { tagsStoreSideServices } from './tagsStoreSideServices';
 
 const host = setUpSqlHost();

@@ -2,7 +2,7 @@
 // the panel, the cards and the popovers share one picture of the tags. Tasks stay with `base`.
 
 import type { TagsStore } from '../../../stores/tags-store';
-import type { NoteSideServices } from './noteSideServices';
+import type { NoteSideServices } from '../meta/noteSideServices';
 
 export function tagsStoreSideServices(tags: TagsStore, base: NoteSideServices): NoteSideServices {
   return {

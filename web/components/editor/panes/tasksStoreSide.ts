@@ -2,7 +2,7 @@
 // writes refresh every task list of the page.
 
 import type { TasksStore } from '../../../stores/tasks-store';
-import type { NoteSideServices } from './noteSideServices';
+import type { NoteSideServices } from '../meta/noteSideServices';
 
 export type TasksSide = Pick<NoteSideServices, 'listNoteTasks' | 'createTask' | 'toggleTask'>;
 

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import type { BacklinkEntry, NotesStore, OutgoingLinkEntry } from '../../../stores/notes-store';
-import type { NoteSideServices, NoteTask } from './noteSideServices';
+import type { NoteSideServices, NoteTask } from '../meta/noteSideServices';
 
 export interface LinkPanesData {
   readonly backlinks: readonly BacklinkEntry[];

@@ -2,7 +2,7 @@ import { useContext, useMemo } from 'react';
 import { getDeviceId } from '../../../domain/device/deviceId';
 import { usePlatformAdapter } from '../../../platform/adapter';
 import { useTasksStoreApi } from '../../../stores/tasks-store';
-import { NoteSideServicesContext, repositoryNoteSideServices, type NoteSideServices } from './noteSideServices';
+import { NoteSideServicesContext, repositoryNoteSideServices, type NoteSideServices } from '../meta/noteSideServices';
 import { tasksStoreSide } from './tasksStoreSide';
 
 /** The page's tags and tasks services, or the repository-backed ones; tasks go through the page's tasks store when it has one. */

@@ -22,7 +22,7 @@ import {
   type TaskSection,
 } from '../../../stores/tasks-store';
 import { useNotesStoreApi } from '../../../stores/notes-store';
-import { BulkActionsMenu, SelectionBar, useEntityActions } from '../../bulk';
+import { BulkActionsMenu, SelectionBar, useEntityActions } from '../../kit/bulk';
 import { useRowContextMenu } from '../../menus';
 import {
   EntityTagsColorPopover,
@@ -33,7 +33,7 @@ import {
   useTaskActionHandlers,
   type TagsColorTarget,
 } from '../../selection';
-import { useNoteActionContext } from '../../selection/useNoteActionContext';
+import { useNoteActionContext } from '../../kit/useNoteActionContext';
 import { AttachToNotePicker, applyAttachPick, type AttachPick, type AttachPickerTarget } from '../../task-picker';
 import {
   TaskList,

@@ -2,7 +2,7 @@ import { UnstyledButton } from '@mantine/core';
 import type { ReactNode } from 'react';
 import { Icon } from '../../../platform/theme';
 import type { TaskSection } from '../../../stores/tasks-store';
-import { GLYPHS } from '../../icons';
+import { GLYPHS } from '../../kit/icons';
 
 export interface TaskSectionHeaderProps {
   readonly section: TaskSection;

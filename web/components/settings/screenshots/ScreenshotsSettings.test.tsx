@@ -10,7 +10,7 @@ import { initTextResource } from '../../../locales';
 import type { PlatformAdapter } from '../../../platform/adapter';
 import { PlatformAdapterProvider } from '../../../platform/adapter';
 import { SETTING_KEYS } from '../../../platform/settings/keys';
-import { installMantineTestShims } from '../../selection/mantineTestShims';
+import { installMantineTestShims } from '../../kit/mantineTestShims';
 import { ScreenshotsSettings } from './ScreenshotsSettings';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

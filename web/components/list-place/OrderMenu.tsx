@@ -6,7 +6,7 @@ import { chooseOrder, orderMenuModel, type MenuOption, type OrderSubject, type T
 import { textCondition } from '../../domain/search';
 import { Icon } from '../../platform/theme';
 import { useFilterChipsStore, type FilterChipsStore } from '../../stores/filter-chips';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 
 export interface OrderMenuProps {
   readonly chipsStore: FilterChipsStore;

@@ -11,7 +11,7 @@ import {
   type WeekStart,
 } from '../../domain/notes-place';
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 import { useElementWidth } from './useElementWidth';
 
 export interface TimelineStripProps {

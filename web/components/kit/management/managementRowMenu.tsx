@@ -2,8 +2,8 @@
 // is present only when its callback is given, the pin entry always.
 
 import type { TFunction } from 'i18next';
-import { Icon } from '../../platform/theme';
-import type { RowMenuEntry } from '../menus';
+import { Icon } from '../../../platform/theme';
+import type { RowMenuEntry } from '../../menus';
 import { MANAGEMENT_GLYPHS } from './managementGlyphs';
 
 export interface ManagementRowMenuInput {

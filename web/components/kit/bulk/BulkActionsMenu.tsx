@@ -1,10 +1,10 @@
 import { ActionIcon, Menu, Text, Tooltip } from '@mantine/core';
 import { Fragment } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { ActionEntry } from '../../domain/selection';
-import { Icon } from '../../platform/theme';
+import type { ActionEntry } from '../../../domain/selection';
+import { Icon } from '../../../platform/theme';
 import { GLYPHS } from '../icons';
-import { actionGlyph } from '../selection/actionGlyphs';
+import { actionGlyph } from '../actionGlyphs';
 
 export interface BulkActionsMenuProps {
   readonly entries: readonly ActionEntry[];

@@ -1,5 +1,5 @@
 import { Icon } from '../../platform/theme';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from '../kit/icons';
 
 export interface BadgeFlags {
   readonly openInWindow?: boolean;

@@ -10,7 +10,7 @@ import {
   type ActionHandler,
   type ActionItemState,
   type MenuAction,
-} from '../../domain/selection';
+} from '../../../domain/selection';
 
 export interface EntityActionsInput<T extends { readonly id: string }> {
   readonly kind: ActionEntityKind;

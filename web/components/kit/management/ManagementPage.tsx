@@ -3,10 +3,10 @@ import { DndContext } from '@dnd-kit/core';
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { useMemo, type KeyboardEvent, type ReactNode, type Ref } from 'react';
 import { useTranslation } from 'react-i18next';
-import { IconButton } from '../common/IconButton';
+import { IconButton } from '../IconButton';
 import { MANAGEMENT_GLYPHS } from './managementGlyphs';
-import type { SortableSections } from './sortable';
-import './tags.css';
+import type { SortableSections } from '../sortable';
+import './management.css';
 
 /** The create button of a page whose field also names a new entry; Enter in the field does the same. */
 export interface ManagementCreate {

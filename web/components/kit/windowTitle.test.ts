@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { windowTitleOf } from './useNoteHeaderActions';
+import { windowTitleOf } from './windowTitle';
 
 describe('the title of a note window', () => {
   it.each([

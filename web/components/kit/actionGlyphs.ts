@@ -1,7 +1,7 @@
 // Icons of the entity actions (code points of the icon font's Material Symbols glyphs).
 
 import type { MenuAction } from '../../domain/selection';
-import { GLYPHS } from '../icons';
+import { GLYPHS } from './icons';
 
 export const ACTION_GLYPHS: Readonly<Record<MenuAction, number>> = {
   select: 0xe834,

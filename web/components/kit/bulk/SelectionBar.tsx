@@ -1,7 +1,7 @@
 import { Checkbox } from '@mantine/core';
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { IconButton } from '../common/IconButton';
+import { IconButton } from '../IconButton';
 import { GLYPHS } from '../icons';
 import './bulk.css';
 

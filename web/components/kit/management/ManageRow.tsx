@@ -1,8 +1,8 @@
 import { useSortable } from '@dnd-kit/sortable';
 import type { MouseEvent, ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Icon } from '../../platform/theme';
-import { touchMenuProps, type RowTouchMenu } from '../menus';
+import { Icon } from '../../../platform/theme';
+import { touchMenuProps, type RowTouchMenu } from '../../menus';
 import { MANAGEMENT_GLYPHS } from './managementGlyphs';
 
 export interface ManageRowProps {

@@ -6,7 +6,7 @@ import { MantineProvider } from '@mantine/core';
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { installMantineTestShims } from '../selection/mantineTestShims';
+import { installMantineTestShims } from '../mantineTestShims';
 import { ManagementPage, type ManagementCreate } from './ManagementPage';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
