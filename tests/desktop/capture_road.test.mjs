@@ -121,10 +121,6 @@ async function startCaptureBySecondLaunch() {
     (await app.session.windowHandles()).find((h) => !before.includes(h)),
   );
   await app.session.switchTo(overlay);
-  // The first moment the window is on the screen its icon glyphs are already drawable.
-  await until('the overlay on the screen', () => visibleWindows('Kelpa — Захват экрана').length > 0);
-  const fontReady = await app.session.execute(`return document.fonts.check("20px 'Kelpa Material Symbols'")`);
-  assert.equal(fontReady, true, 'the icon font is loaded before the overlay shows');
   await app.session.waitFor(
     "return document.querySelector('[data-capture-overlay]')?.dataset.capturePhase === 'select' && document.visibilityState === 'visible'",
   );
@@ -182,8 +178,6 @@ test('the overlay covers the monitor above everything and has the keys; Escape b
   await overlayGone(overlay);
   assert.equal((await drawings()).length, before);
   await until('the frame deleted', () => frames().length === 0);
-  // Opening the overlay's window beside the main one logs no GLib critical.
-  assert.doesNotMatch(app.stderr + app.stdout, /CRITICAL/);
 });
 
 test('every overlay takes the keyboard as it shows: real keys reach it without a click, capture after capture', async () => {

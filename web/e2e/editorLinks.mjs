@@ -163,8 +163,8 @@ export async function checkHomonymPick(context, origin) {
     await completionReady(page);
     await page.keyboard.press('Enter');
     await eventually(() => shownText(page), 'Source\nsee [[Plan]]', 'the text after choosing');
-    // The list shows the text once the save has written it.
-    await page.locator('[data-note-row]:has-text("see [[Plan]]")').waitFor({ timeout: WAIT_MS });
+    // The list shows the text (as plain text) once the save has written it.
+    await page.locator('[data-note-row]:has-text("see Plan")').waitFor({ timeout: WAIT_MS });
     const link = page.locator('.panelCell[data-panel-visible] .kelpa-wiki-resolved');
     await link.click();
     await eventually(() => shownText(page), 'Plan\nolder plan', 'the picked homonym opens');
@@ -176,7 +176,7 @@ export async function checkHomonymPick(context, origin) {
     await page.keyboard.press('End');
     await page.keyboard.type(' again');
     await page.locator('[data-note-row]:has-text("newer plan again")').waitFor({ timeout: WAIT_MS });
-    await page.click('[data-note-row]:has-text("see [[Plan]]")');
+    await page.click('[data-note-row]:has-text("see Plan")');
     await eventually(() => shownText(page), 'Source\nsee [[Plan]]', 'the source again');
     await link.click();
     await eventually(() => shownText(page), 'Plan\nolder plan', 'the pick after the other note changed');

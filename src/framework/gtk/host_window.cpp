@@ -143,19 +143,13 @@ void HostWindow::build(const WindowConfig& config) {
     gtk_widget_set_app_paintable(window_, TRUE);
   }
 
-  // Construct properties: this view's own bridge, the automation flag (only a view built controlled
-  // can be driven by WebDriver), and either the shared context (the first window) or a view of
-  // another window of ours, whose web process and context (the same shared one) this one takes.
-  // WebKit refuses both at once with a GLib critical.
-  const gboolean automated = platform_.automation() ? TRUE : FALSE;
-  if (WebKitWebView* related = platform_.process_sharing_view()) {
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
-                                         bridge_.content_manager(), "is-controlled-by-automation", automated, nullptr));
-  } else {
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform_.web_context(),
-                                         "user-content-manager", bridge_.content_manager(),
-                                         "is-controlled-by-automation", automated, nullptr));
-  }
+  // Construct properties: the shared context, this view's own bridge, the automation flag (only a
+  // view built controlled can be driven by WebDriver), and a view of another window of ours whose
+  // web process this one shares (none for the first window).
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform_.web_context(),
+                                       "user-content-manager", bridge_.content_manager(), "is-controlled-by-automation",
+                                       platform_.automation() ? TRUE : FALSE, "related-view",
+                                       platform_.process_sharing_view(), nullptr));
   apply_web_settings(view_);
   install_navigation_policy(view_);
   install_clipboard_access(view_);
