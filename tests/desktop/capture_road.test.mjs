@@ -214,6 +214,12 @@ test('every overlay takes the keyboard as it shows: real keys reach it without a
 test('Ctrl+S saves the drawing: the backdrop is the crop, the row is written, the clipboard, the export, the frame gone, the main window back', async () => {
   clipboardText('before');
   const before = await drawings();
+  // The main window's notices are recorded as they come: the "saved" one closes by itself, maybe
+  // before the checks below are through.
+  await app.session.execute(`window.__notices = [];
+    new MutationObserver(() => {
+      for (const n of document.querySelectorAll('.mantine-Notification-root')) window.__notices.push(n.textContent);
+    }).observe(document.body, { childList: true, subtree: true, characterData: true });`);
   const overlay = await startCaptureBySecondLaunch();
   await dragRegion();
 
@@ -265,7 +271,7 @@ test('Ctrl+S saves the drawing: the backdrop is the crop, the row is written, th
   await until('the export', () => existsSync(shots) && readdirSync(shots).some((n) => n.endsWith('.png')));
 
   await app.session.waitFor(
-    "return [...document.querySelectorAll('.mantine-Notification-root')].some((n) => /Снимок сохранён|Capture saved/.test(n.textContent)) || null",
+    "return window.__notices.some((text) => /Снимок сохранён|Capture saved/.test(text)) || null",
   );
 });
 

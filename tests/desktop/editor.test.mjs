@@ -244,9 +244,14 @@ describe('note editor', () => {
     const app = await App.start({});
     try {
       await app.waitForBoot();
+      // Wide enough that the list stays beside the open note.
+      const { id: window } = app.xWindow('Kelpa');
+      xdotool('windowsize', window, 1600, 1000);
+      await app.session.waitFor('return window.innerWidth >= 1500');
       await newNote(app, `Plan${ENTER}milk and bread`);
       await waitForText(app, 'Plan\nmilk and bread', 'the note');
       const search = await app.session.find('[data-testid=search-field]');
+      await app.session.waitFor("const f = document.querySelector('[data-testid=search-field]'); return f !== null && f.getBoundingClientRect().width > 0");
       await app.session.click(search);
       await app.session.waitFor("return document.activeElement?.matches('[data-testid=search-field]')");
       await app.session.sendKeys(search, `${CONTROL}f${RELEASE}`);

@@ -137,11 +137,9 @@ export async function checkFormattingBarAndRussianLayout(context, origin) {
     await bar.waitFor({ state: 'detached', timeout: WAIT_MS });
     expectEqual(await page.evaluate(() => document.activeElement?.classList.contains('cm-content')), true, 'the focus after Escape');
 
-    // A word at the panel's left edge: the bar stays inside the panel, off the list pane.
-    await page
-      .locator(`${PANEL} .cm-line`, { hasText: 'make plain bold' })
-      .getByText('make plain bold')
-      .dblclick({ position: { x: 4, y: 8 } });
+    // A word at the panel's left edge: the bar stays inside the panel, off the list pane. The line
+    // is in pieces now ("plain" is bold), so the line itself is pressed, on its first word.
+    await page.locator(`${PANEL} .cm-line`, { hasText: /make.*plain.*bold/ }).dblclick({ position: { x: 4, y: 8 } });
     await bar.waitFor({ state: 'visible', timeout: WAIT_MS });
     const edges = await page.evaluate((panel) => {
       const panelBox = document.querySelector(`${panel} [data-editor-panel]`)?.getBoundingClientRect();
