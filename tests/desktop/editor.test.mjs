@@ -42,6 +42,14 @@ async function newNote(app, keys) {
 
 const xdotool = (...args) => execFileSync('xdotool', args.map(String));
 
+/** Makes the main window 1600x1000 and answers its X window, once the page has the new size. */
+async function widen(app) {
+  const { id: window } = app.xWindow('Kelpa');
+  xdotool('windowsize', window, 1600, 1000);
+  await app.session.waitFor('return window.innerWidth >= 1500');
+  return window;
+}
+
 // The centre of the first element matching `css`, in the page's (and the window's) coordinates.
 const centreOf = (app, css) =>
   app.session.execute(
@@ -195,9 +203,7 @@ describe('note editor', () => {
     try {
       await app.waitForBoot();
       // Wide enough that the source panel keeps the pointer when the new panel opens beside it.
-      const { id: window } = app.xWindow('Kelpa');
-      xdotool('windowsize', window, 1600, 1000);
-      await app.session.waitFor('return window.innerWidth >= 1500');
+      const window = await widen(app);
       await targetAndSource(app);
       await app.session.execute(`window.__clicks = 0; document.addEventListener('click', () => (window.__clicks += 1), true);`);
       const at = await centreOf(app, '.panelCell[data-panel-visible] .kelpa-wiki-resolved');
@@ -245,9 +251,7 @@ describe('note editor', () => {
     try {
       await app.waitForBoot();
       // Wide enough that the list stays beside the open note.
-      const { id: window } = app.xWindow('Kelpa');
-      xdotool('windowsize', window, 1600, 1000);
-      await app.session.waitFor('return window.innerWidth >= 1500');
+      await widen(app);
       await newNote(app, `Plan${ENTER}milk and bread`);
       await waitForText(app, 'Plan\nmilk and bread', 'the note');
       const search = await app.session.find('[data-testid=search-field]');
