@@ -193,15 +193,13 @@ test("a start over a database that lost its drawings halts the backdrop scan and
   const second = await App.start({ home });
   try {
     await second.waitForBoot();
-    const title = await second.session.waitFor(
-      `return [...document.querySelectorAll('.mantine-Notification-title')].map((e) => e.textContent).find((t) => /Скан подложек|Backdrop scan/.test(t)) ?? null;`,
-      { timeoutMs: 10000 },
+    // Title and text are read together: on a busy machine the notice may close between two reads.
+    const notice = await second.session.waitFor(
+      `const n = [...document.querySelectorAll('.mantine-Notification-root')].find((e) => /Скан подложек|Backdrop scan/.test(e.querySelector('.mantine-Notification-title')?.textContent ?? ''));
+       return n ? { title: n.querySelector('.mantine-Notification-title').textContent, message: n.querySelector('.mantine-Notification-description')?.textContent ?? '' } : null;`,
     );
-    assert.match(title, /Скан подложек остановлен|Backdrop scan stopped/);
-    const message = await second.session.execute(
-      `return [...document.querySelectorAll('.mantine-Notification-description')].map((e) => e.textContent).join(' | ');`,
-    );
-    assert.match(message, /: 3\./);
+    assert.match(notice.title, /Скан подложек остановлен|Backdrop scan stopped/);
+    assert.match(notice.message, /: 3\./);
     assert.deepEqual(
       list(drawings).filter((n) => n.endsWith(".png")),
       [...orphans.map((id) => `${id}.png`), `${orphans[0]}.export.png`].sort(),

@@ -110,8 +110,10 @@ describe('the text of a note', () => {
       await newNote(app);
       // Real X keys at a steady 100 ms, never the half second the save waits for after a key.
       typist = spawn('xdotool', ['type', '--delay', '100', burst], { stdio: 'ignore' });
-      const typing = () => typist.exitCode === null && typist.signalCode === null;
       const received = async () => (await app.session.execute(shownText)).split('\n')[0];
+      // The keys still come while the editor holds less than the burst: on a busy machine xdotool
+      // may have sent them all while the page is still taking them in.
+      const typing = async () => (await received()).length < burst.length;
 
       // Once the editor holds 20 keys, those keys must reach the database while the keys still come.
       const shown = await waitUntil(async () => ((await received()).length >= 20 ? received() : null), 'the first keys in the editor', 30000);
@@ -121,13 +123,13 @@ describe('the text of a note', () => {
           const [note] = await liveNotes(app);
           const body = note?.body.split('\n')[0] ?? '';
           if (body.length >= shown.length) return body;
-          if (!typing()) throw new Error(`nothing typed during the burst was saved before it ended (stored: ${JSON.stringify(body)})`);
+          if (!(await typing())) throw new Error(`nothing typed during the burst was saved before it ended (stored: ${JSON.stringify(body)})`);
           return null;
         },
         'a save during the burst',
         60000,
       );
-      assert.ok(typing(), 'the burst still goes on');
+      assert.ok(await typing(), 'the burst still goes on');
       process.kill(app.programPid(), 'SIGKILL');
     } finally {
       if (typist !== null && typist.exitCode === null) typist.kill();
