@@ -191,11 +191,13 @@ export async function checkNewNoteIsListed(context, origin) {
     await waitForTitles(page, ['Groceries']);
     // A long burst of keys can be saved in two steps (the save's latest time runs from the first
     // change): the row shows the whole body once the last step is written.
-    await page.waitForFunction(
-      (text) => document.querySelector('[data-note-row] .noteListRowBody')?.textContent === text,
-      'Milk, bread and <b>cheese</b>',
-      { timeout: WAIT_MS },
-    ).catch(() => undefined);
+    await page
+      .waitForFunction(
+        (text) => document.querySelector('[data-note-row] .noteListRowBody')?.textContent === text,
+        'Milk, bread and <b>cheese</b>',
+        { timeout: WAIT_MS },
+      )
+      .catch(() => undefined);
     const row = await page.$eval('[data-note-row]', (el) => ({
       body: el.querySelector('.noteListRowBody')?.textContent,
       bold: el.querySelectorAll('b').length,
