@@ -26,7 +26,7 @@ class ManifestGrants : public ::testing::Test {
   fw::Acl acl{build_manifest().grants};
 };
 
-TEST_F(ManifestGrants, GrantsOneHundredTwentyEightServiceCommands) { EXPECT_EQ(acl.granted_commands(), 128u); }
+TEST_F(ManifestGrants, GrantsOneHundredTwentyNineServiceCommands) { EXPECT_EQ(acl.granted_commands(), 129u); }
 
 TEST_F(ManifestGrants, PerWindowKind) {
   struct Case {
