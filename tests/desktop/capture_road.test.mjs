@@ -211,6 +211,31 @@ test('every overlay takes the keyboard as it shows: real keys reach it without a
   await until('the frames deleted', () => frames().length === 0);
 });
 
+test('Ctrl+S right after a region is drawn saves it, capture after capture, with no click to give the overlay the keys', async () => {
+  const title = 'Kelpa — Захват экрана';
+  for (let round = 1; round <= 6; round++) {
+    const rows = (await drawings()).length;
+    const before = await app.session.windowHandles();
+    const launched = await secondLaunch(app.home, ['--capture-screen']);
+    assert.equal(launched.code, 0, launched.stderr);
+    const overlay = await until(`overlay ${round}`, async () => (await app.session.windowHandles()).find((h) => !before.includes(h)));
+    await app.session.switchTo(overlay);
+    await app.session.waitFor("return document.querySelector('[data-capture-overlay]')?.dataset.capturePhase === 'select' || null");
+    await until(`overlay ${round} on the screen`, () => visibleWindows(title).length > 0);
+    // The region is drawn by dragging (a press that makes no click), then the keys at once.
+    await dragRegion();
+    xdotool('key', 'ctrl+s');
+    try {
+      await overlayGone(overlay);
+    } catch (error) {
+      const focus = spawnSync('xdotool', ['getwindowfocus'], { encoding: 'utf8', env: xenv() }).stdout.trim();
+      throw new Error(`round ${round}, ${error.message}: the keyboard focus is on ${focus}, the overlay is ${visibleWindows(title).join()}`);
+    }
+    assert.equal((await drawings()).length, rows + 1, `round ${round}: one new drawing`);
+  }
+  await until('the frames deleted', () => frames().length === 0);
+});
+
 test('Ctrl+S saves the drawing: the backdrop is the crop, the row is written, the clipboard, the export, the frame gone, the main window back', async () => {
   clipboardText('before');
   const before = await drawings();

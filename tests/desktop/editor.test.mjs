@@ -1,12 +1,15 @@
 // The note editor in the engine users run: typing, formatting by key, completing a wiki link
 // from the note titles and following it with a click (and with Shift into a new panel); keys
-// typed at once after "New note"; the mouse's back and forward buttons.
+// typed at once after "New note" and into a quick note still starting; the
+// mouse's back and forward buttons.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
+import { promisify } from 'node:util';
 import { App } from './lib/app.mjs';
+import { homeEnv } from './lib/launch.mjs';
 import { afterRender, waitUntil } from './lib/wait.mjs';
-import { activeWindow, focusedWindow } from './lib/xfocus.mjs';
+import { activeWindow, focusedWindow, waitForFocusedWindow } from './lib/xfocus.mjs';
 
 const ENTER = '\uE007';
 const END = '\uE010';
@@ -192,6 +195,63 @@ describe('note editor', () => {
         async () => (await notes()) === expected,
         'both notes saved, each with its own keys',
       ).catch(async () => assert.fail(`the notes are ${await notes()}`));
+    } finally {
+      await app.stop();
+      app.cleanup();
+    }
+  });
+
+  test('keys typed before the press of "New note" stay in the note they were typed in, the ones after it go to the new note', async () => {
+    const app = await App.start({});
+    try {
+      await app.waitForBoot();
+      await newNote(app, 'Before');
+      const db = (await app.invoke('get_db_url')).value;
+      const notes = async () =>
+        JSON.stringify((await app.invoke('sql.select', { db, query: "SELECT body FROM entities WHERE kind = 'note' ORDER BY created_at" })).value);
+      const { id: window } = app.xWindow('Kelpa');
+      const at = await centreOf(app, '[data-testid=new-note]');
+      xdotool('windowactivate', window);
+      await waitUntil(() => activeWindow() === window && focusedWindow() === window, 'the main window with the keyboard');
+      // Real X input: keys into the open note, the click on "New note" at once, keys after it,
+      // while the page is busy. The engine hands the page one key at a time but the pointer's
+      // events at once, so the keys typed before the press reach the page after it.
+      await app.session.execute('setTimeout(() => { const from = performance.now(); while (performance.now() - from < 1500); }, 0)');
+      xdotool('type', '--delay', '20', ' and more');
+      xdotool('mousemove', '--window', window, at.x, at.y, 'click', '1');
+      xdotool('type', '--delay', '20', 'After');
+      const expected = JSON.stringify([{ body: 'Before and more\n' }, { body: 'After\n' }]);
+      await waitUntil(async () => (await notes()) === expected, 'each note with its own keys').catch(async () =>
+        assert.fail(`the notes are ${await notes()}, expected ${expected}`),
+      );
+    } finally {
+      await app.stop();
+      app.cleanup();
+    }
+  });
+
+  test('keys typed as soon as a quick note window has the keyboard, before its page has started, land in the quick note in order', async () => {
+    const app = await App.start({});
+    try {
+      await app.waitForBoot();
+      const { id: main } = app.xWindow('Kelpa');
+      xdotool('windowactivate', main);
+      await waitUntil(() => activeWindow() === main && focusedWindow() === main, 'the main window with the keyboard');
+      // A second launch asks the running program for a quick note, as a desktop shortcut does.
+      const launch = promisify(execFile)(process.env.KELPA_BIN, ['--quick-note'], { env: homeEnv(app.home) });
+      await waitForFocusedWindow([main], 'the quick note window with the keyboard');
+      xdotool('type', '--delay', '8', 'Jot this');
+      xdotool('key', 'Return');
+      xdotool('type', '--delay', '8', 'down now');
+      await launch;
+      const db = (await app.invoke('get_db_url')).value;
+      const body = async () => (await app.invoke('sql.select', { db, query: "SELECT body FROM entities WHERE kind = 'note'" })).value.map((n) => n.body);
+      // The last key typed is in: every key before it has been handled.
+      const saved = await waitUntil(async () => {
+        const bodies = await body();
+        return bodies.length === 1 && bodies[0].includes('now') ? bodies : null;
+      }, 'the quick note saved with the last key');
+      assert.deepEqual(saved, ['Jot this\ndown now']);
     } finally {
       await app.stop();
       app.cleanup();

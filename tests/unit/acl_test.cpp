@@ -26,7 +26,7 @@ class ManifestGrants : public ::testing::Test {
   fw::Acl acl{build_manifest().grants};
 };
 
-TEST_F(ManifestGrants, GrantsOneHundredTwentyEightServiceCommands) { EXPECT_EQ(acl.granted_commands(), 128u); }
+TEST_F(ManifestGrants, GrantsOneHundredTwentyNineServiceCommands) { EXPECT_EQ(acl.granted_commands(), 129u); }
 
 TEST_F(ManifestGrants, PerWindowKind) {
   struct Case {
@@ -40,6 +40,7 @@ TEST_F(ManifestGrants, PerWindowKind) {
       {"window.set_focus", "note-1", true},
       {"window.start_dragging", "note-1", true},
       {"window.set_always_on_top", "note-1", true},
+      {"window.release_keys", "note-1", true},
       // ...but not read or rename files, write clipboard images or open save dialogs.
       {"fs.read_file", "note-1", false},
       {"fs.rename", "note-1", false},
@@ -65,6 +66,7 @@ TEST_F(ManifestGrants, PerWindowKind) {
       {"window.minimize", "capture", false},
       {"window.start_dragging", "capture", false},
       {"window.set_always_on_top", "capture", false},
+      {"window.release_keys", "capture", false},
       // Only the main window creates windows through the window service or picks files.
       {"window.create", "main", true},
       {"window.create", "note-1", false},

@@ -8,6 +8,7 @@ import { initTouchDiag, installTouchTracker } from '../feature/desktop';
 import { readWindowParams } from '../feature/windows';
 import { i18n, initTextResource } from '../locales';
 import { createPlatformAdapter } from '../platform/adapter';
+import { releaseWindowKeys } from '../platform/commands';
 import { installDevConsoleHandle } from '../platform/devConsole';
 import { App } from './App';
 import { wireBootFallbackCopy } from './boot/bootFallback';
@@ -37,8 +38,12 @@ installTouchTracker(document);
 void initTouchDiag();
 if (params.kind === 'main') reportFirstContent();
 // A note window's editor takes the focus when its note is new and empty (the quick note): keys
-// typed while the window starts wait for it; any other note ends the hold once it is shown.
-if (params.kind === 'satellite' && params.ref.kind === 'note') holdKeys({ noteId: params.ref.id });
+// typed while the window starts wait for it; any other note ends the hold once it is shown. The
+// window kept the keys that came before this script ran: they join the hold now, first.
+if (params.kind === 'satellite' && params.ref.kind === 'note') {
+  holdKeys({ noteId: params.ref.id });
+  releaseWindowKeys().catch((err: unknown) => console.error('[windows] the keys the window kept could not be handed on', err));
+}
 
 const container = document.getElementById('root');
 if (container === null) throw new Error('page has no #root element');

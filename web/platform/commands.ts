@@ -42,6 +42,8 @@ export const setWindowBackdrop = (effect: BackdropEffect | null, dark: boolean):
   invoke<void>('set_window_backdrop', { effect, dark });
 export const revealWindow = (background: RgbColour | null): Promise<void> => invoke<void>('reveal_window', { background });
 export const skipWindowReveal = (): Promise<void> => invoke<void>('skip_window_reveal');
+/** This page listens for keys now: the keys its window kept while the page started reach it, in order. */
+export const releaseWindowKeys = (): Promise<void> => invoke<void>('window.release_keys');
 export const setWindowBackground = (background: RgbColour | null): Promise<void> => invoke<void>('set_window_background', { background });
 
 // Tray, background presence and system-wide shortcuts.

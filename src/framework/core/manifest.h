@@ -34,6 +34,9 @@ struct WindowConfig {
   bool center = false;
   // Takes the keyboard focus when it is mapped; one created hidden takes it when it is first shown.
   bool focus = true;
+  // Keeps the keys that reach the window before its page is listening for them, and hands them to
+  // the page in the order they came once it says so (`Window::release_keys`).
+  bool hold_keys = false;
   bool always_on_top = false;
   bool skip_taskbar = false;
   bool shadow = true;

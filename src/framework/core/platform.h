@@ -56,6 +56,9 @@ class Window {
   virtual void unmaximize() = 0;
   // Asks the window manager for the keyboard focus (raising the window).
   virtual void set_focus() = 0;
+  // The page listens for keys now: the keys a window built with `hold_keys` kept until then reach
+  // it, in order, before any later one. Nothing for other windows.
+  virtual void release_keys() {}
 
   virtual bool is_visible() const = 0;
   virtual bool is_minimized() const = 0;

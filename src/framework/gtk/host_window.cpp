@@ -134,6 +134,7 @@ void HostWindow::build(const WindowConfig& config) {
   // size above already do.
   if (config.fullscreen) gtk_window_fullscreen(window);
   focus_on_first_show_ = config.focus && !config.visible;
+  holding_keys_ = config.hold_keys;
 
   always_on_top_ = config.always_on_top;
   transparent_ = config.transparent;
@@ -178,6 +179,8 @@ void HostWindow::connect_signals() {
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(&HostWindow::on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(&HostWindow::on_focus_out), this);
   g_signal_connect(window_, "map-event", G_CALLBACK(&HostWindow::on_map), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(&HostWindow::on_key), this);
+  g_signal_connect(window_, "key-release-event", G_CALLBACK(&HostWindow::on_key), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(&HostWindow::on_configure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(&HostWindow::on_window_state), this);
   g_signal_connect(window_, "draw", G_CALLBACK(&HostWindow::on_draw), this);
@@ -188,6 +191,7 @@ void HostWindow::connect_signals() {
 
 HostWindow::~HostWindow() {
   bridge_.detach();
+  for (GdkEvent* key : held_keys_) gdk_event_free(key);
   if (!window_) return;
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
@@ -410,6 +414,28 @@ void HostWindow::set_focus() {
   if (native && GDK_IS_X11_WINDOW(native)) time = gdk_x11_get_server_time(native);
 #endif
   gtk_window_present_with_time(GTK_WINDOW(window_), time);
+}
+
+void HostWindow::release_keys() {
+  if (!holding_keys_) return;
+  holding_keys_ = false;
+  // Handed on at once, on the main thread: a key that comes after this reaches the window's
+  // handler only once these have gone to the web view, so the order holds.
+  std::vector<GdkEvent*> keys = std::move(held_keys_);
+  held_keys_.clear();
+  for (GdkEvent* key : keys) {
+    gtk_window_propagate_key_event(GTK_WINDOW(window_), &key->key);
+    gdk_event_free(key);
+  }
+}
+
+// Before the page listens, the web view would drop a key: the window keeps it instead, and hands
+// it to the web view once the page listens.
+gboolean HostWindow::on_key(GtkWidget*, GdkEvent* event, gpointer self) {
+  auto* window = static_cast<HostWindow*>(self);
+  if (!window->holding_keys_) return FALSE;
+  window->held_keys_.push_back(gdk_event_copy(event));
+  return TRUE;
 }
 
 void HostWindow::emit(WindowEventKind kind) {

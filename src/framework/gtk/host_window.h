@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bridge.h"
 #include "framework/core/app.h"
@@ -32,6 +33,7 @@ class HostWindow final : public Window {
   void maximize() override;
   void unmaximize() override;
   void set_focus() override;
+  void release_keys() override;
 
   bool is_visible() const override;
   bool is_minimized() const override { return minimized_; }
@@ -85,6 +87,7 @@ class HostWindow final : public Window {
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_map(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_key(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
   static gboolean on_draw(GtkWidget*, cairo_t*, gpointer self);
@@ -108,6 +111,10 @@ class HostWindow final : public Window {
   bool focus_on_first_show_ = false;
   // Shown for the first time: ask for the keys once the window is on the screen.
   bool activate_on_map_ = false;
+  // Built with `hold_keys` and its page not listening yet: the key presses and releases that
+  // reached the window meanwhile, in order (owned copies).
+  bool holding_keys_ = false;
+  std::vector<GdkEvent*> held_keys_;
   gint64 last_crash_reload_ = 0;          // monotonic microseconds
   std::optional<GdkRectangle> geometry_;  // last configure: position and size
   std::optional<Point> hidden_at_;        // where the window was when it was hidden

@@ -78,6 +78,7 @@ Json open_application_window(Call& call) {
   config.visible = options.boolean("visible").value_or(true);
   config.resizable = options.boolean("resizable").value_or(true);
   config.focus = options.boolean("focus").value_or(true);
+  config.hold_keys = options.boolean("holdKeys").value_or(false);
   config.always_on_top = options.boolean("alwaysOnTop").value_or(false);
   config.fullscreen = options.boolean("fullscreen").value_or(false);
   config.background = colour(options, "backgroundColor");

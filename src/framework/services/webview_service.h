@@ -18,7 +18,7 @@ bool creatable_window_label(std::string_view label);
 bool application_page_url(std::string_view url);
 
 // Creates a window from a page's request {options: {label, url, title, width, height, minWidth,
-// minHeight, decorations, transparent, visible, resizable, focus, alwaysOnTop, fullscreen,
+// minHeight, decorations, transparent, visible, resizable, focus, holdKeys, alwaysOnTop, fullscreen,
 // backgroundColor ([r, g, b] or [r, g, b, a])}} after the checks above (the window "capture" shows
 // only capture.html); "webview.create_webview_window" and "window.create" both answer with it.
 Json open_application_window(Call& call);

@@ -158,6 +158,7 @@ class WindowService final : public Service {
     action(t, "show", [](Window& w) { w.show(); });
     action(t, "hide", [](Window& w) { w.hide(); });
     action(t, "set_focus", [](Window& w) { w.set_focus(); });
+    action(t, "release_keys", [](Window& w) { w.release_keys(); });
     action(t, "minimize", [](Window& w) { w.minimize(); });
     action(t, "unminimize", [](Window& w) { w.unminimize(); });
     action(t, "start_dragging", [](Window& w) { w.start_dragging(); });

@@ -97,7 +97,7 @@ std::vector<fw::Grant> grants() {
         "toggle_maximize"},
        kMainNoteDrawing},
       {"window", {"hide", "show"}, kMainCapture},
-      {"window", {"set_always_on_top"}, kNoteDrawing},
+      {"window", {"set_always_on_top", "release_keys"}, kNoteDrawing},
       {"window", {"create"}, kMain},
   };
 }

@@ -6,7 +6,7 @@ import { forwardRef, useEffect, useImperativeHandle, useLayoutEffect, useRef, us
 import { useTranslation } from 'react-i18next';
 import { buildEditorExtensions, createEditorCompartments, type EditorExtensionSlots } from './buildEditorExtensions';
 import { editorFindPhrases } from './editorFindPhrases';
-import { claimHeldKeys, noteTakesNoKeys } from '../kit/heldKeys';
+import { claimHeldKeys, heldKeysHandedTo, noteTakesNoKeys, onHeldKeysHandedOver, receiveKeysTypedBeforePress } from '../kit/heldKeys';
 import { typeHeldKeys } from './typeHeldKeys';
 import { EditorOverlays, type ContextMenuLinks, type EditorOverlaysHandle } from './formatting';
 import { calloutDisplayNames, calloutDisplayNamesOf } from './markdown';
@@ -159,6 +159,38 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
     view.dispatch({ selection: { anchor: 0 } });
     const held = claimHeldKeys();
     if (!live.current.readOnly) typeHeldKeys(view, held);
+  });
+
+  // Keys typed here just before a press of "New note" that reach the page after it go into this
+  // editor, as long as it still shows the note they were typed in.
+  useEffect(
+    () =>
+      receiveKeysTypedBeforePress((element) => {
+        const view = viewRef.current;
+        const shown = appliedFor.current;
+        if (view === null || shown === null || !view.contentDOM.contains(element)) return null;
+        return (key) => {
+          if (viewRef.current !== view || appliedFor.current !== shown || live.current.readOnly) return false;
+          typeHeldKeys(view, [key]);
+          return true;
+        };
+      }),
+    [],
+  );
+
+  // The panel that had the focus closed and this editor's note is the one to take it: the editor
+  // takes the focus where its caret was, and the keys typed since the close go in first.
+  useEffect(() => {
+    const take = () => {
+      const view = viewRef.current;
+      const { noteId: shown, visible: isShown, readOnly: locked } = live.current;
+      if (view === null || !isShown || appliedFor.current !== shown || !heldKeysHandedTo(shown)) return;
+      view.focus();
+      const held = claimHeldKeys();
+      if (!locked) typeHeldKeys(view, held);
+    };
+    take();
+    return onHeldKeysHandedOver(take);
   });
 
   // Escape in the editor (not in its find fields, not while completing) leaves the editor.

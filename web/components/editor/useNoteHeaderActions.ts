@@ -8,6 +8,7 @@ import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
 import { isAndroid } from '../../platform/runtime';
 import { GLYPHS } from '../kit/icons';
+import { closePanelHandingKeys } from '../kit/closePanelHandingKeys';
 import { confirmDeleteNote } from './confirmDelete';
 import { holdKeys } from '../kit/heldKeys';
 import { windowTitleOf } from '../kit/windowTitle';
@@ -202,7 +203,7 @@ export function useNoteHeaderActions({
           label: t('actions.close'),
           glyph: GLYPHS.close,
           onSelect: () =>
-            void closeThisPanel().catch((err: unknown) =>
+            void closePanelHandingKeys(closeThisPanel, () => store.getState().workspace).catch((err: unknown) =>
               reportFailure(t, '[tabs] failed to close tabs', 'editor.closeTabsFailedTitle', err),
             ),
         },

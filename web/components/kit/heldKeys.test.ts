@@ -1,6 +1,15 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { claimHeldKeys, holdingKeys, holdKeys, holdKeysFromPress, noteTakesNoKeys } from './heldKeys';
+import {
+  claimHeldKeys,
+  heldKeysHandedTo,
+  holdingKeys,
+  holdKeys,
+  holdKeysFromPress,
+  noteTakesNoKeys,
+  onHeldKeysHandedOver,
+  receiveKeysTypedBeforePress,
+} from './heldKeys';
 
 afterEach(() => {
   claimHeldKeys();
@@ -145,10 +154,92 @@ describe('holding from the press of "New note"', () => {
     expect(holdingKeys()).toBe(false);
   });
 
+  // A key typed before the press that reaches the page after it: the event is made before the
+  // press (its time stamp is earlier) and dispatched after it. The clock moves on between events.
+  const typedKey = (key: string) => {
+    vi.advanceTimersByTime(1);
+    const event = new KeyboardEvent('keydown', { key, code: `Key${key.toUpperCase()}`, bubbles: true, cancelable: true });
+    vi.advanceTimersByTime(1);
+    return event;
+  };
+
+  it('keys typed before the press that come after it go into the editor that had the keyboard, before and after the new editor takes the hold', () => {
+    vi.useFakeTimers();
+    const editor = document.createElement('div');
+    editor.tabIndex = 0;
+    document.body.append(editor);
+    editor.focus();
+    const typedBefore: string[] = [];
+    const stopReceiving = receiveKeysTypedBeforePress((element) => (element === editor ? (key) => typedBefore.push(key.key) > 0 : null));
+    const [early, late] = [typedKey('e'), typedKey('l')];
+    const newNote = button();
+    newNote.addEventListener('pointerdown', (event) => holdKeysFromPress(event));
+    pointer('pointerdown', newNote);
+    newNote.focus();
+    const reachedButton = vi.fn();
+    newNote.addEventListener('keydown', reachedButton);
+    newNote.dispatchEvent(early);
+    holdKeys();
+    expect(claimHeldKeys()).toEqual([]);
+    newNote.dispatchEvent(late);
+    stopReceiving();
+    expect(typedBefore).toEqual(['e', 'l']);
+    expect([early.defaultPrevented, late.defaultPrevented]).toEqual([true, true]);
+    expect(reachedButton).not.toHaveBeenCalled();
+    // A key typed after the press goes where the keyboard is now.
+    expect(newNote.dispatchEvent(typedKey('a'))).toBe(true);
+    expect(reachedButton).toHaveBeenCalledTimes(1);
+  });
+
+  it('a key typed before the press goes on to the editor while that still has the keyboard', () => {
+    vi.useFakeTimers();
+    const editor = document.createElement('div');
+    editor.tabIndex = 0;
+    document.body.append(editor);
+    editor.focus();
+    const reachedEditor = vi.fn();
+    editor.addEventListener('keydown', reachedEditor);
+    const early = typedKey('e');
+    const newNote = button();
+    newNote.addEventListener('pointerdown', (event) => holdKeysFromPress(event));
+    pointer('pointerdown', newNote);
+    editor.dispatchEvent(early);
+    expect(early.defaultPrevented).toBe(false);
+    expect(reachedEditor).toHaveBeenCalledTimes(1);
+    expect(claimHeldKeys()).toEqual([]);
+  });
+
   it('a press of another button than the primary one holds nothing', () => {
     const newNote = button();
     newNote.addEventListener('pointerdown', (event) => holdKeysFromPress(event));
     pointer('pointerdown', newNote, { button: 2 });
     expect(holdingKeys()).toBe(false);
+  });
+});
+
+describe('holding the keys while a closed panel hands the focus on', () => {
+  it("waits for the named note's editor, which takes the keys although its note is not new", () => {
+    const handedOver = vi.fn();
+    const stop = onHeldKeysHandedOver(handedOver);
+    const hold = holdKeys();
+    keyDown({ key: 'k', code: 'KeyK' });
+    expect(heldKeysHandedTo('n2')).toBe(false);
+    hold.handTo('n2');
+    stop();
+    expect(handedOver).toHaveBeenCalledTimes(1);
+    expect(heldKeysHandedTo('n2')).toBe(true);
+    noteTakesNoKeys('n2');
+    expect(holdingKeys()).toBe(true);
+    expect(claimHeldKeys().map((k) => k.key)).toEqual(['k']);
+    expect(heldKeysHandedTo('n2')).toBe(false);
+  });
+
+  it('a hold that another one replaced is not handed on', () => {
+    const first = holdKeys({ target: window });
+    first.cancel();
+    const second = holdKeys();
+    first.handTo('n1');
+    expect(heldKeysHandedTo('n1')).toBe(false);
+    second.cancel();
   });
 });

@@ -2,6 +2,7 @@ import { Trans, useTranslation } from 'react-i18next';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
 import { IconButton } from '../kit/IconButton';
+import { closePanelHandingKeys } from '../kit/closePanelHandingKeys';
 import { holdKeys, holdKeysFromPress } from '../kit/heldKeys';
 import { GLYPHS } from '../kit/icons';
 
@@ -23,9 +24,10 @@ export function EmptyPanel({ groupId, onShowList }: EmptyPanelProps) {
     });
   };
   const closeGroup = () => {
-    store
-      .closeGroup(groupId)
-      .catch((err: unknown) => reportFailure(t, '[tabs] failed to close the panel', 'editor.closePanelFailedTitle', err));
+    closePanelHandingKeys(
+      () => store.closeGroup(groupId),
+      () => store.getState().workspace,
+    ).catch((err: unknown) => reportFailure(t, '[tabs] failed to close the panel', 'editor.closePanelFailedTitle', err));
   };
   return (
     <section

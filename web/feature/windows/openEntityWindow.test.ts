@@ -55,6 +55,7 @@ describe('openEntityWindow', () => {
         decorations: false,
         transparent: true,
         visible: true,
+        holdKeys: true,
       },
     ]);
     expect(calls).toEqual(['pending n1', 'created']);

@@ -103,7 +103,7 @@ export async function openEntityWindow(
 
   let creation: Promise<void>;
   try {
-    creation = (options.createWindow ?? createSatelliteWindow)(label, satelliteWindowOptions(url, options.title));
+    creation = (options.createWindow ?? createSatelliteWindow)(label, satelliteWindowOptions(url, options.title, ref.kind === 'note'));
   } catch (err) {
     console.error(`[windows] creating the window ${label} failed`, err);
     rollBack();

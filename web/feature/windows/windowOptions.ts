@@ -34,9 +34,11 @@ export interface SatelliteWindowOptions {
   readonly decorations: false;
   readonly transparent: true;
   readonly visible: true;
+  /** The window keeps the keys typed before its page listens, until the page takes them (a note's window). */
+  readonly holdKeys: boolean;
 }
 
-export function satelliteWindowOptions(url: string, title?: string | null): SatelliteWindowOptions {
+export function satelliteWindowOptions(url: string, title?: string | null, holdKeys = false): SatelliteWindowOptions {
   return {
     url,
     title: satelliteWindowTitle(title),
@@ -44,5 +46,6 @@ export function satelliteWindowOptions(url: string, title?: string | null): Sate
     decorations: false,
     transparent: true,
     visible: true,
+    holdKeys,
   };
 }
