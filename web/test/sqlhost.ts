@@ -144,6 +144,7 @@ export class SqlHost implements LocalPlace {
   /** The commands the pages sent and have no answer to yet, by window. */
   private readonly underway = new Set<{ readonly window: WindowLabel; readonly cmd: string }>();
   private whenNoneUnderway: (() => void)[] = [];
+  private readonly onSent = new Set<(window: WindowLabel, cmd: string) => void>();
   private readonly storage: SettingsStorage = {
     read: (key) => this.settings.get(key) ?? null,
     write: (key, value) => void this.settings.set(key, value),
@@ -225,6 +226,19 @@ export class SqlHost implements LocalPlace {
     return [...this.underway].filter((call) => window === undefined || call.window === window).map((call) => call.cmd);
   }
 
+  /** Resolves once the page of `window` has sent `cmd` (at once while one is on its way). */
+  sent(window: WindowLabel, cmd: string): Promise<void> {
+    if (this.requestsUnderway(window).includes(cmd)) return Promise.resolve();
+    return new Promise((resolve) => {
+      const watch = (from: WindowLabel, sentCmd: string) => {
+        if (from !== window || sentCmd !== cmd) return;
+        this.onSent.delete(watch);
+        resolve();
+      };
+      this.onSent.add(watch);
+    });
+  }
+
   /**
    * Waits until every command the pages sent has its answer and what the answers set going has
    * run as far as its next command: the sign that a page has done all it will do about an event
@@ -243,6 +257,7 @@ export class SqlHost implements LocalPlace {
   track<T>(window: WindowLabel, cmd: string, answer: Promise<T>): Promise<T> {
     const call = { window, cmd };
     this.underway.add(call);
+    for (const watch of [...this.onSent]) watch(window, cmd);
     const done = () => {
       this.underway.delete(call);
       if (this.underway.size > 0) return;
