@@ -6,6 +6,7 @@
 //   const main = host.adapter();                  // window "main"
 //   const other = host.adapter('note-abc');       // a second window of the same program
 //   await host.settled();                         // every request of its pages answered
+//   await host.sent('main', 'sql.select');        // the page of "main" has sent a select
 //
 // or, for a host of a single test, `startSqlHost()` ... `await host.stop()`.
 //
