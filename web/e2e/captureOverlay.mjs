@@ -1,7 +1,7 @@
 // Browser checks of the capture overlay page on a fake host (fakeCaptureHost.mjs): selecting a
 // region and its minimum size, the region handles, save, hand-off, copy and leaving with the
 // discard dialog. The viewport and the frame have the same size, so a CSS pixel is a frame pixel.
-import { hostCalls, installFakeCaptureHost, patternPng } from './fakeCaptureHost.mjs';
+import { hostCalls, installFakeCaptureHost, patternPng, releaseHeld } from './fakeCaptureHost.mjs';
 
 const WAIT_MS = 15_000;
 const VIEW = { width: 800, height: 500 };
@@ -32,7 +32,7 @@ function expectEqual(actual, expected, what) {
  * one of `expectedErrors`.
  * @param {import('playwright-core').BrowserContext} context
  * @param {string} origin
- * @param {{ language?: string, scheme?: string, contrast?: boolean, frame?: Buffer, failCommands?: string[], failOnce?: string[], slowCommands?: Record<string, number>, unreadableUnder?: string, expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
+ * @param {{ language?: string, scheme?: string, contrast?: boolean, frame?: Buffer, failCommands?: string[], failOnce?: string[], holdCommands?: string[], unreadableUnder?: string, expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
  */
 export async function openOverlay(context, origin, options = {}) {
   const page = await context.newPage();
@@ -50,7 +50,7 @@ export async function openOverlay(context, origin, options = {}) {
     frame: options.frame ?? FRAME,
     failCommands: options.failCommands ?? [],
     failOnce: options.failOnce ?? [],
-    slowCommands: options.slowCommands ?? {},
+    holdCommands: options.holdCommands ?? [],
     ...(options.unreadableUnder === undefined ? {} : { unreadableUnder: options.unreadableUnder }),
   });
   await page.addInitScript(
@@ -368,13 +368,19 @@ export async function checkSaveOnceAndHandoff(context, origin) {
   }
 
   // Copy and close while the crop is still on its way change nothing: the save finishes alone.
-  const busy = await openOverlay(context, origin, { slowCommands: { save_capture_region: 600 } });
+  const busy = await openOverlay(context, origin, { holdCommands: ['save_capture_region'] });
   try {
     await selectRegion(busy.page, 300, 100, 200, 150);
     await drawRect(busy.page, 330, 130, 420, 200);
     await busy.page.keyboard.press('Control+s');
+    await busy.page.waitForFunction(
+      () => /** @type {any} */ (window).__fakeHost.calls.some((/** @type {any} */ c) => c.cmd === 'save_capture_region'),
+      null,
+      { timeout: WAIT_MS },
+    );
     await busy.page.keyboard.press('Control+c');
     await busy.page.locator('[data-drawing-action="close"]').click();
+    await releaseHeld(busy.page, 'save_capture_region');
     await waitForClose(busy.page);
     const calls = await hostCalls(busy.page);
     expectEqual(

@@ -81,7 +81,8 @@ export async function checkDevDatabase(context, origin) {
       });
       await adapter.executeInTransaction(first, 'CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)');
       await adapter.executeInTransaction(first, "INSERT INTO meta VALUES ('schema_version', '6')");
-      await new Promise((resolve) => setTimeout(resolve, 50));
+      // The adapter waits on nothing but its own lock: one turn of the event loop runs whatever it could.
+      await new Promise((resolve) => setTimeout(resolve, 0));
       order.push('first commits');
       await adapter.commitTransaction(first);
       const secondHandle = await second;

@@ -52,14 +52,22 @@ export function patternPng(width, height, pixel) {
 
 /**
  * Runs in the page before its scripts: the host's runtime marker and the command answers.
- * @param {{ label: string, dataDir: string, frameBase64: string, replyDelayMs: number, failCommands: string[], failOnce: string[], slowCommands: Record<string, number>, unreadableUnder: string | null }} config
+ * @param {{ label: string, dataDir: string, frameBase64: string, replyDelayMs: number, failCommands: string[], failOnce: string[], holdCommands: string[], unreadableUnder: string | null }} config
  */
 function fakeHost(config) {
   /** @type {{ cmd: string, args: any }[]} */
   const calls = [];
   let transaction = 0;
   Object.defineProperty(window, '__KELPA__', { value: Object.freeze({ windowLabel: config.label, platform: 'linux' }) });
-  Object.defineProperty(window, '__fakeHost', { value: { calls } });
+  /** @type {Map<string, (() => void)[]>} */
+  const held = new Map();
+  /** Sends the answers held back for `cmd`, and answers the next ones at once. */
+  const release = (/** @type {string} */ cmd) => {
+    config.holdCommands = config.holdCommands.filter((c) => c !== cmd);
+    for (const send of held.get(cmd) ?? []) send();
+    held.delete(cmd);
+  };
+  Object.defineProperty(window, '__fakeHost', { value: { calls, release } });
 
   /** @param {string} cmd @param {any} args */
   function answer(cmd, args) {
@@ -110,17 +118,19 @@ function fakeHost(config) {
     } catch (err) {
       reply = { id: request.id, ok: false, error: err instanceof Error ? err.message : String(err) };
     }
-    const delay = config.slowCommands[request.cmd] ?? config.replyDelayMs;
-    setTimeout(() => document.dispatchEvent(new CustomEvent('kelpa:ipc-reply', { detail: JSON.stringify(reply) })), delay);
+    const send = () => document.dispatchEvent(new CustomEvent('kelpa:ipc-reply', { detail: JSON.stringify(reply) }));
+    if (config.holdCommands.includes(request.cmd)) held.set(request.cmd, [...(held.get(request.cmd) ?? []), send]);
+    else setTimeout(send, config.replyDelayMs);
   });
 }
 
 /**
  * Installs the fake host in `page` for its next navigation.
  * @param {import('playwright-core').Page} page
- * `failCommands` always fail; each name in `failOnce` fails the first time it is sent; `slowCommands`
- * are answered after their own delay in milliseconds; files under `unreadableUnder` cannot be read.
- * @param {{ frame: Buffer, label?: string, dataDir?: string, replyDelayMs?: number, failCommands?: string[], failOnce?: string[], slowCommands?: Record<string, number>, unreadableUnder?: string }} options
+ * `failCommands` always fail; each name in `failOnce` fails the first time it is sent; `holdCommands`
+ * are answered only once the check releases them (`releaseHeld`); files under `unreadableUnder`
+ * cannot be read.
+ * @param {{ frame: Buffer, label?: string, dataDir?: string, replyDelayMs?: number, failCommands?: string[], failOnce?: string[], holdCommands?: string[], unreadableUnder?: string }} options
  */
 export async function installFakeCaptureHost(page, options) {
   await page.addInitScript(fakeHost, {
@@ -130,9 +140,18 @@ export async function installFakeCaptureHost(page, options) {
     replyDelayMs: options.replyDelayMs ?? 5,
     failCommands: options.failCommands ?? [],
     failOnce: options.failOnce ?? [],
-    slowCommands: options.slowCommands ?? {},
+    holdCommands: options.holdCommands ?? [],
     unreadableUnder: options.unreadableUnder ?? null,
   });
+}
+
+/**
+ * Sends the answers held back for `cmd`; the next requests for it are answered as usual.
+ * @param {import('playwright-core').Page} page
+ * @param {string} cmd
+ */
+export async function releaseHeld(page, cmd) {
+  await page.evaluate((name) => /** @type {any} */ (window).__fakeHost.release(name), cmd);
 }
 
 /**

@@ -3,7 +3,7 @@
 // cleared tasks show in the trash's tasks facet and come back from there; the attach picker's
 // "Create note" creates the note, moves the task to it and opens it.
 
-import { completionReady, eventually, expectEqual, fail, openWorkspace, WAIT_MS, writeNewNote } from './workspace.mjs';
+import { afterEditorWork, completionReady, eventually, expectEqual, fail, openWorkspace, WAIT_MS, writeNewNote } from './workspace.mjs';
 
 const SIZE = { width: 1400, height: 800 };
 const PANEL = '.panelCell[data-panel-visible]';
@@ -12,6 +12,18 @@ const SEGMENT = `${PANEL} [data-note-tasks]`;
 /** @param {import('playwright-core').Page} page */
 async function segmentTexts(page) {
   return page.$$eval(`${SEGMENT} .taskRow [data-task-text]`, (texts) => texts.map((text) => text.textContent));
+}
+
+/**
+ * The tasks shown done once no click waits (null while one does).
+ * @param {import('playwright-core').Page} page
+ */
+async function writtenDone(page) {
+  return page.$$eval(`${SEGMENT} .taskRow`, (rows) =>
+    rows.some((r) => r.querySelector('[data-pending]') !== null)
+      ? null
+      : rows.filter((r) => r.hasAttribute('data-shown-done')).map((r) => r.querySelector('[data-task-text]')?.textContent),
+  );
 }
 
 /** @param {import('playwright-core').Page} page */
@@ -76,10 +88,12 @@ export async function checkMentionAndProgress(context, origin) {
     await eventually(() => row(page, 'Buy flowers').locator('[data-pending="done"]').count(), 1, 'pending after one click');
     await row(page, 'Buy flowers').locator('[data-task-done-toggle]').click();
     await eventually(() => row(page, 'Buy flowers').locator('[data-pending]').count(), 0, 'the second click cancels');
-    await page.waitForTimeout(1800);
-    expectEqual(await progress(page), '0', 'progress after a cancelled click');
+    // A click after them commits after them: once it is written alone, the cancelled one wrote nothing.
+    await row(page, 'Call mom back').locator('[data-task-done-toggle]').click();
+    await eventually(() => writtenDone(page), ['Call mom back'], 'only the later tick written');
+    expectEqual(await progress(page), '50', 'progress after a cancelled click and a tick');
 
-    for (const text of ['Call mom back', 'Buy flowers']) await row(page, text).locator('[data-task-done-toggle]').click();
+    await row(page, 'Buy flowers').locator('[data-task-done-toggle]').click();
     await eventually(() => page.locator(`${SEGMENT} [data-pending]`).count(), 0, 'both ticks written');
     await eventually(() => progress(page), '100', 'progress after ticking both');
     await eventually(
@@ -211,7 +225,7 @@ export async function checkTasksSwitchedOff(context, origin) {
     await page.waitForFunction(() => document.documentElement.dataset['kelpaBoot'] === 'ready', null, { timeout: WAIT_MS });
     expectEqual(await page.locator('[data-nav-item="tasks"]').count(), 0, 'no Tasks page');
     await writeNewNote(page, 'Errands', '@buy milk');
-    await page.waitForTimeout(400);
+    await afterEditorWork(page);
     expectEqual(await page.locator('.cm-tooltip-autocomplete li.kelpa-completion-action').count(), 0, 'no task offered for "@"');
     expectEqual(await page.locator(`${PANEL} [data-segment="tasks"]`).count(), 0, 'no tasks view in the panel');
     assertClean();

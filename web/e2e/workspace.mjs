@@ -46,6 +46,17 @@ export async function afterRender(page) {
 }
 
 /**
+ * Waits until the editor has done all it does about the keys typed so far: a frame for it to read
+ * them, then a task of the page queued after the one in which the editor asks for its completion
+ * options (and shows a list, when there is one to show).
+ * @param {import('playwright-core').Page} page
+ */
+export async function afterEditorWork(page) {
+  await afterRender(page);
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+}
+
+/**
  * Waits until the element `selector` holds still (the same box in two frames running, as after a
  * scroll or a slide) and answers its box.
  * @param {import('playwright-core').Page} page
@@ -243,9 +254,11 @@ export async function checkUntouchedNoteLeavesNoCard(context, origin) {
     );
     await page.click('[data-testid="panel-action-close"]');
     await page.waitForFunction(() => document.querySelector('.cm-content') === null, null, { timeout: WAIT_MS });
-    await page.waitForTimeout(800);
+    await eventually(() => page.locator('[data-place-status-page]').count(), 1, 'empty state shown');
     expectEqual(await listedTitles(page), [], 'rows after leaving two untouched notes');
-    expectEqual(await page.locator('[data-place-status-page]').count(), 1, 'empty state shown');
+    // A note written afterwards is listed by a read made after whatever leaving the two wrote: alone.
+    await writeNewNote(page, 'Written', 'after the untouched ones');
+    await waitForTitles(page, ['Written']);
     assertClean();
   } finally {
     await page.close();

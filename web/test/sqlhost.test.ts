@@ -14,3 +14,21 @@ describe('the test host', () => {
     await expect(host.adapter().select('SELECT * FROM no_such_table')).rejects.toThrow(/no such table: no_such_table/);
   });
 });
+
+describe('settled', () => {
+  const host = setUpSqlHost();
+
+  it('waits for the commands that answers set going, of every page', async () => {
+    const done: string[] = [];
+    void host
+      .adapter('note-a')
+      .select('SELECT 1 AS one')
+      .then(() => host.adapter('main').select('SELECT 2 AS two'))
+      .then(() => done.push('second answered'));
+    expect(host.requestsUnderway('note-a')).toHaveLength(1);
+    expect(host.requestsUnderway('main')).toEqual([]);
+    await host.settled();
+    expect(done).toEqual(['second answered']);
+    expect(host.requestsUnderway()).toEqual([]);
+  });
+});

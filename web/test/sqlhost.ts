@@ -5,6 +5,8 @@
 //   const host = setUpSqlHost();                  // started and stopped around the file's tests
 //   const main = host.adapter();                  // window "main"
 //   const other = host.adapter('note-abc');       // a second window of the same program
+//   await host.settled();                         // every request of its pages answered
+//   await host.sent('main', 'sql.select');        // the page of "main" has sent a select
 //
 // or, for a host of a single test, `startSqlHost()` ... `await host.stop()`.
 //
@@ -140,6 +142,10 @@ export class SqlHost implements LocalPlace {
   private process: HostProcess | undefined;
   private home: string | undefined;
   private readonly subscriptions = new Map<string, Set<Subscription>>();
+  /** The commands the pages sent and have no answer to yet, by window. */
+  private readonly underway = new Set<{ readonly window: WindowLabel; readonly cmd: string }>();
+  private whenNoneUnderway: (() => void)[] = [];
+  private readonly onSent = new Set<(window: WindowLabel, cmd: string) => void>();
   private readonly storage: SettingsStorage = {
     read: (key) => this.settings.get(key) ?? null,
     write: (key, value) => void this.settings.set(key, value),
@@ -216,6 +222,52 @@ export class SqlHost implements LocalPlace {
     await this.request('sqlhost.page_gone', {}, label);
   }
 
+  /** The commands the pages of `window` (of every window when not given) sent and have no answer to yet. */
+  requestsUnderway(window?: WindowLabel): string[] {
+    return [...this.underway].filter((call) => window === undefined || call.window === window).map((call) => call.cmd);
+  }
+
+  /** Resolves once the page of `window` has sent `cmd` (at once while one is on its way). */
+  sent(window: WindowLabel, cmd: string): Promise<void> {
+    if (this.requestsUnderway(window).includes(cmd)) return Promise.resolve();
+    return new Promise((resolve) => {
+      const watch = (from: WindowLabel, sentCmd: string) => {
+        if (from !== window || sentCmd !== cmd) return;
+        this.onSent.delete(watch);
+        resolve();
+      };
+      this.onSent.add(watch);
+    });
+  }
+
+  /**
+   * Waits until every command the pages sent has its answer and what the answers set going has
+   * run as far as its next command: the sign that a page has done all it will do about an event
+   * or an action, before a test checks that something did not happen.
+   */
+  async settled(): Promise<void> {
+    for (;;) {
+      // One turn of the event loop: the code an answer resumes sends its next command first.
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      if (this.underway.size === 0) return;
+      await new Promise<void>((resolve) => this.whenNoneUnderway.push(resolve));
+    }
+  }
+
+  /** @internal a command of `window` is on its way until `answer` settles. */
+  track<T>(window: WindowLabel, cmd: string, answer: Promise<T>): Promise<T> {
+    const call = { window, cmd };
+    this.underway.add(call);
+    for (const watch of [...this.onSent]) watch(window, cmd);
+    const done = () => {
+      this.underway.delete(call);
+      if (this.underway.size > 0) return;
+      for (const resolve of this.whenNoneUnderway.splice(0)) resolve();
+    };
+    answer.then(done, done);
+    return answer;
+  }
+
   /** @internal the host's event relay */
   subscribe(window: WindowLabel, name: string, callback: EventCallback): Unlisten {
     let set = this.subscriptions.get(name);
@@ -253,7 +305,11 @@ class SqlHostTransport implements HostTransport {
     return this.label;
   }
 
-  async invoke<T = unknown>(cmd: string, args: CommandArgs = {}): Promise<T> {
+  invoke<T = unknown>(cmd: string, args: CommandArgs = {}): Promise<T> {
+    return this.host.track(this.label, cmd, this.answer<T>(cmd, args));
+  }
+
+  private async answer<T>(cmd: string, args: CommandArgs): Promise<T> {
     switch (cmd) {
       case 'event.emit':
         this.sentEvents.push({ name: String(args['event']), payload: args['payload'] });

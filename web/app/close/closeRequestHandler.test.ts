@@ -124,10 +124,18 @@ describe('closing right after a done click', () => {
     const pending = createTaskPending(new ManualTimers());
     const detach = pending.attach();
     const calls: string[] = [];
-    pending.begin('done', 'task-1', async () => {
-      await new Promise((resolve) => setTimeout(resolve, 20));
-      calls.push('commit task-1');
-    });
+    const commit: { finish?: () => void } = {};
+    pending.begin(
+      'done',
+      'task-1',
+      () =>
+        new Promise<void>((resolve) => {
+          commit.finish = () => {
+            calls.push('commit task-1');
+            resolve();
+          };
+        }),
+    );
     const handler = closeRequestHandler({
       flushOpenNote: async () => {},
       applyPendingActions: () => flushAllTaskPending(),
@@ -135,7 +143,13 @@ describe('closing right after a done click', () => {
         calls.push('destroy');
       },
     });
-    await handler();
+    const closing = handler();
+    await vi.waitFor(() => expect(commit.finish).toBeDefined());
+    // One turn of the event loop later the window still waits for the commit, however long it takes.
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(calls).toEqual([]);
+    commit.finish!();
+    await closing;
     detach();
     expect(calls).toEqual(['commit task-1', 'destroy']);
   });

@@ -47,8 +47,9 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-async function flush() {
-  for (let i = 0; i < 20; i++) await new Promise((resolve) => setTimeout(resolve, 0));
+/** Waits until the handlers have written a crash log. */
+async function written(): Promise<void> {
+  await vi.waitFor(() => expect(files.files.size).toBeGreaterThan(0));
 }
 
 describe('crash-log files', () => {
@@ -130,7 +131,7 @@ describe('the page handlers', () => {
     window.dispatchEvent(new ErrorEvent('error', { message: 'ResizeObserver loop completed with undelivered notifications.' }));
     expect(files.files.size).toBe(0);
     window.dispatchEvent(new ErrorEvent('error', { message: 'boom', error: new TypeError('boom') }));
-    await flush();
+    await written();
     const [content] = [...files.files.values()];
     expect(content!.split('\n')[2]).toBe('TypeError: boom');
     expect(content!.trimEnd().split('\n').at(-1)).toBe('ResizeObserver loop notices this session: 1');
@@ -138,7 +139,7 @@ describe('the page handlers', () => {
 
   it('write an event without an error object with its place', async () => {
     window.dispatchEvent(new ErrorEvent('error', { message: '', filename: '', lineno: 3, colno: 9 }));
-    await flush();
+    await written();
     const [content] = [...files.files.values()];
     expect(content).toContain('ErrorEvent (no error object): <no message>\n  at <unknown>:3:9\n');
   });
@@ -147,7 +148,7 @@ describe('the page handlers', () => {
     const event = new Event('unhandledrejection') as Event & { reason: unknown };
     Object.defineProperty(event, 'reason', { value: 42 });
     window.dispatchEvent(event);
-    await flush();
+    await written();
     const [content] = [...files.files.values()];
     expect(content!.split('\n')[1]).toMatch(/^\[2026-12-12T08:31:\d\d\.\d{3}Z\] unhandledrejection$/);
     expect(content!.split('\n')[2]).toBe('number: 42');

@@ -47,10 +47,13 @@ async function refuseWrites(main: HostAdapter, table: string): Promise<void> {
   }
 }
 
-/** Waits until the notification shows, and a little longer for any rejection to surface. */
+/**
+ * Waits until the notification shows and the page has done all it will about the failure: any
+ * other notification or rejection has come by then.
+ */
 async function shownTitles(show: { mock: { calls: unknown[][] } }): Promise<string[]> {
   await vi.waitFor(() => expect(show).toHaveBeenCalled(), { timeout: 5000 });
-  await new Promise((resolve) => setTimeout(resolve, 50));
+  await host.settled();
   return show.mock.calls.map((call: unknown[]) => {
     const shown = call[0] as { color?: string; title: { props: { request: { title: string; message: string } } } };
     expect(shown.color).toBe('red');

@@ -19,9 +19,8 @@ vi.mock('../../platform/notifications', () => ({
 const host = setUpSqlHost({ each: true });
 const t = ((key: string) => key) as never;
 
-async function settle(): Promise<void> {
-  for (let i = 0; i < 20; i += 1) await new Promise((resolve) => setTimeout(resolve, 5));
-}
+/** The handlers start their writes without waiting: they are done once the host is settled. */
+const settle = () => host.settled();
 
 function handlersFor(store: TasksStore, tasks: readonly TaskRecord[], extra = {}): TaskHandlers {
   return taskHandlers(store, t, tasks, faceOf(tasks.map(taskItemState)), extra);

@@ -111,7 +111,7 @@ describe('the title of a drawing tab', () => {
     const store = createDrawingsStore(main.adapter, DEVICE, async () => null);
     mount(main.adapter, store, crypto.randomUUID());
     await vi.waitFor(() => expect(main.rowReads()).toBe(1));
-    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    await act(() => host.settled());
     expect(shownTitle()).toBe('(none)');
     expect(main.rowReads()).toBe(1);
   });

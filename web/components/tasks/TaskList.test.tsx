@@ -89,19 +89,18 @@ function Harness({ failDone = false }: { failDone?: boolean }) {
   );
 }
 
+/** Waits until every request of the page has its answer, and renders what the answers changed. */
 async function settle(): Promise<void> {
-  for (let i = 0; i < 5; i += 1) {
-    await act(async () => {
-      await new Promise((resolve) => setTimeout(resolve, 10));
-    });
-  }
+  await act(() => host.settled());
 }
 
 /** Waits (real time) until `ready` holds, letting the host answer. */
 async function until(ready: () => boolean | Promise<boolean>, what: string): Promise<void> {
-  for (let i = 0; i < 200; i += 1) {
+  for (let i = 0; i < 1000; i += 1) {
     if (await ready()) return;
-    await settle();
+    await act(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    });
   }
   throw new Error(`never happened: ${what}`);
 }

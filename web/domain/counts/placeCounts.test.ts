@@ -159,7 +159,7 @@ describe('createDictionaryCountsStore', () => {
     release();
     await insertEntityTag(main, 'n2', 'B');
     await host.adapter('note-n2').emitEvent('notes-changed', { sourceWindowLabel: 'note-n2', modified: ['n2'] });
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await host.settled();
     expect(store.counts).toBeNull();
   });
 
@@ -177,7 +177,7 @@ describe('createDictionaryCountsStore', () => {
 
     await host.adapter('note-x').emitEvent('entities-changed', { sourceWindowLabel: 'note-x', changes: [] });
     await vi.waitFor(() => expect(select).toHaveBeenCalledTimes(2));
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await host.settled();
 
     expect(store.counts).toBe(first);
     expect(listener).not.toHaveBeenCalled();
@@ -251,7 +251,7 @@ describe('createDictionaryCountsStore', () => {
     store.setSet(notes({ view: 'archive' }));
     await vi.waitFor(() => expect(tagCount(store, 'A')).toBe(1));
     openGate();
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await host.settled();
     expect(plain(store.counts as DictionaryCounts)).toEqual({ tags: { A: 1 }, colors: { default: 1 } });
   });
 

@@ -127,7 +127,8 @@ describe('searches that are no longer wanted', () => {
       () => 'finished',
       (err: unknown) => err,
     );
-    await new Promise((resolve) => setTimeout(resolve, 30));
+    // The host takes the statements in the order they reach it: the first is under way before the second.
+    await host.sent('main', 'sql.select');
     await expect(db.select('SELECT 1 AS one', [], { supersede: 'notes-search' })).resolves.toEqual([{ one: 1 }]);
     const error = await outcome;
     expect(isSupersededError(error)).toBe(true);
@@ -139,7 +140,7 @@ describe('searches that are no longer wanted', () => {
       () => 'finished',
       (err: unknown) => String(err),
     );
-    await new Promise((resolve) => setTimeout(resolve, 30));
+    await host.sent('note-gone', 'sql.select');
     await host.pageGone('note-gone');
     expect(await running).toMatch(/the statement was stopped: its page is gone/);
     expect(await db.select('SELECT 2 AS two')).toEqual([{ two: 2 }]);

@@ -25,8 +25,15 @@ export function installTestDesktop(self = 'main', others: string[] = []): TestDe
     if (!desktop.labels.includes(label)) throw new HostFailure(`window not found: ${label}`);
     return label;
   };
+  // Asked to close, a window is still listed once (its page saves), then it is gone.
+  const closing = new Set<string>();
   host
-    .on('window.get_all_windows', () => [...desktop.labels])
+    .on('window.get_all_windows', () => {
+      const listed = [...desktop.labels];
+      desktop.labels.splice(0, desktop.labels.length, ...listed.filter((label) => !closing.has(label)));
+      closing.clear();
+      return listed;
+    })
     .on('window.unminimize', (args) => {
       target(args);
       return null;
@@ -38,8 +45,7 @@ export function installTestDesktop(self = 'main', others: string[] = []): TestDe
     .on('window.close', (args) => {
       const label = target(args);
       desktop.closeRequests.push(label);
-      // The window's page saves, then its window goes.
-      setTimeout(() => desktop.labels.splice(desktop.labels.indexOf(label), 1), 5);
+      closing.add(label);
       return null;
     })
     .on('window.destroy', (args) => {

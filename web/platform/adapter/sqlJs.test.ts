@@ -122,7 +122,8 @@ describe('development database', () => {
       return handle;
     });
     await adapter.executeInTransaction(first, "INSERT INTO log VALUES ('first')");
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    // The adapter waits on nothing but its own lock: one turn of the event loop runs whatever it could.
+    await new Promise((resolve) => setTimeout(resolve, 0));
     events.push('first commits');
     await adapter.commitTransaction(first);
 

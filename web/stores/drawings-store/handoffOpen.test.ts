@@ -26,7 +26,11 @@ import { createDrawingsStore } from './createDrawingsStore';
 
 const host = setUpSqlHost();
 
-/** The open step's limit in these tests: far below what the slow host below takes per file call. */
+/**
+ * The open step's limit in these tests, and how late the slow host below answers each file call:
+ * its timer starts after the open step's and runs longer, so the answer always comes after the
+ * limit, however busy the machine.
+ */
 const LIMIT_MS = 20;
 const SLOW_MS = 120;
 

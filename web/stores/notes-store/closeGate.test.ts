@@ -96,17 +96,25 @@ describe('closing groups and all tabs', () => {
 describe('drawing clean-ups', () => {
   it('run one after another in closing order, a failure logged and the next still run', async () => {
     const order: string[] = [];
+    const finish = new Map<string, () => void>();
     const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    const { store } = await setup({
+    const { store, picture } = await setup({
       onDrawingClosed: async (id) => {
         order.push(`start ${id}`);
-        await new Promise((resolve) => setTimeout(resolve, 5));
+        await new Promise<void>((resolve) => finish.set(id, resolve));
         order.push(`end ${id}`);
         if (id === 'a') throw new Error('backdrop gone');
       },
     });
-    await store.closeDrawingTab('a');
-    await store.closeDrawingTab('b');
+    const closing = store.closeTabsByRefs([drawing('a'), drawing('b')]);
+    await vi.waitFor(() => expect(finish.has('a')).toBe(true));
+    // Both tabs are gone and both clean-ups asked for: the second waits for the first.
+    expect(picture()).toBe('g2: g2[*d:c d:d]');
+    expect(order).toEqual(['start a']);
+    finish.get('a')!();
+    await vi.waitFor(() => expect(finish.has('b')).toBe(true));
+    finish.get('b')!();
+    await closing;
     expect(order).toEqual(['start a', 'end a', 'start b', 'end b']);
     expect(error).toHaveBeenCalledWith('notesStore: close-path cleanup of drawing a failed', expect.any(Error));
     error.mockRestore();

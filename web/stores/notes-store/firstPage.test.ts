@@ -12,10 +12,11 @@ import type { NotesStore } from './types';
  * The adapter, whose whole-list reads wait, once armed, until `open` is called: a database slower
  * for the whole list than for its first screen. The test opens it once the first screen shows (a
  * first-page read answering is not enough: the store still reads what the page's cards need).
- * Should no first screen ever show, the gate opens a while after the first-page read answered, so
- * the test fails on its assertions rather than hanging.
+ * Should no first screen ever show, the gate opens once every other request of the page has its
+ * answer (the page had all it needed to show one), so the test fails on its assertions rather than
+ * hanging.
  */
-function firstPageFirst(base: PlatformAdapter): { adapter: PlatformAdapter; arm(): void; open(): void } {
+function firstPageFirst(base: PlatformAdapter, host: SqlHost): { adapter: PlatformAdapter; arm(): void; open(): void } {
   let gate: Promise<void> | null = null;
   let open: () => void = () => undefined;
   const adapter = new Proxy(base, {
@@ -27,7 +28,8 @@ function firstPageFirst(base: PlatformAdapter): { adapter: PlatformAdapter; arm(
       return async (sql: string, ...rest: unknown[]) => {
         if (sql.endsWith(' LIMIT ?')) {
           const rows = await call(sql, ...rest);
-          setTimeout(() => open(), 2000);
+          const release = open;
+          void host.settled().then(() => release());
           return rows;
         }
         if (gate !== null && sql.includes('ORDER BY')) await gate;
@@ -92,7 +94,7 @@ describe('first page of a long list', () => {
       (store: NotesStore) => store.setSearchQuery('notes', '', false, { sortOverride: { sortBy: 'title', sortDirection: 'asc' } }),
     ],
   ] as const)('%s shows its first screen, then the whole list in the same order', async (_name, load) => {
-    const slow = firstPageFirst(host.adapter('main'));
+    const slow = firstPageFirst(host.adapter('main'), host);
     const { store } = testStore(slow.adapter);
     await store.setView('trash');
     slow.arm();

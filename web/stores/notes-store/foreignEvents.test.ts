@@ -24,7 +24,8 @@ function otherWindow() {
   return host.adapter(`note-other${windows}`);
 }
 
-const settle = () => new Promise((resolve) => setTimeout(resolve, 150));
+/** The event has reached the store when its sending answers: whatever it set going has run once the host is settled. */
+const settle = () => host.settled();
 const listReads = (statements: readonly Statement[]) => statements.filter((s) => s.sql.includes('is_conflict_copy = 0 AND is_deleted = 0'));
 
 function mainStore() {

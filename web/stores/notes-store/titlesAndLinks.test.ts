@@ -42,7 +42,7 @@ describe('note titles', () => {
     // Another window reports the note changed although nothing did: its title is re-read.
     const other = host.adapter('note-other');
     await other.emitEvent('notes-changed', { sourceWindowLabel: 'note-other', modified: [note.id] });
-    await new Promise((resolve) => setTimeout(resolve, 100));
+    await host.settled();
     expect(store.getState().noteTitles).toBe(titles);
     expect(store.getState().linkGraphVersion).toBe(version);
 

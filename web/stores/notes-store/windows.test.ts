@@ -22,7 +22,8 @@ afterAll(async () => {
   await host.stop();
 });
 
-const tick = () => new Promise((resolve) => setTimeout(resolve, 20));
+/** Events reach the pages while their sending is answered: what they set going has run once the host is settled. */
+const tick = () => host.settled();
 
 describe('window entries', () => {
   it('follow "window-presence" and keep the most recently used order', async () => {

@@ -13,10 +13,11 @@ import type { TaskLoadOptions, TasksStore } from './types';
 /**
  * The adapter, whose whole-list reads of tasks wait, once armed, until `open` is called: a
  * database slower for the whole list than for its first screen. The test opens it once a shorter
- * list shows; should none ever show, the gate opens a while after the first-screen read answered,
- * so the test fails on its assertions rather than hanging.
+ * list shows; should none ever show, the gate opens once every other request of the page has its
+ * answer (the page had all it needed to show one), so the test fails on its assertions rather than
+ * hanging.
  */
-function firstScreenFirst(base: PlatformAdapter): { adapter: PlatformAdapter; arm(): void; open(): void } {
+function firstScreenFirst(base: PlatformAdapter, host: SqlHost): { adapter: PlatformAdapter; arm(): void; open(): void } {
   let gate: Promise<void> | null = null;
   let open: () => void = () => undefined;
   const adapter = new Proxy(base, {
@@ -28,7 +29,8 @@ function firstScreenFirst(base: PlatformAdapter): { adapter: PlatformAdapter; ar
       return async (sql: string, ...rest: unknown[]) => {
         if (sql.endsWith(' LIMIT ?')) {
           const rows = await call(sql, ...rest);
-          setTimeout(() => open(), 2000);
+          const release = open;
+          void host.settled().then(() => release());
           return rows;
         }
         if (gate !== null && sql.includes('ORDER BY is_deleted')) await gate;
@@ -103,7 +105,7 @@ describe('first screen of the Tasks page', () => {
     ['a search', 'task', PAGE],
     ['a chosen order', null, { ...PAGE, sortBy: 'title', sortDirection: 'asc' }],
   ])('%s shows its first screen with the whole counts, then the whole list in the same order', async (_name, query, options) => {
-    const slow = firstScreenFirst(host.adapter('main'));
+    const slow = firstScreenFirst(host.adapter('main'), host);
     const { store } = testTasksStore(slow.adapter);
     try {
       // A list held from another query (the trash's order), with its trashed tasks.

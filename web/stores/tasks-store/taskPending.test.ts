@@ -21,6 +21,7 @@ function list() {
   return { timers, pending, committed, commit };
 }
 
+/** One turn of the event loop: every promise reaction already due has run (nothing here waits on I/O). */
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 describe('delayed commit', () => {
@@ -54,15 +55,19 @@ describe('delayed commit', () => {
   it('flushAllTaskPending commits every list and waits for the commits', async () => {
     const a = list();
     const b = list();
-    let finished = false;
+    const slow: { finish?: () => void } = {};
     a.pending.begin('done', 't1', a.commit('t1'));
-    b.pending.begin('delete', 't2', async () => {
-      await new Promise((resolve) => setTimeout(resolve, 20));
-      finished = true;
+    b.pending.begin('delete', 't2', () => new Promise<void>((resolve) => (slow.finish = resolve)));
+    let flushed = false;
+    const flushing = flushAllTaskPending(new ManualTimers()).then(() => {
+      flushed = true;
     });
-    await flushAllTaskPending(new ManualTimers());
+    await vi.waitFor(() => expect(slow.finish).toBeDefined());
+    await settle();
     expect(a.committed).toEqual(['t1']);
-    expect(finished).toBe(true);
+    expect(flushed).toBe(false);
+    slow.finish!();
+    await flushing;
   });
 
   it('flushAllTaskPending gives up after its limit and logs a failed commit', async () => {

@@ -109,8 +109,9 @@ describe('changes from another window', () => {
 
   it('wait while a rename goes on, then refresh when it ends', async () => {
     store.beginTaskTextEdit(taskId);
+    // The event has reached this page when the write answers: whatever it set going has run once the host is settled.
     await repo.createTask(other(), 'dev-2', { text: 'from elsewhere' });
-    await new Promise((resolve) => setTimeout(resolve, 200));
+    await host.settled();
     expect(shown()).toEqual(['old']);
     await store.discardTaskText(taskId);
     expect(shown()).toEqual(['from elsewhere', 'old']);

@@ -14,6 +14,17 @@ export class HostFailure extends Error {}
 
 export type CommandHandler = (args: Record<string, unknown>) => unknown;
 
+/** Answers and event deliveries the fake hosts have put off to a later task and not made yet. */
+let due = 0;
+
+function later(run: () => void): void {
+  due += 1;
+  setTimeout(() => {
+    due -= 1;
+    run();
+  }, 0);
+}
+
 export class FakeHost {
   /** Every request received, in order. */
   readonly requests: HostRequest[] = [];
@@ -81,7 +92,7 @@ export class FakeHost {
     } else if (this.answerSynchronously) {
       this.answer(request);
     } else {
-      setTimeout(() => this.answer(request), 0);
+      later(() => this.answer(request));
     }
   }
 
@@ -108,10 +119,10 @@ export class FakeHost {
         this.subscriptions.delete(name);
         return null;
       case 'event.emit':
-        setTimeout(() => this.deliver(name, args['payload']), 0);
+        later(() => this.deliver(name, args['payload']));
         return null;
       case 'event.emit_to':
-        if (args['target'] === this.windowLabel) setTimeout(() => this.deliver(name, args['payload']), 0);
+        if (args['target'] === this.windowLabel) later(() => this.deliver(name, args['payload']));
         return null;
       default:
         throw new HostFailure(`unknown command: ${cmd}`);
@@ -123,7 +134,11 @@ export function dispatchEventMessage(message: unknown): void {
   document.dispatchEvent(new CustomEvent('kelpa:event', { detail: JSON.stringify(message) }));
 }
 
-/** Lets pending replies, deliveries and promise chains run. */
+/**
+ * Waits until the fake hosts have made every answer and delivery they put off, and the page has
+ * run what they set going as far as its next request (held requests wait for their release).
+ */
 export async function settle(): Promise<void> {
-  for (let i = 0; i < 5; i++) await new Promise((resolve) => setTimeout(resolve, 0));
+  do await new Promise((resolve) => setTimeout(resolve, 0));
+  while (due > 0);
 }
