@@ -51,7 +51,6 @@ it('shows the label after a rest on the element, from its child too, and not bef
 it.each([
   ['the pointer leaves the element', () => pointer('pointerout', button, other)],
   ['the pointer leaves the window', () => pointer('pointerout', button, null)],
-  ['a button is pressed', () => pointer('pointerdown', button)],
   ['the window loses the focus', () => act(() => void window.dispatchEvent(new Event('blur')))],
   ['the element leaves the page', () => act(() => (button.remove(), vi.advanceTimersByTime(50)))],
   ['the element loses its label', () => act(() => (button.removeAttribute('data-tooltip'), vi.advanceTimersByTime(50)))],

@@ -20,8 +20,9 @@ function namedElement(node: EventTarget | null): Element | null {
 
 /**
  * The page's tooltip: the label of the element under the pointer (see `tooltipProps`), shown after a
- * short rest. It goes as soon as the pointer leaves the element or the window, at a press of a
- * button or a key (the key still reaches the page), a wheel turn or a scroll, and when the element
+ * short rest (a click leaves it, as the pointer still rests there). It goes as soon as the pointer
+ * leaves the element or the window, at a key press (the key still reaches the page), a wheel turn
+ * or a scroll, and when the element
  * leaves the page or loses its label (a changed label shows at once).
  */
 export function TooltipLayer() {
@@ -83,14 +84,14 @@ export function TooltipLayer() {
     const options = { capture: true, passive: true };
     document.addEventListener('pointerover', onOver, options);
     document.addEventListener('pointerout', onOut, options);
-    for (const name of ['pointerdown', 'keydown', 'wheel', 'scroll'] as const) document.addEventListener(name, hide, options);
+    for (const name of ['keydown', 'wheel', 'scroll'] as const) document.addEventListener(name, hide, options);
     window.addEventListener('blur', hide);
     return () => {
       hide();
       cancelAnimationFrame(watch);
       document.removeEventListener('pointerover', onOver, options);
       document.removeEventListener('pointerout', onOut, options);
-      for (const name of ['pointerdown', 'keydown', 'wheel', 'scroll'] as const) document.removeEventListener(name, hide, options);
+      for (const name of ['keydown', 'wheel', 'scroll'] as const) document.removeEventListener(name, hide, options);
       window.removeEventListener('blur', hide);
     };
   }, []);
