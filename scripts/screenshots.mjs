@@ -1,5 +1,7 @@
 // Drives the real program (started by scripts/screenshots.sh under Xvfb) through WebKitWebDriver
-// and saves the README's screenshots of the main screens, in the light and the dark theme.
+// and saves the README's screenshots of the main screens, in the light and the dark theme, once in
+// English and once in Russian (a fresh home each, with notes, tasks and tags in that language; the
+// Russian files end in "-ru").
 //   node scripts/screenshots.mjs <output folder>     (KELPA_BIN names the program)
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -8,7 +10,9 @@ import { App } from '../tests/desktop/lib/app.mjs';
 const outDir = path.resolve(process.argv[2] ?? 'docs/screenshots');
 mkdirSync(outDir, { recursive: true });
 
-const NOTES = [
+const ENGLISH = {
+  suffix: '',
+  notes: [
   ['Reading list', 'The Overstory — Richard Powers\nBraiding Sweetgrass — Robin Wall Kimmerer\nThe Hidden Life of Trees'],
   ['Kelp forest facts', 'Giant kelp can grow up to 60 cm a day.\nForests shelter otters, urchins and hundreds of fish species.'],
   ['Weekly groceries', 'Oat milk, rye bread, tomatoes, feta, lemons, coffee beans'],
@@ -19,7 +23,48 @@ const NOTES = [
     'Trip to the coast',
     '## Friday\nTrain at **8:40**, ==window seat==. Books for the way: [[Reading list]]\n- [x] Book the guesthouse near the harbour\nPack: sunscreen, rain jacket, the good camera\n\n> [!tip] Low tide at 14:10',
   ],
-];
+  ],
+  // The notes each scene opens: the workspace's first and second panel, light then dark.
+  opened: { light: ['Trip to the coast', 'Reading list'], dark: ['Kelp forest facts', 'Meeting notes'] },
+  windowNote: 'Weekly groceries',
+  tasks: [
+    'Call the plumber about the kitchen tap',
+    'Renew the library card',
+    'Send the slides to Anna',
+    'Water the seedlings',
+    'Book the guesthouse near the harbour',
+  ],
+  tags: ['travel', 'home', 'work', 'reading', 'garden'],
+  tabNotes: [
+    ['Train times', 'Out 8:40, back 18:15 from the harbour station'],
+    ['Packing list', 'Rain jacket, sunscreen, the good camera'],
+    ['Questions for the landlord', 'When is the boiler serviced?'],
+  ],
+};
+
+const RUSSIAN = {
+  suffix: '-ru',
+  notes: [
+    ['Что почитать', 'Ричард Пауэрс — Верхний ярус\nРобин Уолл Киммерер — Плетение душистой травы\nПетер Вольлебен — Тайная жизнь деревьев'],
+    ['Факты о ламинарии', 'Гигантская ламинария вырастает до 60 см в день.\nВ её лесах живут каланы, ежи и сотни видов рыб.'],
+    ['Продукты на неделю', 'Овсяное молоко, ржаной хлеб, помидоры, брынза, лимоны, кофе'],
+    ['Идеи для сада', 'Грядка у забора для трав.\nМаленький пруд для лягушек.\nПересадить ревень в тень.'],
+    ['Планёрка — вторник', 'Договорились выпустить бету 14-го.\nАнна пишет заметки к выпуску, Том проверяет установщик.'],
+    [
+      'Поездка к морю',
+      '## Пятница\nПоезд в **8:40**, ==место у окна==. Книги в дорогу: [[Что почитать]]\n- [x] Забронировать гостевой дом у гавани\nВзять: крем от солнца, дождевик, хороший фотоаппарат\n\n> [!tip] Отлив в 14:10',
+    ],
+  ],
+  opened: { light: ['Поездка к морю', 'Что почитать'], dark: ['Факты о ламинарии', 'Планёрка'] },
+  windowNote: 'Продукты на неделю',
+  tasks: ['Позвонить сантехнику про кран на кухне', 'Продлить читательский билет', 'Отправить Анне слайды', 'Полить рассаду', 'Забронировать гостевой дом у гавани'],
+  tags: ['поездки', 'дом', 'работа', 'чтение', 'сад'],
+  tabNotes: [
+    ['Расписание поездов', 'Туда в 8:40, обратно в 18:15 с вокзала у гавани'],
+    ['Что взять', 'Дождевик, крем от солнца, хороший фотоаппарат'],
+    ['Вопросы хозяину квартиры', 'Когда обслуживают котёл?'],
+  ],
+};
 
 async function findElement(session, css) {
   const found = await session.cmd('POST', '/element', { using: 'css selector', value: css });
@@ -46,7 +91,6 @@ async function type(session, text) {
 async function waitForWorkspace(app) {
   await app.session.waitFor(
     "return document.documentElement.dataset.kelpaBoot === 'ready' && document.querySelector('[data-testid=app-shell]') !== null",
-    { timeoutMs: 30000 },
   );
 }
 
@@ -54,17 +98,22 @@ async function settle(ms = 600) {
   await new Promise((resolve) => setTimeout(resolve, ms));
 }
 
+/** The language of the run: 'en' or 'ru'. */
+let language = 'en';
+
 /**
- * Switches the page to English and to a colour scheme without reloading it: the language through
- * the page's own switch, the scheme as another window's change of the stored scheme would.
+ * Switches the page to the run's language and to a colour scheme without reloading it: the
+ * language through the page's own switch, the scheme as another window's change of the stored
+ * scheme would.
  */
 async function setLook(app, scheme) {
   await app.session.executeAsync(
-    `const [scheme, done] = arguments;
+    `const [scheme, lang, done] = arguments;
      localStorage.setItem('kelpa-color-scheme', scheme);
      window.dispatchEvent(new StorageEvent('storage', { key: 'kelpa-color-scheme', newValue: scheme, storageArea: localStorage }));
-     window.__kelpaDev.changeLanguage('en').then(() => done(true), () => done(false));`,
+     window.__kelpaDev.changeLanguage(lang).then(() => done(true), () => done(false));`,
     scheme,
+    language,
   );
   await app.session.waitFor("return document.documentElement.getAttribute('data-mantine-color-scheme') === arguments[0]", { args: [scheme] });
   await settle(300);
@@ -73,7 +122,7 @@ async function setLook(app, scheme) {
 async function newNote(app, title, body) {
   await click(app.session, '[data-testid=new-note]');
   await app.session.waitFor(
-    "return document.activeElement && document.activeElement.classList.contains('cm-content') && document.activeElement.textContent === 'TitleStart typing… · #tag · [[link]]'",
+    "return document.activeElement && document.activeElement.classList.contains('cm-content') && document.activeElement.querySelector('.cm-placeholder') !== null",
     { timeoutMs: 10000 },
   );
   await type(app.session, `${title}\n${body}`);
@@ -124,11 +173,14 @@ async function dragSplitter(app, dx) {
   await settle(300);
 }
 
+/** The suffix of the run's files: none for English, "-ru" for Russian. */
+let suffix = '';
+
 async function shot(app, name) {
   await restPointer(app);
   await settle(900);
   const png = await app.session.cmd('GET', '/screenshot');
-  const file = path.join(outDir, `${name}.png`);
+  const file = path.join(outDir, `${name}${suffix}.png`);
   writeFileSync(file, Buffer.from(png, 'base64'));
   console.log(`wrote ${file}`);
 }
@@ -197,30 +249,22 @@ async function noteWindow(app, scheme, title) {
   await app.session.switchTo(main);
 }
 
-const TASKS = [
-  'Call the plumber about the kitchen tap',
-  'Renew the library card',
-  'Send the slides to Anna',
-  'Water the seedlings',
-  'Book the guesthouse near the harbour',
-];
-
 /** The Tasks page with a few tasks, the last one done. */
-async function tasksPage(app, scheme, seed) {
+async function tasksPage(app, scheme, tasks) {
   await setLook(app, scheme);
   await setSize(app, 1280, 800);
   await closePanels(app);
   await click(app.session, '[data-nav-item=tasks]');
   await app.session.waitFor("return document.querySelector('[data-testid=tasks-page]') !== null");
-  if (seed) {
-    for (const text of TASKS) {
+  if (tasks.length > 0) {
+    for (const text of tasks) {
       await click(app.session, '[data-task-create-input]');
       await type(app.session, `${text}\n`);
       await settle(250);
     }
     await app.session.execute(
       "[...document.querySelectorAll('[data-task-id]')].find((r) => r.textContent.includes(arguments[0]))?.querySelector('[data-task-done-toggle]')?.click()",
-      TASKS[TASKS.length - 1],
+      tasks[tasks.length - 1],
     );
     // The done click commits after its delay.
     await settle(2200);
@@ -230,7 +274,7 @@ async function tasksPage(app, scheme, seed) {
 }
 
 /** A sidebar sub-page: the settings (through the profile) or a section's management page. */
-async function sidebarPage(app, scheme, name) {
+async function sidebarPage(app, scheme, name, tags = []) {
   await setLook(app, scheme);
   await setSize(app, 1280, 800);
   await click(app.session, '[data-nav-item=notes]');
@@ -242,7 +286,7 @@ async function sidebarPage(app, scheme, name) {
   }
   await settle(500);
   if (name === 'tags') {
-    for (const tag of ['travel', 'home', 'work', 'reading', 'garden']) {
+    for (const tag of tags) {
       await click(app.session, '[data-tag-create-input]');
       await type(app.session, `${tag}\n`);
       await settle(250);
@@ -352,7 +396,7 @@ async function drawingsPlace(app, scheme, seed) {
 }
 
 /** Tabs switched on in the settings; the notes written next open as tabs of one strip. */
-async function tabStrip(app, scheme) {
+async function tabStrip(app, scheme, notes) {
   await setLook(app, scheme);
   await setSize(app, 1280, 800);
   await closePanels(app);
@@ -362,31 +406,36 @@ async function tabStrip(app, scheme) {
   await click(app.session, '[data-settings-item="tabs-enabled"] input[type="checkbox"]');
   await settle(400);
   await click(app.session, '[data-testid=sidebar-back]');
-  await newNote(app, 'Train times', 'Out 8:40, back 18:15 from the harbour station');
-  await newNote(app, 'Packing list', 'Rain jacket, sunscreen, the good camera');
-  await newNote(app, 'Questions for the landlord', 'When is the boiler serviced?');
+  for (const [title, body] of notes) await newNote(app, title, body);
   await app.session.execute('document.activeElement && document.activeElement.blur()');
   await shot(app, `tabs-${scheme}`);
 }
 
-const app = await App.start();
-try {
-  await waitForWorkspace(app);
-  await setSize(app, 1280, 800);
-  await setLook(app, 'light');
-  await shot(app, 'first-start-light');
-  for (const [title, body] of NOTES) await newNote(app, title, body);
-  await scenes(app, 'light', ['Trip to the coast', 'Reading list']);
-  await scenes(app, 'dark', ['Kelp forest facts', 'Meeting notes']);
-  await tasksPage(app, 'light', true);
-  await tasksPage(app, 'dark', false);
-  await sidebarPage(app, 'light', 'settings');
-  await sidebarPage(app, 'dark', 'tags');
-  await noteWindow(app, 'light', 'Weekly groceries');
-  await drawingsPlace(app, 'light', true);
-  await drawingsPlace(app, 'dark', false);
-  await tabStrip(app, 'light');
-} finally {
-  await app.stop();
-  app.cleanup();
+async function run(lang, texts) {
+  language = lang;
+  suffix = texts.suffix;
+  const app = await App.start();
+  try {
+    await waitForWorkspace(app);
+    await setSize(app, 1280, 800);
+    await setLook(app, 'light');
+    await shot(app, 'first-start-light');
+    for (const [title, body] of texts.notes) await newNote(app, title, body);
+    await scenes(app, 'light', texts.opened.light);
+    await scenes(app, 'dark', texts.opened.dark);
+    await tasksPage(app, 'light', texts.tasks);
+    await tasksPage(app, 'dark', []);
+    await sidebarPage(app, 'light', 'settings');
+    await sidebarPage(app, 'dark', 'tags', texts.tags);
+    await noteWindow(app, 'light', texts.windowNote);
+    await drawingsPlace(app, 'light', true);
+    await drawingsPlace(app, 'dark', false);
+    await tabStrip(app, 'light', texts.tabNotes);
+  } finally {
+    await app.stop();
+    app.cleanup();
+  }
 }
+
+await run('en', ENGLISH);
+await run('ru', RUSSIAN);

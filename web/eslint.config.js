@@ -36,4 +36,22 @@ export default defineConfig(
       '@typescript-eslint/consistent-type-imports': ['error', { fixStyle: 'inline-type-imports' }],
     },
   },
+  // One tooltip everywhere: elements name themselves with tooltipProps (platform/theme) and the
+  // page's tooltip layer shows it; neither the library's tooltip nor the engine's title tooltip.
+  {
+    files: ['**/*.tsx'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        { paths: [{ name: '@mantine/core', importNames: ['Tooltip'], message: 'Use tooltipProps from platform/theme.' }] },
+      ],
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: "JSXOpeningElement[name.name=/^[a-z]/] > JSXAttribute[name.name='title']",
+          message: 'Use tooltipProps from platform/theme instead of a title tooltip.',
+        },
+      ],
+    },
+  },
 );

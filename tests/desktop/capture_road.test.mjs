@@ -121,6 +121,13 @@ async function startCaptureBySecondLaunch() {
     (await app.session.windowHandles()).find((h) => !before.includes(h)),
   );
   await app.session.switchTo(overlay);
+  // The first moment the page is on the screen its icon glyphs are already drawable (the page's
+  // face stays loaded as the page becomes visible).
+  const iconsAtFirstSight = await app.session.waitFor(
+    `if (document.visibilityState !== 'visible') return null;
+     return { fontReady: document.fonts.check("20px 'Kelpa Material Symbols'") };`,
+  );
+  assert.deepEqual(iconsAtFirstSight, { fontReady: true }, 'the icon font is loaded before the overlay shows');
   await app.session.waitFor(
     "return document.querySelector('[data-capture-overlay]')?.dataset.capturePhase === 'select' && document.visibilityState === 'visible'",
   );
@@ -178,6 +185,8 @@ test('the overlay covers the monitor above everything and has the keys; Escape b
   await overlayGone(overlay);
   assert.equal((await drawings()).length, before);
   await until('the frame deleted', () => frames().length === 0);
+  // Opening the overlay's window beside the main one logs no GLib critical.
+  assert.doesNotMatch(app.stderr + app.stdout, /CRITICAL/);
 });
 
 test('every overlay takes the keyboard as it shows: real keys reach it without a click, capture after capture', async () => {

@@ -481,6 +481,26 @@ export async function checkPlaceActionsWhole(context, origin) {
         const box = button.getBoundingClientRect();
         return box.width > 0 ? Math.max(0, Math.ceil(box.right - right)) : -1;
       });
+    // The buttons of the bar's right side that show only in part (a sliver of an action giving way).
+    const partlyShown = () =>
+      page.$$eval('[data-testid="top-bar"] .topBarRight button', (buttons) =>
+        buttons.flatMap((button) => {
+          const box = button.getBoundingClientRect();
+          if (box.width === 0 || button.closest('[inert]') !== null || getComputedStyle(button).visibility !== 'visible') return [];
+          let left = box.left;
+          let right = box.right;
+          for (let el = button.parentElement; el !== null && !el.matches('[data-testid="top-bar"]'); el = el.parentElement) {
+            if (getComputedStyle(el).overflowX === 'visible') continue;
+            const clip = el.getBoundingClientRect();
+            left = Math.max(left, clip.left);
+            right = Math.min(right, clip.right);
+          }
+          const shown = Math.max(0, right - left);
+          return shown > 0 && shown < box.width - 0.5
+            ? [`${button.getAttribute('aria-label') ?? button.textContent}: ${shown.toFixed(1)} of ${box.width.toFixed(1)} px`]
+            : [];
+        }),
+      );
     for (const [place, action] of /** @type {const} */ ([
       ['trash', 'empty-trash'],
       ['opened', 'close-all'],
@@ -488,6 +508,7 @@ export async function checkPlaceActionsWhole(context, origin) {
       await goTo(page, place);
       await page.waitForSelector(`[data-place-action="${action}"]`, { timeout: WAIT_MS });
       await eventually(() => cut(action), 0, `the part of "${action}" cut off`);
+      await eventually(partlyShown, [], `the buttons of the ${place} bar shown in part`);
     }
     assertClean();
   } finally {

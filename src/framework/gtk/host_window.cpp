@@ -144,13 +144,18 @@ void HostWindow::build(const WindowConfig& config) {
     gtk_widget_set_app_paintable(window_, TRUE);
   }
 
-  // Construct properties: the shared context, this view's own bridge, the automation flag (only a
-  // view built controlled can be driven by WebDriver), and a view of another window of ours whose
-  // web process this one shares (none for the first window).
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform_.web_context(),
-                                       "user-content-manager", bridge_.content_manager(), "is-controlled-by-automation",
-                                       platform_.automation() ? TRUE : FALSE, "related-view",
-                                       platform_.process_sharing_view(), nullptr));
+  // Construct properties: this view's own bridge, and either the shared context and the automation
+  // flag (the first window; only a view built controlled can be driven by WebDriver) or a view of
+  // another window of ours, whose web process, context (the same shared one) and automation flag
+  // this one takes. WebKit refuses a context or a flag beside a related view with a GLib critical.
+  if (WebKitWebView* related = platform_.process_sharing_view()) {
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
+                                         bridge_.content_manager(), nullptr));
+  } else {
+    view_ = WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", platform_.web_context(), "user-content-manager", bridge_.content_manager(),
+        "is-controlled-by-automation", platform_.automation() ? TRUE : FALSE, nullptr));
+  }
   apply_web_settings(view_);
   install_navigation_policy(view_);
   install_clipboard_access(view_);

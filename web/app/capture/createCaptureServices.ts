@@ -1,5 +1,6 @@
 // The capture overlay's services on the real page: this page's platform adapter, the stored
-// device id, the page's canvas, its own window through the host's window service, and the texts.
+// device id, the page's canvas, its own window through the host's window service (shown once the
+// icon font is in), and the texts.
 
 import type { CaptureOverlayServices } from '../../components/capture-overlay';
 import { getDeviceId } from '../../domain/device';
@@ -8,6 +9,7 @@ import { i18n } from '../../locales';
 import { createPlatformAdapter } from '../../platform/adapter';
 import { showMainWindow } from '../../platform/commands';
 import { hostWindow } from '../../platform/host';
+import { iconFontReady } from '../../platform/theme';
 import { saveCaptureRegion } from './saveCaptureRegion';
 
 export function createCaptureServices(): CaptureOverlayServices {
@@ -16,7 +18,8 @@ export function createCaptureServices(): CaptureOverlayServices {
     adapter,
     deviceId: getDeviceId(adapter),
     canvas: pageCanvasServices,
-    showOwnWindow: () => hostWindow.show(),
+    // The toolbar's icons are drawn from the first frame on the screen.
+    showOwnWindow: () => iconFontReady().then(() => hostWindow.show()),
     closeOwnWindow: () => hostWindow.close(),
     showMainWindow,
     saveCaptureRegion,

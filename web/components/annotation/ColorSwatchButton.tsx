@@ -1,5 +1,5 @@
-import { Tooltip } from '@mantine/core';
 import { drawingPanelClasses } from './drawingPanelClasses';
+import { tooltipProps } from '../../platform/theme';
 
 export interface ColorSwatchButtonProps {
   /** Tooltip and accessible name. */
@@ -14,8 +14,14 @@ export interface ColorSwatchButtonProps {
 export function ColorSwatchButton({ label, active, background, onClick }: ColorSwatchButtonProps) {
   const className = active ? `${drawingPanelClasses.swatch} ${drawingPanelClasses.swatchActive}` : drawingPanelClasses.swatch;
   return (
-    <Tooltip label={label} openDelay={400} withinPortal>
-      <button type="button" className={className} aria-label={label} aria-pressed={active} style={{ background }} onClick={onClick} />
-    </Tooltip>
+    <button
+      {...tooltipProps(label)}
+      type="button"
+      className={className}
+      aria-label={label}
+      aria-pressed={active}
+      style={{ background }}
+      onClick={onClick}
+    />
   );
 }

@@ -1,6 +1,6 @@
-import { Tooltip } from '@mantine/core';
 import type { SizePreset } from '../../domain/drawings/annotations';
 import { drawingPanelClasses } from './drawingPanelClasses';
+import { tooltipProps } from '../../platform/theme';
 
 export interface SizePresetButtonProps {
   readonly preset: SizePreset;
@@ -14,10 +14,16 @@ export interface SizePresetButtonProps {
 export function SizePresetButton({ preset, label, active, onClick }: SizePresetButtonProps) {
   const className = active ? `${drawingPanelClasses.sizeButton} ${drawingPanelClasses.sizeButtonActive}` : drawingPanelClasses.sizeButton;
   return (
-    <Tooltip label={label} openDelay={400} withinPortal>
-      <button type="button" className={className} aria-label={label} aria-pressed={active} data-size-preset={preset} onClick={onClick}>
-        {preset}
-      </button>
-    </Tooltip>
+    <button
+      {...tooltipProps(label)}
+      type="button"
+      className={className}
+      aria-label={label}
+      aria-pressed={active}
+      data-size-preset={preset}
+      onClick={onClick}
+    >
+      {preset}
+    </button>
   );
 }

@@ -1,5 +1,4 @@
-import { Tooltip } from '@mantine/core';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { drawingPanelClasses } from './drawingPanelClasses';
 
 export interface ToolbarToggleButtonProps {
@@ -26,10 +25,16 @@ function toggleClassName(pressed: boolean, tool: boolean): string {
 export function ToolbarToggleButton({ icon, label, pressed, onClick, disabled = false, tool = false }: ToolbarToggleButtonProps) {
   const className = toggleClassName(pressed, tool);
   return (
-    <Tooltip label={label} openDelay={400} withinPortal>
-      <button type="button" className={className} aria-label={label} aria-pressed={pressed} disabled={disabled} onClick={onClick}>
-        <Icon codePoint={icon} size="md" filled={pressed} />
-      </button>
-    </Tooltip>
+    <button
+      {...tooltipProps(label)}
+      type="button"
+      className={className}
+      aria-label={label}
+      aria-pressed={pressed}
+      disabled={disabled}
+      onClick={onClick}
+    >
+      <Icon codePoint={icon} size="md" filled={pressed} />
+    </button>
   );
 }

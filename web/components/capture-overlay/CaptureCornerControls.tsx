@@ -1,6 +1,6 @@
-import { Tooltip, UnstyledButton } from '@mantine/core';
+import { UnstyledButton } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { drawingPanelClasses as classes } from '../annotation';
 import { OVERLAY_GLYPHS } from './overlayGlyphs';
 
@@ -15,26 +15,26 @@ export function CaptureCornerControls({ onMaximize, onClose }: CaptureCornerCont
   const { t } = useTranslation();
   return (
     <div className={classes.topRight} data-capture-corner="">
-      <Tooltip label={t('drawingEditor.maximize')} openDelay={400} withinPortal>
-        <UnstyledButton
-          className={classes.topRightButton}
-          aria-label={t('drawingEditor.maximize')}
-          data-drawing-action="maximize"
-          onClick={onMaximize}
-        >
-          <Icon codePoint={OVERLAY_GLYPHS.maximize} size="lg" />
-        </UnstyledButton>
-      </Tooltip>
-      <Tooltip label={t('drawingEditor.close')} openDelay={400} withinPortal>
-        <UnstyledButton
-          className={classes.topRightButton}
-          aria-label={t('drawingEditor.close')}
-          data-drawing-action="close"
-          onClick={onClose}
-        >
-          <Icon codePoint={OVERLAY_GLYPHS.close} size="lg" />
-        </UnstyledButton>
-      </Tooltip>
+      <UnstyledButton
+        {...tooltipProps(t('drawingEditor.maximize'))}
+        className={classes.topRightButton}
+        aria-label={t('drawingEditor.maximize')}
+        data-drawing-action="maximize"
+        onClick={onMaximize}
+      >
+        <Icon codePoint={OVERLAY_GLYPHS.maximize} size="lg" />
+      </UnstyledButton>
+
+      <UnstyledButton
+        {...tooltipProps(t('drawingEditor.close'))}
+        className={classes.topRightButton}
+        aria-label={t('drawingEditor.close')}
+        data-drawing-action="close"
+        onClick={onClose}
+      >
+        <Icon codePoint={OVERLAY_GLYPHS.close} size="lg" />
+      </UnstyledButton>
+
       <span className={classes.closeHint}>{t('drawingEditor.closeHint')}</span>
     </div>
   );

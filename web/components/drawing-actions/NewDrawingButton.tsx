@@ -1,9 +1,9 @@
-import { ActionIcon, Menu, Tooltip } from '@mantine/core';
+import { ActionIcon, Menu } from '@mantine/core';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { captureHandlers } from '../../feature/desktop';
 import { usePlatformAdapter } from '../../platform/adapter';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 import { RowContextMenu, touchMenuProps, useRowContextMenu } from '../menus';
 import { useNewDrawing } from './useNewDrawing';
@@ -22,18 +22,17 @@ export function NewDrawingButton() {
   return (
     <>
       <span onContextMenu={(event) => menu.handleContextMenu('new-drawing', event)} {...touchMenuProps(menu.touchMenu, 'new-drawing')}>
-        <Tooltip label={label} disabled={menuAt !== null} openDelay={500} withinPortal>
-          <ActionIcon
-            variant="subtle"
-            color="gray"
-            size="sm"
-            aria-label={label}
-            data-testid="new-drawing"
-            onClick={() => void newDrawing()}
-          >
-            <Icon codePoint={GLYPHS.add} size="lg" />
-          </ActionIcon>
-        </Tooltip>
+        <ActionIcon
+          {...tooltipProps(menuAt !== null ? null : label)}
+          variant="subtle"
+          color="gray"
+          size="sm"
+          aria-label={label}
+          data-testid="new-drawing"
+          onClick={() => void newDrawing()}
+        >
+          <Icon codePoint={GLYPHS.add} size="lg" />
+        </ActionIcon>
       </span>
       {menuAt !== null && (
         <RowContextMenu x={menuAt.x} y={menuAt.y} onClose={() => setMenuAt(null)}>

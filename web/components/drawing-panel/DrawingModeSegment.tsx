@@ -1,7 +1,7 @@
-import { SegmentedControl, Tooltip } from '@mantine/core';
+import { SegmentedControl } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import type { DrawingPanelMode } from '../../domain/drawing-panel';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 
 export interface DrawingModeSegmentProps {
@@ -18,11 +18,9 @@ export function DrawingModeSegment({ mode, onChange, editDisabled }: DrawingMode
     value,
     disabled,
     label: (
-      <Tooltip label={t(labelKey)} withinPortal>
-        <span className="noteSegment" aria-label={t(labelKey)} data-drawing-mode={value}>
-          <Icon codePoint={glyph} size="md" />
-        </span>
-      </Tooltip>
+      <span {...tooltipProps(t(labelKey))} className="noteSegment" aria-label={t(labelKey)} data-drawing-mode={value}>
+        <Icon codePoint={glyph} size="md" />
+      </span>
     ),
   });
   return (

@@ -1,5 +1,5 @@
-import { ActionIcon, Button, Tooltip } from '@mantine/core';
-import { Icon } from '../../platform/theme';
+import { ActionIcon, Button } from '@mantine/core';
+import { Icon, tooltipProps } from '../../platform/theme';
 
 export interface StripButtonProps {
   readonly label: string;
@@ -18,11 +18,17 @@ export function StripButton({ label, icon, iconOnly, onClick, filled = false, di
   const variant = filled ? 'filled' : 'default';
   if (iconOnly) {
     return (
-      <Tooltip label={label} openDelay={400} withinPortal>
-        <ActionIcon size={30} variant={variant} aria-label={label} disabled={disabled} onClick={onClick} data-drawing-action={action}>
-          <Icon codePoint={icon} size="md" />
-        </ActionIcon>
-      </Tooltip>
+      <ActionIcon
+        {...tooltipProps(label)}
+        size={30}
+        variant={variant}
+        aria-label={label}
+        disabled={disabled}
+        onClick={onClick}
+        data-drawing-action={action}
+      >
+        <Icon codePoint={icon} size="md" />
+      </ActionIcon>
     );
   }
   return (

@@ -1,7 +1,6 @@
-import { Tooltip } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import type { Drawing } from '../../domain/drawings';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 import { CornerBadges } from '../list-place/CornerBadges';
 
@@ -21,11 +20,15 @@ export function DrawingBadges({ drawing, inWindow, backdropMissing }: DrawingBad
         flags={{ openInWindow: inWindow, archived: drawing.isArchived, deleted: drawing.isDeleted, pinned: drawing.isPinned }}
       />
       {backdropMissing && (
-        <Tooltip label={missingLabel} withinPortal>
-          <span className="drawingBackdropBadge" role="img" aria-label={missingLabel} data-drawing-backdrop-missing="true">
-            <Icon codePoint={GLYPHS.brokenImage} size="sm" />
-          </span>
-        </Tooltip>
+        <span
+          {...tooltipProps(missingLabel)}
+          className="drawingBackdropBadge"
+          role="img"
+          aria-label={missingLabel}
+          data-drawing-backdrop-missing="true"
+        >
+          <Icon codePoint={GLYPHS.brokenImage} size="sm" />
+        </span>
       )}
     </span>
   );

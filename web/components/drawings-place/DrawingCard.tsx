@@ -8,6 +8,7 @@ import { DrawingBadges } from './DrawingBadges';
 import type { StartGate } from './scrollSettle';
 import { useBackdropMissing } from './useBackdropMissing';
 import { useCardThumbnail } from './useCardThumbnail';
+import { tooltipProps } from '../../platform/theme';
 
 export interface DrawingCardProps {
   readonly id: string;
@@ -67,7 +68,7 @@ export const DrawingCard = memo(function DrawingCard({ id, width, height, contex
         data-background={drawing.background}
         data-thumb={thumb.state}
         aria-label={title}
-        title={title}
+        {...tooltipProps(title)}
         onClick={(event) => context.onActivate(id, event)}
         onKeyDown={(event) => {
           if (!isPlainActivationKey(event)) return;

@@ -1,8 +1,8 @@
-import { Menu, Tooltip, UnstyledButton } from '@mantine/core';
+import { Menu, UnstyledButton } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import { GALLERY_ZOOM_STEPS, type GalleryZoom } from '../../domain/drawings-gallery';
 import { currentPlatform } from '../../platform/runtime';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 
 const STEP_GLYPHS: Readonly<Record<GalleryZoom, number>> = {
@@ -24,16 +24,15 @@ export function GalleryZoomMenu({ step, onChange, disabled }: GalleryZoomMenuPro
   return (
     <Menu width={220} position="bottom-end" closeOnItemClick withinPortal disabled={disabled}>
       <Menu.Target>
-        <Tooltip label={label} openDelay={400} withinPortal disabled={disabled}>
-          <UnstyledButton
-            className="viewModeToggleButton drawingsZoomButton"
-            aria-label={label}
-            data-gallery-zoom={step}
-            disabled={disabled}
-          >
-            <Icon codePoint={STEP_GLYPHS[step]} size="md" />
-          </UnstyledButton>
-        </Tooltip>
+        <UnstyledButton
+          {...tooltipProps(disabled ? null : label)}
+          className="viewModeToggleButton drawingsZoomButton"
+          aria-label={label}
+          data-gallery-zoom={step}
+          disabled={disabled}
+        >
+          <Icon codePoint={STEP_GLYPHS[step]} size="md" />
+        </UnstyledButton>
       </Menu.Target>
       <Menu.Dropdown data-gallery-zoom-menu>
         {GALLERY_ZOOM_STEPS.map((option) => (

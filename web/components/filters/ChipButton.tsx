@@ -1,5 +1,6 @@
 import { UnstyledButton } from '@mantine/core';
 import type { ReactNode, Ref } from 'react';
+import { tooltipProps } from '../../platform/theme';
 
 export interface ChipButtonProps {
   readonly label: ReactNode;
@@ -41,7 +42,7 @@ export function ChipButton({
       aria-disabled={disabled || undefined}
       data-disabled={disabled || undefined}
       data-focused={focused || undefined}
-      title={title}
+      {...tooltipProps(title)}
       tabIndex={-1}
       onMouseDown={(event) => event.preventDefault()}
       onClick={() => {

@@ -1,10 +1,10 @@
-import { Tooltip, UnstyledButton } from '@mantine/core';
+import { UnstyledButton } from '@mantine/core';
 import type { Ref } from 'react';
 import { useTranslation } from 'react-i18next';
 import { COLOR_KEYS } from '../../domain/colors';
 import { chipCountState } from '../../domain/filters';
 import type { ColorMatch } from '../../feature/search-and-filters';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 import { ChipsRow } from './ChipsRow';
 import { TwoWaySwitch } from './TwoWaySwitch';
@@ -52,25 +52,25 @@ export function ColorChipsRow({
           const name = nameOf(key);
           return (
             <span key={key} className="filterSwatchCell">
-              <Tooltip label={name} openDelay={400} withinPortal>
-                <UnstyledButton
-                  ref={chipRef?.(index)}
-                  className={`filterSwatch noteColor-${key}`}
-                  aria-label={name}
-                  aria-pressed={on}
-                  aria-disabled={disabled || undefined}
-                  data-disabled={disabled || undefined}
-                  data-focused={focusedIndex === index || undefined}
-                  data-color-chip={key}
-                  tabIndex={-1}
-                  onMouseDown={(event) => event.preventDefault()}
-                  onClick={() => {
-                    if (!disabled) onClick(key);
-                  }}
-                >
-                  {on && <Icon codePoint={GLYPHS.check} size="sm" />}
-                </UnstyledButton>
-              </Tooltip>
+              <UnstyledButton
+                {...tooltipProps(name)}
+                ref={chipRef?.(index)}
+                className={`filterSwatch noteColor-${key}`}
+                aria-label={name}
+                aria-pressed={on}
+                aria-disabled={disabled || undefined}
+                data-disabled={disabled || undefined}
+                data-focused={focusedIndex === index || undefined}
+                data-color-chip={key}
+                tabIndex={-1}
+                onMouseDown={(event) => event.preventDefault()}
+                onClick={() => {
+                  if (!disabled) onClick(key);
+                }}
+              >
+                {on && <Icon codePoint={GLYPHS.check} size="sm" />}
+              </UnstyledButton>
+
               {count !== null && (
                 <span
                   className="filterChipCount"

@@ -1,4 +1,4 @@
-import { Tooltip, UnstyledButton } from '@mantine/core';
+import { UnstyledButton } from '@mantine/core';
 import { useCallback, useMemo, type Ref } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DictionaryCountsStore } from '../../domain/counts';
@@ -16,6 +16,7 @@ import { TagChipsRow } from './TagChipsRow';
 import { useChipsState } from './useChipsState';
 import { useColorDisplayName } from '../../stores/colors-store';
 import { useDictionaryCounts } from './useDictionaryCounts';
+import { tooltipProps } from '../../platform/theme';
 
 /** The keyboard categories of the panel, in their order. */
 export type ChipCategory = 'options' | 'status' | 'recent' | 'tags' | 'color';
@@ -119,11 +120,15 @@ export function FilterChipsPanel({
       />
       <ChipsRow label={t('search.chips.properties')} testId="properties">
         <div className="filterChips">
-          <Tooltip label={t('search.chips.attachmentsSoon')} openDelay={300} withinPortal>
-            <UnstyledButton className="filterChip" data-disabled="" aria-disabled tabIndex={-1}>
-              <span className="filterChipLabel">{t('search.chips.attachmentsValue')}</span>
-            </UnstyledButton>
-          </Tooltip>
+          <UnstyledButton
+            {...tooltipProps(t('search.chips.attachmentsSoon'))}
+            className="filterChip"
+            data-disabled=""
+            aria-disabled
+            tabIndex={-1}
+          >
+            <span className="filterChipLabel">{t('search.chips.attachmentsValue')}</span>
+          </UnstyledButton>
         </div>
       </ChipsRow>
       {showSortGroupControls && <GroupRow value={chips.groupBy} onChange={chipsStore.setGroupBy} />}

@@ -1,4 +1,4 @@
-import { Button, Tooltip } from '@mantine/core';
+import { Button } from '@mantine/core';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { buildAppliedFilter, conditionsFromChips } from '../../feature/search-and-filters';
@@ -9,6 +9,7 @@ import { canSaveAsFilter, conditionsChanged, hasActiveConditions, type FilterChi
 import { useSavedFiltersStore, useSavedFiltersStoreApi } from '../../stores/saved-filters-store';
 import { SaveFilterDialog } from './SaveFilterDialog';
 import { useChipsState } from './useChipsState';
+import { tooltipProps } from '../../platform/theme';
 
 export interface FilterPanelHeaderProps {
   readonly chipsStore: FilterChipsStore;
@@ -71,9 +72,13 @@ export function FilterPanelHeader({ chipsStore, offerSaving, onDialogChange }: F
         <span className="filterNamePill" data-filter-name-pill="">
           <span className="filterNamePillText">{attachedName}</span>
           {changed && (
-            <Tooltip label={t('search.chips.filterChanged')} withinPortal>
-              <span className="filterChangedDot" role="img" aria-label={t('search.chips.filterChanged')} data-filter-changed-dot="" />
-            </Tooltip>
+            <span
+              {...tooltipProps(t('search.chips.filterChanged'))}
+              className="filterChangedDot"
+              role="img"
+              aria-label={t('search.chips.filterChanged')}
+              data-filter-changed-dot=""
+            />
           )}
         </span>
       )}

@@ -1,6 +1,7 @@
-import { Tooltip, UnstyledButton } from '@mantine/core';
+import { UnstyledButton } from '@mantine/core';
 import type { Ref } from 'react';
 import { useTranslation } from 'react-i18next';
+import { tooltipProps } from '../../platform/theme';
 
 export type QueryOption = 'exactMatch' | 'titleOnly';
 
@@ -48,22 +49,22 @@ export function QueryOptionToggles({
         if (!off) available += 1;
         const focused = !off && focusedIndex === available;
         return (
-          <Tooltip key={option.key} label={reason ?? option.full} openDelay={400} withinPortal>
-            <UnstyledButton
-              ref={optionRefs?.[option.key]}
-              className="queryOption"
-              aria-label={option.full}
-              aria-pressed={!off && option.on}
-              disabled={off}
-              data-query-option={option.key}
-              data-focused={focused || undefined}
-              tabIndex={-1}
-              onMouseDown={(event) => event.preventDefault()}
-              onClick={() => option.set(!option.on)}
-            >
-              {option.short}
-            </UnstyledButton>
-          </Tooltip>
+          <UnstyledButton
+            key={option.key}
+            {...tooltipProps(reason ?? option.full)}
+            ref={optionRefs?.[option.key]}
+            className="queryOption"
+            aria-label={option.full}
+            aria-pressed={!off && option.on}
+            disabled={off}
+            data-query-option={option.key}
+            data-focused={focused || undefined}
+            tabIndex={-1}
+            onMouseDown={(event) => event.preventDefault()}
+            onClick={() => option.set(!option.on)}
+          >
+            {option.short}
+          </UnstyledButton>
         );
       })}
     </div>

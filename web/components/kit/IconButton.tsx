@@ -1,6 +1,6 @@
-import { ActionIcon, Tooltip, type ActionIconProps } from '@mantine/core';
+import { ActionIcon, type ActionIconProps } from '@mantine/core';
 import { forwardRef, type MouseEventHandler, type PointerEventHandler } from 'react';
-import { Icon, type IconSize } from '../../platform/theme';
+import { Icon, type IconSize, tooltipProps } from '../../platform/theme';
 
 export interface IconButtonProps {
   /** The accessible name, also the tooltip. */
@@ -42,23 +42,22 @@ export const IconButton = forwardRef<HTMLButtonElement, IconButtonProps>(functio
   ref,
 ) {
   return (
-    <Tooltip label={label} position={tooltipPosition} openDelay={500} withinPortal>
-      <ActionIcon
-        ref={ref}
-        variant={active ? 'light' : 'subtle'}
-        color={color ?? (active ? 'primary' : 'gray')}
-        size={size}
-        aria-label={label}
-        aria-pressed={active}
-        disabled={disabled}
-        onClick={onClick}
-        onPointerDown={onPointerDown}
-        className={className}
-        data-testid={testId}
-        tabIndex={tabIndex}
-      >
-        <Icon codePoint={glyph} size={iconSize} filled={filled} />
-      </ActionIcon>
-    </Tooltip>
+    <ActionIcon
+      {...tooltipProps(label, tooltipPosition)}
+      ref={ref}
+      variant={active ? 'light' : 'subtle'}
+      color={color ?? (active ? 'primary' : 'gray')}
+      size={size}
+      aria-label={label}
+      aria-pressed={active}
+      disabled={disabled}
+      onClick={onClick}
+      onPointerDown={onPointerDown}
+      className={className}
+      data-testid={testId}
+      tabIndex={tabIndex}
+    >
+      <Icon codePoint={glyph} size={iconSize} filled={filled} />
+    </ActionIcon>
   );
 });

@@ -1,6 +1,6 @@
-import { Tooltip, UnstyledButton } from '@mantine/core';
+import { UnstyledButton } from '@mantine/core';
 import { useState, type ReactNode } from 'react';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { SIDEBAR_GLYPHS } from './sidebarGlyphs';
 
 export interface SidebarSectionFrameProps {
@@ -42,11 +42,17 @@ export function SidebarSectionFrame({
     return (
       <div className="sidebarSection sidebarSectionRail" data-sidebar-section={sectionKey}>
         <div className="sidebarDivider" role="separator" />
-        <Tooltip label={allLabel} position="right" openDelay={300} withinPortal>
-          <UnstyledButton className="sidebarNavItem" aria-label={allLabel} onClick={onOpenManagement} data-section-all="">
-            <Icon codePoint={allGlyph} size="lg" />
-          </UnstyledButton>
-        </Tooltip>
+
+        <UnstyledButton
+          {...tooltipProps(allLabel, 'right')}
+          className="sidebarNavItem"
+          aria-label={allLabel}
+          onClick={onOpenManagement}
+          data-section-all=""
+        >
+          <Icon codePoint={allGlyph} size="lg" />
+        </UnstyledButton>
+
         {children}
       </div>
     );

@@ -1,5 +1,6 @@
-import { Tooltip, UnstyledButton } from '@mantine/core';
+import { UnstyledButton } from '@mantine/core';
 import type { ReactNode } from 'react';
+import { tooltipProps } from '../../platform/theme';
 
 export interface SidebarSectionItemProps {
   /** The accessible name; the label with labels shown, the tooltip on the rail. */
@@ -14,8 +15,9 @@ export interface SidebarSectionItemProps {
 
 /** One entry of a pinned section of the sidebar (a filter, a tag, a colour). */
 export function SidebarSectionItem({ name, icon, active, onClick, showLabels, dataAttributes }: SidebarSectionItemProps) {
-  const button = (
+  return (
     <UnstyledButton
+      {...(showLabels ? {} : tooltipProps(name, 'right'))}
       className="sidebarNavItem sidebarSectionItem"
       data-active={active || undefined}
       aria-pressed={active}
@@ -26,12 +28,5 @@ export function SidebarSectionItem({ name, icon, active, onClick, showLabels, da
       {icon}
       {showLabels && <span className="sidebarNavLabel">{name}</span>}
     </UnstyledButton>
-  );
-  return showLabels ? (
-    button
-  ) : (
-    <Tooltip label={name} position="right" openDelay={300} withinPortal>
-      {button}
-    </Tooltip>
   );
 }

@@ -1,5 +1,5 @@
-import { Tooltip, UnstyledButton } from '@mantine/core';
-import { Icon } from '../../platform/theme';
+import { UnstyledButton } from '@mantine/core';
+import { Icon, tooltipProps } from '../../platform/theme';
 
 export interface ViewModeOption<V extends string> {
   readonly value: V;
@@ -19,19 +19,19 @@ export function ViewModeToggle<V extends string>({ value, onChange, options, ari
   return (
     <div className="viewModeToggle" role="radiogroup" aria-label={ariaLabel}>
       {options.map((option) => (
-        <Tooltip key={option.value} label={option.label} openDelay={400}>
-          <UnstyledButton
-            className="viewModeToggleButton"
-            role="radio"
-            aria-checked={option.value === value}
-            aria-label={option.label}
-            data-active={option.value === value || undefined}
-            data-view-mode-option={option.value}
-            onClick={() => onChange(option.value)}
-          >
-            <Icon codePoint={option.glyph} size="md" filled={option.value === value} />
-          </UnstyledButton>
-        </Tooltip>
+        <UnstyledButton
+          key={option.value}
+          {...tooltipProps(option.label)}
+          className="viewModeToggleButton"
+          role="radio"
+          aria-checked={option.value === value}
+          aria-label={option.label}
+          data-active={option.value === value || undefined}
+          data-view-mode-option={option.value}
+          onClick={() => onChange(option.value)}
+        >
+          <Icon codePoint={option.glyph} size="md" filled={option.value === value} />
+        </UnstyledButton>
       ))}
     </div>
   );

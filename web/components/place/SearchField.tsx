@@ -1,7 +1,7 @@
-import { CloseButton, TextInput, Tooltip } from '@mantine/core';
+import { CloseButton, TextInput } from '@mantine/core';
 import type { KeyboardEvent, Ref } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 
 export interface SearchFieldSpec {
@@ -39,14 +39,13 @@ export function SearchField({ search, onFocus, onBlur, onKeyDown }: SearchFieldP
       leftSection={<Icon codePoint={GLYPHS.search} size="md" />}
       rightSection={
         search.showClear ? (
-          <Tooltip label={t('search.clear')} openDelay={400} withinPortal>
-            <CloseButton
-              size="sm"
-              aria-label={t('search.clear')}
-              onMouseDown={(event) => event.preventDefault()}
-              onClick={search.onClear}
-            />
-          </Tooltip>
+          <CloseButton
+            {...tooltipProps(t('search.clear'))}
+            size="sm"
+            aria-label={t('search.clear')}
+            onMouseDown={(event) => event.preventDefault()}
+            onClick={search.onClear}
+          />
         ) : null
       }
       onFocus={onFocus}

@@ -9,6 +9,7 @@ import { ReserveCell } from './ReserveCell';
 import { SearchField, type SearchFieldSpec } from './SearchField';
 import { SEARCH_EXPAND_BELOW_PX, searchZoneMinimum } from './topbarLadder';
 import { useTopBarLadder } from './useTopBarLadder';
+import { useWholeActions } from './useWholeActions';
 
 export interface ScopeAllToggle {
   readonly label: string;
@@ -56,12 +57,14 @@ export function TopBar({
   const leftRef = useRef<HTMLDivElement | null>(null);
   const rightRef = useRef<HTMLDivElement | null>(null);
   const rightShownRef = useRef<HTMLDivElement | null>(null);
+  const rightCellRef = useRef<HTMLDivElement | null>(null);
   const searchZoneRef = useRef<HTMLDivElement | null>(null);
   const iconButtonRef = useRef<HTMLButtonElement | null>(null);
   const [expanded, setExpanded] = useState(false);
   const refs = useMemo(() => ({ bar: barRef, left: leftRef, right: rightRef, rightShown: rightShownRef }), []);
   const ladder = useTopBarLadder(refs, expanded || selectionBar != null);
   const step = ladder.step;
+  useWholeActions(rightCellRef, rightShownRef, step === 5 && selectionBar == null);
   const panelOpen = filterPanel?.open === true && selectionBar == null;
 
   const hasRight = rightActions != null || reserveRightActions != null;
@@ -150,7 +153,7 @@ export function TopBar({
             </div>
             <div ref={rightRef} className="topBarRight">
               {hasRight && (
-                <ReserveCell reserve={reserveRightActions} shownRef={rightShownRef} className="topBarRightActions">
+                <ReserveCell ref={rightCellRef} reserve={reserveRightActions} shownRef={rightShownRef} className="topBarRightActions">
                   {rightActions}
                 </ReserveCell>
               )}

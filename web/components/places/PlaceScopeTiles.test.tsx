@@ -89,3 +89,21 @@ it('a failed action keeps the modal open with the failure text', async () => {
   expect(document.querySelector('[data-pending-confirm-error]')?.textContent).toBe('Failed to clear: Tasks — please try again.');
   expect(props.onClose).not.toHaveBeenCalled();
 });
+
+it('keeps the counts of the confirm while the action empties what they counted, until it opens again', async () => {
+  let finish: () => void = () => {};
+  const props = render({ onConfirm: vi.fn(() => new Promise<void>((resolve) => (finish = resolve))) });
+  await act(async () => confirm().click());
+  const emptied = props.tiles.map((t) => ({ ...t, count: 0 }));
+  // The lists behind the dialog are read again while the action runs.
+  render({ ...props, tiles: emptied });
+  const shown = () => [tile('note').getAttribute('aria-label'), tile('task').getAttribute('aria-label'), confirm().textContent];
+  expect(shown()).toEqual(['Notes: 2', 'Tasks: 3', 'Delete (5)']);
+  await act(async () => finish());
+  await settle();
+  expect(props.onClose).toHaveBeenCalled();
+  render({ ...props, tiles: emptied, opened: false });
+  render({ ...props, tiles: [{ entity: 'note', glyph: 1, label: 'Notes', count: 4 }, ...emptied.slice(1)], opened: true });
+  await settle();
+  expect(tile('note').getAttribute('aria-label')).toBe('Notes: 4');
+});

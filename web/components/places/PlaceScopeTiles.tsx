@@ -27,13 +27,17 @@ export interface PlaceScopeTilesProps {
   readonly onConfirm: (selected: ReadonlySet<FacetKind>) => Promise<unknown>;
 }
 
-/** A confirmation with one selectable tile per kind; the confirm label counts what the selected tiles hold. */
+/**
+ * A confirmation with one selectable tile per kind; the confirm label counts what the selected tiles
+ * hold. From the confirm on, the tiles keep the counts they had then: the action (and the lists it
+ * empties) must not turn them to 0 while the dialog is still on the screen.
+ */
 export function PlaceScopeTiles({
   opened,
   onClose,
   title,
   body,
-  tiles,
+  tiles: liveTiles,
   confirmLabel,
   cancelLabel,
   confirmColor,
@@ -42,13 +46,16 @@ export function PlaceScopeTiles({
 }: PlaceScopeTilesProps) {
   const confirm = usePendingConfirm();
   const [selected, setSelected] = useState<ReadonlySet<FacetKind>>(new Set(FACET_KINDS));
-  // Every tile starts selected each time the modal opens.
+  const [confirmedTiles, setConfirmedTiles] = useState<readonly ScopeTile[] | null>(null);
+  // Every tile starts selected, with live counts, each time the modal opens.
   const { reset } = confirm;
   useEffect(() => {
     if (!opened) return;
     setSelected(new Set(FACET_KINDS));
+    setConfirmedTiles(null);
     reset();
   }, [opened, reset]);
+  const tiles = confirmedTiles ?? liveTiles;
 
   const chosen = tiles.filter((tile) => tile.count > 0 && selected.has(tile.entity));
   const sum = chosen.reduce((n, tile) => n + tile.count, 0);
@@ -109,7 +116,11 @@ export function PlaceScopeTiles({
         confirmColor={confirmColor}
         confirmDisabled={sum === 0}
         onCancel={close}
-        onConfirm={() => confirm.run(() => onConfirm(new Set(chosen.map((tile) => tile.entity))), onClose)}
+        onConfirm={() => {
+          if (confirm.pending) return;
+          setConfirmedTiles(tiles);
+          confirm.run(() => onConfirm(new Set(chosen.map((tile) => tile.entity))), onClose);
+        }}
       />
     </Modal>
   );

@@ -114,9 +114,9 @@ export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
   const confirmEmptying = async (selected: ReadonlySet<FacetKind>) => {
     if (emptying === null) return;
     const failed = await emptySelectedKinds(selected, emptying.targets, {
-      note: (ids) => store.emptyTrash(ids),
-      task: (ids) => sources.task.empty(ids),
-      drawing: (ids) => sources.drawing.empty(ids),
+      note: (ids, progress) => store.emptyTrash(ids, progress),
+      task: (ids, progress) => sources.task.empty(ids, progress),
+      drawing: (ids, progress) => sources.drawing.empty(ids, progress),
     });
     trash.retry();
     if (failed.length > 0) {

@@ -10,10 +10,10 @@ export function tasksTrashSource(
 ): TrashKindSource {
   return {
     count: () => store.countDeletedTasks(),
-    empty: async (ids) => {
-      if (ids === undefined) return store.emptyDeletedTasks();
+    empty: async (ids, progress) => {
+      if (ids === undefined) return store.emptyDeletedTasks(undefined, progress);
       const before = await store.countDeletedTasks();
-      await store.deleteTasksForever(ids);
+      await store.deleteTasksForever(ids, progress);
       return before - (await store.countDeletedTasks());
     },
   };

@@ -29,7 +29,7 @@ export function useTrashSources(): TrashSources {
         task: tasks !== null ? tasksTrashSource(tasks) : purgeTrashSource(adapter, 'task'),
         drawing:
           drawings !== null
-            ? { count: () => drawings.countTrashedDrawings(), empty: (ids) => drawings.emptyDrawingsTrash(ids) }
+            ? { count: () => drawings.countTrashedDrawings(), empty: (ids, progress) => drawings.emptyDrawingsTrash(ids, progress) }
             : purgeTrashSource(adapter, 'drawing'),
       },
     [provided, adapter, tasks, drawings],

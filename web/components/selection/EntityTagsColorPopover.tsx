@@ -8,6 +8,7 @@ import { useCloseOnScroll } from '../menus';
 import type { ActionEntityKind } from '../../domain/selection';
 import { EntityTagsPanel } from './EntityTagsPanel';
 import './selection.css';
+import { tooltipProps } from '../../platform/theme';
 
 /** The press point and the card or row under it (focus goes back there on close). */
 export interface TagsColorAnchor {
@@ -97,7 +98,7 @@ export function EntityTagsColorPopover({ target, onClose }: EntityTagsColorPopov
               {COLOR_KEYS.map((key) => (
                 <UnstyledButton
                   key={key}
-                  title={nameOf(key)}
+                  {...tooltipProps(nameOf(key))}
                   aria-label={nameOf(key)}
                   aria-pressed={key === target.color}
                   data-autofocus={key === target.color || undefined}

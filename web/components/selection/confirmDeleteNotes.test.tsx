@@ -64,7 +64,7 @@ it('acts only on the notes still listed when confirmed, then closes', async () =
   listed = ['b', 'c'];
   await act(async () => confirmButton().click());
   await settle();
-  expect(run).toHaveBeenCalledWith(['b']);
+  expect(run).toHaveBeenCalledWith(['b'], expect.anything());
   await vi.waitFor(() => expect(dialog()).toBeNull());
 });
 

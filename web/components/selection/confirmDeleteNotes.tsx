@@ -1,4 +1,5 @@
 import type { TFunction } from 'i18next';
+import type { WriteProgress } from '../../domain/db/writeProgress';
 import { confirmRemoval, heldRemoval } from './removalConfirms';
 
 /** To the trash, or deleted for good. */
@@ -16,8 +17,8 @@ export interface HeldDeleteOptions {
   readonly ids: readonly string[];
   /** The ids the list shows at the moment of confirming. */
   readonly listedIds: () => readonly string[];
-  /** Deletes the notes still listed; the dialog stays open with the failure text when it rejects. */
-  readonly run: (ids: readonly string[]) => Promise<unknown>;
+  /** Deletes the notes still listed; the dialog closes once the write has committed (said through `progress`). */
+  readonly run: (ids: readonly string[], progress: WriteProgress) => Promise<unknown>;
 }
 
 /** The held confirmation of deleting several notes: only the notes still listed are deleted. */

@@ -1,4 +1,5 @@
 import { modals } from '@mantine/modals';
+import type { WriteProgress } from '../../domain/db/writeProgress';
 import { useEffect } from 'react';
 import { PendingConfirmButtons } from './PendingConfirmButtons';
 import { usePendingConfirm } from './usePendingConfirm';
@@ -9,7 +10,8 @@ export interface HeldConfirmOptions {
   readonly confirmLabel: string;
   readonly cancelLabel: string;
   readonly failureText: string;
-  readonly onConfirm: () => Promise<unknown>;
+  /** The action; a write that says through `progress` when it has committed closes the dialog then. */
+  readonly onConfirm: (progress: WriteProgress) => Promise<unknown>;
 }
 
 let heldSeq = 0;
@@ -39,7 +41,7 @@ function HeldConfirmBody({ modalId, options }: { readonly modalId: string; reado
   );
 }
 
-/** A confirmation that stays open, with a loading confirm button, while its action runs; closes on success. */
+/** A confirmation that stays open, with a loading confirm button, while its action runs; closes once it has succeeded (or its write has committed). */
 export function heldConfirm(options: HeldConfirmOptions): string {
   heldSeq += 1;
   const modalId = `held-confirm-${heldSeq}`;

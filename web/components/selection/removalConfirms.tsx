@@ -1,4 +1,5 @@
 import type { TFunction } from 'i18next';
+import type { WriteProgress } from '../../domain/db/writeProgress';
 import { stillListed } from '../../domain/selection';
 import { confirmModal } from '../kit/confirmModal';
 import { heldConfirm } from './heldConfirm';
@@ -21,8 +22,11 @@ export interface HeldRemovalOptions {
   readonly ids: readonly string[];
   /** The ids still shown at the moment of confirming. */
   readonly shownIds: () => readonly string[];
-  /** Removes the entities still shown; the dialog stays open with the failure text when it rejects. */
-  readonly run: (ids: readonly string[]) => Promise<unknown>;
+  /**
+   * Removes the entities still shown; the dialog stays open with the failure text when it rejects
+   * before the write has committed, and closes once it has (said through `progress`) or has ended.
+   */
+  readonly run: (ids: readonly string[], progress: WriteProgress) => Promise<unknown>;
 }
 
 /**
@@ -36,9 +40,9 @@ export function heldRemoval(t: TFunction, section: string, { ids, shownIds, run 
     confirmLabel: t(`${section}.confirm`),
     cancelLabel: t(`${section}.cancel`),
     failureText: t('places.confirmFailed'),
-    onConfirm: async () => {
+    onConfirm: async (progress) => {
       const left = stillListed(ids, shownIds());
-      if (left.length > 0) await run(left);
+      if (left.length > 0) await run(left, progress);
     },
   });
 }

@@ -68,9 +68,9 @@ export function useNoteActionHandlers({ onEnterSelection, pinnedOrder, onEditTag
           kind,
           ids,
           listedIds,
-          run: async (left) => {
-            if (kind === 'trash') await store.softDeleteNotes(left);
-            else await store.permanentlyDeleteNotes(left);
+          run: async (left, progress) => {
+            if (kind === 'trash') await store.softDeleteNotes(left, progress);
+            else await store.permanentlyDeleteNotes(left, progress);
             onBulkDone?.();
             await closeAfterDelete(left);
           },

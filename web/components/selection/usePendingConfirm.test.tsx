@@ -43,6 +43,21 @@ it('holds while the operation runs, ignores a second confirm, and calls onSucces
   expect(onSuccess).toHaveBeenCalledTimes(1);
 });
 
+it('succeeds as soon as the write has committed, while what follows it still runs', async () => {
+  const reread = deferred();
+  const onSuccess = vi.fn();
+  await act(async () =>
+    current.run(async (progress) => {
+      progress.onCommitted?.();
+      await reread.promise;
+    }, onSuccess),
+  );
+  expect([current.pending, current.failed]).toEqual([false, false]);
+  expect(onSuccess).toHaveBeenCalledTimes(1);
+  await act(async () => reread.resolve());
+  expect(onSuccess).toHaveBeenCalledTimes(1);
+});
+
 it('a failure is logged and shown; reset clears it; a retry can succeed', async () => {
   const error = vi.spyOn(console, 'error').mockImplementation(() => {});
   const onSuccess = vi.fn();

@@ -1,9 +1,14 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { untilCommitted, type WriteProgress } from '../../domain/db/writeProgress';
 import { pendingConfirmStep, PENDING_CONFIRM_IDLE, type PendingConfirmEvent, type PendingConfirmState } from '../../domain/selection';
 
 export interface PendingConfirm extends PendingConfirmState {
-  /** Runs the operation unless one is running; `onSuccess` follows a success. */
-  run(operation: () => Promise<unknown>, onSuccess: () => void): void;
+  /**
+   * Runs the operation unless one is running; `onSuccess` follows its success, as soon as its write
+   * has committed when it says so through `progress` (what it does after, such as reading the
+   * lists again, goes on without holding the confirmation open).
+   */
+  run(operation: (progress: WriteProgress) => Promise<unknown>, onSuccess: () => void): void;
   /** Clears the failure unless an operation is running. */
   reset(): void;
 }
@@ -27,10 +32,10 @@ export function usePendingConfirm(): PendingConfirm {
   }, []);
 
   const run = useCallback(
-    (operation: () => Promise<unknown>, onSuccess: () => void) => {
+    (operation: (progress: WriteProgress) => Promise<unknown>, onSuccess: () => void) => {
       if (stateRef.current.pending) return;
       step('start');
-      operation().then(
+      untilCommitted(operation).then(
         () => {
           step('succeed');
           if (mounted.current) onSuccess();

@@ -1,21 +1,20 @@
-import { ActionIcon, Tooltip } from '@mantine/core';
-import { Icon } from '../../platform/theme';
+import { ActionIcon } from '@mantine/core';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 
 /** An info icon whose multi-line tooltip (and accessible name) is `text`. */
 export function InfoTip({ text, disabled = false }: { readonly text: string; readonly disabled?: boolean }) {
   return (
-    <Tooltip label={text} multiline w={260} withinPortal openDelay={200} events={{ hover: true, focus: true, touch: true }}>
-      <ActionIcon
-        variant="subtle"
-        color="gray"
-        size="sm"
-        aria-label={text}
-        className="settingsInfo"
-        data-disabled-look={disabled || undefined}
-      >
-        <Icon codePoint={GLYPHS.info} size="sm" />
-      </ActionIcon>
-    </Tooltip>
+    <ActionIcon
+      {...tooltipProps(text)}
+      variant="subtle"
+      color="gray"
+      size="sm"
+      aria-label={text}
+      className="settingsInfo"
+      data-disabled-look={disabled || undefined}
+    >
+      <Icon codePoint={GLYPHS.info} size="sm" />
+    </ActionIcon>
   );
 }

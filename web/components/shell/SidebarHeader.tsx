@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { IconButton } from '../kit/IconButton';
 import { GLYPHS } from '../kit/icons';
 import { BrandMark } from './BrandMark';
+import { tooltipProps } from '../../platform/theme';
 
 export interface SidebarHeaderProps {
   readonly deviceName: string;
@@ -23,7 +24,7 @@ export function SidebarHeader({ deviceName, showLabels, onOpenProfile, collapseT
     return (
       <div className="sidebarHeader" data-sub-page="">
         <IconButton label={t('actions.back')} glyph={GLYPHS.arrowBack} onClick={subPage.onBack} testId="sidebar-back" />
-        <span className="sidebarSubPageTitle" title={subPage.title}>
+        <span className="sidebarSubPageTitle" {...tooltipProps(subPage.title)}>
           {subPage.title}
         </span>
         {showLabels && collapseToggle}
@@ -43,7 +44,7 @@ export function SidebarHeader({ deviceName, showLabels, onOpenProfile, collapseT
           {content}
         </UnstyledButton>
       ) : (
-        <div className="sidebarProfile" title={deviceName}>
+        <div className="sidebarProfile" {...tooltipProps(deviceName, 'right')}>
           {content}
         </div>
       )}

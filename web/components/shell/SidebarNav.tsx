@@ -1,6 +1,6 @@
-import { Tooltip, UnstyledButton } from '@mantine/core';
+import { UnstyledButton } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import type { SidebarNavItem } from './sidebarNavItems';
 
 export interface SidebarNavProps {
@@ -19,9 +19,10 @@ export function SidebarNav({ items, isActive, onActivate, iconOnly }: SidebarNav
         if (item.kind === 'divider') return <div key={item.key} className="sidebarDivider" role="separator" />;
         const label = t(item.labelKey);
         const active = isActive(item);
-        const button = (
+        return (
           <UnstyledButton
             key={item.key}
+            {...(iconOnly ? tooltipProps(label, 'right') : {})}
             className="sidebarNavItem"
             data-active={active || undefined}
             data-nav-item={item.key}
@@ -32,13 +33,6 @@ export function SidebarNav({ items, isActive, onActivate, iconOnly }: SidebarNav
             <Icon codePoint={item.glyph} size="lg" filled={active} />
             {!iconOnly && <span className="sidebarNavLabel">{label}</span>}
           </UnstyledButton>
-        );
-        return iconOnly ? (
-          <Tooltip key={item.key} label={label} position="right" openDelay={300} withinPortal>
-            {button}
-          </Tooltip>
-        ) : (
-          button
         );
       })}
     </nav>

@@ -1,10 +1,10 @@
-import { ActionIcon, Tooltip } from '@mantine/core';
+import { ActionIcon } from '@mantine/core';
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { HotkeyAction } from '../../domain/settings-screen';
 import { getCaptureScreenCommand, getQuickNoteCommand } from '../../platform/commands';
 import { useCopyToClipboard } from '../../platform/notifications';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { IconButton } from '../kit/IconButton';
 import { GLYPHS } from '../kit/icons';
 import { CommandPathModal } from './CommandPathModal';
@@ -29,7 +29,7 @@ export function HotkeyCommandField({ action, label, isGnome, leading, settingsIt
           <span className="hotkeyHint">{t('settings.quickNotePlaceholder')}</span>
         ) : (
           <>
-            <code className="hotkeyCommand" title={command} data-testid="hotkey-command">
+            <code className="hotkeyCommand" {...tooltipProps(command)} data-testid="hotkey-command">
               {command}
             </code>
             <IconButton
@@ -48,11 +48,9 @@ export function HotkeyCommandField({ action, label, isGnome, leading, settingsIt
               onClick={() => void row.copy(command)}
             />
             {isGnome && (
-              <Tooltip label={gnomeHint} multiline w={260} withinPortal>
-                <ActionIcon variant="subtle" color="gray" size="sm" aria-label={t('settings.quickNoteInfo')}>
-                  <Icon codePoint={GLYPHS.info} size="sm" />
-                </ActionIcon>
-              </Tooltip>
+              <ActionIcon {...tooltipProps(gnomeHint)} variant="subtle" color="gray" size="sm" aria-label={t('settings.quickNoteInfo')}>
+                <Icon codePoint={GLYPHS.info} size="sm" />
+              </ActionIcon>
             )}
           </>
         )}

@@ -1,4 +1,4 @@
-import { Tooltip, ActionIcon } from '@mantine/core';
+import { ActionIcon } from '@mantine/core';
 import { useCallback, useEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import {
@@ -20,7 +20,7 @@ import {
 } from '../../domain/settings-screen';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { useSetting } from '../../platform/settings';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { IconButton } from '../kit/IconButton';
 import { GLYPHS } from '../kit/icons';
 import type { HotkeySettingFieldProps } from './HotkeySettingField';
@@ -229,11 +229,16 @@ export function HotkeyField({ action, label, leading, settingsItemId, editMode =
             testId={`hotkey-disable-${action}`}
           />
         )}
-        <Tooltip label={t('settings.hotkeyTooltip')} multiline w={260} withinPortal>
-          <ActionIcon variant="subtle" color="gray" size="sm" aria-label={t('settings.hotkeyTooltip')}>
-            <Icon codePoint={GLYPHS.info} size="sm" />
-          </ActionIcon>
-        </Tooltip>
+
+        <ActionIcon
+          {...tooltipProps(t('settings.hotkeyTooltip'))}
+          variant="subtle"
+          color="gray"
+          size="sm"
+          aria-label={t('settings.hotkeyTooltip')}
+        >
+          <Icon codePoint={GLYPHS.info} size="sm" />
+        </ActionIcon>
       </div>
       {recording ? (
         <div className="hotkeyDescription">{t('settings.hotkeyRecordHint')}</div>

@@ -7,6 +7,7 @@ import type { EntityTabPillProps } from './entityTabPillProps';
 import { TabPill } from './TabPill';
 import { useDrawingTitle } from './useDrawingTitle';
 import { useTabActions } from './useTabActions';
+import { tooltipProps } from '../../platform/theme';
 
 const GLYPH_STYLE = { '--kelpa-ms-size': '12px', '--kelpa-ms-wght': 450 } as CSSProperties;
 
@@ -40,7 +41,7 @@ export function DrawingTabPill({
           {String.fromCodePoint(GLYPHS.drawings)}
         </span>
       }
-      trailing={dirty ? <span className="tabPillUnsaved" role="img" aria-label={marker} title={marker} /> : undefined}
+      trailing={dirty ? <span className="tabPillUnsaved" role="img" aria-label={marker} {...tooltipProps(marker)} /> : undefined}
       onActivate={() => actions.activate(tab)}
       onPinPreview={() => actions.pinPreview(tab, groupId)}
       onClose={() => actions.close(tab, groupId)}

@@ -1,11 +1,10 @@
 import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
-import { Tooltip } from '@mantine/core';
 import { useCallback, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { TabRef } from '../../domain/workspace';
 import { isAndroid } from '../../platform/runtime';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 import type { TabDragData } from './tabDragData';
 
@@ -89,7 +88,7 @@ export function TabPill({
       tabIndex={0}
       aria-selected={active}
       aria-roledescription={undefined}
-      title={label}
+      {...tooltipProps(label)}
       className={className}
       data-tab-key={tabKeyValue}
       data-dragging={isDragging || undefined}
@@ -109,23 +108,22 @@ export function TabPill({
       <span className="tabPillLabel">{label}</span>
       {trailing}
       {!isAndroid() && (
-        <Tooltip label={t('actions.closeTab')} openDelay={400} withinPortal>
-          <button
-            type="button"
-            className="tabPillClose"
-            tabIndex={-1}
-            aria-label={t('actions.closeTab')}
-            onPointerDown={(event) => event.stopPropagation()}
-            onMouseDown={(event) => event.stopPropagation()}
-            onTouchStart={(event) => event.stopPropagation()}
-            onClick={(event) => {
-              event.stopPropagation();
-              close();
-            }}
-          >
-            <Icon codePoint={GLYPHS.close} size="sm" />
-          </button>
-        </Tooltip>
+        <button
+          {...tooltipProps(t('actions.closeTab'))}
+          type="button"
+          className="tabPillClose"
+          tabIndex={-1}
+          aria-label={t('actions.closeTab')}
+          onPointerDown={(event) => event.stopPropagation()}
+          onMouseDown={(event) => event.stopPropagation()}
+          onTouchStart={(event) => event.stopPropagation()}
+          onClick={(event) => {
+            event.stopPropagation();
+            close();
+          }}
+        >
+          <Icon codePoint={GLYPHS.close} size="sm" />
+        </button>
       )}
     </div>
   );

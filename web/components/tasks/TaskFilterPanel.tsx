@@ -1,6 +1,6 @@
-import { Button, Chip, Group, Popover, Stack, Text, Tooltip, UnstyledButton } from '@mantine/core';
+import { Button, Chip, Group, Popover, Stack, Text, UnstyledButton } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 import { anyTaskChip, type TaskPageChip, type TaskPageChips } from './taskPageChips';
 
@@ -25,20 +25,20 @@ export function TaskFilterPanel({ chips, onToggle, onReset, opened, onOpenedChan
   const label = t(opened ? 'search.collapsePanel' : 'search.expandPanel');
   return (
     <Popover opened={opened} onChange={onOpenedChange} position="bottom-end" width={300} shadow="md" withinPortal trapFocus={false}>
-      <Tooltip label={label} openDelay={400} withinPortal>
-        <Popover.Target>
-          <UnstyledButton
-            className="orderMenuButton"
-            aria-label={label}
-            aria-expanded={opened}
-            data-tinted={active || undefined}
-            data-task-filter-button=""
-            onClick={() => onOpenedChange(!opened)}
-          >
-            <Icon codePoint={GLYPHS.filters} size="md" />
-          </UnstyledButton>
-        </Popover.Target>
-      </Tooltip>
+      <Popover.Target>
+        <UnstyledButton
+          {...tooltipProps(label)}
+          className="orderMenuButton"
+          aria-label={label}
+          aria-expanded={opened}
+          data-tinted={active || undefined}
+          data-task-filter-button=""
+          onClick={() => onOpenedChange(!opened)}
+        >
+          <Icon codePoint={GLYPHS.filters} size="md" />
+        </UnstyledButton>
+      </Popover.Target>
+
       <Popover.Dropdown data-task-filter-panel="">
         <Stack gap="sm">
           <Text size="xs" fw={600} c="dimmed" tt="uppercase">

@@ -1,7 +1,7 @@
 import { UnstyledButton } from '@mantine/core';
 import { memo, useState, type CSSProperties, type FocusEvent, type KeyboardEvent, type MouseEvent } from 'react';
 import type { TFunction } from 'i18next';
-import { Icon } from '../../platform/theme';
+import { Icon, tooltipProps } from '../../platform/theme';
 import type { TaskPendingKind, TaskRecord } from '../../stores/tasks-store';
 import { GLYPHS } from '../kit/icons';
 import { touchMenuProps } from '../menus';
@@ -145,7 +145,7 @@ export const TaskRow = memo(function TaskRow({
         data-checked={shownDone || undefined}
         aria-label={doneLabel}
         aria-pressed={shownDone}
-        title={doneLabel}
+        {...tooltipProps(doneLabel)}
         disabled={!live || selectionMode}
         onClick={(event) => {
           stop(event);

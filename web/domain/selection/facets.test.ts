@@ -5,9 +5,11 @@ import {
   emptyingCounts,
   emptyingTargets,
   failedEntitiesText,
+  FACET_KINDS,
   openedFacets,
   trashFacets,
   type FacetKind,
+  type TrashEmptier,
 } from './facets';
 
 describe('chooseFirstFacet', () => {
@@ -86,7 +88,29 @@ describe('emptySelectedKinds', () => {
       drawing: note,
     });
     expect(note).not.toHaveBeenCalled();
-    expect(task).toHaveBeenCalledWith(undefined);
+    expect(task).toHaveBeenCalledWith(undefined, expect.anything());
+  });
+
+  it('answers once every purge has committed, while the re-reads after them still run', async () => {
+    const calls: string[] = [];
+    let endRereads: () => void = () => {};
+    const rereads = new Promise<void>((resolve) => (endRereads = resolve));
+    const emptier =
+      (kind: FacetKind): TrashEmptier =>
+      async (_ids, progress) => {
+        calls.push(`${kind} committed`);
+        progress.onCommitted?.();
+        await rereads;
+        calls.push(`${kind} re-read`);
+      };
+    const failed = await emptySelectedKinds(new Set(FACET_KINDS), emptyingTargets(false, { note: [], task: [], drawing: [] }), {
+      note: emptier('note'),
+      task: emptier('task'),
+      drawing: emptier('drawing'),
+    });
+    expect(failed).toEqual([]);
+    expect(calls).toEqual(['note committed', 'task committed', 'drawing committed']);
+    endRereads();
   });
 });
 

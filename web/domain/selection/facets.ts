@@ -2,6 +2,7 @@
 // kinds they show, which one is shown first, and what emptying the trash acts on.
 
 import type { ActionEntityKind } from './entityActions';
+import { untilCommitted, type WriteProgress } from '../db/writeProgress';
 
 export type FacetKind = ActionEntityKind;
 
@@ -76,12 +77,13 @@ export function emptyingCounts(
   return { note: count('note'), task: count('task'), drawing: count('drawing') };
 }
 
-/** Empties one kind: every trashed item, or only the given ids. */
-export type TrashEmptier = (ids: readonly string[] | undefined) => Promise<unknown>;
+/** Empties one kind: every trashed item, or only the given ids; says when its purge has committed. */
+export type TrashEmptier = (ids: readonly string[] | undefined, progress: WriteProgress) => Promise<unknown>;
 
 /**
- * Empties the selected kinds in the order note, task, drawing. A kind that fails is logged and the
- * others still run; answers the kinds that failed.
+ * Empties the selected kinds in the order note, task, drawing, each once the one before has
+ * committed (the lists' re-reads go on meanwhile). A kind that fails is logged and the others still
+ * run; answers the kinds that failed, once every purge has committed or failed.
  */
 export async function emptySelectedKinds(
   selected: ReadonlySet<FacetKind>,
@@ -94,7 +96,7 @@ export async function emptySelectedKinds(
     if (!selected.has(kind)) continue;
     const target = targets[kind];
     try {
-      await emptiers[kind](target.scope === 'shown' ? target.ids : undefined);
+      await untilCommitted((progress) => emptiers[kind](target.scope === 'shown' ? target.ids : undefined, progress));
     } catch (error) {
       log(`[trash place] failed to clear the ${kind} trash`, error);
       failed.push(kind);

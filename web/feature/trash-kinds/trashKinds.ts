@@ -3,6 +3,7 @@
 // Drawings are purged with their files in the drawings folder.
 
 import { countTrash, purgeShownTrash, purgeTrash, type DrawingsDirResolver } from '../../domain/purge';
+import type { WriteProgress } from '../../domain/db/writeProgress';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { path as hostPath } from '../../platform/host';
 import { isDesktopRuntime } from '../../platform/runtime';
@@ -12,8 +13,11 @@ export type OtherTrashKind = 'task' | 'drawing';
 /** What the trash place needs of one kind besides notes. */
 export interface TrashKindSource {
   count(): Promise<number>;
-  /** Purges every trashed item of the kind, or only the given ones; answers how many went. */
-  empty(ids?: readonly string[]): Promise<number>;
+  /**
+   * Purges every trashed item of the kind, or only the given ones; answers how many went. A source
+   * that reads its lists again after the purge says through `progress` when the purge has committed.
+   */
+  empty(ids?: readonly string[], progress?: WriteProgress): Promise<number>;
 }
 
 /** The drawings folder of this machine, or null in the browser development mode. */

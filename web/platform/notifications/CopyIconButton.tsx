@@ -1,7 +1,8 @@
-import { ActionIcon, Tooltip } from '@mantine/core';
+import { ActionIcon } from '@mantine/core';
 import { Icon } from '../theme/Icon';
 import { ICONS } from '../theme/icons';
 import { useCopyToClipboard } from './useCopyToClipboard';
+import { tooltipProps } from '../../platform/theme';
 
 export interface CopyIconButtonProps {
   text: string;
@@ -16,10 +17,15 @@ export function CopyIconButton({ text, label, copiedLabel, size = 'sm' }: CopyIc
   const { copied, copy } = useCopyToClipboard();
   const name = copied ? copiedLabel : label;
   return (
-    <Tooltip label={name} withArrow>
-      <ActionIcon variant="subtle" size={size} color={copied ? 'green' : 'gray'} aria-label={name} onClick={() => void copy(text)}>
-        <Icon codePoint={copied ? ICONS.check : ICONS.contentCopy} size="sm" />
-      </ActionIcon>
-    </Tooltip>
+    <ActionIcon
+      {...tooltipProps(name)}
+      variant="subtle"
+      size={size}
+      color={copied ? 'green' : 'gray'}
+      aria-label={name}
+      onClick={() => void copy(text)}
+    >
+      <Icon codePoint={copied ? ICONS.check : ICONS.contentCopy} size="sm" />
+    </ActionIcon>
   );
 }

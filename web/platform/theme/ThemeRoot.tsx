@@ -9,6 +9,12 @@ import { Notifications } from '@mantine/notifications';
 import type { ReactNode } from 'react';
 import { SETTING_KEYS } from '../settings/keys';
 import { createAppTheme } from './createAppTheme';
+import { installIconFont } from './iconFont';
+import { TooltipLayer } from './TooltipLayer';
+
+// Every page that shows the theme has the icon face (a page without the font loading interface,
+// such as a test's document, draws no glyphs anyway).
+if (typeof FontFace !== 'undefined' && typeof document !== 'undefined' && 'fonts' in document) installIconFont();
 
 /** The pages' theme, built once when the shared script loads. */
 export const appTheme = createAppTheme({ cssVarPrefix: 'kelpa' });
@@ -18,8 +24,8 @@ export const colorSchemeManager = localStorageColorSchemeManager({ key: SETTING_
 
 /**
  * The component library's provider with the application theme, its CSS-variables resolver, the
- * colour scheme (default auto), the high-contrast style sheet and the notification area at the
- * bottom right.
+ * colour scheme (default auto), the high-contrast style sheet, the notification area at the
+ * bottom right and the page's tooltip layer.
  */
 export function ThemeRoot({ children }: { children?: ReactNode }) {
   return (
@@ -32,6 +38,7 @@ export function ThemeRoot({ children }: { children?: ReactNode }) {
       <style data-kelpa-high-contrast="">{appTheme.highContrastCss}</style>
       <Notifications position="bottom-right" limit={5} containerWidth={440} notificationMaxHeight={200} autoClose={4000} />
       {children}
+      <TooltipLayer />
     </MantineProvider>
   );
 }

@@ -4,5 +4,8 @@ export { mix, primaryScale } from './colour';
 export { Icon } from './Icon';
 export type { IconProps, IconSize } from './Icon';
 export { ICONS } from './icons';
+export { tooltipProps, type TooltipProps } from './tooltip';
+export type { TooltipSide } from './tooltipPlacement';
+export { ICON_FONT_FAMILY, iconFontReady, installIconFont } from './iconFont';
 export { appTheme, colorSchemeManager, ThemeRoot } from './ThemeRoot';
 export * from './tokens';

@@ -289,11 +289,12 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
       const drawingIds = purged.filter((t) => t.kind === 'drawing').map((t) => t.id);
       await forgetPurged(drawingIds, 'drawingsStore.permanentlyDeleteDrawings: cache refresh');
     },
-    async emptyDrawingsTrash(ids) {
+    async emptyDrawingsTrash(ids, progress) {
       const purged =
         ids === undefined
           ? await purgeTrash(adapter, { kind: 'drawing' }, { drawingsDir })
           : await purgeShownTrash(adapter, ids, { drawingsDir });
+      progress?.onCommitted?.();
       const drawingIds = purged.filter((t) => t.kind === 'drawing').map((t) => t.id);
       await forgetPurged(drawingIds, 'drawingsStore.emptyDrawingsTrash: cache refresh');
       return drawingIds.length;

@@ -2,6 +2,7 @@
 
 import type { DraftOnDisk, Drawing, DrawingAnnotation, DrawingPlaceCounts, SavedDrawing } from '../../domain/drawings';
 import type { Chips } from '../../domain/db/listPredicates';
+import type { WriteProgress } from '../../domain/db/writeProgress';
 
 /** One drawing row as the pages read it. */
 export type DrawingRecord = Drawing;
@@ -68,7 +69,8 @@ export interface DrawingsStore {
   softDeleteDrawings(ids: readonly string[]): Promise<void>;
   restoreDrawings(ids: readonly string[]): Promise<void>;
   permanentlyDeleteDrawings(ids: readonly string[]): Promise<void>;
-  emptyDrawingsTrash(ids?: readonly string[]): Promise<number>;
+  /** Says through `progress` when the purge has committed, before the lists are read again. */
+  emptyDrawingsTrash(ids?: readonly string[], progress?: WriteProgress): Promise<number>;
   countTrashedDrawings(): Promise<number>;
   listLiveDrawingIds(): Promise<string[]>;
   setDrawingsArchived(ids: readonly string[], archived: boolean): Promise<void>;

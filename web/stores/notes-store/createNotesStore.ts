@@ -100,10 +100,10 @@ function actionsOf(core: StoreCore): NotesActions {
     setNotesPinned: (ids, pinned) => data.setNotesPinned(core, ids, pinned),
     setNotesArchived: (ids, archived) => data.setNotesArchived(core, ids, archived),
     restoreNotes: (ids) => data.restoreNotes(core, ids),
-    softDeleteNotes: (ids) => data.softDeleteNotes(core, ids),
+    softDeleteNotes: (ids, progress) => data.softDeleteNotes(core, ids, progress),
     permanentlyDelete: (id) => data.permanentlyDelete(core, id),
-    permanentlyDeleteNotes: (ids) => data.permanentlyDeleteNotes(core, ids),
-    emptyTrash: (ids) => data.emptyTrash(core, ids),
+    permanentlyDeleteNotes: (ids, progress) => data.permanentlyDeleteNotes(core, ids, progress),
+    emptyTrash: (ids, progress) => data.emptyTrash(core, ids, progress),
     countTrashedNotes: () => data.countTrashedNotes(core),
     pinWikiLinkTarget: (sourceId, rawTitle, targetId) => data.pinWikiLinkTarget(core, sourceId, rawTitle, targetId),
 

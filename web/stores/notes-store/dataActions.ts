@@ -5,6 +5,7 @@
 
 import { runPostCommitStep } from '../../domain/db/postCommit';
 import { runInTransaction, type ChangeSet } from '../../domain/db/transaction';
+import type { WriteProgress } from '../../domain/db/writeProgress';
 import { countTrash, purgeEntities, purgeShownTrash, purgeTrash } from '../../domain/purge';
 import { findGroup } from '../../domain/workspace/access';
 import { activateTabInGroup, appendTabToGroup } from '../../domain/workspace/tabOps';
@@ -101,10 +102,12 @@ export function restoreNotes(core: StoreCore, ids: readonly string[]): Promise<v
   return runBulkWrite(core, async () => afterChanges(core, await restoreNoteRows(core.adapter, core.deviceId, ids)));
 }
 
-export function softDeleteNotes(core: StoreCore, ids: readonly string[]): Promise<void> {
+export function softDeleteNotes(core: StoreCore, ids: readonly string[], progress?: WriteProgress): Promise<void> {
   return runBulkWrite(core, async () => {
     for (const id of new Set(ids)) await flushContentUpdate(core, id);
-    await afterChanges(core, await softDeleteNoteRows(core.adapter, core.deviceId, ids));
+    const changes = await softDeleteNoteRows(core.adapter, core.deviceId, ids);
+    progress?.onCommitted?.();
+    await afterChanges(core, changes);
   });
 }
 
@@ -120,16 +123,18 @@ export async function permanentlyDelete(core: StoreCore, id: string): Promise<vo
   await cacheRefresh(core, 'notesStore.permanentlyDelete: cache refresh');
 }
 
-export function permanentlyDeleteNotes(core: StoreCore, ids: readonly string[]): Promise<void> {
+export function permanentlyDeleteNotes(core: StoreCore, ids: readonly string[], progress?: WriteProgress): Promise<void> {
   return runBulkWrite(core, async () => {
     await purgeEntities(core.adapter, ids);
+    progress?.onCommitted?.();
     await cacheRefresh(core, 'notesStore.permanentlyDeleteNotes: cache refresh');
   });
 }
 
-export function emptyTrash(core: StoreCore, ids?: readonly string[]): Promise<number> {
+export function emptyTrash(core: StoreCore, ids?: readonly string[], progress?: WriteProgress): Promise<number> {
   return runBulkWrite(core, async () => {
     const purged = ids === undefined ? await purgeTrash(core.adapter, { kind: 'note' }) : await purgeShownTrash(core.adapter, ids);
+    progress?.onCommitted?.();
     await cacheRefresh(core, 'notesStore.emptyTrash: cache refresh');
     return purged.length;
   });

@@ -15,6 +15,7 @@ import type {
 } from '../../domain/workspace/types';
 import type { PlaceCounts, SearchSortOverride, SnippetPart } from '../../domain/search';
 import type { Chips } from '../../domain/db/listPredicates';
+import type { WriteProgress } from '../../domain/db/writeProgress';
 import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
 import type { ColorKey } from '../../platform/theme/tokens';
 import type { NoteRecord } from '../../feature/notes-crud/noteRecord';
@@ -169,11 +170,12 @@ export interface NotesActions {
   setNotesPinned(ids: readonly string[], pinned: boolean): Promise<void>;
   setNotesArchived(ids: readonly string[], archived: boolean): Promise<void>;
   restoreNotes(ids: readonly string[]): Promise<void>;
-  softDeleteNotes(ids: readonly string[]): Promise<void>;
+  /** The writes over many notes below say through `progress` when they have committed, before the lists are read again. */
+  softDeleteNotes(ids: readonly string[], progress?: WriteProgress): Promise<void>;
   permanentlyDelete(id: string): Promise<void>;
-  permanentlyDeleteNotes(ids: readonly string[]): Promise<void>;
+  permanentlyDeleteNotes(ids: readonly string[], progress?: WriteProgress): Promise<void>;
   /** Purges every trashed note, or only the given (shown) ones; answers how many were purged. */
-  emptyTrash(ids?: readonly string[]): Promise<number>;
+  emptyTrash(ids?: readonly string[], progress?: WriteProgress): Promise<number>;
   countTrashedNotes(): Promise<number>;
   pinWikiLinkTarget(sourceId: string, rawTitle: string, targetId: string): Promise<void>;
 

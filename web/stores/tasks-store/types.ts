@@ -1,6 +1,7 @@
 // The tasks store of a page: the Tasks page's list, each asked-for note's list, and the writes.
 
 import type { Chips } from '../../domain/db/listPredicates';
+import type { WriteProgress } from '../../domain/db/writeProgress';
 import type { ColorKey } from '../../domain/colors/colorKeys';
 import type { ListedTaskCounts, TaskRecord } from '../../feature/tasks-domain';
 
@@ -70,8 +71,10 @@ export interface TasksActions {
   clearDoneSoft(): Promise<number>;
   clearDoneSoftForNote(noteId: string): Promise<number>;
   deleteTaskForever(id: string): Promise<void>;
-  deleteTasksForever(ids: readonly string[]): Promise<void>;
-  emptyDeletedTasks(noteId?: string | null): Promise<number>;
+  /** Says through `progress` when the purge has committed, before the lists are read again. */
+  deleteTasksForever(ids: readonly string[], progress?: WriteProgress): Promise<void>;
+  /** Says through `progress` when the purge has committed, before the lists are read again. */
+  emptyDeletedTasks(noteId?: string | null, progress?: WriteProgress): Promise<number>;
   emptyDeletedTasksForNote(noteId: string): Promise<number>;
   countDeletedTasks(noteId?: string | null): Promise<number>;
   setColor(ids: readonly string[], color: ColorKey): Promise<void>;

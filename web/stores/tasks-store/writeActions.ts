@@ -3,6 +3,7 @@
 
 import * as repo from '../../feature/tasks-domain';
 import { countTrash, purgeShownTrash, purgeTrash } from '../../domain/purge';
+import type { WriteProgress } from '../../domain/db/writeProgress';
 import { guarded, type TasksCore } from './core';
 import { refreshAll } from './loading';
 import type { TasksActions } from './types';
@@ -45,14 +46,13 @@ export function writeActions(core: TasksCore): WriteActions {
         await refreshAll(core);
         return value;
       });
-  const purge =
-    <A extends unknown[], T>(run: (...args: A) => Promise<T>) =>
-    (...args: A): Promise<T> =>
-      guarded(core, async () => {
-        const value = await run(...args);
-        await refreshAfterPurge(core);
-        return value;
-      });
+  const purge = <T>(run: () => Promise<T>, progress?: WriteProgress): Promise<T> =>
+    guarded(core, async () => {
+      const value = await run();
+      progress?.onCommitted?.();
+      await refreshAfterPurge(core);
+      return value;
+    });
   const emptyTrashOf = async (noteId: string | null | undefined) =>
     (await purgeTrash(adapter, { kind: 'task', parentId: noteId ?? null })).length;
   return {
@@ -68,14 +68,16 @@ export function writeActions(core: TasksCore): WriteActions {
     updateTaskText: write((id, text) => repo.updateTaskText(adapter, deviceId, id, text)),
     clearDoneSoft: write(() => repo.clearDoneTasks(adapter, deviceId)),
     clearDoneSoftForNote: write((noteId) => repo.clearDoneTasks(adapter, deviceId, noteId)),
-    deleteTaskForever: purge(async (id) => {
-      await purgeShownTrash(adapter, heldTaskIds(core, [id]));
-    }),
-    deleteTasksForever: purge(async (ids) => {
-      await purgeShownTrash(adapter, heldTaskIds(core, ids));
-    }),
-    emptyDeletedTasks: purge(emptyTrashOf),
-    emptyDeletedTasksForNote: purge(emptyTrashOf),
+    deleteTaskForever: (id) =>
+      purge(async () => {
+        await purgeShownTrash(adapter, heldTaskIds(core, [id]));
+      }),
+    deleteTasksForever: (ids, progress) =>
+      purge(async () => {
+        await purgeShownTrash(adapter, heldTaskIds(core, ids));
+      }, progress),
+    emptyDeletedTasks: (noteId, progress) => purge(() => emptyTrashOf(noteId), progress),
+    emptyDeletedTasksForNote: (noteId) => purge(() => emptyTrashOf(noteId)),
     setColor: write((ids, color) => repo.setTasksColor(adapter, deviceId, ids, color)),
     pinTask: write((id) => repo.pinTask(adapter, deviceId, id)),
     pinTasks: write((ids) => repo.pinTasks(adapter, deviceId, ids)),

@@ -1,8 +1,8 @@
-import { ActionIcon, Divider, Menu, Portal, Tooltip } from '@mantine/core';
+import { ActionIcon, Divider, Menu, Portal } from '@mantine/core';
 import type { EditorView } from '@codemirror/view';
 import { useEffect, useImperativeHandle, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode, type Ref } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Icon } from '../../../platform/theme';
+import { Icon, tooltipProps } from '../../../platform/theme';
 import { applyEditorCommand } from './applyEditorCommand';
 import { BAR_MARGIN, formattingBarBounds, formattingBarPosition, visibleSelectionBox } from './formattingBarPosition';
 import './formatting.css';
@@ -121,11 +121,18 @@ export function EditorFormattingBar({ view, onClose, refreshRef }: EditorFormatt
   };
 
   const button = (command: string, label: string, content: ReactNode, style: CSSProperties = {}) => (
-    <Tooltip key={command} label={t(label)} openDelay={400} withinPortal>
-      <ActionIcon variant="subtle" size="md" aria-label={t(label)} data-format-command={command} onClick={() => run(command)} style={style}>
-        {content}
-      </ActionIcon>
-    </Tooltip>
+    <ActionIcon
+      key={command}
+      {...tooltipProps(t(label))}
+      variant="subtle"
+      size="md"
+      aria-label={t(label)}
+      data-format-command={command}
+      onClick={() => run(command)}
+      style={style}
+    >
+      {content}
+    </ActionIcon>
   );
 
   return (
@@ -164,13 +171,12 @@ export function EditorFormattingBar({ view, onClose, refreshRef }: EditorFormatt
         )}
         <Divider orientation="vertical" />
         <Menu position="bottom" withinPortal>
-          <Tooltip label={t('editorFormat.lists')} openDelay={400} withinPortal>
-            <Menu.Target>
-              <ActionIcon variant="subtle" size="md" aria-label={t('editorFormat.lists')} data-format-command="lists">
-                <Icon codePoint={0xe241} />
-              </ActionIcon>
-            </Menu.Target>
-          </Tooltip>
+          <Menu.Target {...tooltipProps(t('editorFormat.lists'))}>
+            <ActionIcon variant="subtle" size="md" aria-label={t('editorFormat.lists')} data-format-command="lists">
+              <Icon codePoint={0xe241} />
+            </ActionIcon>
+          </Menu.Target>
+
           <Menu.Dropdown onMouseDown={(event) => event.preventDefault()}>
             {LISTS.map((item) => (
               <Menu.Item

@@ -51,6 +51,6 @@ it.each([
     ),
   );
   const swatch = container.querySelector('[data-color-key="yellow"]');
-  expect(swatch?.getAttribute('title')).toBe(shown);
+  expect(swatch?.getAttribute('data-tooltip')).toBe(shown);
   expect(swatch?.getAttribute('aria-label')).toBe(shown);
 });

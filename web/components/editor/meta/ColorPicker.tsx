@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { Icon, COLOR_KEYS, type ColorKey } from '../../../platform/theme';
+import { Icon, COLOR_KEYS, type ColorKey, tooltipProps } from '../../../platform/theme';
 import { useColorDisplayName } from '../../../stores/colors-store';
 import { GLYPHS } from '../../kit/icons';
 
@@ -20,7 +20,7 @@ export function ColorPicker({ value, onPick }: ColorPickerProps) {
           type="button"
           role="radio"
           aria-checked={key === value}
-          title={nameOf(key)}
+          {...tooltipProps(nameOf(key))}
           aria-label={nameOf(key)}
           data-color-key={key}
           className={`metaColorSwatch noteColor-${key}`}

@@ -1,7 +1,7 @@
-import { Popover, Tooltip } from '@mantine/core';
+import { Popover } from '@mantine/core';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Icon, type ColorKey } from '../../../platform/theme';
+import { Icon, type ColorKey, tooltipProps } from '../../../platform/theme';
 import { GLYPHS } from '../../kit/icons';
 import type { SideTag } from './noteSideServices';
 import { ColorPicker } from './ColorPicker';
@@ -75,17 +75,17 @@ export function NoteMetaRow({ noteId, color, trashed, noteTags, allTags, onPickC
       </Popover>
       <div ref={chips} className="editorMetaTagChips">
         {noteTags.map((tag) => (
-          <Tooltip key={tag.id} label={t('editor.tagsRemove', { name: tag.name })} openDelay={400} withinPortal disabled={trashed}>
-            <button
-              type="button"
-              className="metaTagChip"
-              aria-label={t('editor.tagsRemove', { name: tag.name })}
-              disabled={trashed}
-              onClick={() => onToggleTag(tag, false)}
-            >
-              {tag.name}
-            </button>
-          </Tooltip>
+          <button
+            key={tag.id}
+            {...tooltipProps(trashed ? null : t('editor.tagsRemove', { name: tag.name }))}
+            type="button"
+            className="metaTagChip"
+            aria-label={t('editor.tagsRemove', { name: tag.name })}
+            disabled={trashed}
+            onClick={() => onToggleTag(tag, false)}
+          >
+            {tag.name}
+          </button>
         ))}
       </div>
       <Popover

@@ -1,6 +1,6 @@
-import { SegmentedControl, Tooltip } from '@mantine/core';
+import { SegmentedControl } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
-import { Icon } from '../../../platform/theme';
+import { Icon, tooltipProps } from '../../../platform/theme';
 import { GLYPHS } from '../../kit/icons';
 import type { EditorSegment, SegmentState } from './editorSegments';
 
@@ -30,11 +30,14 @@ export function NoteSegments({ segments, value, onChange }: NoteSegmentsProps) {
         value: s.segment,
         disabled: s.disabled,
         label: (
-          <Tooltip label={t(s.labelKey)} withinPortal>
-            <span className={s.muted ? 'noteSegment noteSegmentMuted' : 'noteSegment'} aria-label={t(s.labelKey)} data-segment={s.segment}>
-              <Icon codePoint={GLYPH[s.segment]} size="md" />
-            </span>
-          </Tooltip>
+          <span
+            {...tooltipProps(t(s.labelKey))}
+            className={s.muted ? 'noteSegment noteSegmentMuted' : 'noteSegment'}
+            aria-label={t(s.labelKey)}
+            data-segment={s.segment}
+          >
+            <Icon codePoint={GLYPH[s.segment]} size="md" />
+          </span>
         ),
       }))}
     />

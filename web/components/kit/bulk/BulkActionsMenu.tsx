@@ -1,8 +1,8 @@
-import { ActionIcon, Menu, Text, Tooltip } from '@mantine/core';
+import { ActionIcon, Menu, Text } from '@mantine/core';
 import { Fragment } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { ActionEntry } from '../../../domain/selection';
-import { Icon } from '../../../platform/theme';
+import { Icon, tooltipProps } from '../../../platform/theme';
 import { GLYPHS } from '../icons';
 import { actionGlyph } from '../actionGlyphs';
 
@@ -31,23 +31,23 @@ export function BulkActionsMenu({ entries, disabled, inlineCount }: BulkActionsM
       {inline.map((entry) => {
         const label = t(entry.presentation.labelKey);
         return (
-          <Tooltip key={entry.id} label={label} disabled={entry.handler.popupOpen === true} withinPortal>
-            <ActionIcon
-              variant="subtle"
+          <ActionIcon
+            key={entry.id}
+            {...tooltipProps(entry.handler.popupOpen === true ? null : label)}
+            variant="subtle"
+            size="lg"
+            color={entry.presentation.destructive ? 'red' : 'gray'}
+            aria-label={label}
+            disabled={disabled || entry.handler.disabled === true}
+            onClick={(event) => entry.handler.run(event)}
+            data-bulk-action={entry.id}
+          >
+            <Icon
+              codePoint={actionGlyph(entry.id, entry.presentation.labelKey === 'actions.unarchive')}
               size="lg"
-              color={entry.presentation.destructive ? 'red' : 'gray'}
-              aria-label={label}
-              disabled={disabled || entry.handler.disabled === true}
-              onClick={(event) => entry.handler.run(event)}
-              data-bulk-action={entry.id}
-            >
-              <Icon
-                codePoint={actionGlyph(entry.id, entry.presentation.labelKey === 'actions.unarchive')}
-                size="lg"
-                filled={entry.presentation.filled}
-              />
-            </ActionIcon>
-          </Tooltip>
+              filled={entry.presentation.filled}
+            />
+          </ActionIcon>
         );
       })}
       {rest.length > 0 && (

@@ -1,8 +1,8 @@
-import { Button, Text, TextInput, Tooltip, UnstyledButton } from '@mantine/core';
+import { Button, Text, TextInput, UnstyledButton } from '@mantine/core';
 import { useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { currentPlatform } from '../../../platform/runtime';
-import { Icon } from '../../../platform/theme';
+import { Icon, tooltipProps } from '../../../platform/theme';
 import { IconButton } from '../../kit/IconButton';
 import { GLYPHS } from '../../kit/icons';
 import { HotkeySettingField } from '../../shortcuts/HotkeySettingField';
@@ -61,11 +61,15 @@ export function ScreenshotsSettings({ editMode, isGnome }: ScreenshotsSettingsPr
             data-screenshots-folder-field
           />
         ) : (
-          <Tooltip label={folder.stored} openDelay={300} withinPortal>
-            <UnstyledButton className="screenshotsFolderPath" aria-labelledby={labelId} onClick={folder.open} data-screenshots-folder-path>
-              {folder.stored}
-            </UnstyledButton>
-          </Tooltip>
+          <UnstyledButton
+            {...tooltipProps(folder.stored)}
+            className="screenshotsFolderPath"
+            aria-labelledby={labelId}
+            onClick={folder.open}
+            data-screenshots-folder-path
+          >
+            {folder.stored}
+          </UnstyledButton>
         )}
         <IconButton label={t('settings.screenshotsPickFolder')} glyph={GLYPHS.folderOpen} onClick={folder.pick} testId="screenshots-pick" />
         <Button
