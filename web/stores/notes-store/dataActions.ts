@@ -103,7 +103,8 @@ export function restoreNotes(core: StoreCore, ids: readonly string[]): Promise<v
 
 export function softDeleteNotes(core: StoreCore, ids: readonly string[]): Promise<void> {
   return runBulkWrite(core, async () => {
-    for (const id of new Set(ids)) await flushContentUpdate(core, id);
+    // Only notes with text on its way have anything to flush.
+    for (const id of new Set(ids)) if (core.pendingSaves.has(id) || core.writes.has(id)) await flushContentUpdate(core, id);
     await afterChanges(core, await softDeleteNoteRows(core.adapter, core.deviceId, ids));
   });
 }
