@@ -3,7 +3,7 @@
 # realistic notes, beside a bare UPDATE of every note, under a private X server. Builds what it
 # needs first; KELPA_BIN names another build of the program to measure (the seed and the SQL
 # service still come from this tree).
-#   bench/bulk.sh [--notes 100000] [--runs 3] [--label "..."] [--results bench/RESULTS-bulk.md]
+#   bench/bulk.sh [--notes 100000] [--runs 3] [--vault DIR] [--label "..."] [--results FILE]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${KELPA_BUILD_DIR:-$here/build}"

@@ -37,16 +37,25 @@ export const BULK_ACTION = `${WAIT_FOR}${FRAME_WATCH}
     const card = () => document.querySelector('[data-note-card]');
     nav(place).click();
     if ((await waitFor(() => nav(place).getAttribute('aria-current') === 'page' && card() !== null, 300000)) < 0) throw new Error('no card');
+    // The place may still replace its first page by the whole list, which ends a selection:
+    // select again until the whole list is selected and the action is offered.
     stage.name = 'select all';
-    card().dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ctrlKey: true, button: 0 }));
-    if ((await waitFor(() => document.querySelector('[data-select-all]') !== null, 30000)) < 0) throw new Error('no selection bar');
-    document.querySelector('[data-select-all]').click();
     const count = () => (document.querySelector('[data-selection-count]')?.textContent ?? '').replace(/\\D/g, '');
-    if ((await waitFor(() => count() === String(expected), 60000)) < 0) throw new Error('the count shows ' + count());
-    await painted();
+    const bar = () => document.querySelector('[data-selection-bar]');
+    let button = null;
+    for (let attempt = 0; attempt < 20 && button === null; attempt += 1) {
+      if (bar() === null) {
+        if ((await waitFor(() => card() !== null, 300000)) < 0) throw new Error('no card');
+        card().dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ctrlKey: true, button: 0 }));
+        if ((await waitFor(() => bar() !== null, 10000)) < 0) continue;
+      }
+      document.querySelector('[data-select-all]')?.click();
+      await waitFor(() => count() === String(expected) || bar() === null, 120000);
+      await painted();
+      if (bar() !== null && count() === String(expected)) button = document.querySelector('[data-bulk-action="' + action + '"]');
+    }
+    if (button === null) throw new Error('no button among ' + (bar()?.outerHTML ?? 'no bar').slice(0, 3000));
     stage.name = action;
-    const button = document.querySelector('[data-bulk-action="' + action + '"]');
-    if (button === null) throw new Error('no button');
     const frames = watchFrames();
     const t0 = performance.now();
     button.click();

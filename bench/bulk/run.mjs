@@ -6,7 +6,8 @@
 //
 // Run through bench/bulk.sh, which builds everything and provides the display.
 import { execFileSync } from 'node:child_process';
-import { cpSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
 import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
 import { arg, median, step } from '../lib/driver.mjs';
 import { BARE_UPDATE, BULK_ACTION } from './page.mjs';
@@ -16,6 +17,8 @@ const sizes = arg('--notes', '100000').split(',').map(Number);
 const runs = Number(arg('--runs', '3'));
 const results = arg('--results', '');
 const label = arg('--label', '');
+// A folder that keeps the seeded vault between runs of the script (seeded when it holds none).
+const vault = arg('--vault', '');
 
 const fmt = (n, d = 0) => (n === undefined || n < 0 ? 'failed' : n.toFixed(d));
 
@@ -39,10 +42,15 @@ async function once(home, size) {
 
 const rows = [];
 for (const size of sizes) {
-  const seeded = makeHome();
+  const seeded = vault === '' ? makeHome() : { root: null, data: path.join(vault, String(size)) };
   try {
-    console.log(`== ${size} notes: seeding …`);
-    execFileSync('node', [seedScript, '--data', seeded.data, '--notes', String(size)], { stdio: 'inherit' });
+    if (existsSync(path.join(seeded.data, 'com.kelpa.desktop', 'notes.db'))) {
+      console.log(`== ${size} notes: the vault of ${seeded.data}`);
+    } else {
+      console.log(`== ${size} notes: seeding …`);
+      mkdirSync(seeded.data, { recursive: true });
+      execFileSync('node', [seedScript, '--data', seeded.data, '--notes', String(size)], { stdio: 'inherit' });
+    }
     const all = [];
     for (let i = 0; i < runs; i += 1) {
       // Every run starts from the same seeded vault.
@@ -71,7 +79,7 @@ for (const size of sizes) {
       trip: m((r) => r.bare.roundTripMs),
     });
   } finally {
-    rmSync(seeded.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    if (seeded.root !== null) rmSync(seeded.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
 

@@ -256,10 +256,13 @@ export async function writeSyncedRows(
   }
   const firstSeq = await tx.nextLocalSeqs(target.ids.length);
   const { table } = target;
+  // The list is materialised first so that the rows are found by their key, one lookup per id: on
+  // json_each itself the planner would rather walk the table and scan the list for every row.
   const rows = await tx.select(
-    `UPDATE ${table} SET ${set.sql}, updated_at = ?, device_id = ?, local_seq = ? + batch.key ` +
-      `FROM json_each(?) AS batch WHERE ${table}.id = batch.value AND ${target.where} AND ${trash.guard} RETURNING ${table}.id AS id`,
-    [...set.params, now, deviceId, firstSeq, idsParam(target.ids), ...target.params],
+    'WITH batch AS MATERIALIZED (SELECT key, value FROM json_each(?)) ' +
+      `UPDATE ${table} SET ${set.sql}, updated_at = ?, device_id = ?, local_seq = ? + batch.key ` +
+      `FROM batch WHERE ${table}.id = batch.value AND ${target.where} AND ${trash.guard} RETURNING ${table}.id AS id`,
+    [idsParam(target.ids), ...set.params, now, deviceId, firstSeq, ...target.params],
   );
   const changed = new Set(rows.map((row) => row['id']));
   return target.ids.filter((id) => changed.has(id));

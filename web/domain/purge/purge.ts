@@ -64,7 +64,7 @@ export async function purgeEntities(adapter: PlatformAdapter, ids: readonly stri
   const { result: targets } = await runInTransaction(adapter, async (tx) => {
     const found: PurgeTarget[] = [];
     const rows = await tx.select(
-      'SELECT e.id AS id, e.kind AS kind FROM json_each(?) AS batch JOIN entities e ON e.id = batch.value WHERE e.is_deleted = 1 ORDER BY batch.key',
+      'SELECT e.id AS id, e.kind AS kind FROM json_each(?) AS batch CROSS JOIN entities e ON e.id = batch.value WHERE e.is_deleted = 1 ORDER BY batch.key',
       [idsParam(unique)],
     );
     for (const row of rows) {
