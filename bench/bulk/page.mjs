@@ -27,10 +27,13 @@ const FRAME_WATCH = `
  * shown, selection mode starts with a Ctrl+click on the first card, "Select all" takes every listed
  * note, and the count shows `expected`. Timed from the press of the action (and, for a delete, its
  * confirmation) until the place shows no card any more and that frame is painted; the longest gap
- * between frames meanwhile.
+ * between frames meanwhile. The script returns at once and leaves its figures in
+ * `window.__kelpaBulk` (the action may outlast a WebDriver request).
  */
 export const BULK_ACTION = `${WAIT_FOR}${FRAME_WATCH}
-  const [place, action, expected, done] = arguments;
+  const [place, action, expected] = arguments;
+  window.__kelpaBulk = null;
+  const done = (figures) => { window.__kelpaBulk = figures; };
   const stage = { name: 'show the place' };
   (async () => {
     const nav = (key) => document.querySelector('[data-nav-item="' + key + '"]');

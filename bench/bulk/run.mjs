@@ -25,15 +25,19 @@ const fmt = (n, d = 0) => (n === undefined || n < 0 ? 'failed' : n.toFixed(d));
 async function once(home, size) {
   const app = await App.start({ home });
   try {
-    await app.session.timeouts({ script: 1800000, pageLoad: 20000 });
-    await app.waitForBoot();
-    await app.session.waitFor("return document.querySelector('[data-note-card]') !== null", { timeoutMs: 300000 });
+    await app.session.timeouts({ script: 280000, pageLoad: 20000 });
+    // A vault this large boots slowly on a busy machine: its first card is the sign.
+    await app.session.waitFor("return document.querySelector('[data-note-card]') !== null", { timeoutMs: 1200000, intervalMs: 500 });
     const bare = await step('bare update', app.session.executeAsync(BARE_UPDATE));
     if (!bare.ok) throw new Error(`bare update: ${bare.error}`);
-    const del = await step('delete', app.session.executeAsync(BULK_ACTION, 'notes', 'delete', size));
-    if (del.error) throw new Error(del.error);
-    const restore = await step('restore', app.session.executeAsync(BULK_ACTION, 'trash', 'restore', size));
-    if (restore.error) throw new Error(restore.error);
+    const act = async (place, action) => {
+      await app.session.execute(BULK_ACTION, place, action, size);
+      const figures = await step(action, app.session.waitFor('return window.__kelpaBulk', { timeoutMs: 3600000, intervalMs: 500 }));
+      if (figures.error) throw new Error(figures.error);
+      return figures;
+    };
+    const del = await act('notes', 'delete');
+    const restore = await act('trash', 'restore');
     return { bare, del, restore };
   } finally {
     await app.stop();
