@@ -2,7 +2,7 @@
 
 import { distinctIds } from '../db/ids';
 import type { EntityKind } from '../db/entityKind';
-import { writeSyncedRow } from '../db/syncedRows';
+import { writeSyncedRows } from '../db/syncedRows';
 import type { TransactionContext } from '../db/transaction';
 import { requireColorKey, type ColorKey } from './colorKeys';
 
@@ -21,16 +21,10 @@ export async function setEntitiesColor(
   color: ColorKey,
 ): Promise<string[]> {
   requireColorKey(TAG, color);
-  const now = Date.now();
-  const changed: string[] = [];
-  for (const id of distinctIds(ids)) {
-    const write = await writeSyncedRow(
-      tx,
-      deviceId,
-      { table: 'entities', where: 'kind = ? AND id = ?', params: [kind, id] },
-      { form: 'where', trash: 'none', now, set: { sql: 'color = ?', params: [color] } },
-    );
-    if (write !== null && write.rowsAffected > 0) changed.push(id);
-  }
-  return changed;
+  return writeSyncedRows(
+    tx,
+    deviceId,
+    { table: 'entities', where: 'kind = ?', params: [kind], ids: distinctIds(ids) },
+    { trash: 'none', set: { sql: 'color = ?', params: [color] } },
+  );
 }

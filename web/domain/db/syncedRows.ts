@@ -37,6 +37,17 @@ export async function forEachChunk<T>(ids: readonly T[], step: (chunk: T[]) => P
   }
 }
 
+/**
+ * The values of one JSON array parameter as a list for "IN": a statement over any number of ids
+ * binds them as one text (`idsParam`), never as one parameter each.
+ */
+export const IDS_IN_PARAM = '(SELECT value FROM json_each(?))';
+
+/** The parameter `IDS_IN_PARAM` reads. */
+export function idsParam(ids: readonly string[]): string {
+  return JSON.stringify(ids);
+}
+
 /** "?, ?, ?" for `count` parameters. */
 export function placeholders(count: number): string {
   return Array.from({ length: count }, () => '?').join(', ');
@@ -175,9 +186,8 @@ export async function writeSyncedRow(
     payload = options.set;
   }
 
-  const lifecycle = lifecycleStamps(payload?.lifecycle, now);
-  const fragments = [payload?.sql ?? '', lifecycle.sql, trash.set.sql].filter((part) => part !== '');
-  if (fragments.length === 0) {
+  const set = setList(payload, trash.set, now);
+  if (set === null) {
     throw new Error(
       `[writeSyncedRow] empty SET for \`${target.table}\` WHERE ${target.where} (params ${JSON.stringify(target.params)}, ` +
         `form '${options.form}', trash 'none'): the caller passed no payload, no lifecycle transition, and the trash mode ` +
@@ -188,16 +198,72 @@ export async function writeSyncedRow(
 
   const localSeq = await tx.nextLocalSeq();
   const guard = options.form === 'where' ? ` AND ${trash.guard}` : '';
-  const sql = `UPDATE ${target.table} SET ${fragments.join(', ')}, updated_at = ?, device_id = ?, local_seq = ? WHERE ${target.where}${guard}`;
-  const params: SqlValue[] = [
-    ...(payload?.params ?? []),
-    ...lifecycle.params,
-    ...trash.set.params,
-    now,
-    deviceId,
-    localSeq,
-    ...target.params,
-  ];
+  const sql = `UPDATE ${target.table} SET ${set.sql}, updated_at = ?, device_id = ?, local_seq = ? WHERE ${target.where}${guard}`;
+  const params: SqlValue[] = [...set.params, now, deviceId, localSeq, ...target.params];
   const result = await tx.execute(sql, params);
   return { updatedAt: now, deviceId, localSeq, rowsAffected: result.rowsAffected, row };
+}
+
+/** The SET list of a payload, its lifecycle stamps and a trash fragment, or null when all are empty. */
+function setList(payload: SyncPayload | undefined, trash: Fragment, now: number): Fragment | null {
+  const lifecycle = lifecycleStamps(payload?.lifecycle, now);
+  const fragments = [payload?.sql ?? '', lifecycle.sql, trash.sql].filter((part) => part !== '');
+  if (fragments.length === 0) return null;
+  return { sql: fragments.join(', '), params: [...(payload?.params ?? []), ...lifecycle.params, ...trash.params] };
+}
+
+// --- many rows at once --------------------------------------------------------------------------
+
+export interface SyncedRowsTarget {
+  /** A table name of the repository with a text key column `id` (a constant, never a value). */
+  readonly table: string;
+  /** A condition every written row meets besides its id, e.g. "kind = 'note'" (constant text). */
+  readonly where: string;
+  readonly params: readonly SqlValue[];
+  /** The keys of the rows, each once. */
+  readonly ids: readonly string[];
+}
+
+export interface SyncedRowsOptions {
+  readonly trash?: TrashMode;
+  readonly now?: number;
+  readonly set?: SyncPayload;
+}
+
+/**
+ * Writes many keyed rows in one statement, as `writeSyncedRow` of the form "where" would write
+ * each of them in turn: one time of the write, the guard of the trash mode, and for the row of the
+ * n-th id the n-th of as many fresh local sequence numbers as there are ids (taken also for ids
+ * that match no row). The ids travel as one JSON array parameter. Answers the ids whose row
+ * changed, in the order of `ids`.
+ */
+export async function writeSyncedRows(
+  tx: TransactionContext,
+  deviceId: string,
+  target: SyncedRowsTarget,
+  options: SyncedRowsOptions,
+): Promise<string[]> {
+  if (target.ids.length === 0) return [];
+  const now = options.now ?? Date.now();
+  const trash = trashFragment(options.trash ?? 'none', now);
+  const set = setList(options.set, trash.set, now);
+  if (set === null) {
+    throw new Error(
+      `[writeSyncedRows] empty SET for \`${target.table}\` WHERE ${target.where}: the caller passed no payload, no lifecycle ` +
+        'transition, and the trash mode brings no SET fragment. A bare bump of updated_at/device_id/local_seq is refused — it ' +
+        'would ship unchanged rows to sync.',
+    );
+  }
+  const firstSeq = await tx.nextLocalSeqs(target.ids.length);
+  const { table } = target;
+  // The list is materialised first so that the rows are found by their key, one lookup per id: on
+  // json_each itself the planner would rather walk the table and scan the list for every row.
+  const rows = await tx.select(
+    'WITH batch AS MATERIALIZED (SELECT key, value FROM json_each(?)) ' +
+      `UPDATE ${table} SET ${set.sql}, updated_at = ?, device_id = ?, local_seq = ? + batch.key ` +
+      `FROM batch WHERE ${table}.id = batch.value AND ${target.where} AND ${trash.guard} RETURNING ${table}.id AS id`,
+    [idsParam(target.ids), ...set.params, now, deviceId, firstSeq, ...target.params],
+  );
+  const changed = new Set(rows.map((row) => row['id']));
+  return target.ids.filter((id) => changed.has(id));
 }

@@ -82,6 +82,17 @@ export class TransactionContext {
     return this.localSeq;
   }
 
+  /**
+   * The first of `count` consecutive local sequence numbers, as `count` calls of `nextLocalSeq`
+   * would hand them out (a statement that writes many rows at once numbers them from it).
+   */
+  async nextLocalSeqs(count: number): Promise<number> {
+    if (!Number.isSafeInteger(count) || count < 1) throw new Error(`nextLocalSeqs: count must be a positive whole number, got ${count}`);
+    const first = await this.nextLocalSeq();
+    this.localSeq = first + count - 1;
+    return first;
+  }
+
   /** Writes the last number handed out back to `meta`; nothing when none was taken. The runner's step. */
   async flushLocalSeqCounter(): Promise<void> {
     if (this.localSeq === null) return;

@@ -2,7 +2,7 @@
 // move a drawing between lists and report "membership"; colour and title report "modified".
 
 import type { TransactionAccess } from '../../platform/adapter/types';
-import { archivePayload, pinPayload, writeSyncedRow, type SyncPayload } from '../db/syncedRows';
+import { archivePayload, pinPayload, writeSyncedRow, writeSyncedRows, type SyncPayload } from '../db/syncedRows';
 import { runInTransaction } from '../db/transaction';
 import { isColorKey, type ColorKey } from '../colors/colorKeys';
 import { setEntitiesColor } from '../colors/entityColor';
@@ -23,19 +23,13 @@ async function setDrawingsFlags(
   const distinct = distinctIds(ids);
   if (distinct.length === 0) return [];
   const { result } = await runInTransaction(adapter, async (tx) => {
-    const now = Date.now();
-    const changed: string[] = [];
-    for (const id of distinct) {
-      const write = await writeSyncedRow(
-        tx,
-        deviceId,
-        { table: 'entities', where: DRAWING_KEY, params: [id] },
-        { form: 'where', trash: 'none', now, set: payload },
-      );
-      if (write === null || write.rowsAffected === 0) continue;
-      changed.push(id);
-      tx.reportEntityChange({ kind: 'drawing', id, change: 'membership' });
-    }
+    const changed = await writeSyncedRows(
+      tx,
+      deviceId,
+      { table: 'entities', where: "kind = 'drawing'", params: [], ids: distinct },
+      { trash: 'none', set: payload },
+    );
+    for (const id of changed) tx.reportEntityChange({ kind: 'drawing', id, change: 'membership' });
     return changed;
   });
   return result;

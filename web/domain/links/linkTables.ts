@@ -4,7 +4,7 @@
 // inside the caller's transaction.
 
 import type { SqlValue } from '../../platform/adapter/types';
-import { forEachChunk, placeholders, writeSyncedRow } from '../db/syncedRows';
+import { IDS_IN_PARAM, idsParam, writeSyncedRow } from '../db/syncedRows';
 import type { TransactionContext } from '../db/transaction';
 
 /** One link table: the table, the owner's table and the column holding the owner id, the linked column. */
@@ -114,9 +114,8 @@ export async function removeLink(
 
 /** Deletes every row (live or tombstoned) of those owners for good. */
 export async function deleteLinksOfOwners(tx: TransactionContext, spec: LinkSpec, ownerIds: readonly string[]): Promise<void> {
-  await forEachChunk(ownerIds, async (chunk) => {
-    await tx.execute(`DELETE FROM ${spec.table} WHERE ${spec.owner.column} IN (${placeholders(chunk.length)})`, chunk);
-  });
+  if (ownerIds.length === 0) return;
+  await tx.execute(`DELETE FROM ${spec.table} WHERE ${spec.owner.column} IN ${IDS_IN_PARAM}`, [idsParam(ownerIds)]);
 }
 
 /** The owners with a live link to `linkedId`. */

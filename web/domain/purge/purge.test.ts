@@ -163,22 +163,23 @@ describe('purgeEntities', () => {
     await expect(purgeEntities(main, [42 as unknown as string])).rejects.toThrow('domain/purge: an id to purge must be a text, got 42');
   });
 
-  it('binds at most 500 ids per statement', async () => {
+  it('purges 1,234 notes in the statements it takes for two', async () => {
     const main = host.adapter();
-    const prefix = `bulk-${Date.now()}-`;
-    await main.execute(
-      `WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 1234)
-       INSERT INTO entities (id, kind, title, body, is_deleted, deleted_at, created_at, updated_at, device_id, local_seq)
-       SELECT ? || n, 'note', 't', 'b', 1, 5, 1, 1, 'test-device', 1 FROM seq`,
-      [prefix],
-    );
-    const ids = Array.from({ length: 1234 }, (_, i) => `${prefix}${i + 1}`);
-    const { adapter, statements } = recordingAdapter(main);
-    expect(await purgeEntities(adapter, ids)).toHaveLength(1234);
-    expect(await count(main, "SELECT COUNT(*) FROM entities WHERE id LIKE ? || '%'", [prefix])).toBe(0);
-    expect(Math.max(...statements.map((s) => s.params.length))).toBe(500);
-    const deletes = statements.filter((s) => s.sql.startsWith('DELETE FROM entities'));
-    expect(deletes.map((s) => s.params.length)).toEqual([500, 500, 234]);
+    const purgeSome = async (n: number) => {
+      const prefix = `bulk-${n}-${Date.now()}-`;
+      await main.execute(
+        `WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < ?)
+         INSERT INTO entities (id, kind, title, body, is_deleted, deleted_at, created_at, updated_at, device_id, local_seq)
+         SELECT ? || n, 'note', 't', 'b', 1, 5, 1, 1, 'test-device', 1 FROM seq`,
+        [n, prefix],
+      );
+      const ids = Array.from({ length: n }, (_, i) => `${prefix}${i + 1}`);
+      const { adapter, statements } = recordingAdapter(main);
+      expect(await purgeEntities(adapter, ids)).toEqual(ids.map((id) => ({ id, kind: 'note' })));
+      expect(await count(main, "SELECT COUNT(*) FROM entities WHERE id LIKE ? || '%'", [prefix])).toBe(0);
+      return statements.map((s) => s.sql);
+    };
+    expect(await purgeSome(1234)).toEqual(await purgeSome(2));
   });
 });
 

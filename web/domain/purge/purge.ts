@@ -4,7 +4,7 @@
 // with it, and its files are deleted once the rows are committed gone.
 
 import type { PlatformAdapter, SqlStatements, SqlValue } from '../../platform/adapter/types';
-import { forEachChunk, placeholders } from '../db/syncedRows';
+import { IDS_IN_PARAM, idsParam } from '../db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../db/transaction';
 import { deleteLinksOfOwners, ENTITY_TAGS } from '../links/linkTables';
 import { detachTasksFromNotes } from '../tasks/detachFromNotes';
@@ -12,14 +12,10 @@ import { purgeFilesOfPurgedDrawings, requireDrawingsDirResolver, type PurgeOptio
 import { tombstoneGc } from './tombstoneGc';
 import { isPurgeableKind, trashScopeSql, type PurgeTarget, type TrashScope } from './trashScope';
 
-/** Runs `sql` (with "(...)" standing for the list) over `ids` in slices of 500; answers the rows changed. */
+/** Runs `sql` (with "(...)" standing for the list) over `ids` in one statement; answers the rows changed. */
 async function executeForIds(tx: TransactionContext, sql: string, ids: readonly string[]): Promise<number> {
-  let changed = 0;
-  await forEachChunk(ids, async (chunk) => {
-    const result = await tx.execute(sql.replace('(...)', `(${placeholders(chunk.length)})`), chunk);
-    changed += result.rowsAffected;
-  });
-  return changed;
+  const result = await tx.execute(sql.replace('(...)', IDS_IN_PARAM), [idsParam(ids)]);
+  return result.rowsAffected;
 }
 
 /**
@@ -67,14 +63,15 @@ export async function purgeEntities(adapter: PlatformAdapter, ids: readonly stri
   if (unique.length === 0) return [];
   const { result: targets } = await runInTransaction(adapter, async (tx) => {
     const found: PurgeTarget[] = [];
-    await forEachChunk(unique, async (chunk) => {
-      const rows = await tx.select(`SELECT id, kind FROM entities WHERE is_deleted = 1 AND id IN (${placeholders(chunk.length)})`, chunk);
-      for (const row of rows) {
-        const id = row['id'];
-        const kind = row['kind'];
-        if (typeof id === 'string' && isPurgeableKind(kind)) found.push({ id, kind });
-      }
-    });
+    const rows = await tx.select(
+      'SELECT e.id AS id, e.kind AS kind FROM json_each(?) AS batch CROSS JOIN entities e ON e.id = batch.value WHERE e.is_deleted = 1 ORDER BY batch.key',
+      [idsParam(unique)],
+    );
+    for (const row of rows) {
+      const id = row['id'];
+      const kind = row['kind'];
+      if (typeof id === 'string' && isPurgeableKind(kind)) found.push({ id, kind });
+    }
     requireDrawingsDirResolver(found, options);
     if (found.length > 0) await deleteEntityRows(tx, found);
     return found;

@@ -1,7 +1,7 @@
 // Tasks attached to notes that go away (purged, or discarded while untouched and empty) stay, with
 // no note.
 
-import { forEachChunk, placeholders } from '../db/syncedRows';
+import { IDS_IN_PARAM, idsParam } from '../db/syncedRows';
 import type { TransactionContext } from '../db/transaction';
 
 /**
@@ -9,13 +9,9 @@ import type { TransactionContext } from '../db/transaction';
  * tasks change when any task was attached. Inside the caller's transaction.
  */
 export async function detachTasksFromNotes(tx: TransactionContext, noteIds: readonly string[]): Promise<void> {
-  let changed = false;
-  await forEachChunk(noteIds, async (chunk) => {
-    const result = await tx.execute(
-      `UPDATE entities SET parent_id = NULL WHERE kind = 'task' AND parent_id IN (${placeholders(chunk.length)})`,
-      chunk,
-    );
-    if (result.rowsAffected > 0) changed = true;
-  });
-  if (changed) tx.reportTasksChanged();
+  if (noteIds.length === 0) return;
+  const result = await tx.execute(`UPDATE entities SET parent_id = NULL WHERE kind = 'task' AND parent_id IN ${IDS_IN_PARAM}`, [
+    idsParam(noteIds),
+  ]);
+  if (result.rowsAffected > 0) tx.reportTasksChanged();
 }

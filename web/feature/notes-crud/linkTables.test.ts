@@ -15,7 +15,7 @@ import {
   type LinkSpec,
 } from '../../domain/links/linkTables';
 import { createNote, softDeleteNote } from './notesRepository';
-import { countingBinds, DEVICE, fresh, insertManyNotes, insertSavedFilter, insertTag, listen } from './testKit';
+import { DEVICE, fresh, insertManyNotes, insertSavedFilter, insertTag, listen, recordStatements } from './testKit';
 
 const host = setUpSqlHost();
 let db: HostAdapter;
@@ -172,7 +172,7 @@ describe('link table operations', () => {
     expect(rows.map((r) => r['deleted_at'])).toEqual([4242, 4242, 4242]);
   });
 
-  it('deletes every row of 1,234 owners for good, in statements of at most 500 ids', async () => {
+  it('deletes every row of 1,234 owners for good in one statement', async () => {
     const ids = await insertManyNotes(db, 1234);
     const [live, gone] = [await insertTag(db), await insertTag(db)];
     const prefix = `${ids[0]!.slice(0, -6)}%`;
@@ -186,11 +186,11 @@ describe('link table operations', () => {
     );
     const keep = (await createNote(db, DEVICE, 'Keep', 'text')).id;
     await runInTransaction(db, (tx) => ensureLink(tx, DEVICE, ENTITY_TAGS, keep, live));
-    const counting = countingBinds(db);
+    const recorded = recordStatements(db);
     const received = listen(host.adapter('note-elsewhere'), 'tags-changed');
-    await runInTransaction(counting.adapter, (tx) => deleteLinksOfOwners(tx, ENTITY_TAGS, ids));
+    await runInTransaction(recorded.adapter, (tx) => deleteLinksOfOwners(tx, ENTITY_TAGS, ids));
     received.stop();
-    expect(counting.largest()).toBeLessThanOrEqual(500);
+    expect(recorded.statements.map((s) => s.params.length)).toEqual([1]);
     const left = await db.select('SELECT entity_id FROM entity_tags WHERE tag_id IN (?, ?)', [live, gone]);
     expect(left.map((r) => r['entity_id'])).toEqual([keep]);
     expect(received.payloads).toEqual([]);

@@ -27,7 +27,19 @@ import {
 } from './notesRepository';
 import { bodyOf } from '../../domain/notes-place';
 import { isEmptyAndUnchanged, untouchedEmptyNote } from './untouchedEmptyNote';
-import { age, countingBinds, DEVICE, entityRow, fresh, insertManyNotes, insertTag, insertTask, listen, localSeqCounter } from './testKit';
+import {
+  age,
+  countingBinds,
+  DEVICE,
+  entityRow,
+  fresh,
+  insertManyNotes,
+  insertTag,
+  insertTask,
+  listen,
+  localSeqCounter,
+  recordStatements,
+} from './testKit';
 
 const host = setUpSqlHost();
 let db: HostAdapter;
@@ -360,7 +372,143 @@ describe('pin, archive and trash', () => {
 });
 
 describe('several notes at once', () => {
-  it('handles 1,234 notes with one time of the write, in statements of at most 500 ids', async () => {
+  type Name = 'live' | 'pinned' | 'archived' | 'trashed' | 'task' | 'missing';
+  type Flags = { is_pinned: number; is_archived: number; is_deleted: number; color: string };
+  const LIVE: Flags = { is_pinned: 0, is_archived: 0, is_deleted: 0, color: 'default' };
+  const PINNED: Flags = { ...LIVE, is_pinned: 1 };
+  const ARCHIVED: Flags = { ...LIVE, is_archived: 1 };
+  const TRASHED: Flags = { ...LIVE, is_deleted: 1 };
+
+  /** A live, a pinned, an archived and a trashed note, a task and an id nobody has. */
+  async function mixedSelection(): Promise<Record<Name, string>> {
+    const made = async (sql: string) => {
+      const note = await createNote(db, DEVICE, fresh('Mixed'), 'text');
+      if (sql !== '') await db.execute(`UPDATE entities SET ${sql} WHERE id = ?`, [note.id]);
+      return note.id;
+    };
+    return {
+      live: await made(''),
+      pinned: await made('is_pinned = 1'),
+      archived: await made('is_archived = 1, archived_at = 5'),
+      trashed: await made('is_deleted = 1, deleted_at = 5'),
+      task: await insertTask(db, null),
+      missing: fresh('missing'),
+    };
+  }
+
+  // operation, the notes it changes, and the flags of the four notes after it (the task keeps its own)
+  const cases: [
+    string,
+    (ids: string[]) => Promise<unknown>,
+    Name[],
+    Record<'live' | 'pinned' | 'archived' | 'trashed', Flags>,
+    'membership' | 'modified',
+  ][] = [
+    [
+      'trash',
+      (ids) => softDeleteNotes(db, DEVICE, ids),
+      ['live', 'pinned', 'archived'],
+      { live: TRASHED, pinned: { ...TRASHED, is_pinned: 1 }, archived: { ...TRASHED, is_archived: 1 }, trashed: TRASHED },
+      'membership',
+    ],
+    [
+      'restore',
+      (ids) => restoreNotes(db, DEVICE, ids),
+      ['trashed'],
+      { live: LIVE, pinned: PINNED, archived: ARCHIVED, trashed: LIVE },
+      'membership',
+    ],
+    [
+      'pin',
+      (ids) => setNotesPinned(db, DEVICE, ids, true),
+      ['live', 'pinned', 'archived'],
+      { live: PINNED, pinned: PINNED, archived: PINNED, trashed: TRASHED },
+      'membership',
+    ],
+    [
+      'unpin',
+      (ids) => setNotesPinned(db, DEVICE, ids, false),
+      ['live', 'pinned', 'archived'],
+      { live: LIVE, pinned: LIVE, archived: ARCHIVED, trashed: TRASHED },
+      'membership',
+    ],
+    [
+      'archive',
+      (ids) => setNotesArchived(db, DEVICE, ids, true),
+      ['live', 'pinned', 'archived'],
+      { live: ARCHIVED, pinned: ARCHIVED, archived: ARCHIVED, trashed: TRASHED },
+      'membership',
+    ],
+    [
+      'unarchive',
+      (ids) => setNotesArchived(db, DEVICE, ids, false),
+      ['live', 'pinned', 'archived'],
+      { live: LIVE, pinned: PINNED, archived: LIVE, trashed: TRASHED },
+      'membership',
+    ],
+    [
+      'colour',
+      (ids) => setNotesColor(db, DEVICE, ids, 'teal'),
+      ['live', 'pinned', 'archived'],
+      {
+        live: { ...LIVE, color: 'teal' },
+        pinned: { ...PINNED, color: 'teal' },
+        archived: { ...ARCHIVED, color: 'teal' },
+        trashed: TRASHED,
+      },
+      'modified',
+    ],
+  ];
+
+  it.each(cases)(
+    '%s over a mixed selection writes the notes it applies to, numbered as one write after another',
+    async (_name, run, changes, after, reported) => {
+      const ids = await mixedSelection();
+      const asked = [ids.missing, ids.trashed, ids.task, ids.archived, ids.live, ids.pinned, ids.live];
+      const order = [...new Set(asked)];
+      const taskBefore = await entityRow(db, ids.task);
+      const seq = await localSeqCounter(db);
+      const outcome = await run(asked);
+
+      const changed = order.filter((id) => changes.some((name) => ids[name] === id));
+      expect(outcome).toEqual({ [reported]: changed });
+      expect(await localSeqCounter(db)).toBe(seq + order.length);
+      const rows = await db.select(
+        `SELECT id, is_pinned, is_archived, is_deleted, color, local_seq, updated_at, (archived_at IS NOT NULL) AS stamped FROM entities WHERE id IN (?, ?, ?, ?)`,
+        [ids.live, ids.pinned, ids.archived, ids.trashed],
+      );
+      const byId = new Map(rows.map((row) => [row['id'], row] as const));
+      for (const name of ['live', 'pinned', 'archived', 'trashed'] as const) {
+        const row = byId.get(ids[name])!;
+        expect(
+          { is_pinned: row['is_pinned'], is_archived: row['is_archived'], is_deleted: row['is_deleted'], color: row['color'] },
+          name,
+        ).toEqual(after[name]);
+        expect(row['stamped'], `${name} archived_at`).toBe(after[name].is_archived);
+        if (changes.includes(name)) expect(row['local_seq'], `${name} local_seq`).toBe(seq + 1 + order.indexOf(ids[name]));
+        else expect(row['local_seq'], `${name} untouched`).not.toBeGreaterThan(seq);
+      }
+      expect(new Set(changed.map((id) => byId.get(id)!['updated_at'])).size).toBeLessThanOrEqual(1);
+      expect(await entityRow(db, ids.task)).toEqual(taskBefore);
+    },
+  );
+
+  it.each([
+    ['trash', (adapter: HostAdapter, ids: string[]) => softDeleteNotes(adapter, DEVICE, ids)],
+    ['pin', (adapter: HostAdapter, ids: string[]) => setNotesPinned(adapter, DEVICE, ids, true)],
+    ['colour', (adapter: HostAdapter, ids: string[]) => setNotesColor(adapter, DEVICE, ids, 'sky')],
+  ])('%s over 1,234 notes takes the statements it takes over two', async (_name, run) => {
+    const statementsFor = async (count: number) => {
+      const ids = await insertManyNotes(db, count);
+      const recording = recordStatements(db);
+      const outcome = await run(recording.adapter as HostAdapter, ids);
+      expect(Object.values(outcome)).toEqual([ids]);
+      return recording.statements.map((s) => s.sql);
+    };
+    expect(await statementsFor(1234)).toEqual(await statementsFor(2));
+  });
+
+  it('handles 1,234 notes with one time of the write', async () => {
     const ids = await insertManyNotes(db, 1234);
     const tag = await insertTag(db);
     const tagged = [ids[0]!, ids[600]!, ids[1233]!];
@@ -388,7 +536,6 @@ describe('several notes at once', () => {
     expect(await setNotesPinned(counting.adapter, DEVICE, ids, true)).toEqual({ membership: ids });
     expect(await setNotesArchived(counting.adapter, DEVICE, ids, true)).toEqual({ membership: ids });
     expect(await setNotesColor(counting.adapter, DEVICE, asked, 'coral')).toEqual({ modified: ids });
-    expect(counting.largest()).toBeLessThanOrEqual(500);
     const after = await db.select(
       'SELECT COUNT(*) AS n FROM entities WHERE id LIKE ? AND is_archived = 1 AND is_pinned = 0 AND color = ?',
       [`${ids[0]!.slice(0, -6)}%`, 'coral'],

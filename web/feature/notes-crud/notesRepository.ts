@@ -14,6 +14,7 @@ import {
   pinPayload,
   placeholders,
   writeSyncedRow,
+  writeSyncedRows,
   type SyncPayload,
   type TrashMode,
 } from '../../domain/db/syncedRows';
@@ -167,17 +168,12 @@ async function changeFlags(adapter: TransactionAccess, deviceId: string, ids: re
   const unique = distinctIds(ids);
   if (unique.length === 0) return {};
   const { changes } = await runInTransaction(adapter, async (tx) => {
-    const now = Date.now();
-    const changed: string[] = [];
-    for (const id of unique) {
-      const write = await writeSyncedRow(
-        tx,
-        deviceId,
-        { table: 'entities', where: NOTE_KEY, params: [id] },
-        { form: 'where', trash: change.trash, now, set: change.set ?? EMPTY_PAYLOAD },
-      );
-      if (write !== null && write.rowsAffected > 0) changed.push(id);
-    }
+    const changed = await writeSyncedRows(
+      tx,
+      deviceId,
+      { table: 'entities', where: "kind = 'note'", params: [], ids: unique },
+      { trash: change.trash, set: change.set ?? EMPTY_PAYLOAD },
+    );
     if (changed.length > 0) tx.reportChange({ membership: changed });
   });
   return changes;

@@ -6,7 +6,7 @@
 import type { Row, SelectOptions, SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { distinctIds } from '../../domain/db/ids';
 import { chipConditions, dateRangeCondition, type Chips } from '../../domain/db/listPredicates';
-import { toCamelRow, writeSyncedRow, type SyncPayload, type TrashMode } from '../../domain/db/syncedRows';
+import { toCamelRow, writeSyncedRow, writeSyncedRows, type SyncPayload, type TrashMode } from '../../domain/db/syncedRows';
 import { runInTransaction, type TransactionContext } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
 import { searchableText } from '../../domain/search/text';
@@ -359,18 +359,14 @@ interface BulkWrite {
 
 /** Writes each live (or, for "restore", trashed) task with one time of the write; answers the ids written. */
 async function writeTasks(tx: TransactionContext, deviceId: string, ids: readonly string[], write: BulkWrite): Promise<string[]> {
-  const now = Date.now();
-  const changed: string[] = [];
-  for (const id of ids) {
-    const result = await writeSyncedRow(tx, deviceId, taskTarget(id, write.extra ?? '', write.extraParams ?? []), {
-      form: 'where',
-      trash: write.trash ?? 'none',
-      now,
-      set: write.payload,
-    });
-    if (result !== null && result.rowsAffected > 0) changed.push(id);
-  }
-  return changed;
+  for (const id of ids) assertTaskId(id);
+  const extra = write.extra ?? '';
+  return writeSyncedRows(
+    tx,
+    deviceId,
+    { table: 'entities', where: extra === '' ? "kind = 'task'" : `kind = 'task' AND ${extra}`, params: write.extraParams ?? [], ids },
+    { trash: write.trash ?? 'none', ...(write.payload === undefined ? {} : { set: write.payload }) },
+  );
 }
 
 /** One transaction over the deduplicated ids that always reports a tasks change; nothing for no ids. */

@@ -104,7 +104,8 @@ export function restoreNotes(core: StoreCore, ids: readonly string[]): Promise<v
 
 export function softDeleteNotes(core: StoreCore, ids: readonly string[], progress?: WriteProgress): Promise<void> {
   return runBulkWrite(core, async () => {
-    for (const id of new Set(ids)) await flushContentUpdate(core, id);
+    // Only notes with text on its way have anything to flush.
+    for (const id of new Set(ids)) if (core.pendingSaves.has(id) || core.writes.has(id)) await flushContentUpdate(core, id);
     const changes = await softDeleteNoteRows(core.adapter, core.deviceId, ids);
     progress?.onCommitted?.();
     await afterChanges(core, changes);

@@ -139,7 +139,7 @@ describe('a satellite window store', () => {
 });
 
 describe('ids from other windows', () => {
-  it('reach the database only as bound parameters, at most 500 per statement', async () => {
+  it('reach the database only as bound parameters, the whole list as one', async () => {
     const other = otherWindow();
     const { store, statements } = mainStore();
     store.acquireNoteTitles();
@@ -148,17 +148,17 @@ describe('ids from other windows', () => {
     const hostile = ["x') OR 1=1 --", 'a"; DROP TABLE entities; --', '', 42, null];
     const ids = [...Array.from({ length: 1200 }, (_, i) => `bulk-${i}`), ...hostile];
     const mark = statements.length;
+    const byIds = () => statements.slice(mark).filter((s) => s.sql.includes('id IN (SELECT value FROM json_each(?))'));
     await other.emitEvent(NOTES_CHANGED_EVENT, { sourceWindowLabel: other.currentWindowLabel(), membership: ids, modified: ids });
-    await expect.poll(() => statements.slice(mark).filter((s) => s.sql.includes('id IN (')).length).toBeGreaterThanOrEqual(3);
+    await expect.poll(() => byIds().length).toBeGreaterThanOrEqual(1);
     await store.whenIdle();
-    const later = statements.slice(mark);
-    for (const statement of later) {
-      expect(statement.params.length).toBeLessThanOrEqual(500);
+    for (const statement of statements.slice(mark)) {
       expect(statement.sql).not.toContain('OR 1=1');
       expect(statement.sql).not.toContain('DROP TABLE');
     }
-    const bound = later.flatMap((s) => s.params);
-    expect(bound).toContain("x') OR 1=1 --");
+    const [read] = byIds();
+    expect(read!.params).toHaveLength(1);
+    expect(JSON.parse(String(read!.params[0]))).toEqual(ids.filter((id) => typeof id === 'string' && id !== ''));
     expect((await host.adapter('main').select('SELECT count(*) AS n FROM entities')).length).toBe(1);
   });
 });

@@ -1,7 +1,7 @@
-// Reads of note titles for wiki links and tab pills: every live note, or some of them by id. Ids
-// are bound parameters, at most 500 per statement.
+// Reads of note titles for wiki links and tab pills: every live note, or some of them by id. The
+// ids travel as one JSON array parameter.
 
-import { forEachChunk, placeholders } from '../../domain/db/syncedRows';
+import { IDS_IN_PARAM, idsParam } from '../../domain/db/syncedRows';
 import type { PlatformAdapter, Row } from '../../platform/adapter/types';
 import type { ColorKey } from '../../platform/theme/tokens';
 import type { NoteTitle } from './types';
@@ -32,9 +32,6 @@ export async function listLiveNoteTitles(adapter: PlatformAdapter): Promise<Note
 
 /** The titles of those of the ids that are live notes. */
 export async function liveNoteTitlesByIds(adapter: PlatformAdapter, ids: readonly string[]): Promise<NoteTitle[]> {
-  const titles: NoteTitle[] = [];
-  await forEachChunk([...new Set(ids)], async (chunk) => {
-    titles.push(...toTitles(await adapter.select(`${TITLE_COLUMNS} WHERE ${LIVE_NOTES} AND id IN (${placeholders(chunk.length)})`, chunk)));
-  });
-  return titles;
+  if (ids.length === 0) return [];
+  return toTitles(await adapter.select(`${TITLE_COLUMNS} WHERE ${LIVE_NOTES} AND id IN ${IDS_IN_PARAM}`, [idsParam([...new Set(ids)])]));
 }

@@ -1,0 +1,98 @@
+// Bulk actions of the real program on a large vault: select all → Delete (to the trash) in the
+// notes place, then select all → Restore in the trash, each timed from the press until the place
+// shows no card and that frame is painted, with the longest gap between frames meanwhile; beside
+// the bare anchor measured in the same run and page: one UPDATE that rewrites every note row
+// through the host's SQL service, and a "SELECT 1" round trip.
+//
+// Run through bench/bulk.sh, which builds everything and provides the display.
+import { execFileSync } from 'node:child_process';
+import { cpSync, existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
+import { arg, median, step } from '../lib/driver.mjs';
+import { BARE_UPDATE, BULK_ACTION } from './page.mjs';
+
+const seedScript = arg('--seed');
+const sizes = arg('--notes', '100000').split(',').map(Number);
+const runs = Number(arg('--runs', '3'));
+const results = arg('--results', '');
+const label = arg('--label', '');
+// A folder that keeps the seeded vault between runs of the script (seeded when it holds none).
+const vault = arg('--vault', '');
+
+const fmt = (n, d = 0) => (n === undefined || n < 0 ? 'failed' : n.toFixed(d));
+
+async function once(home, size) {
+  const app = await App.start({ home });
+  try {
+    await app.session.timeouts({ script: 280000, pageLoad: 20000 });
+    // A vault this large boots slowly on a busy machine: its first card is the sign.
+    await app.session.waitFor("return document.querySelector('[data-note-card]') !== null", { timeoutMs: 1200000, intervalMs: 500 });
+    const bare = await step('bare update', app.session.executeAsync(BARE_UPDATE));
+    if (!bare.ok) throw new Error(`bare update: ${bare.error}`);
+    const act = async (place, action) => {
+      await app.session.execute(BULK_ACTION, place, action, size);
+      const figures = await step(action, app.session.waitFor('return window.__kelpaBulk', { timeoutMs: 3600000, intervalMs: 500 }));
+      if (figures.error) throw new Error(figures.error);
+      return figures;
+    };
+    const del = await act('notes', 'delete');
+    const restore = await act('trash', 'restore');
+    return { bare, del, restore };
+  } finally {
+    await app.stop();
+  }
+}
+
+const rows = [];
+for (const size of sizes) {
+  const seeded = vault === '' ? makeHome() : { root: null, data: path.join(vault, String(size)) };
+  try {
+    if (existsSync(path.join(seeded.data, 'com.kelpa.desktop', 'notes.db'))) {
+      console.log(`== ${size} notes: the vault of ${seeded.data}`);
+    } else {
+      console.log(`== ${size} notes: seeding …`);
+      mkdirSync(seeded.data, { recursive: true });
+      execFileSync('node', [seedScript, '--data', seeded.data, '--notes', String(size)], { stdio: 'inherit' });
+    }
+    const all = [];
+    for (let i = 0; i < runs; i += 1) {
+      // Every run starts from the same seeded vault.
+      const home = makeHome();
+      try {
+        cpSync(seeded.data, home.data, { recursive: true });
+        const r = await once(home, size);
+        all.push(r);
+        console.log(
+          `  run ${i + 1}: delete ${fmt(r.del.ms)} ms (longest frame gap ${fmt(r.del.longestFrameGap)} ms), ` +
+            `restore ${fmt(r.restore.ms)} ms (longest frame gap ${fmt(r.restore.longestFrameGap)} ms), ` +
+            `bare UPDATE of every note ${fmt(r.bare.updateMs)} ms, SELECT 1 ${fmt(r.bare.roundTripMs, 1)} ms`,
+        );
+      } finally {
+        rmSync(home.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+      }
+    }
+    const m = (pick) => median(all.map(pick));
+    rows.push({
+      size,
+      del: m((r) => r.del.ms),
+      delGap: m((r) => r.del.longestFrameGap),
+      restore: m((r) => r.restore.ms),
+      restoreGap: m((r) => r.restore.longestFrameGap),
+      bare: m((r) => r.bare.updateMs),
+      trip: m((r) => r.bare.roundTripMs),
+    });
+  } finally {
+    if (seeded.root !== null) rmSync(seeded.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  }
+}
+
+const table = [
+  '| Notes | Select all → Delete, until painted (ms) | Longest frame gap (ms) | Select all → Restore, until painted (ms) | Longest frame gap (ms) | Bare: one UPDATE of every note (ms) | Bare: SELECT 1 round trip (ms) |',
+  '|---:|---:|---:|---:|---:|---:|---:|',
+  ...rows.map(
+    (r) => `| ${r.size} | ${fmt(r.del)} | ${fmt(r.delGap)} | ${fmt(r.restore)} | ${fmt(r.restoreGap)} | ${fmt(r.bare)} | ${fmt(r.trip, 1)} |`,
+  ),
+].join('\n');
+console.log(`\n${label}\n${table}`);
+if (results) writeFileSync(results, `${label}\n\n${table}\n`, { flag: 'a' });
