@@ -8,8 +8,6 @@ export { initTouchDiag, installTouchDiagListeners, isTouchDiagOn, touchDiagLog }
 export { applyTrayPreference, readTrayEnabled, requestBackgroundPresence, writeTrayEnabled } from './trayPreference';
 export { markAppExit, resolveMainCloseMode } from './closeMode';
 export type { CloseMode } from './closeMode';
-export { captureHandlers, installCaptureHandlers } from './captureSeam';
-export type { CaptureHandlers, CaptureOrigin } from './captureSeam';
 export {
   APP_EXIT_EVENT,
   CAPTURE_SAVED_EVENT,
@@ -18,4 +16,4 @@ export {
   installDesktopIntegration,
   QUICK_NOTE_EVENT,
 } from './desktopIntegration';
-export type { DesktopIntegrationContext } from './desktopIntegration';
+export type { CaptureHandlers, CaptureOrigin, DesktopIntegrationContext } from './desktopIntegration';

@@ -31,7 +31,9 @@ export type {
 export { emitWindowFocus, emitWindowPresence, sendWindowFocus, sendWindowPresence } from './presence';
 export { closeEntityWindows, closeOtherWindows, listOpenEntityWindows } from './hostWindows';
 export { pickEvictionCandidate } from './eviction';
-export { isDrawingWindowDirty, setDrawingWindowDirtinessSource } from './drawingWindowDirtiness';
+export { evictableUnlessDirty } from './windowEviction';
+export type { WindowEviction } from './windowEviction';
+export { useWindowEviction, WindowEvictionProvider } from './windowEvictionContext';
 export { inFlightWindowLabels } from './inFlight';
 export { openEntityWindow, WINDOW_CREATION_TIMEOUT_MS } from './openEntityWindow';
 export type { OpenEntityWindowOptions, OpenEntityWindowResult, SettleReason } from './openEntityWindow';
