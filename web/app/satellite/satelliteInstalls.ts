@@ -8,7 +8,7 @@ import { flushAllTaskPending } from '../../stores/tasks-store';
 import { installCloseHandler } from '../close/installCloseHandler';
 import type { SatelliteBootResult } from '../main/bootTypes';
 
-export const WINDOW_FOCUSED_EVENT = 'window:focus';
+const WINDOW_FOCUSED_EVENT = 'window:focus';
 
 export function installSatelliteHandlers(adapter: PlatformAdapter, result: SatelliteBootResult): () => void {
   if (!isDesktopRuntime()) return () => {};

@@ -40,13 +40,13 @@ import { GalleryZoomMenu } from './GalleryZoomMenu';
 import { useColorScheme } from './useColorScheme';
 import { useDrawingsQuery } from './useDrawingsQuery';
 
-export interface DrawingsViewHeader {
+interface DrawingsViewHeader {
   readonly title: ReactNode;
   readonly searchPlaceholder: string;
   readonly primaryAction: ReactNode | null;
 }
 
-export interface DrawingsViewEntity extends FacetFrameProps {
+interface DrawingsViewEntity extends FacetFrameProps {
   readonly dictionaryCounts: DictionaryCountsStore | null;
   /** The drawings place shows no chips row. */
   readonly noChipsRow: boolean;

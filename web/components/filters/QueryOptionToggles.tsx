@@ -2,7 +2,7 @@ import { Tooltip, UnstyledButton } from '@mantine/core';
 import type { Ref } from 'react';
 import { useTranslation } from 'react-i18next';
 
-export type QueryOption = 'exactMatch' | 'titleOnly';
+type QueryOption = 'exactMatch' | 'titleOnly';
 
 /** Options a place cannot offer, each with the text that explains why. */
 export type UnavailableQueryOptions = Partial<Record<QueryOption, string>>;

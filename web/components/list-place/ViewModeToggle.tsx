@@ -1,7 +1,7 @@
 import { Tooltip, UnstyledButton } from '@mantine/core';
 import { Icon } from '../../platform/theme';
 
-export interface ViewModeOption<V extends string> {
+interface ViewModeOption<V extends string> {
   readonly value: V;
   readonly glyph: number;
   readonly label: string;

@@ -10,13 +10,13 @@ import { currentPlatform, isAndroid, isDesktopRuntime } from '../../platform/run
 import { markAppExit } from './closeMode';
 import { readTrayEnabled, requestBackgroundPresence } from './trayPreference';
 
-export const QUICK_NOTE_EVENT = 'quick-note';
-export const CAPTURE_SCREEN_EVENT = 'capture-screen';
-export const APP_EXIT_EVENT = 'app-exit';
-export const CAPTURE_SAVED_EVENT = 'capture-saved';
-export const DRAWING_HANDOFF_EVENT = 'drawing-handoff';
+const QUICK_NOTE_EVENT = 'quick-note';
+const CAPTURE_SCREEN_EVENT = 'capture-screen';
+const APP_EXIT_EVENT = 'app-exit';
+const CAPTURE_SAVED_EVENT = 'capture-saved';
+const DRAWING_HANDOFF_EVENT = 'drawing-handoff';
 
-export type CaptureOrigin = 'window' | 'external';
+type CaptureOrigin = 'window' | 'external';
 
 /** The main page's screen capture, to which the integration hands the capture requests and events. */
 export interface CaptureHandlers {

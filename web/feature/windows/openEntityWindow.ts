@@ -15,9 +15,9 @@ import { satelliteWindowOptions, type SatelliteWindowOptions } from './windowOpt
 import type { WindowEviction } from './windowEviction';
 
 export type OpenEntityWindowResult = 'focused' | 'in-flight' | 'requested';
-export type SettleReason = 'created' | 'yielded' | 'rolled-back' | 'destroyed-late';
+type SettleReason = 'created' | 'yielded' | 'rolled-back' | 'destroyed-late';
 
-export const WINDOW_CREATION_TIMEOUT_MS = 5000;
+const WINDOW_CREATION_TIMEOUT_MS = 5000;
 
 interface OpenOptions {
   readonly title?: string | null;

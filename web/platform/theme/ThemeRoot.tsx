@@ -11,10 +11,10 @@ import { SETTING_KEYS } from '../settings/keys';
 import { createAppTheme } from './createAppTheme';
 
 /** The pages' theme, built once when the shared script loads. */
-export const appTheme = createAppTheme({ cssVarPrefix: 'kelpa' });
+const appTheme = createAppTheme({ cssVarPrefix: 'kelpa' });
 
 /** Light, dark or auto, kept in the page storage; other windows follow through its storage event. */
-export const colorSchemeManager = localStorageColorSchemeManager({ key: SETTING_KEYS.colorScheme });
+const colorSchemeManager = localStorageColorSchemeManager({ key: SETTING_KEYS.colorScheme });
 
 /**
  * The component library's provider with the application theme, its CSS-variables resolver, the
