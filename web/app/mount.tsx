@@ -3,18 +3,12 @@ import { createRoot } from 'react-dom/client';
 import { InputContextMenu } from '../components/input-menu';
 import { initTextResource } from '../locales';
 import { installDevConsoleHandle } from '../platform/devConsole';
-import { currentWindowLabel } from '../platform/host';
 import { ThemeRoot } from '../platform/theme/ThemeRoot';
 import './boot.css';
 
 // The text resource is set up when the shared page script loads, before anything renders.
 initTextResource();
 installDevConsoleHandle();
-
-/** The label shown for the page's window; a plain browser has no host to name it. */
-export function displayedWindowLabel(): string {
-  return currentWindowLabel() ?? 'browser';
-}
 
 /** Renders `content` inside the theme into the page's #root element, replacing the loading text. */
 export function mountPage(content: ReactNode): void {

@@ -6,7 +6,7 @@ import type { TransactionAccess } from '../platform/adapter/types';
 import { writeSyncedRow, type SyncedRowWrite } from './db/syncedRows';
 import { runInTransaction, type TransactionContext } from './db/transaction';
 
-export const POSITION_STEP = 1000;
+const POSITION_STEP = 1000;
 
 /** One ordered set of rows. `table`, `idColumn` and `scopeSql` are repository constants. */
 export interface OrderingScope {
@@ -27,7 +27,7 @@ export async function nextPosition(tx: TransactionContext, scope: OrderingScope)
   return typeof max === 'number' ? max + POSITION_STEP : POSITION_STEP;
 }
 
-export async function readPosition(tx: TransactionContext, scope: OrderingScope, id: string): Promise<number> {
+async function readPosition(tx: TransactionContext, scope: OrderingScope, id: string): Promise<number> {
   const rows = await tx.select(`SELECT position FROM ${scope.table} WHERE ${scope.idColumn} = ?`, [id]);
   const position = rows[0]?.['position'];
   if (typeof position !== 'number') throw new Error(`${TAG}: ${scope.table} row ${id} not found while reading its position`);
@@ -35,7 +35,7 @@ export async function readPosition(tx: TransactionContext, scope: OrderingScope,
 }
 
 /** Writes a live row's position with fresh sync stamps; a trashed row is never repositioned. */
-export function writePosition(
+function writePosition(
   tx: TransactionContext,
   scope: OrderingScope,
   deviceId: string,
@@ -51,7 +51,7 @@ export function writePosition(
 }
 
 /** `candidate`, moved by `step` (which may be negative) until no row of the scope holds it. */
-export async function firstFreePosition(tx: TransactionContext, scope: OrderingScope, candidate: number, step: number): Promise<number> {
+async function firstFreePosition(tx: TransactionContext, scope: OrderingScope, candidate: number, step: number): Promise<number> {
   const rows = await tx.select(`SELECT position FROM ${scope.table} WHERE ${scope.scopeSql}`);
   const taken = new Set(rows.map((row) => row['position']));
   let position = candidate;
@@ -60,7 +60,7 @@ export async function firstFreePosition(tx: TransactionContext, scope: OrderingS
 }
 
 /** Gives the scope the positions 1000, 2000, … in its visible order. */
-export async function renumberPositions(tx: TransactionContext, scope: OrderingScope, deviceId: string): Promise<void> {
+async function renumberPositions(tx: TransactionContext, scope: OrderingScope, deviceId: string): Promise<void> {
   const order = scope.direction === 'ascending' ? 'ASC' : 'DESC';
   const rows = await tx.select(`SELECT ${scope.idColumn} AS id FROM ${scope.table} WHERE ${scope.scopeSql} ORDER BY position ${order}`);
   const n = rows.length;

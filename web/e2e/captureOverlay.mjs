@@ -34,7 +34,7 @@ function expectEqual(actual, expected, what) {
  * @param {string} origin
  * @param {{ language?: string, scheme?: string, contrast?: boolean, frame?: Buffer, failCommands?: string[], failOnce?: string[], holdCommands?: string[], unreadableUnder?: string, expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
  */
-export async function openOverlay(context, origin, options = {}) {
+async function openOverlay(context, origin, options = {}) {
   const page = await context.newPage();
   await page.setViewportSize(VIEW);
   /** @type {string[]} */

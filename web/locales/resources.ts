@@ -5,7 +5,7 @@
 import en from './en.json';
 import ru from './ru.json';
 
-export const supportedLanguages = ['ru', 'en'] as const;
+const supportedLanguages = ['ru', 'en'] as const;
 export type Language = (typeof supportedLanguages)[number];
 export const defaultLanguage: Language = 'ru';
 

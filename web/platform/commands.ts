@@ -7,10 +7,6 @@ import { invoke } from './host/ipc';
 import { isDesktopRuntime } from './host/runtime';
 import type { CaptureResult } from './adapter/types';
 
-export type BackdropEffect = 'mica' | 'micaAlt' | 'acrylic';
-/** [r, g, b], each 0 to 255. */
-export type RgbColour = readonly [number, number, number];
-
 /** One action's state after `apply_global_hotkeys`: the accelerator registered now (or null) and why a wish was not met. */
 export interface HotkeyStatus {
   readonly action: string;
@@ -38,13 +34,8 @@ export const hasWarnedWindowCount = (): Promise<boolean> => invoke<boolean>('has
 export const markWarnedWindowCount = (): Promise<void> => invoke<void>('mark_warned_window_count');
 export const getPendingQuickNote = (): Promise<boolean> => invoke<boolean>('get_pending_quick_note');
 export const getPendingCaptureScreen = (): Promise<boolean> => invoke<boolean>('get_pending_capture_screen');
-export const setWindowBackdrop = (effect: BackdropEffect | null, dark: boolean): Promise<void> =>
-  invoke<void>('set_window_backdrop', { effect, dark });
-export const revealWindow = (background: RgbColour | null): Promise<void> => invoke<void>('reveal_window', { background });
-export const skipWindowReveal = (): Promise<void> => invoke<void>('skip_window_reveal');
 /** This page listens for keys now: the keys its window kept while the page started reach it, in order. */
 export const releaseWindowKeys = (): Promise<void> => invoke<void>('window.release_keys');
-export const setWindowBackground = (background: RgbColour | null): Promise<void> => invoke<void>('set_window_background', { background });
 
 // Tray, background presence and system-wide shortcuts.
 export const setTrayEnabled = (enabled: boolean): Promise<void> => invoke<void>('set_tray_enabled', { enabled });
@@ -103,7 +94,6 @@ export const saveCaptureRegion = (
     height: region.height,
     drawingId,
   });
-export const openFolder = (path: string): Promise<void> => invoke<void>('open_folder', { path });
 /** The written path, or null when the file exists and `overwrite` is false. */
 export const saveDrawingExport = (
   srcPath: string,

@@ -8,7 +8,7 @@ import { createPlatformAdapter } from './adapter/create';
 import type { PlatformAdapter } from './adapter/types';
 import * as settings from './settings';
 
-export interface DevConsoleHandle {
+interface DevConsoleHandle {
   readonly adapter: PlatformAdapter;
   readonly settings: typeof settings;
   readonly i18n: typeof i18n;

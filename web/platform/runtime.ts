@@ -3,7 +3,7 @@
 
 import { isDesktopRuntime } from './host/runtime';
 
-export { currentWindowLabel, isDesktopRuntime } from './host/runtime';
+export { isDesktopRuntime } from './host/runtime';
 
 /** "linux", "windows", "macos", "android", ...; "browser" in the browser development mode. */
 export function currentPlatform(): string {

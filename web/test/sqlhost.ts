@@ -36,7 +36,7 @@ import { LOCAL_COMMANDS, type LocalPlace } from './localCommands';
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
 /** Where the test executable is: `KELPA_SQLHOST`, else the default build folder. */
-export function sqlHostPath(): string {
+function sqlHostPath(): string {
   const fromEnv = process.env['KELPA_SQLHOST'];
   if (fromEnv !== undefined && fromEnv !== '') return fromEnv;
   return path.join(repoRoot, 'build', 'tests', 'kelpa_sqlhost');
@@ -55,7 +55,7 @@ export interface SqlHostOptions {
   readonly dataHome?: string;
 }
 
-export interface SentEvent {
+interface SentEvent {
   readonly name: string;
   readonly payload: unknown;
 }

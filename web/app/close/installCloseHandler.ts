@@ -7,9 +7,9 @@ import { hostWindow } from '../../platform/host';
 import { closeRequestHandler, type DirtyDrawingsDecision } from './closeRequestHandler';
 
 /** The host's close request to the page of the window (the page decides what happens). */
-export const CLOSE_REQUESTED_EVENT = 'window:close-requested';
+const CLOSE_REQUESTED_EVENT = 'window:close-requested';
 
-export interface DirtyDrawingsCallbacks {
+interface DirtyDrawingsCallbacks {
   readonly confirm: () => Promise<DirtyDrawingsDecision>;
   readonly saveAll: () => Promise<void>;
   readonly discardAll: () => Promise<void>;

@@ -1,8 +1,8 @@
 // Crash-log files: their names, their content and which of them the rotation deletes.
 
 export const CRASH_LOGS_FOLDER = 'crash-logs';
-export const CRASH_LOG_KEEP = 7;
-export const CRASH_LOG_PATTERN = /^crash-.*\.log$/;
+const CRASH_LOG_KEEP = 7;
+const CRASH_LOG_PATTERN = /^crash-.*\.log$/;
 
 /** ISO 8601 UTC with milliseconds, every ":" and "." replaced by "-". */
 export function crashLogFileName(at: Date): string {

@@ -1,8 +1,8 @@
 // The version text written to the console and into crash logs.
 
 /** The release tag compiled into the pages. */
-export const RELEASE_TAG = 'v0.2.0';
-export const RELEASE_FALLBACK = '0.2.0';
+const RELEASE_TAG = 'v0.2.0';
+const RELEASE_FALLBACK = '0.2.0';
 
 const TAG = /^v?(\d+\.\d+\.\d+)(?:-(\d+)-g([0-9a-f]+))?(-dirty)?$/;
 

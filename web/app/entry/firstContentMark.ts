@@ -1,7 +1,7 @@
 // The notes place marks the moment it first shows its result ("kelpa:notes-first-content"); the
 // console gets one line with the time since the page started, which the start-up benchmark reads.
 
-export const NOTES_FIRST_CONTENT_MARK = 'kelpa:notes-first-content';
+const NOTES_FIRST_CONTENT_MARK = 'kelpa:notes-first-content';
 
 export function reportFirstContent(): void {
   if (typeof PerformanceObserver === 'undefined') return;

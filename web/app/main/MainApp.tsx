@@ -1,34 +1,59 @@
 // The main window: boots once per page, then renders the stores around the application shell.
 
-import { useEffect, useState, type ReactNode } from 'react';
+import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { AppShell } from '../../components/shell';
+import { ScreenCaptureProvider } from '../../components/drawing-actions';
+import { createCaptureStart } from '../../feature/capture-start';
+import { WindowEvictionProvider } from '../../feature/windows';
 import { NotesStoreProvider } from '../../stores/notes-store';
 import { createPlatformAdapter, PlatformAdapterProvider } from '../../platform/adapter';
 import { isDesktopRuntime } from '../../platform/runtime';
 import { failureText, showBootFallbackError } from '../boot/bootFallback';
 import { explainDatabaseFailure } from '../boot/databaseFailureCause';
 import { ErrorBoundary } from '../ErrorBoundary';
-import { runMainBoot, type MainBootResult } from './mainBoot';
+import { captureNotices } from './capture/captureNotices';
+import { installMainClickProbe } from './clickProbeStep';
+import { createColourStoresStep } from './colourStoresStep';
+import { drawingFileScans } from './drawingFileScans';
+import { createRemoteDrawingWindows, startDrawingWindowTracker } from './drawingWindowTracker';
+import { createFilterChipsStoreStep } from './filterChipsStoreStep';
+import { createMainDrawingsRuntime } from './mainDrawingsRuntime';
+import { runMainBoot, type MainBootParts, type MainBootResult } from './mainBoot';
 import { installMainWindowHandlers } from './mainWindowInstalls';
-import { drawingFileSeams } from './drawingFileSeams';
-import { drawingsRuntimeSeams } from './drawingsRuntimeSeams';
-import { bootSeams, installBootSeams } from './seams';
+import { createQuickFiltersStoreStep } from './quickFiltersStoreStep';
+import { createSavedFiltersStoreStep } from './savedFiltersStoreStep';
+import { storeStepsTogether } from './storeStepsTogether';
+import { createTagsStoreStep } from './tagsStoreStep';
+import { createTasksStoreStep } from './tasksStoreStep';
 
-let mainBootStarted = false;
+/** The main window's boot with its real parts. */
+const mainBootParts = (): MainBootParts => ({
+  createPlatformAdapter,
+  desktop: isDesktopRuntime(),
+  startDrawingWindowTracker,
+  createRemoteWindows: createRemoteDrawingWindows,
+  installClickProbe: installMainClickProbe,
+  scans: drawingFileScans,
+  createDrawingsRuntime: createMainDrawingsRuntime,
+  stores: [
+    createTagsStoreStep,
+    createFilterChipsStoreStep,
+    createQuickFiltersStoreStep,
+    // Saved filters, pinned colours and colour names: their loads run together.
+    storeStepsTogether(createSavedFiltersStoreStep, createColourStoresStep),
+    createTasksStoreStep,
+  ],
+});
+
 let mainBoot: Promise<MainBootResult | null> | null = null;
 
 /** Runs the boot once per page, however often the component's effect runs. */
 function startMainBoot(): Promise<MainBootResult | null> {
-  if (!mainBootStarted || mainBoot === null) {
-    mainBootStarted = true;
-    installBootSeams(drawingFileSeams);
-    installBootSeams(drawingsRuntimeSeams);
-    mainBoot = runMainBoot({ createPlatformAdapter, seams: bootSeams(), desktop: isDesktopRuntime() }).catch((err: unknown) => {
-      showBootFallbackError(failureText(err));
-      void explainDatabaseFailure(err, createPlatformAdapter());
-      return null;
-    });
-  }
+  mainBoot ??= runMainBoot(mainBootParts()).catch((err: unknown) => {
+    showBootFallbackError(failureText(err));
+    void explainDatabaseFailure(err, createPlatformAdapter());
+    return null;
+  });
   return mainBoot;
 }
 
@@ -45,24 +70,30 @@ export function MainApp() {
     };
   }, []);
 
-  useEffect(() => (boot === null ? undefined : installMainWindowHandlers(boot, bootSeams())), [boot]);
+  const capture = useMemo(() => (boot === null ? null : createCaptureStart(boot.adapter, captureNotices)), [boot]);
+  useEffect(() => (boot === null || capture === null ? undefined : installMainWindowHandlers(boot, capture)), [boot, capture]);
 
-  if (boot === null) return null;
+  if (boot === null || capture === null) return null;
   const shell = boot.stores.reduceRight<ReactNode>(
     (inner, store) => store.wrap(inner),
     <ErrorBoundary>
       <AppShell />
     </ErrorBoundary>,
   );
-  const content = (
-    <>
-      {shell}
-      {boot.drawings.promptHost}
-    </>
-  );
   return (
     <PlatformAdapterProvider adapter={boot.adapter}>
-      <NotesStoreProvider store={boot.notesStore}>{boot.drawings.wrap ? boot.drawings.wrap(content) : content}</NotesStoreProvider>
+      <WindowEvictionProvider value={boot.isEvictable}>
+        <ScreenCaptureProvider value={capture}>
+          <NotesStoreProvider store={boot.notesStore}>
+            {boot.drawings.wrap(
+              <>
+                {shell}
+                {boot.drawings.promptHost}
+              </>,
+            )}
+          </NotesStoreProvider>
+        </ScreenCaptureProvider>
+      </WindowEvictionProvider>
     </PlatformAdapterProvider>
   );
 }

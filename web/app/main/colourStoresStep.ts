@@ -8,7 +8,7 @@ import {
   createPinnedColorsStore,
   PinnedColorsStoreProvider,
 } from '../../stores/colors-store';
-import type { MountedStore, StoreStepContext } from './seams';
+import type { MountedStore, StoreStepContext } from './bootTypes';
 
 export async function createColourStoresStep({ adapter, deviceId }: StoreStepContext): Promise<readonly MountedStore[]> {
   const pinned = createPinnedColorsStore(adapter, deviceId);

@@ -9,7 +9,7 @@ import { runMigrations } from '../../domain/migrations';
 import { runTombstoneGcIfDue } from '../../domain/purge';
 import { createNotesStore, type NotesStore } from '../../stores/notes-store';
 import { installDirtyDrawingsSource } from '../../stores/dirty-drawings';
-import { emitWindowPresence, openNoteWindow, openQuickNoteWindow, windowLabelOf } from '../../feature/windows';
+import { emitWindowPresence, openNoteWindow, openQuickNoteWindow, windowLabelOf, type WindowEviction } from '../../feature/windows';
 import { i18n } from '../../locales';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { getPendingQuickNote } from '../../platform/commands';
@@ -17,8 +17,9 @@ import { reportFailure } from '../../platform/notifications';
 import { drawingsEnabledSetting, SETTING_KEYS, tabsEnabledSetting } from '../../platform/settings';
 import { hideBootFallback } from '../boot/bootFallback';
 import { installCrashLogHandlers } from '../crash/crashLog';
+import type { DrawingsRuntime, DrawingWindowTracker, MountedStore, RemoteDrawingWindows, StoreStep } from './bootTypes';
 import { showDamagedDatabase } from './damagedDatabaseNotice';
-import type { BootSeams, DrawingsRuntime, MountedStore, RemoteDrawingWindows } from './seams';
+import type { DrawingFileScans } from './drawingFileScans';
 
 export interface MainBootResult {
   readonly adapter: PlatformAdapter;
@@ -26,14 +27,23 @@ export interface MainBootResult {
   readonly notesStore: NotesStore;
   readonly drawings: DrawingsRuntime;
   readonly remoteWindows: RemoteDrawingWindows;
+  /** Which open window may close to make room for another. */
+  readonly isEvictable: WindowEviction;
   /** The stores after the notes store, outermost first. */
   readonly stores: readonly MountedStore[];
 }
 
-export interface MainBootDeps {
+/** What the main window's boot is made of; its root passes the real parts, a test its fakes. */
+export interface MainBootParts {
   readonly createPlatformAdapter: () => PlatformAdapter;
-  readonly seams: BootSeams;
   readonly desktop: boolean;
+  readonly startDrawingWindowTracker: (adapter: PlatformAdapter) => DrawingWindowTracker;
+  readonly createRemoteWindows: (tracker: DrawingWindowTracker) => RemoteDrawingWindows;
+  readonly installClickProbe: (adapter: PlatformAdapter) => void;
+  readonly scans: DrawingFileScans;
+  readonly createDrawingsRuntime: (adapter: PlatformAdapter, remote: RemoteDrawingWindows) => Promise<DrawingsRuntime>;
+  /** The stores after the notes store, made one step after the other, outermost first. */
+  readonly stores: readonly StoreStep[];
 }
 
 /** A started step: its failure is logged under `message` and changes nothing else. */
@@ -44,34 +54,35 @@ function started(step: Promise<unknown>, message: string): void {
 /** The quick note's text: an empty first line, a plain-text note. */
 export const QUICK_NOTE_INPUT = { content: '\n', contentType: 'text' } as const;
 
-export async function runMainBoot({ createPlatformAdapter, seams, desktop }: MainBootDeps): Promise<MainBootResult> {
-  const adapter = createPlatformAdapter();
+export async function runMainBoot(parts: MainBootParts): Promise<MainBootResult> {
+  const { scans, desktop } = parts;
+  const adapter = parts.createPlatformAdapter();
   installCrashLogHandlers(adapter);
-  const tracker = seams.startDrawingWindowTracker(adapter);
-  seams.installClickProbe(adapter);
+  const tracker = parts.startDrawingWindowTracker(adapter);
+  parts.installClickProbe(adapter);
   await adapter.openDatabase();
   await runMigrations(adapter);
 
-  started(seams.cleanupOrphanBackdrops(adapter), 'drawings: orphan backdrop scan failed');
-  started(seams.cleanupStaleThumbnails(adapter), 'drawings: stale thumbnail scan failed');
-  started(seams.cleanupStaleCaptureFrames(adapter), 'drawings: stale capture frame scan failed');
+  started(scans.orphanBackdrops(adapter), 'drawings: orphan backdrop scan failed');
+  started(scans.staleThumbnails(adapter), 'drawings: stale thumbnail scan failed');
+  started(scans.staleCaptureFrames(adapter), 'drawings: stale capture frame scan failed');
   adapter.deleteSetting(SETTING_KEYS.windowMode);
   // Both log their own failures and never reject; a damaged database is said aloud.
   void runDailyBackup(adapter, { onDamaged: showDamagedDatabase });
   void runTombstoneGcIfDue(adapter);
 
   const deviceId = getDeviceId(adapter);
-  const remoteWindows = seams.createRemoteWindows(tracker);
-  const drawings = await seams.createDrawingsRuntime(adapter, remoteWindows);
+  const remoteWindows = parts.createRemoteWindows(tracker);
+  const drawings = await parts.createDrawingsRuntime(adapter, remoteWindows);
   // Tab pills and the panel eviction follow the runtime's unsaved drawings.
-  if (drawings.dirtyDrawings !== undefined) installDirtyDrawingsSource(drawings.dirtyDrawings);
+  installDirtyDrawingsSource(drawings.dirtyDrawings);
   try {
-    await seams.cleanupOrphanDrawingDraftFiles(adapter);
+    await scans.orphanDraftFiles(adapter);
   } catch (err) {
     console.error('drawings: orphan draft scan failed', err);
   }
   try {
-    const moved = await seams.reconcileDrawingsOff(adapter, drawings);
+    const moved = await drawings.reconcileSectionOff();
     if (moved > 0) console.info(`drawings: section is off, ${moved} live drawing(s) moved to Trash`);
   } catch (err) {
     console.error('drawings: section reconciliation failed', err);
@@ -84,7 +95,7 @@ export async function runMainBoot({ createPlatformAdapter, seams, desktop }: Mai
     assertInvariants: false,
     confirmClosingTabs: drawings.confirmClosingTabs,
     confirmReplacingTab: drawings.confirmReplacingTab,
-    onDrawingClosed: async (drawingId) => purgeRemovedBackdrop(adapter, await seams.drawingsDir(), drawingId),
+    onDrawingClosed: async (drawingId) => purgeRemovedBackdrop(adapter, await drawings.drawingsDir(), drawingId),
     onActivateMainTabFailed: (error) =>
       reportFailure(
         (key) => i18n.t(key),
@@ -97,6 +108,7 @@ export async function runMainBoot({ createPlatformAdapter, seams, desktop }: Mai
     openNoteWindow: (noteId, title) => {
       const own = store;
       return openNoteWindow(adapter, noteId, title, own?.getState().satelliteMruOrder ?? [], {
+        isEvictable: tracker.isEvictable,
         ...(own ? { markPending: (ref) => own.markWindowPending(ref), dropEntry: (ref) => own.dropWindowEntry(ref) } : {}),
       });
     },
@@ -107,11 +119,7 @@ export async function runMainBoot({ createPlatformAdapter, seams, desktop }: Mai
 
   const context = { adapter, deviceId, notesStore };
   const stores: MountedStore[] = [];
-  stores.push(...(await seams.createTagsStore(context)));
-  stores.push(...(await seams.createFilterChipsStore(context)));
-  stores.push(...(await seams.createQuickFiltersStore(context)));
-  stores.push(...(await seams.createSavedFilterAndColourStores(context)));
-  stores.push(...(await seams.createTasksStore(context)));
+  for (const step of parts.stores) stores.push(...(await step(context)));
 
   if (desktop && (await getPendingQuickNote())) {
     await openQuickNoteWindow({
@@ -119,8 +127,9 @@ export async function runMainBoot({ createPlatformAdapter, seams, desktop }: Mai
       createNote: () => notesStore.createNote(QUICK_NOTE_INPUT),
       title: i18n.t('editor.untitled'),
       mruOrder: notesStore.getState().satelliteMruOrder,
+      isEvictable: tracker.isEvictable,
     });
   }
   hideBootFallback();
-  return { adapter, deviceId, notesStore, drawings, remoteWindows, stores };
+  return { adapter, deviceId, notesStore, drawings, remoteWindows, isEvictable: tracker.isEvictable, stores };
 }

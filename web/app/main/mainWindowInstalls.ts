@@ -2,28 +2,26 @@
 // handler, the desktop integration, and the listener for entities coming back from windows.
 
 import { notifications } from '@mantine/notifications';
-import { createCaptureStart } from '../../feature/capture-start';
 import { readReturnedDrawing, type DrawingPickup } from '../../feature/drawing-windows';
-import { installCaptureHandlers, installDesktopIntegration, resolveMainCloseMode } from '../../feature/desktop';
+import { installDesktopIntegration, resolveMainCloseMode, type CaptureHandlers } from '../../feature/desktop';
 import { closeOtherWindows, ENTITY_RETURN_EVENT, openQuickNoteWindow, readEntityReturn } from '../../feature/windows';
 import { i18n } from '../../locales';
 import { showMainWindow } from '../../platform/commands';
 import { isDesktopRuntime } from '../../platform/runtime';
+import { flushAllTaskPending } from '../../stores/tasks-store';
 import { startGlobalHotkeys } from '../../components/shortcuts/startupHotkeys';
 import { installCloseHandler } from '../close/installCloseHandler';
-import { captureNotices } from './capture/captureNotices';
 import { QUICK_NOTE_INPUT, type MainBootResult } from './mainBoot';
-import type { BootSeams } from './seams';
 
 /** Answers the function that removes everything installed. */
-export function installMainWindowHandlers(boot: MainBootResult, seams: BootSeams): () => void {
+export function installMainWindowHandlers(boot: MainBootResult, capture: CaptureHandlers): () => void {
   if (!isDesktopRuntime()) return () => {};
   const { adapter, notesStore, drawings, remoteWindows } = boot;
 
   const stopClose = installCloseHandler({
     adapter,
     notesStore,
-    applyPendingActions: () => seams.applyPendingTaskActions(),
+    applyPendingActions: () => flushAllTaskPending(),
     closeOtherWindows: async (decision) => {
       if (decision === 'save-all' || decision === 'discard-all') await drawings.announceExitResolved(decision);
       await closeOtherWindows();
@@ -40,16 +38,16 @@ export function installMainWindowHandlers(boot: MainBootResult, seams: BootSeams
     },
   });
 
-  // The capture handlers are in place before the desktop integration listens for capture requests.
-  installCaptureHandlers(createCaptureStart(adapter, captureNotices));
   const stopDesktop = installDesktopIntegration({
     adapter,
+    capture,
     openQuickNote: () =>
       openQuickNoteWindow({
         adapter,
         createNote: () => notesStore.createNote(QUICK_NOTE_INPUT),
         title: i18n.t('editor.untitled'),
         mruOrder: notesStore.getState().satelliteMruOrder,
+        isEvictable: boot.isEvictable,
       }),
     openDrawing: (id) => notesStore.openDrawingTab(id),
     backgroundStatus: () => i18n.t('settings.backgroundStatus'),

@@ -4,7 +4,7 @@
 import { createElement } from 'react';
 import { QuickFiltersFollower } from '../../components/tags';
 import { createQuickFiltersStore, QuickFiltersStoreProvider } from '../../stores/tags-store';
-import type { MountedStore, StoreStepContext } from './seams';
+import type { MountedStore, StoreStepContext } from './bootTypes';
 
 export async function createQuickFiltersStoreStep({ adapter }: StoreStepContext): Promise<readonly MountedStore[]> {
   const store = createQuickFiltersStore(adapter);

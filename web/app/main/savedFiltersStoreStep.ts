@@ -2,7 +2,7 @@
 
 import { createElement } from 'react';
 import { createSavedFiltersStore, SavedFiltersStoreProvider } from '../../stores/saved-filters-store';
-import type { MountedStore, StoreStepContext } from './seams';
+import type { MountedStore, StoreStepContext } from './bootTypes';
 
 export async function createSavedFiltersStoreStep({ adapter, deviceId }: StoreStepContext): Promise<readonly MountedStore[]> {
   const store = createSavedFiltersStore(adapter, deviceId);

@@ -4,7 +4,7 @@
 import { createElement } from 'react';
 import { NoteSideServicesContext, repositoryNoteSideServices, tagsStoreSideServices } from '../../components/editor';
 import { createTagsStore, TagsStoreProvider } from '../../stores/tags-store';
-import type { MountedStore, StoreStepContext } from './seams';
+import type { MountedStore, StoreStepContext } from './bootTypes';
 
 export async function createTagsStoreStep({ adapter, deviceId }: StoreStepContext): Promise<readonly MountedStore[]> {
   const store = createTagsStore(adapter, deviceId);

@@ -6,14 +6,8 @@ import { useEffect } from 'react';
 import { plainDrawingIdOrNull } from '../../domain/drawings';
 import { WINDOW_PRESENCE_EVENT, type DrawingHandoff } from '../../feature/windows';
 import { emit, hostWindow, isDesktopRuntime } from '../../platform/host';
-import { bootSeams, installBootSeams } from '../main/seams';
 import { bootstrapDrawingWindow } from './drawingWindowBootstrap';
 import { SatelliteBootstrap } from './SatelliteBootstrap';
-
-installBootSeams({
-  drawingWindowBootstrap: (adapter, deviceId, drawingId, handoff) =>
-    bootstrapDrawingWindow(adapter, deviceId, drawingId, handoff, bootSeams()),
-});
 
 /** The window of an id no drawing can have: announces itself closed and goes. */
 function MissingDrawingWindow({ drawingId }: { drawingId: string }) {
@@ -35,7 +29,9 @@ export function DrawingWindowApp({ drawingId, drawingHandoff }: { drawingId: str
   const plainId = plainDrawingIdOrNull(drawingId, '[drawing-window] window URL');
   if (plainId === null) return <MissingDrawingWindow drawingId={drawingId} />;
   return (
-    <SatelliteBootstrap bootstrap={(adapter, deviceId) => bootSeams().drawingWindowBootstrap(adapter, deviceId, plainId, drawingHandoff)}>
+    <SatelliteBootstrap
+      bootstrap={(adapter, deviceId, isEvictable) => bootstrapDrawingWindow(adapter, deviceId, plainId, drawingHandoff, isEvictable)}
+    >
       {(boot) => boot.content}
     </SatelliteBootstrap>
   );

@@ -3,7 +3,6 @@
 import { EditorPanel } from '../../components/editor';
 import { useNotesStore } from '../../stores/notes-store';
 import { useSetting, editorNoteColorSetting, satelliteNoteColorSetting } from '../../platform/settings';
-import { bootSeams } from '../main/seams';
 import { bootstrapNoteWindow, type NoteWindowBoot } from './noteWindowBootstrap';
 import { SatelliteBootstrap } from './SatelliteBootstrap';
 import { SatelliteRoot } from './SatelliteRoot';
@@ -22,7 +21,7 @@ function NoteWindowView({ boot }: { boot: NoteWindowBoot }) {
 
 export function NoteWindowApp({ noteId }: { noteId: string }) {
   return (
-    <SatelliteBootstrap bootstrap={(adapter, deviceId) => bootstrapNoteWindow(adapter, deviceId, noteId, bootSeams())}>
+    <SatelliteBootstrap bootstrap={(adapter, deviceId, isEvictable) => bootstrapNoteWindow(adapter, deviceId, noteId, isEvictable)}>
       {(boot) => <NoteWindowView boot={boot} />}
     </SatelliteBootstrap>
   );

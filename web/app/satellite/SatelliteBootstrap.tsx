@@ -2,15 +2,15 @@
 
 import { useEffect, useState, type ReactNode } from 'react';
 import { NotesStoreProvider } from '../../stores/notes-store';
-import { ReturnToMainProvider } from '../../feature/windows';
+import { ReturnToMainProvider, WindowEvictionProvider } from '../../feature/windows';
 import { createPlatformAdapter, PlatformAdapterProvider, type PlatformAdapter } from '../../platform/adapter';
 import { failureText, showBootFallbackError } from '../boot/bootFallback';
 import { explainDatabaseFailure } from '../boot/databaseFailureCause';
-import { bootSeams, type SatelliteBootResult } from '../main/seams';
+import type { SatelliteBootResult } from '../main/bootTypes';
+import { startDrawingWindowTracker } from '../main/drawingWindowTracker';
 import { runSatelliteBoot, type SatelliteBoot, type SatelliteBootstrapFn } from './satelliteBoot';
 import { installSatelliteHandlers } from './satelliteInstalls';
 
-let satelliteBootStarted = false;
 let satelliteBoot: Promise<SatelliteBoot | null> | null = null;
 
 export interface SatelliteBootstrapProps<R extends SatelliteBootResult> {
@@ -22,14 +22,11 @@ export function SatelliteBootstrap<R extends SatelliteBootResult>({ bootstrap, c
   const [boot, setBoot] = useState<SatelliteBoot<R> | null>(null);
 
   useEffect(() => {
-    if (!satelliteBootStarted || satelliteBoot === null) {
-      satelliteBootStarted = true;
-      satelliteBoot = runSatelliteBoot(createPlatformAdapter, bootSeams(), bootstrap).catch((err: unknown) => {
-        showBootFallbackError(failureText(err));
-        void explainDatabaseFailure(err, createPlatformAdapter());
-        return null;
-      });
-    }
+    satelliteBoot ??= runSatelliteBoot({ createPlatformAdapter, startDrawingWindowTracker, bootstrap }).catch((err: unknown) => {
+      showBootFallbackError(failureText(err));
+      void explainDatabaseFailure(err, createPlatformAdapter());
+      return null;
+    });
     let mounted = true;
     void satelliteBoot.then((result) => {
       if (mounted && result !== null) setBoot(result as SatelliteBoot<R>);
@@ -41,16 +38,18 @@ export function SatelliteBootstrap<R extends SatelliteBootResult>({ bootstrap, c
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
-  useEffect(() => (boot === null ? undefined : installSatelliteHandlers(boot.adapter, boot.result, bootSeams())), [boot]);
+  useEffect(() => (boot === null ? undefined : installSatelliteHandlers(boot.adapter, boot.result)), [boot]);
 
   if (boot === null) return null;
-  const { adapter, result } = boot;
+  const { adapter, isEvictable, result } = boot;
   const content = result.stores.reduceRight<ReactNode>((inner, store) => store.wrap(inner), children(result, adapter));
   return (
     <PlatformAdapterProvider adapter={adapter}>
-      <NotesStoreProvider store={result.notesStore}>
-        <ReturnToMainProvider value={result.returnToMain}>{content}</ReturnToMainProvider>
-      </NotesStoreProvider>
+      <WindowEvictionProvider value={isEvictable}>
+        <NotesStoreProvider store={result.notesStore}>
+          <ReturnToMainProvider value={result.returnToMain}>{content}</ReturnToMainProvider>
+        </NotesStoreProvider>
+      </WindowEvictionProvider>
     </PlatformAdapterProvider>
   );
 }

@@ -16,20 +16,27 @@ import {
   startStatePublisher,
   type GoneWindowRuntime,
 } from '../../feature/drawing-windows';
-import { emitWindowPresence, openNoteWindow, windowLabelOf, type DrawingHandoff } from '../../feature/windows';
+import { emitWindowPresence, openNoteWindow, windowLabelOf, type DrawingHandoff, type WindowEviction } from '../../feature/windows';
 import { createDrawingRuntime, DrawingsStoreProvider, type DrawingRuntime } from '../../stores/drawings-store';
 import { createNotesStore, type NotesStore } from '../../stores/notes-store';
 import { DrawingClosePromptHost } from '../../components/drawing-close';
 import { i18n } from '../../locales';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { hostWindow } from '../../platform/host';
-import { reportFailure } from '../../platform/notifications';
 import { drawingsEnabledSetting, tabsEnabledSetting } from '../../platform/settings';
-import type { BootSeams, DrawingWindowBoot } from '../main/seams';
+import type { DrawingWindowBoot } from '../main/bootTypes';
+import { reportCloseRefusal } from '../main/mainDrawingsRuntime';
+import { createTagsStoreStep } from '../main/tagsStoreStep';
 import { closeWindowOnce } from './closeWindowOnce';
 import { DrawingWindowView } from './DrawingWindowView';
 
-function createWindowNotesStore(adapter: PlatformAdapter, deviceId: string, runtime: DrawingRuntime, onGone: () => void): NotesStore {
+function createWindowNotesStore(
+  adapter: PlatformAdapter,
+  deviceId: string,
+  runtime: DrawingRuntime,
+  isEvictable: WindowEviction,
+  onGone: () => void,
+): NotesStore {
   let store: NotesStore | null = null;
   const notesStore = createNotesStore(adapter, deviceId, {
     getTabsEnabled: () => tabsEnabledSetting.get(adapter),
@@ -42,6 +49,7 @@ function createWindowNotesStore(adapter: PlatformAdapter, deviceId: string, runt
     openNoteWindow: (noteId, title) => {
       const own = store;
       return openNoteWindow(adapter, noteId, title, own?.getState().satelliteMruOrder ?? [], {
+        isEvictable,
         ...(own ? { markPending: (r) => own.markWindowPending(r), dropEntry: (r) => own.dropWindowEntry(r) } : {}),
       });
     },
@@ -70,15 +78,12 @@ export async function bootstrapDrawingWindow(
   deviceId: string,
   drawingId: string,
   handoff: DrawingHandoff | null,
-  seams: BootSeams,
+  isEvictable: WindowEviction,
 ): Promise<DrawingWindowBoot> {
   const ref: TabRef = { kind: 'drawing', id: drawingId };
   const bus = busOf(adapter);
   const resolved = createResolvedFlag();
-  const runtime = createDrawingRuntime(adapter, deviceId, {
-    reportCloseRefusal: (error) =>
-      reportFailure((key) => i18n.t(key), '[drawings] failed to close the drawing(s)', 'drawingPanel.closeFailedTitle', error),
-  });
+  const runtime = createDrawingRuntime(adapter, deviceId, { reportCloseRefusal });
   const gone: GoneWindowRuntime = {
     drawingId,
     registry: runtime.saveRegistry,
@@ -92,7 +97,7 @@ export async function bootstrapDrawingWindow(
     );
   };
 
-  const notesStore = createWindowNotesStore(adapter, deviceId, runtime, () => closeAsGone('missing'));
+  const notesStore = createWindowNotesStore(adapter, deviceId, runtime, isEvictable, () => closeAsGone('missing'));
   if (handoff !== null) notesStore.stageDrawingPickup(drawingId, handoff);
   await notesStore.openSingleEntity(ref);
 
@@ -137,7 +142,7 @@ export async function bootstrapDrawingWindow(
   const context = { adapter, deviceId, notesStore };
   const stores = [
     { name: 'drawings', wrap: (children: React.ReactNode) => <DrawingsStoreProvider runtime={runtime}>{children}</DrawingsStoreProvider> },
-    ...(await seams.createTagsStore(context)),
+    ...(await createTagsStoreStep(context)),
   ];
 
   return {

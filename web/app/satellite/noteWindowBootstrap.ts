@@ -2,12 +2,15 @@
 // main window.
 
 import { createNotesStore, type NotesStore } from '../../stores/notes-store';
-import { emitWindowPresence, ENTITY_RETURN_EVENT, openNoteWindow, windowLabelOf } from '../../feature/windows';
+import { emitWindowPresence, ENTITY_RETURN_EVENT, openNoteWindow, windowLabelOf, type WindowEviction } from '../../feature/windows';
 import type { TabRef } from '../../domain/workspace';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { hostWindow } from '../../platform/host';
 import { drawingsEnabledSetting, tabsEnabledSetting } from '../../platform/settings';
-import type { BootSeams, SatelliteBootResult } from '../main/seams';
+import { flushAllTaskPending } from '../../stores/tasks-store';
+import type { SatelliteBootResult } from '../main/bootTypes';
+import { createTagsStoreStep } from '../main/tagsStoreStep';
+import { createTasksStoreStep } from '../main/tasksStoreStep';
 import { closeWindowOnce } from './closeWindowOnce';
 
 export interface NoteWindowBoot extends SatelliteBootResult {
@@ -20,7 +23,7 @@ export async function bootstrapNoteWindow(
   adapter: PlatformAdapter,
   deviceId: string,
   noteId: string,
-  seams: BootSeams,
+  isEvictable: WindowEviction,
 ): Promise<NoteWindowBoot> {
   const ref: TabRef = { kind: 'note', id: noteId };
   const onNoteGone = closeWindowOnce(() => hostWindow.close());
@@ -33,6 +36,7 @@ export async function bootstrapNoteWindow(
     openNoteWindow: (id, title) => {
       const own = store;
       return openNoteWindow(adapter, id, title, own?.getState().satelliteMruOrder ?? [], {
+        isEvictable,
         ...(own ? { markPending: (r) => own.markWindowPending(r), dropEntry: (r) => own.dropWindowEntry(r) } : {}),
       });
     },
@@ -41,11 +45,11 @@ export async function bootstrapNoteWindow(
   store = notesStore;
   await notesStore.openSingleEntity(ref);
   const context = { adapter, deviceId, notesStore };
-  const stores = [...(await seams.createTagsStore(context)), ...(await seams.createTasksStore(context))];
+  const stores = [...(await createTagsStoreStep(context)), ...(await createTasksStoreStep(context))];
 
   const returnToMain = async () => {
     await notesStore.flushContentUpdate(noteId);
-    await seams.applyPendingTaskActions();
+    await flushAllTaskPending();
     await adapter.emitEvent(ENTITY_RETURN_EVENT, { ref, drawing: null });
     await emitWindowPresence(adapter, ref, 'closed');
     await hostWindow.destroy();

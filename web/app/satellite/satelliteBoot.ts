@@ -2,31 +2,37 @@
 // the page's own bootstrap. No migration check, scan, backup, clean-up or click probe here.
 
 import { getDeviceId } from '../../domain/device';
+import type { WindowEviction } from '../../feature/windows';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { hideBootFallback } from '../boot/bootFallback';
 import { installCrashLogHandlers } from '../crash/crashLog';
-import type { BootSeams, SatelliteBootResult } from '../main/seams';
+import type { DrawingWindowTracker, SatelliteBootResult } from '../main/bootTypes';
 
+/** A page's own bootstrap; `isEvictable` says which open window may close to make room for another. */
 export type SatelliteBootstrapFn<R extends SatelliteBootResult = SatelliteBootResult> = (
   adapter: PlatformAdapter,
   deviceId: string,
+  isEvictable: WindowEviction,
 ) => Promise<R>;
 
 export interface SatelliteBoot<R extends SatelliteBootResult = SatelliteBootResult> {
   readonly adapter: PlatformAdapter;
+  readonly isEvictable: WindowEviction;
   readonly result: R;
 }
 
-export async function runSatelliteBoot<R extends SatelliteBootResult>(
-  createPlatformAdapter: () => PlatformAdapter,
-  seams: BootSeams,
-  bootstrap: SatelliteBootstrapFn<R>,
-): Promise<SatelliteBoot<R>> {
-  const adapter = createPlatformAdapter();
+export interface SatelliteBootParts<R extends SatelliteBootResult> {
+  readonly createPlatformAdapter: () => PlatformAdapter;
+  readonly startDrawingWindowTracker: (adapter: PlatformAdapter) => DrawingWindowTracker;
+  readonly bootstrap: SatelliteBootstrapFn<R>;
+}
+
+export async function runSatelliteBoot<R extends SatelliteBootResult>(parts: SatelliteBootParts<R>): Promise<SatelliteBoot<R>> {
+  const adapter = parts.createPlatformAdapter();
   installCrashLogHandlers(adapter);
-  seams.startDrawingWindowTracker(adapter);
+  const { isEvictable } = parts.startDrawingWindowTracker(adapter);
   await adapter.openDatabase();
-  const result = await bootstrap(adapter, getDeviceId(adapter));
+  const result = await parts.bootstrap(adapter, getDeviceId(adapter), isEvictable);
   hideBootFallback();
-  return { adapter, result };
+  return { adapter, isEvictable, result };
 }

@@ -4,17 +4,18 @@
 import { sendWindowFocus } from '../../feature/windows';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { isDesktopRuntime } from '../../platform/runtime';
+import { flushAllTaskPending } from '../../stores/tasks-store';
 import { installCloseHandler } from '../close/installCloseHandler';
-import type { BootSeams, SatelliteBootResult } from '../main/seams';
+import type { SatelliteBootResult } from '../main/bootTypes';
 
-export const WINDOW_FOCUSED_EVENT = 'window:focus';
+const WINDOW_FOCUSED_EVENT = 'window:focus';
 
-export function installSatelliteHandlers(adapter: PlatformAdapter, result: SatelliteBootResult, seams: BootSeams): () => void {
+export function installSatelliteHandlers(adapter: PlatformAdapter, result: SatelliteBootResult): () => void {
   if (!isDesktopRuntime()) return () => {};
   const stopClose = installCloseHandler({
     adapter,
     notesStore: result.notesStore,
-    applyPendingActions: () => seams.applyPendingTaskActions(),
+    applyPendingActions: () => flushAllTaskPending(),
     onBeforeDestroy: result.onBeforeDestroy,
     ...(result.dirtyDrawings ? { dirtyDrawings: result.dirtyDrawings } : {}),
   });

@@ -25,7 +25,7 @@ import type { CaptureSavedPayload } from '../../feature/capture-start';
 import { reportFailure } from '../../platform/notifications';
 import { FRAME_CLEANUP_CONTEXT, type CaptureOverlayServices } from './captureServices';
 
-export interface DrawingHandoffPayload {
+interface DrawingHandoffPayload {
   readonly drawingId: string;
 }
 

@@ -1,12 +1,12 @@
 import { ActionIcon, Menu } from '@mantine/core';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { captureHandlers } from '../../feature/desktop';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { Icon, tooltipProps } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 import { RowContextMenu, touchMenuProps, useRowContextMenu } from '../menus';
 import { useNewDrawing } from './useNewDrawing';
+import { useScreenCapture } from './screenCaptureContext';
 
 /**
  * The drawings place's "+": a click creates a blank drawing; a right click or a long press offers
@@ -16,6 +16,7 @@ export function NewDrawingButton() {
   const { t } = useTranslation();
   const adapter = usePlatformAdapter();
   const newDrawing = useNewDrawing();
+  const capture = useScreenCapture();
   const [menuAt, setMenuAt] = useState<{ x: number; y: number } | null>(null);
   const menu = useRowContextMenu({ onOpen: (_id, x, y) => setMenuAt({ x, y }), ignoreFrom: 'input, textarea' });
   const label = t('drawings.newDrawing');
@@ -41,7 +42,7 @@ export function NewDrawingButton() {
             data-menu-key="capture-screen"
             onClick={() => {
               setMenuAt(null);
-              void captureHandlers().requestScreenCapture(adapter, 'window');
+              void capture.requestScreenCapture(adapter, 'window');
             }}
           >
             {t('tray.captureScreen')}

@@ -4,6 +4,7 @@ export { DrawingContextMenu, type DrawingContextMenuProps } from './DrawingConte
 export { DrawingSelectionMenu, type DrawingSelectionMenuProps } from './DrawingSelectionMenu';
 export { DrawingRenameField, type DrawingRenameFieldProps } from './DrawingRenameField';
 export { NewDrawingButton } from './NewDrawingButton';
+export { ScreenCaptureProvider } from './screenCaptureContext';
 export { confirmRemoveDrawing, heldRemoveDrawings, type HeldRemoveOptions } from './confirmRemoveDrawings';
 export { confirmDegradedExport, drawingExportOptions } from './drawingExportOptions';
 export { useDrawingActionHandlers, type DrawingHandlerOptions, type DrawingHandlers } from './useDrawingActionHandlers';

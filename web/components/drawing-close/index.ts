@@ -1,2 +1,1 @@
-export { DrawingCloseDialog, type DrawingCloseDialogProps } from './DrawingCloseDialog';
 export { DrawingClosePromptHost } from './DrawingClosePromptHost';

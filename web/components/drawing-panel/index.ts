@@ -1,2 +1,2 @@
 // The drawing editor panel.
-export { DrawingPanel, type DrawingPanelProps } from './DrawingPanel';
+export { DrawingPanel } from './DrawingPanel';

@@ -5,7 +5,7 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import type { Annotation, Drawing, DrawingDraft } from '../../domain/drawings';
 
-export interface Baseline {
+interface Baseline {
   readonly row: Drawing;
   readonly annotations: readonly Annotation[];
 }

@@ -9,7 +9,7 @@ import type { DrawingPanelMode } from '../../domain/drawing-panel';
 import { justCreatedDrawings } from '../../feature/drawing-actions';
 import type { NotesStore } from '../../stores/notes-store';
 
-export interface HandoffPickup {
+interface HandoffPickup {
   readonly mode: DrawingPanelMode;
   readonly undoLost: boolean;
 }

@@ -18,7 +18,7 @@ import type { AnnotationInput } from '../../domain/drawings/annotations';
 import type { UndoStackHandle } from '../annotation';
 import type { EditorDraftHandle } from './useEditorDraft';
 
-export const pendingStyleFor = (ink: InkToken): AnnotationStyle => ({ colorToken: ink, strokeWidth: 4, halo: true });
+const pendingStyleFor = (ink: InkToken): AnnotationStyle => ({ colorToken: ink, strokeWidth: 4, halo: true });
 
 export interface PanelEdits {
   readonly tool: DrawingTool;

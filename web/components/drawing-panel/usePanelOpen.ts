@@ -5,7 +5,7 @@ import type { DraftOnDisk } from '../../domain/drawings';
 import { drawingDraftWriteQueue, runOpenStep } from '../../domain/drawing-panel';
 import type { DrawingsStore } from '../../stores/drawings-store';
 
-export interface OnDiskDraft {
+interface OnDiskDraft {
   readonly id: string;
   readonly answer: DraftOnDisk | null;
 }

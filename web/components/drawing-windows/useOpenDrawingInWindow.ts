@@ -6,7 +6,7 @@ import { notifications } from '@mantine/notifications';
 import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openDrawingInWindow } from '../../feature/drawing-windows';
-import { confirmWindowCount, openEntityWindow } from '../../feature/windows';
+import { confirmWindowCount, openEntityWindow, useWindowEviction } from '../../feature/windows';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { isDesktopRuntime } from '../../platform/runtime';
 import { useOptionalDrawingsRuntime } from '../../stores/drawings-store';
@@ -16,6 +16,7 @@ export function useOpenDrawingInWindow(): (drawingId: string, title: string | nu
   const { t } = useTranslation();
   const adapter = usePlatformAdapter();
   const notesStore = useNotesStoreApi();
+  const isEvictable = useWindowEviction();
   const saveRegistry = useOptionalDrawingsRuntime()?.saveRegistry ?? null;
 
   return useCallback(
@@ -45,6 +46,7 @@ export function useOpenDrawingInWindow(): (drawingId: string, title: string | nu
                   title: windowTitle,
                   mruOrder: notesStore.getState().satelliteMruOrder,
                   drawingHandoff,
+                  isEvictable,
                   markPending: (r) => notesStore.markWindowPending(r),
                   dropEntry: (r) => notesStore.dropWindowEntry(r),
                   ...(onRollback ? { onRollback } : {}),
@@ -57,6 +59,6 @@ export function useOpenDrawingInWindow(): (drawingId: string, title: string | nu
         }
       })();
     },
-    [adapter, notesStore, saveRegistry, t],
+    [adapter, isEvictable, notesStore, saveRegistry, t],
   );
 }

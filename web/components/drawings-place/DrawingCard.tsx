@@ -25,7 +25,7 @@ export function isPlainActivationKey(event: KeyboardEvent): boolean {
 }
 
 /** Whether a card shows any corner mark: most cards show none and skip the marks altogether. */
-export function hasCardMarks(drawing: Drawing, inWindow: boolean, backdropMissing: boolean): boolean {
+function hasCardMarks(drawing: Drawing, inWindow: boolean, backdropMissing: boolean): boolean {
   return inWindow || backdropMissing || drawing.isArchived || drawing.isDeleted || drawing.isPinned;
 }
 

@@ -26,7 +26,7 @@ import { useScrollSettle } from './useScrollSettle';
 // Rows mounted beyond each edge of the view. A fast scroll jumps past them anyway and mounts a whole
 // new screen each frame, paying for every row mounted beyond it; one row is enough for a slow scroll
 // not to show empty space at the edge.
-export const GALLERY_OVERSCAN = 1;
+const GALLERY_OVERSCAN = 1;
 
 export interface DrawingsGalleryHandle {
   /** The first drawing of the row at the top, remembered so the next layout keeps it in view. */

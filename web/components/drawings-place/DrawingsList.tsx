@@ -7,8 +7,8 @@ import type { DrawingCardContext } from './drawingCardContext';
 import { DrawingListRow } from './DrawingListRow';
 import { DrawingsVirtualList } from './DrawingsVirtualList';
 
-export const DRAWING_ROW_ESTIMATE_PX = 57;
-export const DRAWING_LIST_OVERSCAN = 8;
+const DRAWING_ROW_ESTIMATE_PX = 57;
+const DRAWING_LIST_OVERSCAN = 8;
 
 export type DrawingListEntry = { readonly kind: 'header'; readonly periodKey: string } | { readonly kind: 'drawing'; readonly id: string };
 

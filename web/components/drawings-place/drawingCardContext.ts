@@ -6,7 +6,7 @@ import type { Drawing, RenderMode } from '../../domain/drawings';
 import type { NoteTag } from '../list-place/cardContext';
 
 /** Texts every card shows the same way, translated once per view rather than once per card. */
-export interface DrawingCardLabels {
+interface DrawingCardLabels {
   /** The title of a drawing whose own title is blank. */
   readonly untitled: string;
   /** Shown in place of the picture when the thumbnail cannot be made. */

@@ -3,7 +3,7 @@
 // renders wait here so that only the cards the list stops on pay for them.
 
 /** How long a list must go without a scroll event to count as standing still (ms). */
-export const SCROLL_SETTLE_MS = 150;
+const SCROLL_SETTLE_MS = 150;
 
 export interface SettleTimers {
   readonly now: () => number;

@@ -25,7 +25,7 @@ import { OrderMenu } from '../list-place/OrderMenu';
 import { PlaceStatusPage } from '../list-place/PlaceStatusPage';
 import { isOnScrollbar } from '../list-place/scrollbarZone';
 import { TimelineStrip } from '../list-place/TimelineStrip';
-import { useDebouncedValue } from '../list-place/useDebouncedValue';
+import { useDebouncedValue } from '@mantine/hooks';
 import type { ScrollMemory } from '../list-place/useVirtualScroll';
 import { ViewModeToggle } from '../list-place/ViewModeToggle';
 import { ViewSwitcher } from '../list-place/ViewSwitcher';
@@ -40,13 +40,13 @@ import { GalleryZoomMenu } from './GalleryZoomMenu';
 import { useColorScheme } from './useColorScheme';
 import { useDrawingsQuery } from './useDrawingsQuery';
 
-export interface DrawingsViewHeader {
+interface DrawingsViewHeader {
   readonly title: ReactNode;
   readonly searchPlaceholder: string;
   readonly primaryAction: ReactNode | null;
 }
 
-export interface DrawingsViewEntity extends FacetFrameProps {
+interface DrawingsViewEntity extends FacetFrameProps {
   readonly dictionaryCounts: DictionaryCountsStore | null;
   /** The drawings place shows no chips row. */
   readonly noChipsRow: boolean;
@@ -96,7 +96,7 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
   const notesStore = useNotesStoreApi();
   const chipsStore = usePlaceChipsStore(facet);
   const chips: FilterChipsState = useSyncExternalStore(chipsStore.subscribe, chipsStore.getState, chipsStore.getState);
-  const ownDebounced = useDebouncedValue(chips.queryText, QUERY_DEBOUNCE_MS);
+  const [ownDebounced] = useDebouncedValue(chips.queryText, QUERY_DEBOUNCE_MS);
   const debouncedQuery = facet?.debouncedQuery ?? ownDebounced;
   const scope = facet?.scope ?? null;
   const storeView = useDrawingsStore((s) => s.view);

@@ -1,2 +1,2 @@
-export { useDrawingsSectionToggle, type DrawingsSectionToggle } from './useDrawingsSectionToggle';
+export { useDrawingsSectionToggle } from './useDrawingsSectionToggle';
 export { useRestoreDrawingsWithSectionCheck } from './useRestoreDrawingsWithSectionCheck';

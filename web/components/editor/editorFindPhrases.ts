@@ -5,7 +5,7 @@ import { EditorState, type Extension } from '@codemirror/state';
 type Translate = (key: string) => string;
 
 /** The find panel's own phrases mapped to the text resource. */
-export const FIND_PHRASE_KEYS: Readonly<Record<string, string>> = {
+const FIND_PHRASE_KEYS: Readonly<Record<string, string>> = {
   Find: 'editorFind.find',
   Replace: 'editorFind.replace',
   next: 'editorFind.next',

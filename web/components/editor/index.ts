@@ -6,7 +6,7 @@ export type { NoteEditorHandle } from './NoteEditorHost';
 export { NoteEditorHost } from './NoteEditorHost';
 export { buildEditorExtensions, createEditorCompartments } from './buildEditorExtensions';
 export type { EditorExtensionSlots } from './buildEditorExtensions';
-export { titleLineEnter, titleLineFacet, FIRST_LINE_CLASS } from './titleLine';
+export { titleLineEnter, titleLineFacet } from './titleLine';
 export { placeholderTexts, titlePlaceholderExtension } from './titlePlaceholder';
 export { editorFindPhrases } from './editorFindPhrases';
 export { panelHeaderLayoutStep } from './panelHeaderLayoutStep';

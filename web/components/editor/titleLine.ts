@@ -8,7 +8,7 @@ export const titleLineFacet = Facet.define<boolean, boolean>({
   combine: (values) => (values.length === 0 ? false : values[values.length - 1] === true),
 });
 
-export const FIRST_LINE_CLASS = 'kelpa-first-line';
+const FIRST_LINE_CLASS = 'kelpa-first-line';
 
 const firstLine = Decoration.line({ class: FIRST_LINE_CLASS });
 

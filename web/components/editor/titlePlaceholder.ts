@@ -39,8 +39,8 @@ class PlaceholderWidget extends WidgetType {
   }
 }
 
-export const TITLE_PLACEHOLDER_CLASS = 'kelpa-editor-placeholder-title';
-export const BODY_PLACEHOLDER_CLASS = 'kelpa-editor-placeholder-body';
+const TITLE_PLACEHOLDER_CLASS = 'kelpa-editor-placeholder-title';
+const BODY_PLACEHOLDER_CLASS = 'kelpa-editor-placeholder-body';
 
 function placeholders(state: EditorState): DecorationSet {
   const texts = state.facet(placeholderTexts);

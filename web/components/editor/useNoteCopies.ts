@@ -4,7 +4,7 @@ import type { NoteRecord } from '../../stores/notes-store';
 import { usePlatformAdapter } from '../../platform/adapter';
 
 /** List reads carry only this much of a body; a longer cached content may be a prefix. */
-export const FULL_NOTE_THRESHOLD = 600;
+const FULL_NOTE_THRESHOLD = 600;
 
 export interface NoteCopies {
   /** The note to show: the store's copy, else the full copy, else the last store copy. */

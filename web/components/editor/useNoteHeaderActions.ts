@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { isEdgeGroup, noteRef, type Workspace } from '../../domain/workspace';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud';
 import type { NoteRecord, NotesStore } from '../../stores/notes-store';
-import { openNoteWindow, useReturnToMain } from '../../feature/windows';
+import { openNoteWindow, useReturnToMain, useWindowEviction } from '../../feature/windows';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
 import { isAndroid } from '../../platform/runtime';
@@ -40,6 +40,7 @@ export function useNoteHeaderActions({
 }: HeaderActionsInput): HeaderActionGroups {
   const { t } = useTranslation();
   const adapter = usePlatformAdapter();
+  const isEvictable = useWindowEviction();
   const returnToMain = useReturnToMain();
   const returning = useRef<Promise<void> | null>(null);
 
@@ -139,6 +140,7 @@ export function useNoteHeaderActions({
             .popOutNote(id, { toWindow: true })
             .then(() =>
               openNoteWindow(adapter, id, title, [...store.getState().satelliteMruOrder], {
+                isEvictable,
                 markPending: store.markWindowPending,
                 dropEntry: store.dropWindowEntry,
                 onRollback: () =>
@@ -210,5 +212,5 @@ export function useNoteHeaderActions({
       );
     }
     return { left, navigation, moves, panel };
-  }, [note, store, workspace, groupId, isWindow, isWide, windowsAvailable, reRead, closeThisPanel, t, adapter, returnToMain]);
+  }, [note, store, workspace, groupId, isWindow, isWide, windowsAvailable, reRead, closeThisPanel, t, adapter, isEvictable, returnToMain]);
 }

@@ -27,10 +27,6 @@ const PRESET_KEYS: Record<DatePreset, string> = {
   last_year: 'search.dateRangePresets.lastYear',
 };
 
-export function presetLabelKey(preset: DatePreset): string {
-  return PRESET_KEYS[preset];
-}
-
 export interface DateRangeRowProps {
   readonly dateField: DateField | null;
   readonly dateRange: DateRange | null;

@@ -3,7 +3,7 @@ import type { Ref } from 'react';
 import { useTranslation } from 'react-i18next';
 import { tooltipProps } from '../../platform/theme';
 
-export type QueryOption = 'exactMatch' | 'titleOnly';
+type QueryOption = 'exactMatch' | 'titleOnly';
 
 /** Options a place cannot offer, each with the text that explains why. */
 export type UnavailableQueryOptions = Partial<Record<QueryOption, string>>;

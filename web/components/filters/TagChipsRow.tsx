@@ -7,7 +7,7 @@ import { ChipButton } from './ChipButton';
 import { ChipsRow } from './ChipsRow';
 import { TwoWaySwitch } from './TwoWaySwitch';
 
-export interface TagChoiceLike {
+interface TagChoiceLike {
   readonly id: string;
   readonly name: string;
 }

@@ -7,7 +7,7 @@ export type PickerRange = [string | null, string | null];
 
 const pad = (n: number) => String(n).padStart(2, '0');
 
-export function dayOf(ms: number): string {
+function dayOf(ms: number): string {
   const d = new Date(ms);
   return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
 }

@@ -1,16 +1,16 @@
 // The splitter between the list and the zone in a row layout: sizes, bounds and steps.
 
-export const LIST_MIN_WIDTH_PX = 398;
-export const PANEL_MIN_TRACK_PX = 320;
-export const ZONE_GAP_PX = 12;
+const LIST_MIN_WIDTH_PX = 398;
+const PANEL_MIN_TRACK_PX = 320;
+const ZONE_GAP_PX = 12;
 
 /** The widest zone: the rest of the workspace after the smallest list and the gap (at least 320). */
-export function maxZonePaneWidth(workspaceWidth: number): number {
+function maxZonePaneWidth(workspaceWidth: number): number {
   return Math.max(PANEL_MIN_TRACK_PX, workspaceWidth - LIST_MIN_WIDTH_PX - ZONE_GAP_PX);
 }
 
 /** The narrowest zone the user may drag to: one track for one group, 380 px for more. */
-export function minResizedZonePaneWidth(groupCount: number): number {
+function minResizedZonePaneWidth(groupCount: number): number {
   return groupCount <= 1 ? PANEL_MIN_TRACK_PX : 380;
 }
 

@@ -3,7 +3,7 @@
 
 import type { ZoneLayout } from '../../domain/workspace';
 
-export const ZONE_GAP_PX = 12;
+const ZONE_GAP_PX = 12;
 
 export interface ZoneGridTemplate {
   readonly gridTemplateColumns: string;

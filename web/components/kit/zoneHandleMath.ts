@@ -42,8 +42,8 @@ export function draggedFractions(
   return fractions;
 }
 
-export const KEY_STEP = 0.05;
-export const MIN_KEY_FRACTION = 0.1;
+const KEY_STEP = 0.05;
+const MIN_KEY_FRACTION = 0.1;
 
 /**
  * The fractions after one arrow-key step on the handle after panel `index`: `direction` -1 shrinks

@@ -14,7 +14,7 @@ export interface OrderMenuProps {
   readonly hasPinnedSection: boolean;
 }
 
-export function textOf(t: TFunction, text: Text): string {
+function textOf(t: TFunction, text: Text): string {
   const nested: Record<string, string> = {};
   for (const [name, key] of Object.entries(text.nested ?? {})) nested[name] = t(key);
   return t(text.key, { ...text.params, ...nested });

@@ -1,7 +1,7 @@
 import { UnstyledButton } from '@mantine/core';
 import { Icon, tooltipProps } from '../../platform/theme';
 
-export interface ViewModeOption<V extends string> {
+interface ViewModeOption<V extends string> {
   readonly value: V;
   readonly glyph: number;
   readonly label: string;

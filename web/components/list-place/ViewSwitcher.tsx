@@ -1,7 +1,7 @@
 import { UnstyledButton } from '@mantine/core';
 import { Icon } from '../../platform/theme';
 
-export interface ViewSwitcherSegment<V extends string> {
+interface ViewSwitcherSegment<V extends string> {
   readonly value: V;
   readonly glyph: number;
   readonly label: string;

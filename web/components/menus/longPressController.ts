@@ -45,7 +45,7 @@ export interface LongPressController extends LongPressHandlers {
   dispose(): void;
 }
 
-export const LONG_PRESS_DEFAULTS = { delayMs: 250, moveTolerancePx: 10 } as const;
+const LONG_PRESS_DEFAULTS = { delayMs: 250, moveTolerancePx: 10 } as const;
 
 type CancelReason = 'pointerup' | 'pointerleave' | 'pointercancel' | 'move';
 

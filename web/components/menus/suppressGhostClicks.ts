@@ -4,11 +4,11 @@
 
 const KINDS = ['mousedown', 'mouseup', 'click'] as const;
 /** Half the side of the square around the point in which events are swallowed. */
-export const GHOST_CLICK_RADIUS_PX = 24;
+const GHOST_CLICK_RADIUS_PX = 24;
 /** The guard ends at the latest after this long. */
-export const GHOST_CLICK_MAX_MS = 3000;
+const GHOST_CLICK_MAX_MS = 3000;
 /** After the finger lifts (or the first swallowed event) the guard ends this much later. */
-export const GHOST_CLICK_TAIL_MS = 350;
+const GHOST_CLICK_TAIL_MS = 350;
 
 /** Swallows the first mousedown, mouseup and click within 24 px of (x, y) on both axes. */
 export function suppressGhostClicks(x: number, y: number): void {

@@ -19,11 +19,11 @@ import { useElementWidth } from '../list-place/useElementWidth';
 import { useVirtualScroll, type ScrollMemory } from '../list-place/useVirtualScroll';
 
 /** Grid rows: estimated 260 px, 16 px below each card row, 4 rows of overscan. */
-export const GRID_ROW_ESTIMATE_PX = 260;
-export const GRID_OVERSCAN = 4;
+const GRID_ROW_ESTIMATE_PX = 260;
+const GRID_OVERSCAN = 4;
 /** List rows: the extra-small control height 24, twice the small spacing 12, and 1; 8 rows of overscan. */
-export const LIST_ROW_ESTIMATE_PX = 49;
-export const LIST_OVERSCAN = 8;
+const LIST_ROW_ESTIMATE_PX = 49;
+const LIST_OVERSCAN = 8;
 /** The horizontal padding of the list area around the grid. */
 const GRID_SIDE_PADDING_PX = 24;
 

@@ -59,7 +59,7 @@ function markFirstContent(): void {
   performance.mark('kelpa:notes-first-content');
 }
 
-export interface NotesPlaceFrame {
+interface NotesPlaceFrame {
   readonly search: Omit<SearchFieldSpec, 'inputRef' | 'placeholder'>;
   readonly placeholder: string;
   readonly rightActions?: ReactNode;

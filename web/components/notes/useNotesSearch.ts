@@ -3,7 +3,7 @@ import { explicitOrder } from '../../domain/notes-place';
 import { openedNoteIds } from '../../domain/workspace';
 import type { FilterChipsState } from '../../stores/filter-chips';
 import { useNotesStore, useNotesStoreApi, type NotesSearchOptions, type NotesView } from '../../stores/notes-store';
-import { useDebouncedValue } from '../list-place/useDebouncedValue';
+import { useDebouncedValue } from '@mantine/hooks';
 
 /** The search text is debounced by this long before the place searches. */
 export const QUERY_DEBOUNCE_MS = 175;
@@ -25,7 +25,7 @@ export function useNotesSearch(view: NotesView, chips: FilterChipsState, tabsEna
   const store = useNotesStoreApi();
   const workspace = useNotesStore((s) => s.workspace);
   const windowedNoteIds = useNotesStore((s) => s.windowedNoteIds);
-  const debouncedQuery = useDebouncedValue(chips.queryText, QUERY_DEBOUNCE_MS);
+  const [debouncedQuery] = useDebouncedValue(chips.queryText, QUERY_DEBOUNCE_MS);
   const openedIds = useMemo(
     () => (view === 'windows' ? [...openedNoteIds(workspace, tabsEnabled, windowedNoteIds)].sort() : []),
     [view, workspace, tabsEnabled, windowedNoteIds],

@@ -3,7 +3,7 @@
 // search field as a single icon. The bar records how wide it needed to be at each step, so it
 // only widens again when that width is there.
 
-export const LADDER_STEPS = [0, 2, 4, 5] as const;
+const LADDER_STEPS = [0, 2, 4, 5] as const;
 export type LadderStep = (typeof LADDER_STEPS)[number];
 
 export interface LadderState {

@@ -4,7 +4,7 @@
 import { useCallback } from 'react';
 import { useDrawingsView, type DrawingsScope } from '../drawings-place';
 import { QUERY_DEBOUNCE_MS } from '../notes';
-import { useDebouncedValue } from '../list-place/useDebouncedValue';
+import { useDebouncedValue } from '@mantine/hooks';
 import { useFilterChipsStore, useFilterChipsStoreApi, type FilterChipsState } from '../../stores/filter-chips';
 import type { FacetFrameProps } from '../list-place/facetFrameProps';
 
@@ -17,7 +17,7 @@ export interface DrawingFacet {
 export function useDrawingFacet(scope: DrawingsScope): DrawingFacet {
   const chipsStore = useFilterChipsStoreApi();
   const queryText = useFilterChipsStore(useCallback((s: FilterChipsState) => s.queryText, []));
-  const debouncedQuery = useDebouncedValue(queryText, QUERY_DEBOUNCE_MS);
+  const [debouncedQuery] = useDebouncedValue(queryText, QUERY_DEBOUNCE_MS);
   const { entity, listedIds } = useDrawingsView({ chipsStore, debouncedQuery, scope });
   return { frame: entity, listedIds };
 }

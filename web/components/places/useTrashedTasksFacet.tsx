@@ -10,7 +10,7 @@ import { BulkActionsMenu, SelectionBar, useEntityActions } from '../kit/bulk';
 import { useRowContextMenu } from '../menus';
 import { OrderMenu, QUERY_DEBOUNCE_MS } from '../notes';
 import { isOnScrollbar } from '../list-place/scrollbarZone';
-import { useDebouncedValue } from '../list-place/useDebouncedValue';
+import { useDebouncedValue } from '@mantine/hooks';
 import { TaskContextMenu, confirmDeleteTaskForever, taskItemState, useMultiselect, useTaskActionHandlers } from '../selection';
 import { useNoteActionContext } from '../kit/useNoteActionContext';
 import { TaskList, type TaskListSelection, type TaskRowHandlers } from '../tasks';
@@ -55,7 +55,7 @@ export function useTrashedTasksFacet(search: FacetFrameProps['search']): Trashed
   const chipsStore = useFilterChipsStoreApi();
   const chips = useFilterChipsStore(useCallback((s: FilterChipsState) => s, []));
   const deleted = useTasksStore(useCallback((s) => s.deletedTasks, []));
-  const debouncedQuery = useDebouncedValue(chips.queryText, QUERY_DEBOUNCE_MS);
+  const [debouncedQuery] = useDebouncedValue(chips.queryText, QUERY_DEBOUNCE_MS);
 
   // Loading: again whenever the query, the conditions or the order change.
   const taskChips = taskChipsOf(chips);

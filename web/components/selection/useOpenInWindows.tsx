@@ -5,7 +5,14 @@ import { useNotesStoreApi, type NotesStore } from '../../stores/notes-store';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { maxSatelliteWindowsSetting } from '../../platform/settings';
 import { isDesktopRuntime } from '../../platform/runtime';
-import { confirmWindowCount, listOpenEntityWindows, openNoteWindow, openNoteWindows, planWindowBatch } from '../../feature/windows';
+import {
+  confirmWindowCount,
+  listOpenEntityWindows,
+  openNoteWindow,
+  openNoteWindows,
+  planWindowBatch,
+  useWindowEviction,
+} from '../../feature/windows';
 import { windowTitleOf } from '../kit/windowTitle';
 import { confirmModal } from '../kit/confirmModal';
 import type { OpenableNote, OpenResult } from './openResult';
@@ -25,6 +32,7 @@ export function useOpenInWindows(): (notes: readonly OpenableNote[]) => Promise<
   const { t } = useTranslation();
   const store = useNotesStoreApi();
   const adapter = usePlatformAdapter();
+  const isEvictable = useWindowEviction();
   const guard = useBatchOpenGuard();
   return useCallback(
     async (notes) => {
@@ -42,6 +50,7 @@ export function useOpenInWindows(): (notes: readonly OpenableNote[]) => Promise<
         if (groupHolding(store.getState().workspace, noteRef(note.id)) !== null) await store.popOutNote(note.id, { toWindow: true });
         await openNoteWindow(adapter, note.id, windowTitleOf(note, untitled), [...store.getState().satelliteMruOrder], {
           ...bookkeeping,
+          isEvictable,
           onRollback: () => takeBack(store, note.id),
         });
         return 'opened';
@@ -92,6 +101,6 @@ export function useOpenInWindows(): (notes: readonly OpenableNote[]) => Promise<
       );
       return 'opened';
     },
-    [t, store, adapter, guard],
+    [t, store, adapter, isEvictable, guard],
   );
 }

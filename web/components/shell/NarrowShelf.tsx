@@ -4,7 +4,7 @@ import { Icon } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 
 /** An upward drag longer than this that started on the shelf shows the panels. */
-export const SHELF_DRAG_PX = 24;
+const SHELF_DRAG_PX = 24;
 
 /** The bar at the bottom of the list in the narrow layout: it tells how many panels are open and shows them. */
 export function NarrowShelf({ count, onShowZone }: { readonly count: number; readonly onShowZone: () => void }) {

@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { openQuickNoteWindow } from '../../feature/windows';
+import { openQuickNoteWindow, useWindowEviction } from '../../feature/windows';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { showMainWindow } from '../../platform/commands';
@@ -13,12 +13,14 @@ export function SatelliteTitleActions() {
   const { t } = useTranslation();
   const adapter = usePlatformAdapter();
   const store = useNotesStoreApi();
+  const isEvictable = useWindowEviction();
   const onNewNoteWindow = () => {
     openQuickNoteWindow({
       createNote: () => store.createNote({ content: '\n', contentType: 'text' }),
       adapter,
       title: t('editor.untitled'),
       mruOrder: [...store.getState().satelliteMruOrder],
+      isEvictable,
     }).catch((err: unknown) => console.error('[titlebar] failed to open a new note window', err));
   };
   return <IconButton label={t('actions.newNoteWindow')} glyph={GLYPHS.newNoteWindow} onClick={onNewNoteWindow} />;

@@ -12,7 +12,7 @@ import { WindowButtons } from './WindowButtons';
 import { WindowResizeHandles } from './WindowResizeHandles';
 import { allowWindowDrag } from './windowDrag';
 
-export interface NarrowShelfActions {
+interface NarrowShelfActions {
   readonly onBackToList: () => void;
   readonly onNewNote: () => void;
 }

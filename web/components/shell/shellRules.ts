@@ -2,15 +2,14 @@
 
 import type { ZoneLayout } from '../../domain/workspace';
 
-export const NARROW_WINDOW_PX = 840;
-export const SIDEBAR_FULL_WIDTH_PX = 255;
-export const SIDEBAR_RAIL_WIDTH_PX = 48;
-export const SHELL_PADDING_PX = 12;
-export const SHELL_GAP_PX = 12;
+const NARROW_WINDOW_PX = 840;
+const SIDEBAR_FULL_WIDTH_PX = 255;
+const SHELL_PADDING_PX = 12;
+const SHELL_GAP_PX = 12;
 /** The smallest workspace area that lays panels out in a row. */
-export const ROW_LAYOUT_MIN_PX = 730;
+const ROW_LAYOUT_MIN_PX = 730;
 /** Each further panel needs one more track (320) and gap (12). */
-export const EXTRA_PANEL_PX = 332;
+const EXTRA_PANEL_PX = 332;
 
 export interface ShellRuleInput {
   /** The window's inner width (0 when unknown). */
@@ -31,19 +30,19 @@ export interface ShellRules {
   readonly canPermanentlyExpand: boolean;
 }
 
-export function isNarrowWindow(windowWidth: number): boolean {
+function isNarrowWindow(windowWidth: number): boolean {
   return windowWidth > 0 && windowWidth < NARROW_WINDOW_PX;
 }
 
 /** With the full sidebar beside them, the panels in a row would be squeezed below their minimum. */
-export function isRowCrowded({ windowWidth, sidebarHidden, layout, groupCount }: ShellRuleInput): boolean {
+function isRowCrowded({ windowWidth, sidebarHidden, layout, groupCount }: ShellRuleInput): boolean {
   if (sidebarHidden || !layout.zoneVisible || layout.orientation !== 'row' || windowWidth <= 0) return false;
   const workspaceWidth = windowWidth - 2 * SHELL_PADDING_PX - SIDEBAR_FULL_WIDTH_PX - SHELL_GAP_PX;
   return workspaceWidth < ROW_LAYOUT_MIN_PX + Math.max(0, groupCount - 1) * EXTRA_PANEL_PX;
 }
 
 /** The workspace area is too narrow for a row: list and zone take turns. */
-export function isNarrowZoneMode(layout: Pick<ZoneLayout, 'zoneVisible' | 'orientation'>): boolean {
+function isNarrowZoneMode(layout: Pick<ZoneLayout, 'zoneVisible' | 'orientation'>): boolean {
   return layout.zoneVisible && layout.orientation === 'column';
 }
 

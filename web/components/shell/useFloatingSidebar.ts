@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type RefObject } from 'react';
 
 /** How long the floating sidebar slides in and out. */
-export const FLOAT_ANIMATION_MS = 200;
+const FLOAT_ANIMATION_MS = 200;
 
 export type FloatingPhase = 'docked' | 'floating' | 'closing';
 

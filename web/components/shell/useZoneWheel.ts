@@ -11,9 +11,9 @@ const STEP_BLOCK_MS = 220;
 /** Wheel events during a touch, or this long after it, come from a touch screen. */
 const TOUCH_WHEEL_MS = 250;
 
-export type WheelRoute = 'note' | 'zone';
+type WheelRoute = 'note' | 'zone';
 
-export interface WheelRouteInput {
+interface WheelRouteInput {
   readonly shift: boolean;
   /** The group under the pointer, the group of the focused editor or drawing, and the active group. */
   readonly pointerGroup: string | null;
@@ -24,7 +24,7 @@ export interface WheelRouteInput {
 }
 
 /** Shift scrolls the zone; over the focused, active panel whose content can scroll, the wheel scrolls the note. */
-export function wheelRoute({ shift, pointerGroup, focusedGroup, activeGroup, groupScrollerCanScroll }: WheelRouteInput): WheelRoute {
+function wheelRoute({ shift, pointerGroup, focusedGroup, activeGroup, groupScrollerCanScroll }: WheelRouteInput): WheelRoute {
   if (shift) return 'zone';
   if (pointerGroup !== null && pointerGroup === focusedGroup && pointerGroup === activeGroup && groupScrollerCanScroll) return 'note';
   return 'zone';

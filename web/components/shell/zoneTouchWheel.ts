@@ -17,9 +17,9 @@ export interface TouchTrack {
   readonly stepped: boolean;
 }
 
-export const TRACK_SAMPLES = 8;
+const TRACK_SAMPLES = 8;
 /** A tail slower than this (px per second along the axis) settles instead of stepping. */
-export const FLING_SPEED = 1000;
+const FLING_SPEED = 1000;
 
 export function withSample(track: TouchTrack, sample: WheelSample): TouchTrack {
   return { ...track, samples: [...track.samples, sample].slice(-TRACK_SAMPLES) };

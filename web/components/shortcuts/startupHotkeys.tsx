@@ -38,7 +38,7 @@ export function startupApplier(controller: HotkeyController): (adapter: Platform
 let pageApplier: ((adapter: PlatformAdapter) => Promise<HotkeyStatus[]>) | null = null;
 
 /** The page's own start-up apply, over the page's controller. */
-export function applyHotkeysAtStartup(adapter: PlatformAdapter): Promise<HotkeyStatus[]> {
+function applyHotkeysAtStartup(adapter: PlatformAdapter): Promise<HotkeyStatus[]> {
   pageApplier ??= startupApplier(pageHotkeyController());
   return pageApplier(adapter);
 }
@@ -50,7 +50,7 @@ function textOf(part: MessagePart): string {
 }
 
 /** One red notice that stays until closed, a line per failed shortcut, with a way to the settings. */
-export function showStartupHotkeyFailures(lines: readonly string[], openSettings: () => void): void {
+function showStartupHotkeyFailures(lines: readonly string[], openSettings: () => void): void {
   if (lines.length === 0) return;
   const id = notifications.show({
     color: 'red',

@@ -7,6 +7,7 @@ import { ws } from '../../domain/workspace/testWorkspace';
 import type { Workspace } from '../../domain/workspace';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { PlatformAdapterProvider } from '../../platform/adapter';
+import { WindowEvictionProvider } from '../../feature/windows';
 import { cleanDrawingsSource, installDirtyDrawingsSource } from '../../stores/dirty-drawings';
 import { NotesStoreProvider, type NotesStore, type NoteTitle } from '../../stores/notes-store';
 import { installMantineTestShims } from '../kit/mantineTestShims';
@@ -73,11 +74,13 @@ function render(workspace: Workspace, noteTitles: NoteTitle[] = [], cachedTitles
     root.render(
       <MantineProvider>
         <PlatformAdapterProvider adapter={adapter}>
-          <NotesStoreProvider store={fake.store}>
-            <TabDragContext isWide>
-              <TabBar groupId="g1" isWide />
-            </TabDragContext>
-          </NotesStoreProvider>
+          <WindowEvictionProvider value={() => true}>
+            <NotesStoreProvider store={fake.store}>
+              <TabDragContext isWide>
+                <TabBar groupId="g1" isWide />
+              </TabDragContext>
+            </NotesStoreProvider>
+          </WindowEvictionProvider>
         </PlatformAdapterProvider>
       </MantineProvider>,
     ),

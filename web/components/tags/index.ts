@@ -2,6 +2,4 @@
 // pieces every management list shares live in ../kit/management.
 export { QuickFiltersFollower } from './QuickFiltersFollower';
 export { TagsManagement } from './TagsManagement';
-export type { TagsManagementProps } from './TagsManagement';
 export { PinnedTagsSidebarSection } from './PinnedTagsSidebarSection';
-export type { PinnedTagsSidebarSectionProps } from './PinnedTagsSidebarSection';

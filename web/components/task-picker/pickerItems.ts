@@ -2,7 +2,7 @@
 // every note while the query is blank), the current note among them shown but not choosable, and
 // the keyboard's steps over the choosable ones.
 
-export const PICKER_LIMIT = 5;
+const PICKER_LIMIT = 5;
 
 export interface PickerNote {
   readonly id: string;

@@ -11,7 +11,7 @@ import { PlaceFrame } from '../place';
 import { OrderMenu } from '../list-place/OrderMenu';
 import { PlaceStatusPage } from '../list-place/PlaceStatusPage';
 import { isOnScrollbar } from '../list-place/scrollbarZone';
-import { useDebouncedValue } from '../list-place/useDebouncedValue';
+import { useDebouncedValue } from '@mantine/hooks';
 import { ViewSwitcher } from '../list-place/ViewSwitcher';
 import { beginTaskDone } from './delayedActions';
 import { TaskFilterPanel } from './TaskFilterPanel';
@@ -55,7 +55,7 @@ export function TasksPageBody({ chipsStore }: { readonly chipsStore: FilterChips
   const [filterOpen, setFilterOpen] = useState(false);
   const [createFocus, setCreateFocus] = useState(0);
   const [renameRequest, setRenameRequest] = useState<TaskRenameRequest | null>(null);
-  const debounced = useDebouncedValue(text, TASK_SEARCH_DEBOUNCE_MS);
+  const [debounced] = useDebouncedValue(text, TASK_SEARCH_DEBOUNCE_MS);
   const queryText = chips.searchNoteTitle || debounced.trim() === '' ? null : debounced;
   const settled = useTaskPageLoad({ store, queryText, sortBy, sortDirection });
 

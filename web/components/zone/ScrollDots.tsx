@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState, type RefObject } from 'react'
 import type { ZoneOrientation } from '../../domain/workspace';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { activatesGroup, filledDots, type AxisSpan, type DotClick } from './scrollDotsRules';
-import { useCoarsePointer } from './useCoarsePointer';
+import { useFingerPointer } from './useFingerPointer';
 import './scrollDots.css';
 
 export interface ScrollDotsProps {
@@ -51,7 +51,7 @@ const sameFlags = (a: readonly boolean[], b: readonly boolean[]) => a.length ===
  */
 export function ScrollDots({ zoneGridRef, paneRef, groupIds, activeIndex, orientation, zoneInScroll }: ScrollDotsProps) {
   const store = useNotesStoreApi();
-  const coarse = useCoarsePointer();
+  const coarse = useFingerPointer();
   const enabled = zoneInScroll && groupIds.length > 1;
   const row = orientation === 'row';
   const [filled, setFilled] = useState<boolean[]>([]);

@@ -15,9 +15,9 @@ export function filledDots(spans: readonly (AxisSpan | null)[], viewportSize: nu
 }
 
 /** A mouse or pen this soon after a touch is the touch's own emulation. */
-export const RECENT_TOUCH_FOR_POINTER_MS = 2500;
+const RECENT_TOUCH_FOR_POINTER_MS = 2500;
 /** A wheel this soon after a touch ended comes from the touch screen. */
-export const RECENT_TOUCH_FOR_WHEEL_MS = 250;
+const RECENT_TOUCH_FOR_WHEEL_MS = 250;
 /** After a touch lifts the pointer counts as coarse again this much later. */
 export const COARSE_AFTER_TOUCH_MS = 450;
 
@@ -41,7 +41,7 @@ export function coarsenessAfter(input: PointerInput, now: number, touch: TouchTr
 }
 
 /** A second click on the same dot within this long also makes its panel the active one. */
-export const DOT_DOUBLE_CLICK_MS = 400;
+const DOT_DOUBLE_CLICK_MS = 400;
 
 export interface DotClick {
   readonly index: number;

@@ -30,7 +30,7 @@ export function frameBox(geometry: AnnotationGeometry): Bounds | null {
   }
 }
 
-export const BOX_CORNERS: readonly BoxCorner[] = ['tl', 'tr', 'bl', 'br'];
+const BOX_CORNERS: readonly BoxCorner[] = ['tl', 'tr', 'bl', 'br'];
 
 export function cornerPoint(box: Bounds, corner: BoxCorner): Point {
   const right = corner === 'tr' || corner === 'br';

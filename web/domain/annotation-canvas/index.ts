@@ -13,4 +13,4 @@ export * from './wheelGuard';
 export * from './undoEntries';
 export * from './liveGesture';
 export * from './pressTravel';
-export { DRAW_TOOLS, isShapeTool, textFieldBox, commitTextField, type TextCommit, type DrawToolRules, type DrawOp } from './tools';
+export { textFieldBox, commitTextField } from './tools';

@@ -2,7 +2,7 @@
 // down. A click or double click that jitters by a pixel stays a click.
 
 /** CSS pixels a pressed pointer travels before the press counts as a drag. */
-export const DRAG_START_DISTANCE = 4;
+const DRAG_START_DISTANCE = 4;
 
 export interface PressStart {
   readonly pointerId: number;

@@ -3,7 +3,7 @@
 import type { Point } from '../drawings/annotations';
 
 /** The directions a Shift-drawn segment snaps to, degrees; on a tie the earlier one wins. */
-export const SNAP_ANGLES: readonly number[] = [0, 30, 45, 60, 90, 120, 135, 150, 180, -30, -45, -60, -90, -120, -135, -150];
+const SNAP_ANGLES: readonly number[] = [0, 30, 45, 60, 90, 120, 135, 150, 180, -30, -45, -60, -90, -120, -135, -150];
 
 export interface Box {
   readonly x: number;

@@ -1,7 +1,7 @@
 // The canvas's own vocabulary: tools, backdrops, the pointer classes and their sizes, the undo
 // entry, the open text field and the gesture in progress.
 
-import type { AnnotationGeometry, AnnotationKind, AnnotationStyle, Point, SizePreset } from '../drawings/annotations';
+import type { AnnotationGeometry, AnnotationStyle, Point, SizePreset } from '../drawings/annotations';
 
 export type DrawingTool = 'select' | 'pan' | 'rect' | 'ellipse' | 'arrow' | 'line' | 'freehand' | 'text';
 
@@ -73,7 +73,7 @@ export interface TextEditorState {
 }
 
 export type BoxCorner = 'tl' | 'tr' | 'bl' | 'br';
-export type SegmentEnd = 'start' | 'end';
+type SegmentEnd = 'start' | 'end';
 export type SelectionHandle = BoxCorner | SegmentEnd;
 
 /** The pointer gesture in progress. */
@@ -102,5 +102,3 @@ export type GestureOp =
       readonly anchor: Point;
       readonly origin: AnnotationGeometry;
     };
-
-export type { AnnotationKind };

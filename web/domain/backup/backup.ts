@@ -10,10 +10,10 @@ import type { PlatformAdapter } from '../../platform/adapter/types';
 import { databaseProblems } from '../database-health';
 import { joinPath } from '../paths';
 
-export const BACKUP_KEEP = 7;
-export const BACKUPS_FOLDER = 'backups';
-export const BACKUP_COPY_PATTERN = /^backup-\d{4}-\d{2}-\d{2}\.db$/;
-export const BACKUP_TEMP_PATTERN = /^backup-\d{4}-\d{2}-\d{2}\.tmp$/;
+const BACKUP_KEEP = 7;
+const BACKUPS_FOLDER = 'backups';
+const BACKUP_COPY_PATTERN = /^backup-\d{4}-\d{2}-\d{2}\.db$/;
+const BACKUP_TEMP_PATTERN = /^backup-\d{4}-\d{2}-\d{2}\.tmp$/;
 
 export interface BackupOptions {
   /** Answers the backups folder; the default is `backups` in the application's local data folder. */
@@ -58,12 +58,12 @@ export function backupFileName(date: Date): string {
 }
 
 /** The name a copy is written under until it is complete. */
-export function backupTempName(copyName: string): string {
+function backupTempName(copyName: string): string {
   return copyName.replace(/\.db$/, '.tmp');
 }
 
 /** The copies beyond the seven newest (names sort by date), oldest last. */
-export function copiesToPrune(names: readonly string[], keep: number = BACKUP_KEEP): string[] {
+function copiesToPrune(names: readonly string[], keep: number = BACKUP_KEEP): string[] {
   const copies = [...new Set(names.filter((name) => BACKUP_COPY_PATTERN.test(name)))];
   copies.sort((a, b) => (a < b ? 1 : a > b ? -1 : 0));
   return copies.slice(keep);

@@ -1,16 +1,1 @@
-export {
-  BACKUP_COPY_PATTERN,
-  BACKUP_KEEP,
-  BACKUP_TEMP_PATTERN,
-  BACKUPS_FOLDER,
-  backupDatabaseDaily,
-  backupFileName,
-  backupTempName,
-  copiesToPrune,
-  DamagedDatabaseError,
-  defaultBackupsDir,
-  openBackupFolder,
-  runDailyBackup,
-  type BackupOptions,
-  type DailyBackupOptions,
-} from './backup';
+export { backupDatabaseDaily, DamagedDatabaseError, defaultBackupsDir, openBackupFolder, runDailyBackup } from './backup';

@@ -56,8 +56,3 @@ export function isRegionLargeEnough(region: CaptureRegion, minimum: number = MIN
 export function roundRegion(region: CaptureRegion): CaptureRegion {
   return { x: Math.round(region.x), y: Math.round(region.y), w: Math.round(region.w), h: Math.round(region.h) };
 }
-
-export function sameRegion(a: CaptureRegion | null, b: CaptureRegion | null): boolean {
-  if (a === null || b === null) return a === b;
-  return a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h;
-}

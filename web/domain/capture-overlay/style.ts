@@ -11,7 +11,7 @@ export type CaptureTool = (typeof CAPTURE_TOOLS)[number];
 /** The swatches in their order: the default ink first, then the palette. */
 export const SWATCH_KEYS: readonly ColorKey[] = COLOR_KEYS;
 
-export const DEFAULT_STROKE_WIDTH = 4;
+const DEFAULT_STROKE_WIDTH = 4;
 
 /** The pending style before a region is accepted. */
 export const INITIAL_PENDING_STYLE: AnnotationStyle = { colorToken: 'default', strokeWidth: DEFAULT_STROKE_WIDTH, halo: true };

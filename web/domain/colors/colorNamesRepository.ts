@@ -76,10 +76,3 @@ export async function listColorNames(adapter: SqlStatements): Promise<ColorName[
   const rows = await adapter.select(`SELECT ${COLUMNS} FROM color_names WHERE is_deleted = 0 ORDER BY color ASC`);
   return rows.map(colorNameOfRow);
 }
-
-/** The colour names' operations as one repository. */
-export const colorNamesRepository = {
-  writeColorName,
-  tombstoneColorName,
-  listColorNames,
-} as const;

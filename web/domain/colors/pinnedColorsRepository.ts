@@ -9,7 +9,7 @@ import { moveBetween, nextPosition, type OrderingScope } from '../ordering';
 import type { ColorKey } from './colorKeys';
 
 /** The pinned colours, smaller positions first. */
-export const PINNED_COLORS_SCOPE: OrderingScope = {
+const PINNED_COLORS_SCOPE: OrderingScope = {
   table: 'pinned_colors',
   idColumn: 'color',
   scopeSql: 'is_deleted = 0',
@@ -102,12 +102,3 @@ export async function listNoteColorsInUse(adapter: SqlStatements): Promise<Color
   }
   return colors;
 }
-
-/** The pinned colours' operations as one repository. */
-export const pinnedColorsRepository = {
-  pinColorAtEnd,
-  tombstonePinnedColor,
-  movePinnedColor,
-  listPinnedColors,
-  listNoteColorsInUse,
-} as const;

@@ -47,7 +47,7 @@ export function placeScopeOf(set: DictionarySet): PlaceScope | null {
 }
 
 /** The two sets the counts are taken over: one for the tag counts, one for the colour counts. */
-export function countingSets(set: DictionarySet): { readonly tags: DictionarySet; readonly colors: DictionarySet } {
+function countingSets(set: DictionarySet): { readonly tags: DictionarySet; readonly colors: DictionarySet } {
   const keepTags = set.query.tagMatch === 'all';
   // Spreading keeps the query's own type, so each set stays a set of its kind.
   return {

@@ -80,7 +80,7 @@ function sourceLabelOf(payload: unknown): unknown {
  * Calls `handler` for every `name` event sent by another window; events that carry this page's own
  * label are ignored. Answers the unsubscribe function.
  */
-export function onOtherWindowsEvent<T>(adapter: WindowEventChannel, name: string, handler: (payload: T) => void): () => void {
+function onOtherWindowsEvent<T>(adapter: WindowEventChannel, name: string, handler: (payload: T) => void): () => void {
   return adapter.onEvent(name, (payload) => {
     if (sourceLabelOf(payload) === adapter.currentWindowLabel()) return;
     handler(payload as T);

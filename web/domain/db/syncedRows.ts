@@ -28,7 +28,7 @@ export function toCamelRow(row: Row): Record<string, Row[string]> {
 // --- id lists ---------------------------------------------------------------------------------
 
 /** The most ids one statement binds. */
-export const ID_CHUNK_SIZE = 500;
+const ID_CHUNK_SIZE = 500;
 
 /** Calls `step` with consecutive slices of at most 500 ids, awaiting each. */
 export async function forEachChunk<T>(ids: readonly T[], step: (chunk: T[]) => Promise<unknown> | unknown): Promise<void> {
@@ -57,7 +57,7 @@ export function placeholders(count: number): string {
 
 export type TrashMode = 'delete' | 'restore' | 'none';
 
-export interface LifecycleRequest {
+interface LifecycleRequest {
   readonly archived?: boolean;
   readonly done?: boolean;
 }
@@ -80,7 +80,7 @@ const LIFECYCLE_PAIRS = [
 ] as const;
 
 /** The SET fragments of a lifecycle request, archived before done. */
-export function lifecycleStamps(request: LifecycleRequest | undefined, now: number): Fragment {
+function lifecycleStamps(request: LifecycleRequest | undefined, now: number): Fragment {
   const parts: string[] = [];
   const params: SqlValue[] = [];
   for (const pair of LIFECYCLE_PAIRS) {
@@ -134,13 +134,13 @@ interface CommonOptions {
   readonly now?: number;
 }
 
-export interface ReadFirstOptions extends CommonOptions {
+interface ReadFirstOptions extends CommonOptions {
   readonly form: 'read-first';
   readonly columns?: readonly string[];
   readonly set: (row: Row) => SyncPayload | null;
 }
 
-export interface DirectOptions extends CommonOptions {
+interface DirectOptions extends CommonOptions {
   readonly form: 'where' | 'revive-unguarded';
   readonly set?: SyncPayload;
 }

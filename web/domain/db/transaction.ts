@@ -10,10 +10,7 @@ import { sendChangeEvents } from './changeEvents';
 import type { EntityKind } from './entityKind';
 import { runPostCommitStep } from './postCommit';
 
-export { runPostCommitStep };
-
-export type { EntityKind };
-export type EntityChangeKind = 'modified' | 'membership' | 'purged';
+type EntityChangeKind = 'modified' | 'membership' | 'purged';
 
 export interface EntityChange {
   readonly kind: EntityKind;

@@ -7,7 +7,7 @@ import type { PlatformAdapter } from '../../platform/adapter/types';
 export const DEVICE_ID_KEY = 'kelpa:device-id';
 
 /** A random version-4 UUID (36 lower-case characters with hyphens). */
-export function randomDeviceId(): string {
+function randomDeviceId(): string {
   return globalThis.crypto.randomUUID();
 }
 

@@ -1,1 +1,1 @@
-export { DEVICE_ID_KEY, getDeviceId, randomDeviceId } from './deviceId';
+export { getDeviceId } from './deviceId';

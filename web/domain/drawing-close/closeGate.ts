@@ -23,7 +23,7 @@ export interface DrawingCloseGateOptions {
   revealHost(): Promise<void>;
 }
 
-export type AppExitAnswer = null | 'discard-all' | 'save-all' | 'cancel';
+type AppExitAnswer = null | 'discard-all' | 'save-all' | 'cancel';
 
 export interface DrawingCloseGate {
   confirmClosingTabs(refs: readonly TabRef[]): Promise<CloseTabsVerdict>;
@@ -35,7 +35,7 @@ const CANCELLED: CloseTabsVerdict = { verdict: 'cancel', parked: [], refused: []
 const PROCEED: CloseTabsVerdict = { verdict: 'proceed', parked: [], refused: [] };
 
 /** The dirty drawings among `refs`, each once, in the order of `refs`. */
-export function dirtyDrawingIdsAmong(refs: readonly TabRef[], dirty: readonly string[]): string[] {
+function dirtyDrawingIdsAmong(refs: readonly TabRef[], dirty: readonly string[]): string[] {
   const dirtySet = new Set(dirty);
   const seen = new Set<string>();
   for (const ref of refs) {

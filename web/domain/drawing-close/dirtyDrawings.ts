@@ -13,7 +13,7 @@ export interface DirtyDrawingsStore {
   forgetDrawing(id: string): void;
 }
 
-export const NO_DIRTY_DRAWINGS: ReadonlySet<string> = new Set<string>();
+const NO_DIRTY_DRAWINGS: ReadonlySet<string> = new Set<string>();
 
 export function createDirtyDrawingsStore(): DirtyDrawingsStore {
   const listeners = new Set<() => void>();

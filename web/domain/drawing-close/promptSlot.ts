@@ -1,7 +1,7 @@
 // The page's single slot for questions about unsaved drawings. A question asked while another is
 // shown or waiting is answered "cancel" at once; two dialogs stand at least 250 ms apart.
 
-export type DrawingPromptKind = 'close' | 'exit' | 'replace';
+type DrawingPromptKind = 'close' | 'exit' | 'replace';
 export type CloseAnswer = 'discard' | 'save' | 'cancel';
 export type ExitAnswer = 'discard-all' | 'save-all' | 'cancel';
 export type ReplaceAnswer = 'beside' | 'save-and-open' | 'discard-and-open' | 'cancel';
@@ -12,7 +12,7 @@ const ANSWERS: Readonly<Record<DrawingPromptKind, readonly string[]>> = {
   replace: ['beside', 'save-and-open', 'discard-and-open', 'cancel'],
 };
 
-export const PROMPT_GAP_MS = 250;
+const PROMPT_GAP_MS = 250;
 
 export interface DrawingPrompt {
   readonly id: number;
@@ -22,7 +22,7 @@ export interface DrawingPrompt {
   readonly unsaveableIds: readonly string[];
 }
 
-export interface DirtyDrawingPromptState {
+interface DirtyDrawingPromptState {
   /** The prompt shown now, or null. */
   readonly prompt: DrawingPrompt | null;
 }

@@ -9,7 +9,7 @@ export interface MirroredDrawingState {
   readonly unsaveable: DrawingUnsaveableReason | null;
 }
 
-export interface DrawingWindowMirrorPort {
+interface DrawingWindowMirrorPort {
   stateOf(id: string): MirroredDrawingState | null;
   isDirty(id: string): boolean;
 }

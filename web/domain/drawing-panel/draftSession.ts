@@ -33,7 +33,7 @@ export function draftFileStoreOf(adapter: PlatformAdapter, drawingsDir: string |
   };
 }
 
-export interface DraftSnapshot {
+interface DraftSnapshot {
   readonly dirty: boolean;
   readonly mode: DrawingPanelMode;
   readonly undoLost: boolean;

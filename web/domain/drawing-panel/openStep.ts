@@ -24,7 +24,7 @@ export function draftReadTimeoutMessage(id: string, ms: number): string {
 }
 
 /** Races `work` against a timer that rejects with `message` after `ms`. */
-export function withTimeout<T>(work: Promise<T>, ms: number, message: string): Promise<T> {
+function withTimeout<T>(work: Promise<T>, ms: number, message: string): Promise<T> {
   return new Promise<T>((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(message)), ms);
     work.then(

@@ -8,7 +8,7 @@ import { DrawingNotWritableError, hasDraftChanges, type DrawingDraft, type SaveD
 import type { Drawing } from '../drawings/records';
 import type { SaveAttemptResult } from './saveRunner';
 
-export interface SaveAttemptState {
+interface SaveAttemptState {
   readonly draft: DrawingDraft;
   readonly baselineRow: Drawing;
   readonly baselineAnnotations: readonly Annotation[];

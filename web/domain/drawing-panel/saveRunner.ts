@@ -5,7 +5,7 @@
 
 import type { DrawingSaveAnswer } from './release';
 
-export const SAVE_TAIL_DRAIN_MS = 3000;
+const SAVE_TAIL_DRAIN_MS = 3000;
 
 export interface SaveAttemptResult {
   readonly answer: DrawingSaveAnswer;

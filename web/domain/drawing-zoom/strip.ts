@@ -1,7 +1,7 @@
 // How the panel's toolbar strip arranges its groups by the width it has: everything in one row,
 // or the edit groups moved into one to three extra rows below; and when Save drops its label.
 
-export const STRIP_WIDTHS = {
+const STRIP_WIDTHS = {
   control: 32,
   toolButton: 32,
   toolFrame: 2,
@@ -25,13 +25,13 @@ const SWATCH_COUNT = 12;
 const SIZE_COUNT = 3;
 
 /** The width of a row of items, 8 apart. */
-export function rowWidth(...items: number[]): number {
+function rowWidth(...items: number[]): number {
   return items.reduce((sum, item) => sum + item, 0) + W.itemGap * Math.max(0, items.length - 1);
 }
 
-export const TOOLS_WIDTH = TOOL_COUNT * W.toolButton + W.toolFrame;
-export const SWATCHES_WIDTH = SWATCH_COUNT * W.swatch + (SWATCH_COUNT - 1) * W.swatchGap;
-export const SIZES_WIDTH = SIZE_COUNT * W.sizeButton + (SIZE_COUNT - 1) * W.sizeGap;
+const TOOLS_WIDTH = TOOL_COUNT * W.toolButton + W.toolFrame;
+const SWATCHES_WIDTH = SWATCH_COUNT * W.swatch + (SWATCH_COUNT - 1) * W.swatchGap;
+const SIZES_WIDTH = SIZE_COUNT * W.sizeButton + (SIZE_COUNT - 1) * W.sizeGap;
 
 /** Undo, redo, separator, the edit groups, halo, no backdrop, separator, zoom, fullscreen, copy, Save. */
 export const ONE_ROW = rowWidth(
@@ -87,7 +87,7 @@ export function sameStripLayout(a: StripLayout, b: StripLayout): boolean {
 }
 
 /** The strip's available width below which the too-short buttons show as icons. */
-export function iconOnlyWidth(windowAction: boolean, dirty: boolean): number {
+function iconOnlyWidth(windowAction: boolean, dirty: boolean): number {
   const items: number[] = [W.wideLabelled];
   if (windowAction) items.push(W.wideLabelled);
   items.push(W.zoom, W.control);

@@ -5,7 +5,7 @@ import { presetFontSize, presetStrokeWidth } from '../annotation-canvas';
 import type { AnnotationStyle, SizePreset } from '../drawings/annotations';
 
 /** Drawing pixels per displayed pixel; 1 before the canvas has a width. */
-export function displayRatio(drawingWidth: number, shownWidth: number): number {
+function displayRatio(drawingWidth: number, shownWidth: number): number {
   return shownWidth > 0 && drawingWidth > 0 ? drawingWidth / shownWidth : 1;
 }
 

@@ -1,8 +1,8 @@
 // When the panel is too short to edit in place: the canvas height edit mode would leave, with a
 // hysteresis so the state does not flicker at the edge.
 
-export const TOO_SHORT_BELOW = 260;
-export const TALL_ENOUGH_FROM = 276;
+const TOO_SHORT_BELOW = 260;
+const TALL_ENOUGH_FROM = 276;
 
 export interface TooShortInput {
   readonly viewportHeight: number;
@@ -16,7 +16,7 @@ export interface TooShortInput {
 }
 
 /** The canvas height edit mode would leave. */
-export function editCanvasHeight(input: TooShortInput): number {
+function editCanvasHeight(input: TooShortInput): number {
   const rendered = input.rowsShown ? input.extraRows : 0;
   return input.viewportHeight - (input.extraRows - rendered) * input.stripHeight;
 }

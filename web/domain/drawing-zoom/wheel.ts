@@ -3,7 +3,7 @@
 
 import { clampZoom, type ZoomRect } from './zoom';
 
-export const WHEEL_STEP = 1.1;
+const WHEEL_STEP = 1.1;
 
 export type ZoomRequest =
   | { readonly kind: 'factor'; readonly clientX: number; readonly clientY: number; readonly factor: number }

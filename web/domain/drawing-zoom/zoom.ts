@@ -1,10 +1,10 @@
 // Zoom values of the drawing panel: the clamp, the fit, the presets and where the canvas sits in
 // the scroll area at a zoom.
 
-export const MIN_ZOOM = 10;
-export const MAX_ZOOM = 1000;
+const MIN_ZOOM = 10;
+const MAX_ZOOM = 1000;
 /** The margin around the canvas inside the scroll area, in CSS pixels. */
-export const CANVAS_INSET = 12;
+const CANVAS_INSET = 12;
 
 /** The zoom menu's fixed choices, in percent. */
 export const ZOOM_PRESETS: readonly number[] = [100, 150, 200, 500, 1000];

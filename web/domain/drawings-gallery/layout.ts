@@ -2,8 +2,8 @@
 // fill the width (at most twice as tall), the last row never stretched; pinned drawings and each
 // period packed on their own, with headers between them.
 
-export const GALLERY_GAP = 12;
-export const GALLERY_HEADER_PITCH = 28;
+const GALLERY_GAP = 12;
+const GALLERY_HEADER_PITCH = 28;
 const MAX_ROW_SCALE = 2;
 
 export interface GalleryItem {
@@ -12,7 +12,7 @@ export interface GalleryItem {
   readonly aspect: number;
 }
 
-export interface GalleryCell {
+interface GalleryCell {
   readonly id: string;
   readonly width: number;
 }

@@ -9,7 +9,7 @@ export interface ViewDrawing extends RowNote {
   readonly height: number;
 }
 
-export type ListEntry = { readonly kind: 'header'; readonly periodKey: string } | { readonly kind: 'drawing'; readonly id: string };
+type ListEntry = { readonly kind: 'header'; readonly periodKey: string } | { readonly kind: 'drawing'; readonly id: string };
 
 export interface DrawingsArrangement {
   readonly pinned: readonly GalleryItem[];

@@ -36,13 +36,13 @@ export const SAVED_FILTER_COLORS: LinkSpec = {
 };
 
 /** The link tables whose linked value is a tag, in the order whole-tag operations walk them. */
-export const TAG_LINK_SPECS: readonly LinkSpec[] = [ENTITY_TAGS, SAVED_FILTER_TAGS];
+const TAG_LINK_SPECS: readonly LinkSpec[] = [ENTITY_TAGS, SAVED_FILTER_TAGS];
 
 /**
  * "owner": the owner must be live (a trashed or missing owner gains and loses no links);
  * "cascade": no check, for whole-tag operations that act on owners in any state.
  */
-export type LinkDirection = 'owner' | 'cascade';
+type LinkDirection = 'owner' | 'cascade';
 
 export interface LinkOptions {
   readonly direction?: LinkDirection;

@@ -8,7 +8,7 @@ export type InsertCommand = 'hr' | 'insertHorizontalRule' | 'insertTable' | 'ins
 export type EditorCommand = InlineCommand | LineCommand | InsertCommand;
 
 export const INLINE_COMMANDS: readonly InlineCommand[] = ['bold', 'italic', 'strike', 'inlineCode', 'highlight', 'comment'];
-export const LINE_COMMANDS: readonly LineCommand[] = ['h1', 'h2', 'h3', 'h4', 'bullet', 'numbered', 'task', 'toggleTask', 'blockquote'];
+const LINE_COMMANDS: readonly LineCommand[] = ['h1', 'h2', 'h3', 'h4', 'bullet', 'numbered', 'task', 'toggleTask', 'blockquote'];
 export const INSERT_COMMANDS: readonly InsertCommand[] = ['hr', 'insertHorizontalRule', 'insertTable', 'insertCode', 'insertCallout'];
 
 export function isEditorCommand(name: string): name is EditorCommand {

@@ -2,12 +2,4 @@
 // key of a press on any layout, and the column alignment of table rows.
 export * from './editorKeymapTable';
 export { latinCharOfKey, shiftedLatinKey } from './latinKey';
-export {
-  alignTableRows,
-  isPipeTableLine,
-  isPipeTableParagraph,
-  pipeOffsets,
-  wideTableRow,
-  type TableAlignment,
-  type TableRow,
-} from './tableRows';
+export { alignTableRows, isPipeTableParagraph, pipeOffsets, wideTableRow, type TableAlignment } from './tableRows';

@@ -98,7 +98,7 @@ export function alignTableRows(rows: readonly TableRow[]): TableAlignment {
 const TABLE_LINE_START = /^\s*>?\s*\|/;
 
 /** A line of a pipe paragraph: at least two unescaped pipes, or a `|` after an optional `>`. */
-export function isPipeTableLine(text: string): boolean {
+function isPipeTableLine(text: string): boolean {
   return TABLE_LINE_START.test(text) || pipeOffsets(text).length >= 2;
 }
 

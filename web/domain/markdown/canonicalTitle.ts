@@ -1,7 +1,7 @@
 // The canonical title: the form in which wiki links and note titles are compared and stored.
 
 /** Canonical titles keep at most this many code points (not UTF-16 units). */
-export const TITLE_MAX_CODE_POINTS = 100;
+const TITLE_MAX_CODE_POINTS = 100;
 
 const WHITE_SPACE_RUN = /\s+/g;
 const SQUARE_BRACKETS = /[[\]]/g;

@@ -76,7 +76,7 @@ function lineAround(feeds: readonly number[], length: number, at: number): { sta
  * an earlier pair on the same line has a non-white character right after it. Openers and
  * closers are matched like emphasis delimiters into `node` with two `mark` children.
  */
-export function doubleCharDelimiter(name: string, char: string, node: string, mark: string): InlineParser {
+function doubleCharDelimiter(name: string, char: string, node: string, mark: string): InlineParser {
   const code = char.charCodeAt(0);
   const delimiter: DelimiterType = { resolve: node, mark };
   const tablesBySection = new WeakMap<InlineContext, PairTables>();
@@ -163,7 +163,7 @@ const CalloutHead: MarkdownConfig = {
 };
 
 /** A task marker at the start of a list item: `[ ]`, `[x]`, `[X]` or `[/]`, then a space or tab. */
-export const TASK_MARKER_PATTERN = /^\[[ xX/]\][ \t]/;
+const TASK_MARKER_PATTERN = /^\[[ xX/]\][ \t]/;
 
 class TaskParser implements LeafBlockParser {
   nextLine(): boolean {

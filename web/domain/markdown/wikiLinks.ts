@@ -6,7 +6,7 @@ import { codeRangesOf, type CodeRange } from './codeRanges';
  * followed by another `]`, then `]]`. The captured group is the raw title. Not global: the scan
  * makes its own global copy, so the shared pattern keeps no match state.
  */
-export const WIKI_LINK_PATTERN = /\[\[((?:[^\]\r\n]|\](?!\]))+)\]\]/;
+const WIKI_LINK_PATTERN = /\[\[((?:[^\]\r\n]|\](?!\]))+)\]\]/;
 
 /** One wiki link of a text: UTF-16 offsets of the whole link (brackets included). */
 export interface WikiLinkMatch {

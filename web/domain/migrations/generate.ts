@@ -18,7 +18,7 @@ export interface GeneratedMigration {
 }
 
 /** What the list is known to hold: a changed file or a new one must be looked at, not slipped in. */
-export const EXPECTED_MIGRATIONS: readonly {
+const EXPECTED_MIGRATIONS: readonly {
   readonly version: number;
   readonly description: string;
   readonly hostStatements: number;

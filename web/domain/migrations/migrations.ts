@@ -24,7 +24,7 @@ export interface MigrationOutcome {
 export const DEFAULT_MIGRATIONS: readonly Migration[] = generatedMigrations;
 
 /** The SQL service's migration journal table. */
-export const MIGRATION_JOURNAL_TABLE = '_migrations';
+const MIGRATION_JOURNAL_TABLE = '_migrations';
 
 const JOURNAL_EXISTS_SQL = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?";
 const JOURNAL_VERSION_SQL = `SELECT MAX(version) AS version FROM ${MIGRATION_JOURNAL_TABLE} WHERE success = 1`;
@@ -56,7 +56,7 @@ export async function readSchemaVersion(adapter: SqlStatements): Promise<number>
 }
 
 /** The refusal for a database whose schema is newer than the list of this build. */
-export function newerThanCodeMessage(current: number, known: number): string {
+function newerThanCodeMessage(current: number, known: number): string {
   return [
     `[migrations] database schema_version = ${current}, а этот код знает миграции только до версии ${known} — база НОВЕЕ кода, и применять к ней нечего.`,
     'Такая база либо прошла сквош списка миграций, либо создана сборкой с более длинным списком миграций.',
@@ -66,7 +66,7 @@ export function newerThanCodeMessage(current: number, known: number): string {
 }
 
 /** The refusal for a migration of the list that the SQL service's journal does not record. */
-export function pendingUnderJournalMessage(current: number, pending: Migration): string {
+function pendingUnderJournalMessage(current: number, pending: Migration): string {
   return [
     `[migrations] База ведётся журналом миграций SQL-сервиса (${MIGRATION_JOURNAL_TABLE}) и стоит на версии ${current}, ` +
       `но список страницы содержит миграцию ${pending.version} ("${pending.description}"), которую SQL-сервис не применил.`,

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import type { Plugin } from 'vite';
 import { generateMigrationList } from './generate.js';
 
-export const MIGRATIONS_MODULE_ID = 'virtual:kelpa-migrations';
+const MIGRATIONS_MODULE_ID = 'virtual:kelpa-migrations';
 const RESOLVED_ID = `\0${MIGRATIONS_MODULE_ID}`;
 
 /** `migrationsDir`: the absolute path of the host's src/lib/migrations folder. */

@@ -12,7 +12,7 @@ import {
   type SortDirection,
 } from './ordering';
 
-export type OrderEntity = 'note' | 'task' | 'drawing';
+type OrderEntity = 'note' | 'task' | 'drawing';
 
 export interface OrderSubject {
   readonly entity: OrderEntity;
@@ -28,7 +28,7 @@ export interface Text {
 }
 
 export type OrderChoice = 'auto' | Exclude<SortBy, 'auto'>;
-export type CurrentLabel = 'newest' | 'relevance' | 'tabs' | 'recentlyDeleted';
+type CurrentLabel = 'newest' | 'relevance' | 'tabs' | 'recentlyDeleted';
 
 export interface MenuOption<V extends string> {
   readonly value: V;
@@ -80,12 +80,12 @@ function fieldKey(entity: OrderEntity, field: 'updated_at' | 'created_at' | 'tit
   return field === 'title' && entity === 'task' ? 'search.sortBy.alphabetical' : FIELD_KEYS[field];
 }
 
-export function selectedOrder(chips: OrderChips): OrderChoice {
+function selectedOrder(chips: OrderChips): OrderChoice {
   return chips.sortBy === null || chips.sortBy === 'auto' ? 'auto' : chips.sortBy;
 }
 
 /** The label of what the order does now (Part of the button's name and of the footnotes). */
-export function currentOrderLabel(subject: OrderSubject, selected: OrderChoice, matchMode: boolean): CurrentLabel {
+function currentOrderLabel(subject: OrderSubject, selected: OrderChoice, matchMode: boolean): CurrentLabel {
   if (selected === 'relevance' && matchMode) return 'relevance';
   if (subject.opened) return 'tabs';
   if (matchMode) return 'relevance';

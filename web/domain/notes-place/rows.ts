@@ -42,7 +42,7 @@ export interface PlaceRows {
   readonly periods: ReadonlyMap<string, readonly string[]>;
 }
 
-export function dateOf(note: RowNote, field: GroupingDateField): number {
+function dateOf(note: RowNote, field: GroupingDateField): number {
   return (field === 'deletedAt' ? note.deletedAt : note[field]) ?? 0;
 }
 

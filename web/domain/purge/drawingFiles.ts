@@ -24,7 +24,7 @@ const CURRENT_THUMBNAIL = /^(.+)\.(\d+)\.(light|dark|any)\.jpg$/;
 const LEGACY_THUMBNAIL = /^(.+)\.(\d+)\.(?:jpg|png)$/;
 
 /** The drawing id of a thumbnail file name ("{id}.{version}.{variant}.jpg" or a legacy form), or null. */
-export function thumbnailDrawingId(name: string): string | null {
+function thumbnailDrawingId(name: string): string | null {
   const match = CURRENT_THUMBNAIL.exec(name) ?? LEGACY_THUMBNAIL.exec(name);
   if (match === null) return null;
   const id = match[1] ?? '';

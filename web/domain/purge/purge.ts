@@ -22,7 +22,7 @@ async function executeForIds(tx: TransactionContext, sql: string, ids: readonly 
  * The shared deletion step, inside the caller's transaction: hard-deletes the targets with their
  * dependent rows and reports what went.
  */
-export async function deleteEntityRows(tx: TransactionContext, targets: readonly PurgeTarget[]): Promise<void> {
+async function deleteEntityRows(tx: TransactionContext, targets: readonly PurgeTarget[]): Promise<void> {
   const noteIds = targets.filter((t) => t.kind === 'note').map((t) => t.id);
   const taskIds = targets.filter((t) => t.kind === 'task').map((t) => t.id);
   const drawingIds = targets.filter((t) => t.kind === 'drawing').map((t) => t.id);

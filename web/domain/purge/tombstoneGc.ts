@@ -8,25 +8,25 @@ import type { PlatformAdapter, SqlValue } from '../../platform/adapter/types';
 import { forEachChunk, placeholders } from '../db/syncedRows';
 import { runInTransaction } from '../db/transaction';
 
-export const TOMBSTONE_RETENTION_DAYS = 30;
+const TOMBSTONE_RETENTION_DAYS = 30;
 export const DAY_MS = 86_400_000;
 export const TOMBSTONE_RETENTION_MS = TOMBSTONE_RETENTION_DAYS * DAY_MS;
 
 /** Settings key: decimal milliseconds of the last successful clean-up started at boot. */
 export const TOMBSTONE_GC_LAST_RUN_KEY = 'kelpa:tombstone-gc-last-run';
 /** The boot runs the clean-up at most this often. */
-export const TOMBSTONE_GC_INTERVAL_MS = DAY_MS;
+const TOMBSTONE_GC_INTERVAL_MS = DAY_MS;
 
 /** The most values one delete statement binds. */
 const MAX_BOUND_VALUES = 500;
 
-export interface TombstoneDependent {
+interface TombstoneDependent {
   readonly table: string;
   /** The dependent's column that holds the first key column of the collected row. */
   readonly column: string;
 }
 
-export interface TombstoneTable {
+interface TombstoneTable {
   readonly table: string;
   readonly keyColumns: readonly string[];
   /** Rows that go with a collected row, live ones included. */
@@ -34,7 +34,7 @@ export interface TombstoneTable {
 }
 
 /** The tables the clean-up visits, in this order (links before the rows they name). */
-export const tombstoneGcTables: readonly TombstoneTable[] = [
+const tombstoneGcTables: readonly TombstoneTable[] = [
   { table: 'entity_tags', keyColumns: ['entity_id', 'tag_id'], dependents: [] },
   { table: 'saved_filter_tags', keyColumns: ['filter_id', 'tag_id'], dependents: [] },
   { table: 'saved_filter_colors', keyColumns: ['filter_id', 'color'], dependents: [] },
@@ -59,7 +59,7 @@ export const tombstoneGcTables: readonly TombstoneTable[] = [
 ];
 
 /** How many rows one delete-by-key statement covers: 250 for two-column keys, 500 for one. */
-export function rowsPerDelete(keyColumnCount: number): number {
+function rowsPerDelete(keyColumnCount: number): number {
   return Math.max(1, Math.floor(MAX_BOUND_VALUES / keyColumnCount));
 }
 
@@ -121,7 +121,7 @@ export function isTombstoneGcDue(adapter: PlatformAdapter, now: number = Date.no
   return now - last >= TOMBSTONE_GC_INTERVAL_MS;
 }
 
-export function markTombstoneGcRun(adapter: PlatformAdapter, now: number = Date.now()): void {
+function markTombstoneGcRun(adapter: PlatformAdapter, now: number = Date.now()): void {
   adapter.setSetting(TOMBSTONE_GC_LAST_RUN_KEY, String(Math.trunc(now)));
 }
 

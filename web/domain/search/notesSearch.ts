@@ -71,7 +71,7 @@ const COUNT_SCOPE: ScopeClause = { sql: COUNT_BASE.sql + NOT_UNTOUCHED_EMPTY, pa
  * search tries before it turns to the rest, for each note the page asks for. Putting only the first
  * few thousand keys in order is a bounded sort; common short words fill the page from them.
  */
-export const FIRST_PAGE_PREFIX_PER_NOTE = 16;
+const FIRST_PAGE_PREFIX_PER_NOTE = 16;
 
 /**
  * The statement of `searchNotes`, or null when the request can find nothing (no windowed ids).

@@ -9,8 +9,8 @@ import { placeholders } from '../db/syncedRows';
 import { ftsMatchQuery, ftsPhraseQuery, likeClause, searchableText, splitSearchWords, MIN_MATCH_WORD_LENGTH, type SqlClause } from './text';
 
 export type SearchView = 'notes' | 'archive' | 'trash' | 'windows';
-export type SearchSortBy = 'relevance' | 'updated_at' | 'created_at' | 'title';
-export type SearchSortDirection = 'asc' | 'desc';
+type SearchSortBy = 'relevance' | 'updated_at' | 'created_at' | 'title';
+type SearchSortDirection = 'asc' | 'desc';
 
 export interface SearchSortOverride {
   readonly sortBy: SearchSortBy;
@@ -190,15 +190,15 @@ export const COUNT_BASE: ScopeClause = {
  * table the outer loop, so SQLite runs the MATCH once and looks each hit's entity up by rowid;
  * with a plain JOIN the planner may walk the notes and run the full-text query again per note.
  */
-export const MATCH_FROM = `${NOTE_FTS_TABLE} CROSS JOIN entities n ON n.rowid = ${NOTE_FTS_TABLE}.rowid`;
-export const PLAIN_FROM = 'entities n';
+const MATCH_FROM = `${NOTE_FTS_TABLE} CROSS JOIN entities n ON n.rowid = ${NOTE_FTS_TABLE}.rowid`;
+const PLAIN_FROM = 'entities n';
 
 /**
  * The tag's links first, joined to their entity rows by id. With a tag chip the place's notes are
  * reached through that tag's links rather than by walking the whole place and looking each note's
  * links up: a tag is usually on a few of the notes. CROSS JOIN keeps the links the outer loop.
  */
-export const TAG_DRIVEN_FROM = 'entity_tags chip_drive CROSS JOIN entities n ON n.id = chip_drive.entity_id';
+const TAG_DRIVEN_FROM = 'entity_tags chip_drive CROSS JOIN entities n ON n.id = chip_drive.entity_id';
 const TAG_DRIVER = 'chip_drive.tag_id = ? AND chip_drive.is_deleted = 0';
 
 /**

@@ -18,9 +18,9 @@ export const SNIPPET_ELLIPSIS = '\u2026';
 export const SNIPPET_TOKENS = 24;
 
 /** Characters a LIKE snippet keeps before the first hit. */
-export const LIKE_SNIPPET_BEFORE = 30;
+const LIKE_SNIPPET_BEFORE = 30;
 /** Characters a LIKE snippet keeps after the end of the first hit. */
-export const LIKE_SNIPPET_AFTER = 60;
+const LIKE_SNIPPET_AFTER = 60;
 
 /** Splits a marked snippet: the text between a start mark and the next end mark is matched. */
 export function splitMarkedSnippet(text: string | null | undefined): SnippetPart[] {

@@ -11,10 +11,10 @@ import type { SqlValue } from '../../platform/adapter/types';
 export const MIN_MATCH_WORD_LENGTH = 3;
 
 /** Above this many е/ё letters a word is searched as typed (2^8 = 256 forms at most). */
-export const MAX_YO_LETTERS = 8;
+const MAX_YO_LETTERS = 8;
 
 /** Words of at most this many code points are also searched in their case forms. */
-export const MAX_CASE_VARIANT_LENGTH = 2;
+const MAX_CASE_VARIANT_LENGTH = 2;
 
 /**
  * A query searches at most this many words, the first ones of its text. Each word becomes a

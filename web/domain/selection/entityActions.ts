@@ -29,7 +29,7 @@ export type EntityAction =
 export type MenuAction = EntityAction | 'select';
 
 /** Display order of the actions. */
-export const ENTITY_ACTIONS: readonly EntityAction[] = [
+const ENTITY_ACTIONS: readonly EntityAction[] = [
   'rename',
   'pin',
   'moveUp',
@@ -70,13 +70,13 @@ export const ACTION_MENU_GROUP: Readonly<Record<MenuAction, number>> = {
 };
 
 /** "no", or the surfaces an action is offered on; `single` marks one-item-only actions. */
-export type Capability = 'no' | { readonly surfaces: readonly ActionSurface[]; readonly single?: true };
+type Capability = 'no' | { readonly surfaces: readonly ActionSurface[]; readonly single?: true };
 
 const no = 'no' as const;
 const on = (...surfaces: ActionSurface[]): Capability => ({ surfaces });
 const single = (...surfaces: ActionSurface[]): Capability => ({ surfaces, single: true });
 
-export const ACTION_CAPABILITIES: Readonly<Record<EntityAction, Readonly<Record<ActionEntityKind, Capability>>>> = {
+const ACTION_CAPABILITIES: Readonly<Record<EntityAction, Readonly<Record<ActionEntityKind, Capability>>>> = {
   rename: { note: no, task: on('menu', 'row'), drawing: on('menu') },
   pin: { note: on('menu', 'bulk'), task: on('menu', 'row', 'bulk'), drawing: on('menu', 'bulk') },
   moveUp: { note: on('menu'), task: on('menu'), drawing: no },
@@ -123,12 +123,12 @@ export interface ActionFace {
   readonly count: number;
 }
 
-export function offeredOn(kind: ActionEntityKind, action: EntityAction, surface: ActionSurface): boolean {
+function offeredOn(kind: ActionEntityKind, action: EntityAction, surface: ActionSurface): boolean {
   const capability = ACTION_CAPABILITIES[action][kind];
   return capability !== 'no' && capability.surfaces.includes(surface);
 }
 
-export function isSingleOnly(kind: ActionEntityKind, action: EntityAction): boolean {
+function isSingleOnly(kind: ActionEntityKind, action: EntityAction): boolean {
   const capability = ACTION_CAPABILITIES[action][kind];
   return capability !== 'no' && capability.single === true;
 }

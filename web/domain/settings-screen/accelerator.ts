@@ -40,7 +40,7 @@ export interface Accelerator {
   readonly key: string;
 }
 
-export function isHotkeyModifier(token: string): token is HotkeyModifier {
+function isHotkeyModifier(token: string): token is HotkeyModifier {
   return (HOTKEY_MODIFIERS as readonly string[]).includes(token);
 }
 
@@ -49,7 +49,7 @@ export function isFunctionKey(key: string): boolean {
 }
 
 /** Whether `key` is one of the keys a shortcut may end in. */
-export function isSupportedHotkeyKey(key: string): boolean {
+function isSupportedHotkeyKey(key: string): boolean {
   return LETTER_KEY.test(key) || DIGIT_KEY.test(key) || isFunctionKey(key) || NAMED_HOTKEY_KEYS.includes(key);
 }
 

@@ -4,24 +4,16 @@
 import type { PlatformAdapter } from '../../platform/adapter';
 import {
   batchOpenWarningSetting,
-  drawingsEnabledSetting,
-  editorNoteColorSetting,
   maxMountedEditorsSetting,
   maxSatelliteWindowsSetting,
   micaEffectTypeSetting,
-  micaEnabledSetting,
   noteBodyLinesSetting,
-  satelliteNoteColorSetting,
-  scrollbarStylingEnabledSetting,
-  tabsEnabledSetting,
-  tasksEnabledSetting,
-  windowsEnabledSetting,
   type Setting,
 } from '../../platform/settings';
 import { openBackupFolder } from '../backup';
 import { openDrawingsFolder } from '../drawings/paths/backdropFiles';
 
-export type SettingsItemKind = 'switch' | 'number' | 'choice' | 'action' | 'hotkey' | 'row';
+type SettingsItemKind = 'switch' | 'number' | 'choice' | 'action' | 'hotkey' | 'row';
 
 export interface NumberConfig {
   readonly min: number;
@@ -36,7 +28,7 @@ export interface ChoiceConfig {
   readonly setting: Setting<string>;
 }
 
-export interface ActionConfig {
+interface ActionConfig {
   readonly open: (adapter: PlatformAdapter) => Promise<void>;
   readonly placeholderKey: string;
 }
@@ -222,19 +214,3 @@ export const settingsCatalog: readonly SettingsSection[] = [
     ],
   },
 ];
-
-/** The setting behind each switch item. */
-export const SWITCH_SETTINGS: Readonly<Record<string, Setting<boolean>>> = {
-  'scrollbar-styling': scrollbarStylingEnabledSetting,
-  'editor-note-color': editorNoteColorSetting,
-  'satellite-note-color': satelliteNoteColorSetting,
-  'tasks-enabled': tasksEnabledSetting,
-  'drawings-enabled': drawingsEnabledSetting,
-  mica: micaEnabledSetting,
-  'tabs-enabled': tabsEnabledSetting,
-  'windows-enabled': windowsEnabledSetting,
-};
-
-export function findSection(sectionId: string, catalog: readonly SettingsSection[] = settingsCatalog): SettingsSection | undefined {
-  return catalog.find((section) => section.id === sectionId);
-}

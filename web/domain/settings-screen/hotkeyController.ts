@@ -13,7 +13,7 @@ export interface FailedRecording {
   readonly error: string;
 }
 
-export interface HotkeyControllerState {
+interface HotkeyControllerState {
   readonly statuses: Partial<Record<HotkeyAction, HotkeyStatus>>;
   readonly failed: Partial<Record<HotkeyAction, FailedRecording>>;
 }

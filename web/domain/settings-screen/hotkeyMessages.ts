@@ -20,7 +20,7 @@ export function classifyHotkeyError(message: string): HotkeyErrorKind {
 }
 
 /** A value of a sentence: a ready text, or a text key to translate first. */
-export type MessageValue = string | { readonly textKey: string };
+type MessageValue = string | { readonly textKey: string };
 
 /** One sentence: a text key with its values; a message's sentences are shown with a blank between. */
 export interface MessagePart {

@@ -8,7 +8,7 @@ import type { HotkeyPlatform } from './hotkeyDisplay';
 
 export type HotkeyAction = 'quick-note' | 'capture-screen';
 /** Quick note first: every loop over the actions keeps this order. */
-export const HOTKEY_ACTIONS: readonly HotkeyAction[] = ['quick-note', 'capture-screen'];
+const HOTKEY_ACTIONS: readonly HotkeyAction[] = ['quick-note', 'capture-screen'];
 
 export function isHotkeyAction(value: string): value is HotkeyAction {
   return (HOTKEY_ACTIONS as readonly string[]).includes(value);

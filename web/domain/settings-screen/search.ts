@@ -12,7 +12,7 @@ export interface ShownSection {
 /** Translates a text key in the current language. */
 export type Translate = (key: string) => string;
 
-export function normalizeSettingsQuery(text: string): string {
+function normalizeSettingsQuery(text: string): string {
   return text.trim().toLowerCase();
 }
 

@@ -13,7 +13,7 @@ export interface VisibilityContext {
 
 export type SettingsPageKind = 'settings' | 'profile';
 
-export function isItemVisible(item: SettingsItem, context: VisibilityContext, page: SettingsPageKind): boolean {
+function isItemVisible(item: SettingsItem, context: VisibilityContext, page: SettingsPageKind): boolean {
   if (context.isAndroid && item.androidUnsupported === true) return false;
   if (item.id === 'satellite-note-color' && !context.editorNoteColor) return false;
   if (item.id === 'mica' && !context.isWindowsDesktop) return false;

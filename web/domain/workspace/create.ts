@@ -6,7 +6,7 @@ import type { TabRef, Workspace, WorkspaceGroup } from './types';
 /** The main page's first group. */
 export const FIRST_GROUP_ID = 'g1';
 /** The one group of a satellite page. */
-export const SATELLITE_GROUP_ID = 'g-sat';
+const SATELLITE_GROUP_ID = 'g-sat';
 
 export const EMPTY_WORKSPACE: Workspace = { groups: [], sizes: [], activeGroupId: null };
 

@@ -4,7 +4,7 @@ import { findGroup, groupIndex } from './access';
 import { indexOfTab } from './tabRef';
 import type { TabRef, Workspace, ZoneOrientation } from './types';
 
-export type TabMenuAction =
+type TabMenuAction =
   | { readonly kind: 'shift'; readonly delta: -1 | 1 }
   | { readonly kind: 'moveToGroup'; readonly groupId: string }
   | { readonly kind: 'openInWindow' }

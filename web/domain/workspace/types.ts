@@ -97,7 +97,7 @@ export type ReplaceTabAnswer = 'proceed' | 'cancel' | 'beside' | 'discard';
 export type ListViewMode = 'grid' | 'list';
 export type ZoneOrientation = 'row' | 'column';
 
-export interface ZonePanel {
+interface ZonePanel {
   readonly groupId: string;
   /** The panel's length along the layout axis, in pixels. */
   readonly track: number;

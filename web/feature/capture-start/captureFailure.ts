@@ -9,8 +9,8 @@ export type CaptureErrorKind = 'portalDenied' | 'localFailure' | 'other';
 const PORTAL_DENIED = 'portal_permission_denied:';
 const LOCAL_FAILURE = 'capture_local_failure:';
 
-export const FLATPAK_PERMISSION_COMMAND = 'flatpak permission-set screenshot screenshot com.kelpa.desktop yes';
-export const HOST_PERMISSION_COMMAND = 'flatpak permission-set screenshot screenshot "" yes';
+const FLATPAK_PERMISSION_COMMAND = 'flatpak permission-set screenshot screenshot com.kelpa.desktop yes';
+const HOST_PERMISSION_COMMAND = 'flatpak permission-set screenshot screenshot "" yes';
 
 export function classifyCaptureError(error: unknown): { kind: CaptureErrorKind; detail: string } {
   const text = messageOf(error);

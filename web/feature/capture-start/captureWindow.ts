@@ -4,15 +4,15 @@
 
 import { hostWindow, invoke } from '../../platform/host';
 
-export const CAPTURE_WINDOW_LABEL = 'capture';
-export const CAPTURE_WINDOW_TITLE = 'Kelpa — Захват экрана';
+const CAPTURE_WINDOW_LABEL = 'capture';
+const CAPTURE_WINDOW_TITLE = 'Kelpa — Захват экрана';
 
-export function captureWindowUrl(framePath: string): string {
+function captureWindowUrl(framePath: string): string {
   return `capture.html?src=${encodeURIComponent(framePath)}`;
 }
 
 /** The window options the main page asks for. */
-export function captureWindowOptions(framePath: string): Record<string, unknown> {
+function captureWindowOptions(framePath: string): Record<string, unknown> {
   return {
     label: CAPTURE_WINDOW_LABEL,
     url: captureWindowUrl(framePath),

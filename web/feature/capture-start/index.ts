@@ -8,17 +8,9 @@ import type { CaptureNotices } from './notices';
 import { onCaptureSaved, onDrawingHandoff } from './savedEvents';
 import { requestScreenCapture, type CaptureOrigin, type CaptureStartOptions } from './startCapture';
 
-export { classifyCaptureError, describeCaptureFailure, permissionNeededNotice } from './captureFailure';
-export type { CaptureErrorKind, CaptureFailureContent, PermissionNotice } from './captureFailure';
-export { CAPTURE_WINDOW_LABEL, CAPTURE_WINDOW_TITLE, captureWindowOptions, captureWindowUrl, openCaptureWindow } from './captureWindow';
-export type { CaptureNotices, CaptureSavedNotice, SectionOffReason } from './notices';
-export { ensureCapturePermission, promptCapturePermission, rememberCapturePermission, requestCapturePermission } from './permissionSteps';
-export type { CapturePermissionContext } from './permissionSteps';
-export { captureSavedContent, onCaptureSaved, onDrawingHandoff, readCaptureSaved } from './savedEvents';
+export type { CaptureNotices } from './notices';
+export { captureSavedContent } from './savedEvents';
 export type { CaptureSavedPayload } from './savedEvents';
-export { HIDE_SETTLE_MS, requestScreenCapture, startScreenCapture } from './startCapture';
-export type { CaptureOrigin, CaptureStartOptions } from './startCapture';
-
 export interface CaptureStart {
   readonly requestScreenCapture: (adapter: PlatformAdapter, origin: CaptureOrigin) => Promise<void>;
   readonly onCaptureSaved: (payload: unknown, openDrawing: (id: string) => Promise<void>) => void;

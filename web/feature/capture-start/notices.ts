@@ -3,7 +3,7 @@
 
 import type { CaptureFailureContent, PermissionNotice } from './captureFailure';
 
-export type SectionOffReason = 'capture' | 'open';
+type SectionOffReason = 'capture' | 'open';
 
 export interface CaptureSavedNotice {
   readonly path: string | null;

@@ -18,7 +18,7 @@ export interface CapturePermissionContext {
 }
 
 /** Asks the host; answers whether to go on with a capture. */
-export async function requestCapturePermission(
+async function requestCapturePermission(
   context: CapturePermissionContext,
   notificationId: string | undefined,
   notice: PermissionNotice,

@@ -33,7 +33,7 @@ export interface CaptureStartOptions {
 
 const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
-export function capturePermissionContext(adapter: PlatformAdapter, options: CaptureStartOptions): CapturePermissionContext {
+function capturePermissionContext(adapter: PlatformAdapter, options: CaptureStartOptions): CapturePermissionContext {
   return {
     read: () => readCapturePermission(adapter),
     write: (memo) => writeCapturePermission(adapter, memo),

@@ -18,7 +18,7 @@ import { showProbeNotice } from './probeNotice';
 export const CLICK_PROBE_KEY = SETTING_KEYS.clickProbe;
 
 /** What the page publishes as `window.__clickProbe`. */
-export interface ClickProbeHandle {
+interface ClickProbeHandle {
   lines(): string[];
   path(): string | null;
   enabled(): boolean;
@@ -187,7 +187,7 @@ export class ClickProbe implements ClickProbeHandle {
 }
 
 /** Ctrl+Alt+Shift with the physical P key, whatever the keyboard layout. */
-export function isProbeShortcut(event: KeyboardEvent): boolean {
+function isProbeShortcut(event: KeyboardEvent): boolean {
   return event.ctrlKey && event.altKey && event.shiftKey && !event.metaKey && event.code === 'KeyP';
 }
 

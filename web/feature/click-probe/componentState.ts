@@ -3,9 +3,9 @@
 // tree and the element's props under keys with a per-page suffix; the probe only reads them.
 
 /** Levels of the component tree walked, nearest first. */
-export const COMPONENT_LEVELS = 30;
+const COMPONENT_LEVELS = 30;
 /** State entries read per component. */
-export const STATE_ENTRIES = 40;
+const STATE_ENTRIES = 40;
 
 const TREE_NODE_PREFIX = '__reactFiber$';
 const PROPS_PREFIX = '__reactProps$';

@@ -5,9 +5,9 @@ import { componentStateSummary, hasClickHandler } from './componentState';
 import type { ElementIds } from './elementIds';
 import { panelScope, segmentOf, toolbarSummary, type ProbeClasses } from './panelScope';
 
-export type Rect = [number, number, number, number];
+type Rect = [number, number, number, number];
 
-export interface ButtonDescription {
+interface ButtonDescription {
   readonly id: number;
   readonly disabled: boolean;
   readonly hasOnClick: boolean;

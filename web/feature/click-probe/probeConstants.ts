@@ -9,7 +9,6 @@ export const PROBE_BUFFER_LINES = 4000;
 /** From the first unwritten record to the write. */
 export const PROBE_FLUSH_DELAY = 1500;
 export const PROBE_EVENTS = ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'click', 'pointercancel', 'lostpointercapture'] as const;
-export type ProbeEventName = (typeof PROBE_EVENTS)[number];
 
 /** Notices stay this long on screen. */
 export const PROBE_NOTICE_MS = 6000;

@@ -4,7 +4,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { initTextResource } from '../../locales';
 import { DesktopPlatformAdapter } from '../../platform/adapter';
 import { FakeHost, HostFailure, settle } from '../../platform/host/testing/fakeHost';
-import { installCaptureHandlers } from './captureSeam';
 import { markAppExit, resolveMainCloseMode } from './closeMode';
 import { installDesktopIntegration, type DesktopIntegrationContext } from './desktopIntegration';
 import { applyTrayPreference } from './trayPreference';
@@ -16,6 +15,13 @@ function context(openQuickNote = vi.fn(async () => {})): DesktopIntegrationConte
   return {
     adapter: new DesktopPlatformAdapter(pageTransport),
     openQuickNote,
+    capture: {
+      requestScreenCapture: async (_adapter, origin) => {
+        captures.push(origin);
+      },
+      onCaptureSaved: () => {},
+      onDrawingHandoff: () => {},
+    },
     openDrawing: async () => {},
     backgroundStatus: () => 'status',
     backgroundReason: () => 'reason',
@@ -26,13 +32,6 @@ beforeEach(() => {
   initTextResource();
   localStorage.clear();
   captures = [];
-  installCaptureHandlers({
-    requestScreenCapture: async (_adapter, origin) => {
-      captures.push(origin);
-    },
-    onCaptureSaved: () => {},
-    onDrawingHandoff: () => {},
-  });
   host = new FakeHost('main')
     .on('set_tray_enabled', () => null)
     .on('set_tray_menu_labels', () => null)

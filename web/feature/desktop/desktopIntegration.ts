@@ -7,18 +7,30 @@ import type { PlatformAdapter } from '../../platform/adapter';
 import { getPendingCaptureScreen, getPendingQuickNote, setTrayEnabled } from '../../platform/commands';
 import { hostWindow } from '../../platform/host';
 import { currentPlatform, isAndroid, isDesktopRuntime } from '../../platform/runtime';
-import { captureHandlers } from './captureSeam';
 import { markAppExit } from './closeMode';
 import { readTrayEnabled, requestBackgroundPresence } from './trayPreference';
 
-export const QUICK_NOTE_EVENT = 'quick-note';
-export const CAPTURE_SCREEN_EVENT = 'capture-screen';
-export const APP_EXIT_EVENT = 'app-exit';
-export const CAPTURE_SAVED_EVENT = 'capture-saved';
-export const DRAWING_HANDOFF_EVENT = 'drawing-handoff';
+const QUICK_NOTE_EVENT = 'quick-note';
+const CAPTURE_SCREEN_EVENT = 'capture-screen';
+const APP_EXIT_EVENT = 'app-exit';
+const CAPTURE_SAVED_EVENT = 'capture-saved';
+const DRAWING_HANDOFF_EVENT = 'drawing-handoff';
+
+type CaptureOrigin = 'window' | 'external';
+
+/** The main page's screen capture, to which the integration hands the capture requests and events. */
+export interface CaptureHandlers {
+  /** Starts a capture (it checks that the drawings section is on). */
+  readonly requestScreenCapture: (adapter: PlatformAdapter, origin: CaptureOrigin) => Promise<void>;
+  /** "capture-saved" from the capture window. */
+  readonly onCaptureSaved: (payload: unknown, openDrawing: (id: string) => Promise<void>) => void;
+  /** "drawing-handoff" from the capture window. */
+  readonly onDrawingHandoff: (payload: unknown, openDrawing: (id: string) => Promise<void>) => void;
+}
 
 export interface DesktopIntegrationContext {
   readonly adapter: PlatformAdapter;
+  readonly capture: CaptureHandlers;
   /**
    * Opens a quick note in its own window: the window-count question, a new note (content "\n",
    * type "text") and its window titled with the untitled-note text.
@@ -37,7 +49,7 @@ function quickNote(context: DesktopIntegrationContext): void {
 }
 
 function capture(context: DesktopIntegrationContext): void {
-  void captureHandlers().requestScreenCapture(context.adapter, 'external');
+  void context.capture.requestScreenCapture(context.adapter, 'external');
 }
 
 /** Desktop runtime only; answers the cleanup that removes the subscriptions. */
@@ -64,8 +76,8 @@ export function installDesktopIntegration(context: DesktopIntegrationContext): (
       captureSeen = true;
       capture(context);
     }),
-    adapter.onEvent(CAPTURE_SAVED_EVENT, (payload) => captureHandlers().onCaptureSaved(payload, context.openDrawing)),
-    adapter.onEvent(DRAWING_HANDOFF_EVENT, (payload) => captureHandlers().onDrawingHandoff(payload, context.openDrawing)),
+    adapter.onEvent(CAPTURE_SAVED_EVENT, (payload) => context.capture.onCaptureSaved(payload, context.openDrawing)),
+    adapter.onEvent(DRAWING_HANDOFF_EVENT, (payload) => context.capture.onDrawingHandoff(payload, context.openDrawing)),
     adapter.onEvent(APP_EXIT_EVENT, () => {
       markAppExit();
       hostWindow.close().catch((err: unknown) => console.error('[tray] failed to close the main window on quit', err));

@@ -1,21 +1,11 @@
 // The main page's desktop integration (tray, host events, close modes) and the touch diagnostics
 // of every page.
 
-export { installTouchTracker, isRecentTouch, RECENT_TOUCH_MS, touchSummary, touchTrackerState } from './touchTracker';
+export { installTouchTracker, isRecentTouch, touchSummary, touchTrackerState } from './touchTracker';
 export type { TouchTrackerState } from './touchTracker';
-export { describeTarget, rateLimited } from './touchDiagLines';
-export { initTouchDiag, installTouchDiagListeners, isTouchDiagOn, touchDiagLog } from './touchDiag';
-export { applyTrayPreference, readTrayEnabled, requestBackgroundPresence, writeTrayEnabled } from './trayPreference';
-export { markAppExit, resolveMainCloseMode } from './closeMode';
+export { initTouchDiag, isTouchDiagOn, touchDiagLog } from './touchDiag';
+export { applyTrayPreference, readTrayEnabled } from './trayPreference';
+export { resolveMainCloseMode } from './closeMode';
 export type { CloseMode } from './closeMode';
-export { captureHandlers, installCaptureHandlers } from './captureSeam';
-export type { CaptureHandlers, CaptureOrigin } from './captureSeam';
-export {
-  APP_EXIT_EVENT,
-  CAPTURE_SAVED_EVENT,
-  CAPTURE_SCREEN_EVENT,
-  DRAWING_HANDOFF_EVENT,
-  installDesktopIntegration,
-  QUICK_NOTE_EVENT,
-} from './desktopIntegration';
-export type { DesktopIntegrationContext } from './desktopIntegration';
+export { installDesktopIntegration } from './desktopIntegration';
+export type { CaptureHandlers } from './desktopIntegration';

@@ -29,7 +29,7 @@ function nearTouch(now: number): boolean {
 }
 
 /** The input listeners of a page whose diagnostics are on; answers their remover. */
-export function installTouchDiagListeners(win: Window = window): () => void {
+function installTouchDiagListeners(win: Window = window): () => void {
   const doc = win.document;
   const removers: (() => void)[] = [];
   const listen = (target: EventTarget, type: string, handler: (event: Event) => void, capture: boolean) => {

@@ -8,7 +8,7 @@ export interface TouchTrackerState {
 }
 
 /** A touch ended less than this long ago still counts as recent. */
-export const RECENT_TOUCH_MS = 2500;
+const RECENT_TOUCH_MS = 2500;
 
 const INITIAL: TouchTrackerState = { activeTouches: 0, lastTouchStartAt: null, lastTouchEndAt: null };
 

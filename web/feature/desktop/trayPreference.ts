@@ -9,7 +9,7 @@ import { readTrayEnabled, SETTING_KEYS } from '../../platform/settings';
 export { readTrayEnabled };
 
 /** Stores "true" or "false"; dispatches no event. */
-export function writeTrayEnabled(adapter: PlatformAdapter, enabled: boolean): void {
+function writeTrayEnabled(adapter: PlatformAdapter, enabled: boolean): void {
   adapter.setSetting(SETTING_KEYS.trayEnabled, enabled ? 'true' : 'false');
 }
 

@@ -5,7 +5,7 @@ import { reportFailure, type TranslateFunction } from '../../platform/notificati
 
 export type DrawingFailureVerb = 'delete' | 'restore' | 'archive' | 'pin' | 'rename' | 'create' | 'close' | 'open';
 
-export const DRAWING_FAILURE_TITLES: Readonly<Record<DrawingFailureVerb, string>> = {
+const DRAWING_FAILURE_TITLES: Readonly<Record<DrawingFailureVerb, string>> = {
   delete: 'drawingPanel.deleteFailedTitle',
   restore: 'drawingPanel.restoreFailedTitle',
   archive: 'drawingPanel.archiveFailedTitle',
@@ -16,7 +16,7 @@ export const DRAWING_FAILURE_TITLES: Readonly<Record<DrawingFailureVerb, string>
   open: 'drawingPanel.loadFailed',
 };
 
-export function reportDrawingFailure(translate: TranslateFunction, error: unknown, verb: string, titleKey: string): string {
+function reportDrawingFailure(translate: TranslateFunction, error: unknown, verb: string, titleKey: string): string {
   return reportFailure(translate, `[drawings] failed to ${verb} the drawing(s)`, titleKey, error);
 }
 

@@ -1,6 +1,6 @@
-export { removeDrawings, type DrawingRemovalMode, type RemoveDrawingsDeps } from './removeDrawings';
-export { createJustCreatedDrawings, justCreatedDrawings, type JustCreatedDrawings } from './justCreated';
-export { DRAWING_FAILURE_TITLES, reportDrawingFailure, reportDrawingFailureFor, type DrawingFailureVerb } from './failures';
-export { copyDrawingToClipboard, type CopyDrawingInput, type CopyDrawingResult } from './copyDrawing';
-export { NEW_DRAWING_SIZE, createNewDrawing, type NewDrawingDeps } from './newDrawing';
-export { exportDrawingFromCard, type CardExportReports } from './exportFromCard';
+export { removeDrawings, type DrawingRemovalMode } from './removeDrawings';
+export { justCreatedDrawings } from './justCreated';
+export { reportDrawingFailureFor } from './failures';
+export { copyDrawingToClipboard, type CopyDrawingInput } from './copyDrawing';
+export { createNewDrawing } from './newDrawing';
+export { exportDrawingFromCard } from './exportFromCard';

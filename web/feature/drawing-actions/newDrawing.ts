@@ -3,7 +3,7 @@
 
 import type { JustCreatedDrawings } from './justCreated';
 
-export const NEW_DRAWING_SIZE = { width: 1280, height: 720, background: 'default' } as const;
+const NEW_DRAWING_SIZE = { width: 1280, height: 720, background: 'default' } as const;
 
 export interface NewDrawingDeps {
   createBlankDrawing(request: { width: number; height: number; background: string }): Promise<{ readonly id: string }>;

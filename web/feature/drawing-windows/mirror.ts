@@ -23,11 +23,6 @@ export interface MirrorOptions {
 
 let current: DrawingWindowMirror | null = null;
 
-/** The page's mirror, or null before one was made. */
-export function currentDrawingWindowMirror(): DrawingWindowMirror | null {
-  return current;
-}
-
 export function createDrawingWindowMirror(bus: DrawingWindowBus, options: MirrorOptions = {}): DrawingWindowMirror {
   const states = new Map<string, WindowDirtyState>();
   const listeners = new Set<() => void>();

@@ -7,7 +7,7 @@ import type { WindowSaveRegistry } from './ports';
 
 type DrawingRef = { readonly kind: 'drawing'; readonly id: string };
 
-export interface DrawingWindowStore {
+interface DrawingWindowStore {
   /** Some panel of the workspace has a tab of the drawing. */
   hasDrawingTab(id: string): boolean;
   popOutDrawing(id: string): boolean;

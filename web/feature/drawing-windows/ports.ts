@@ -6,7 +6,7 @@ import type { Unsaveable } from './protocolEvents';
 export type DrawingReleaseKind = 'handoff' | 'park' | 'discard-owned' | 'discard-any';
 
 /** What a panel answers when it lets go of its drawing. */
-export interface DrawingReleaseAnswer {
+interface DrawingReleaseAnswer {
   readonly dirty?: boolean;
   readonly mode?: 'view' | 'edit';
   readonly undoLost?: boolean;

@@ -6,7 +6,7 @@ import { plainDrawingIdOrNull } from '../../domain/drawings';
 import type { DrawingPickup } from './returnDrawingToMain';
 
 /** The pickup of a hand-off, or null when the payload carries none. */
-export function readDrawingPickup(value: unknown): DrawingPickup | null {
+function readDrawingPickup(value: unknown): DrawingPickup | null {
   if (typeof value !== 'object' || value === null || Array.isArray(value)) return null;
   const fields = value as Record<string, unknown>;
   return { mode: fields['mode'] === 'edit' ? 'edit' : 'view', undoLost: fields['undoLost'] === true };

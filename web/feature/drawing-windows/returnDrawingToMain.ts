@@ -9,7 +9,7 @@ import { DRAWING_WINDOW_STATE_EVENT } from './protocolEvents';
 
 // The satellite-window event that hands an entity back to the main window.
 const ENTITY_RETURN_EVENT = 'entity-return';
-export const RETURN_SEND_ATTEMPTS = 3;
+const RETURN_SEND_ATTEMPTS = 3;
 
 export interface DrawingPickup {
   readonly mode: 'view' | 'edit';

@@ -3,7 +3,7 @@
 
 import type { ResolvedFlag, WindowSaveRegistry } from './ports';
 
-export type WindowCloseDecision = 'proceed' | 'cancel' | 'save-all' | 'discard-all';
+type WindowCloseDecision = 'proceed' | 'cancel' | 'save-all' | 'discard-all';
 
 export interface WindowCloseDeps {
   readonly drawingId: string;

@@ -32,7 +32,7 @@ export interface OutgoingLink {
  * title equals the text exactly, case included, the one changed last; on equal times the larger
  * id. Titles that point at no note are absent from the answer.
  */
-export async function resolveLinkTitles(tx: TransactionContext, titles: readonly string[]): Promise<Map<string, string>> {
+async function resolveLinkTitles(tx: TransactionContext, titles: readonly string[]): Promise<Map<string, string>> {
   const resolved = new Map<string, string>();
   await forEachChunk(titles, async (chunk) => {
     const rows = await tx.select(
@@ -55,7 +55,7 @@ export async function resolveLinkTitle(tx: TransactionContext, title: string): P
 }
 
 /** The distinct canonical link titles of a body, outside code, in order of first occurrence. */
-export function linkTitlesOf(body: string): string[] {
+function linkTitlesOf(body: string): string[] {
   const titles: string[] = [];
   const seen = new Set<string>();
   for (const raw of extractWikiLinkTitles(body)) {

@@ -29,9 +29,6 @@ import { upsertNoteFts } from './noteFts';
 import { adoptUnresolvedLinks, syncNoteLinks } from './noteLinks';
 
 // Helpers other modules share live in the data layer; this module keeps offering them.
-export type { EntityKind } from '../../domain/db/entityKind';
-export { detachTasksFromNotes, setEntitiesColor };
-
 const TAG = 'feature/notes-crud';
 
 /** All live notes: the position of a new note is above every one of them. */
@@ -43,7 +40,7 @@ export const ALL_NOTES_SCOPE: OrderingScope = {
 };
 
 /** Pinned notes: the only notes the user orders by hand. */
-export const PINNED_NOTES_SCOPE: OrderingScope = {
+const PINNED_NOTES_SCOPE: OrderingScope = {
   table: 'entities',
   idColumn: 'id',
   scopeSql: "kind = 'note' AND is_deleted = 0 AND is_archived = 0 AND is_pinned = 1",

@@ -93,7 +93,7 @@ export interface NormalisedDateRange {
   readonly dateRangePreset: DatePreset | null;
 }
 
-export function isDatePreset(value: unknown): value is DatePreset {
+function isDatePreset(value: unknown): value is DatePreset {
   return typeof value === 'string' && (DATE_PRESETS as readonly string[]).includes(value);
 }
 
@@ -327,7 +327,7 @@ export function datePresetRange(preset: DatePreset, now: number, weekStart: Week
 export type FilterChipsSelection = Pick<AppliedFilter, 'tagIds' | 'tagMatch' | 'colorKeys' | 'colorMatch' | 'dateField' | 'dateRange'>;
 
 /** The chips of the list predicates for an applied filter (bounds left out without a range). */
-export function chipsOfFilter(filter: FilterChipsSelection): Chips {
+function chipsOfFilter(filter: FilterChipsSelection): Chips {
   const chips: Chips = {
     tagIds: filter.tagIds,
     tagMatch: filter.tagMatch,

@@ -26,7 +26,7 @@ const TAG = 'feature/search-and-filters';
 export const NAME_REQUIRED_MESSAGE = `${TAG}: filter name is required and cannot be empty`;
 
 /** The pinned saved filters, smaller positions first. */
-export const PINNED_SAVED_FILTERS_SCOPE: OrderingScope = {
+const PINNED_SAVED_FILTERS_SCOPE: OrderingScope = {
   table: 'saved_filters',
   idColumn: 'id',
   scopeSql: 'is_pinned = 1 AND is_deleted = 0',

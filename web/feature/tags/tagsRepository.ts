@@ -59,7 +59,7 @@ export class TagNameCollisionError extends Error {
   }
 }
 
-export const TAG_COLUMNS = 'id, name, is_pinned, position, created_at, updated_at, device_id, local_seq, is_deleted';
+const TAG_COLUMNS = 'id, name, is_pinned, position, created_at, updated_at, device_id, local_seq, is_deleted';
 
 const TAG_COLUMNS_T = TAG_COLUMNS.split(', ')
   .map((column) => `t.${column}`)
@@ -69,7 +69,7 @@ const TAG_ORDER = 'ORDER BY is_pinned DESC, position ASC, name COLLATE NOCASE';
 const TAG_ORDER_T = 'ORDER BY t.is_pinned DESC, t.position ASC, t.name COLLATE NOCASE';
 
 /** The pinned tags, in the order the user sets by hand. */
-export const PINNED_TAGS_SCOPE: OrderingScope = {
+const PINNED_TAGS_SCOPE: OrderingScope = {
   table: 'tags',
   idColumn: 'id',
   scopeSql: 'is_pinned = 1 AND is_deleted = 0',
@@ -82,7 +82,7 @@ function integerOrNull(value: Row[string] | undefined): number | null {
   return typeof value === 'number' ? value : null;
 }
 
-export function toTag(row: Row): Tag {
+function toTag(row: Row): Tag {
   const r = toCamelRow(row);
   return {
     id: String(r['id']),
@@ -345,7 +345,7 @@ export function tagLinkChanges(entityIds: readonly string[], tagId: string, assi
  * The batch with each entity/tag pair once (its first change, in first-seen order). A pair asked
  * to be both assigned and removed is refused.
  */
-export function dedupeTagLinkChanges(changes: readonly TagLinkChange[]): TagLinkChange[] {
+function dedupeTagLinkChanges(changes: readonly TagLinkChange[]): TagLinkChange[] {
   const seen = new Map<string, TagLinkChange>();
   for (const change of changes) {
     const key = `${change.entityId}\u0000${change.tagId}`;

@@ -30,7 +30,7 @@ export interface TaskRecord {
   readonly color: ColorKey;
 }
 
-export const TASK_COLUMNS =
+const TASK_COLUMNS =
   'id, parent_id AS note_id, body AS text, t_is_done AS is_done, is_pinned, is_deleted, created_at, updated_at, device_id, local_seq, position, color';
 
 const TASK_KEY = "kind = 'task' AND id = ?";
@@ -44,7 +44,7 @@ export const ALL_TASKS_SCOPE: OrderingScope = {
 };
 
 /** The pinned tasks, in the order the user sets by hand. */
-export const PINNED_TASKS_SCOPE: OrderingScope = {
+const PINNED_TASKS_SCOPE: OrderingScope = {
   table: 'entities',
   idColumn: 'id',
   scopeSql: "kind = 'task' AND is_pinned = 1 AND is_deleted = 0",
@@ -52,7 +52,7 @@ export const PINNED_TASKS_SCOPE: OrderingScope = {
 };
 
 /** Completing unpins (a done task is never pinned) and stamps `done_at`; reopening clears it. */
-export function donePayload(done: boolean): SyncPayload {
+function donePayload(done: boolean): SyncPayload {
   return done ? { sql: 'is_pinned = 0', params: [], lifecycle: { done: true } } : { sql: '', params: [], lifecycle: { done: false } };
 }
 
@@ -60,7 +60,7 @@ function flag(value: Row[string] | undefined): boolean {
   return value === 1;
 }
 
-export function toTaskRecord(row: Row): TaskRecord {
+function toTaskRecord(row: Row): TaskRecord {
   const r = toCamelRow(row);
   return {
     id: String(r['id']),
@@ -91,8 +91,7 @@ function taskTarget(id: string, extra = '', extraParams: readonly SqlValue[] = [
 
 // --- reads ------------------------------------------------------------------------------------
 
-export type TaskSortBy = 'updated_at' | 'created_at' | 'title';
-export type SortDirection = 'asc' | 'desc';
+type TaskSortBy = 'updated_at' | 'created_at' | 'title';
 
 export interface ListTasksOptions {
   /** Only the tasks of this note. */

@@ -1,2 +1,2 @@
-export { defaultDrawingsDir, purgeTrashSource } from './trashKinds';
+export { purgeTrashSource } from './trashKinds';
 export type { OtherTrashKind, TrashKindSource } from './trashKinds';

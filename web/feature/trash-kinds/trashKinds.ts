@@ -21,8 +21,7 @@ export interface TrashKindSource {
 }
 
 /** The drawings folder of this machine, or null in the browser development mode. */
-export const defaultDrawingsDir: DrawingsDirResolver = () =>
-  isDesktopRuntime() ? hostPath.resolveDirectory('AppLocalData', 'drawings') : null;
+const defaultDrawingsDir: DrawingsDirResolver = () => (isDesktopRuntime() ? hostPath.resolveDirectory('AppLocalData', 'drawings') : null);
 
 export function purgeTrashSource(
   adapter: PlatformAdapter,

@@ -51,7 +51,7 @@ function refused(event: string, what: string): null {
 }
 
 /** A `TabRef` from another page: kind "note" or "drawing" and a safe id; else null (logged). */
-export function readTabRef(value: unknown, event: string): TabRef | null {
+function readTabRef(value: unknown, event: string): TabRef | null {
   const fields = record(value);
   if (fields === null) return refused(event, 'no ref');
   const { kind, id } = fields;

@@ -8,7 +8,7 @@ import { refFromWindowLabel, windowLabelOf } from './labels';
 import type { SatelliteWindowOptions } from './windowOptions';
 
 /** How long a close waits for the windows it asked to close to be gone. */
-export const CLOSE_WAIT_MS = 10_000;
+const CLOSE_WAIT_MS = 10_000;
 const CLOSE_POLL_MS = 100;
 
 /** The refs of every open satellite window (the host's window list, oldest first). */

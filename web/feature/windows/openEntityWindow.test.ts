@@ -3,11 +3,11 @@ import { pageTransport } from '../../platform/host/transport';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DesktopPlatformAdapter } from '../../platform/adapter';
 import { HostFailure, settle } from '../../platform/host/testing/fakeHost';
-import { setDrawingWindowDirtinessSource } from './drawingWindowDirtiness';
 import { UnsafeWindowIdError } from './ids';
 import { inFlightWindowLabels } from './inFlight';
 import { openEntityWindow } from './openEntityWindow';
 import { installTestDesktop, presenceStages, type TestDesktop } from './testDesktop';
+import { evictableUnlessDirty } from './windowEviction';
 
 let desktop: TestDesktop;
 let adapter: DesktopPlatformAdapter;
@@ -24,19 +24,20 @@ beforeEach(() => {
 
 afterEach(() => {
   desktop.host.uninstall();
-  setDrawingWindowDirtinessSource(() => false);
   vi.useRealTimers();
   vi.restoreAllMocks();
 });
 
 const note = (id: string) => ({ kind: 'note' as const, id });
 const drawing = (id: string) => ({ kind: 'drawing' as const, id });
+const anyWindow = () => true;
 
 describe('openEntityWindow', () => {
   it('creates a frameless, transparent 640x560 window titled with the note, and confirms it', async () => {
     start();
     const calls: string[] = [];
     const result = await openEntityWindow(adapter, note('n1'), {
+      isEvictable: anyWindow,
       title: 'Plan',
       markPending: (ref) => calls.push(`pending ${ref.id}`),
       onSettled: (reason) => calls.push(reason),
@@ -68,7 +69,7 @@ describe('openEntityWindow', () => {
     localStorage.setItem('kelpa:max-satellite-windows', '1');
     start(['note-n1']);
     const closeRefs = vi.fn(async () => {});
-    expect(await openEntityWindow(adapter, note('n1'), { closeRefs })).toBe('focused');
+    expect(await openEntityWindow(adapter, note('n1'), { isEvictable: anyWindow, closeRefs })).toBe('focused');
     await settle();
     expect(desktop.created).toEqual([]);
     expect(desktop.focused).toEqual(['note-n1']);
@@ -82,9 +83,9 @@ describe('openEntityWindow', () => {
   it('answers "in-flight" to a second request for the same entity while the first is open', async () => {
     start();
     desktop.host.hold('webview.create_webview_window');
-    const first = openEntityWindow(adapter, note('n1'));
+    const first = openEntityWindow(adapter, note('n1'), { isEvictable: anyWindow });
     await settle();
-    expect(await openEntityWindow(adapter, note('n1'))).toBe('in-flight');
+    expect(await openEntityWindow(adapter, note('n1'), { isEvictable: anyWindow })).toBe('in-flight');
     desktop.host.release('webview.create_webview_window');
     expect(await first).toBe('requested');
     await settle();
@@ -98,7 +99,7 @@ describe('openEntityWindow', () => {
       throw new HostFailure('a window with label `note-n1` already exists');
     });
     const onSettled = vi.fn();
-    await openEntityWindow(adapter, note('n1'), { onSettled });
+    await openEntityWindow(adapter, note('n1'), { isEvictable: anyWindow, onSettled });
     await settle();
     expect(onSettled).toHaveBeenCalledWith('yielded');
     expect(presenceStages(desktop, 'n1')).toEqual(['pending', 'open']);
@@ -112,6 +113,7 @@ describe('openEntityWindow', () => {
     });
     const calls: string[] = [];
     await openEntityWindow(adapter, note('n1'), {
+      isEvictable: anyWindow,
       dropEntry: (ref) => calls.push(`drop ${ref.id}`),
       onRollback: () => calls.push('rollback'),
       onSettled: (reason) => calls.push(reason),
@@ -127,7 +129,7 @@ describe('openEntityWindow', () => {
     desktop.host.on('webview.create_webview_window', () => {
       throw new HostFailure('no');
     });
-    await openEntityWindow(adapter, note('n1'));
+    await openEntityWindow(adapter, note('n1'), { isEvictable: anyWindow });
     await settle();
     expect(presenceStages(desktop, 'n1')).toEqual(['pending', 'closed']);
   });
@@ -138,7 +140,11 @@ describe('openEntityWindow', () => {
     desktop.host.answerSynchronously = true;
     desktop.host.hold('webview.create_webview_window');
     const calls: string[] = [];
-    await openEntityWindow(adapter, note('late'), { onRollback: () => calls.push('rollback'), onSettled: (reason) => calls.push(reason) });
+    await openEntityWindow(adapter, note('late'), {
+      isEvictable: anyWindow,
+      onRollback: () => calls.push('rollback'),
+      onSettled: (reason) => calls.push(reason),
+    });
     await vi.advanceTimersByTimeAsync(4999);
     expect(calls).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
@@ -155,7 +161,7 @@ describe('openEntityWindow', () => {
     start();
     vi.spyOn(console, 'error').mockImplementation(() => {});
     for (const id of ['../notes', 'a/b', '<img src=x onerror=alert(1)>', 'javascript:alert(1)', '', 'x'.repeat(129)]) {
-      await expect(openEntityWindow(adapter, note(id))).rejects.toBeInstanceOf(UnsafeWindowIdError);
+      await expect(openEntityWindow(adapter, note(id), { isEvictable: anyWindow })).rejects.toBeInstanceOf(UnsafeWindowIdError);
     }
     await settle();
     expect(desktop.host.requests).toEqual([]);
@@ -171,7 +177,7 @@ describe('eviction at the ceiling', () => {
   ])('closes $name', async ({ mru, evicted }) => {
     start(['note-c', 'note-a', 'note-b']);
     const mruOrder = mru.map((label) => note(label.slice(5)));
-    await openEntityWindow(adapter, note('new'), { mruOrder });
+    await openEntityWindow(adapter, note('new'), { isEvictable: anyWindow, mruOrder });
     await settle();
     expect(desktop.closeRequests).toEqual([evicted]);
     expect(desktop.labels).toContain('note-new');
@@ -180,8 +186,8 @@ describe('eviction at the ceiling', () => {
 
   it('never closes a drawing window with unsaved changes', async () => {
     start(['drawing-d1', 'note-a', 'note-b']);
-    setDrawingWindowDirtinessSource((id) => id === 'd1');
-    await openEntityWindow(adapter, note('new'), { mruOrder: [note('b'), note('a'), drawing('d1')] });
+    const isEvictable = evictableUnlessDirty((id) => id === 'd1');
+    await openEntityWindow(adapter, note('new'), { isEvictable, mruOrder: [note('b'), note('a'), drawing('d1')] });
     await settle();
     expect(desktop.closeRequests).toEqual(['note-a']);
   });
@@ -190,6 +196,7 @@ describe('eviction at the ceiling', () => {
     start(['note-a', 'note-b', 'note-c']);
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     await openEntityWindow(adapter, note('new'), {
+      isEvictable: anyWindow,
       closeRefs: async () => {
         throw new Error('busy');
       },

@@ -5,7 +5,6 @@
 import { sameTab, type TabRef } from '../../domain/workspace';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { maxSatelliteWindowsSetting } from '../../platform/settings';
-import { isDrawingWindowDirty } from './drawingWindowDirtiness';
 import { pickEvictionCandidate } from './eviction';
 import { closeEntityWindows, createSatelliteWindow, destroyWindow, listOpenEntityWindows } from './hostWindows';
 import { inFlightWindowLabels } from './inFlight';
@@ -13,13 +12,14 @@ import { windowLabelOf } from './labels';
 import { satelliteWindowUrl, type DrawingHandoff } from './params';
 import { sendWindowFocus, sendWindowPresence } from './presence';
 import { satelliteWindowOptions, type SatelliteWindowOptions } from './windowOptions';
+import type { WindowEviction } from './windowEviction';
 
 export type OpenEntityWindowResult = 'focused' | 'in-flight' | 'requested';
-export type SettleReason = 'created' | 'yielded' | 'rolled-back' | 'destroyed-late';
+type SettleReason = 'created' | 'yielded' | 'rolled-back' | 'destroyed-late';
 
-export const WINDOW_CREATION_TIMEOUT_MS = 5000;
+const WINDOW_CREATION_TIMEOUT_MS = 5000;
 
-export interface OpenEntityWindowOptions {
+interface OpenOptions {
   readonly title?: string | null;
   /** Refs of the open satellite windows, most recently used first. */
   readonly mruOrder?: readonly TabRef[];
@@ -30,9 +30,6 @@ export interface OpenEntityWindowOptions {
   readonly dropEntry?: (ref: TabRef) => void;
   readonly onRollback?: () => void;
   readonly onSettled?: (reason: SettleReason) => void;
-  /** Close a window first when the ceiling is reached (default true). */
-  readonly evictWhenFull?: boolean;
-  readonly isEvictable?: (ref: TabRef) => boolean;
   readonly listOpenRefs?: () => Promise<TabRef[]>;
   readonly closeRefs?: (refs: readonly TabRef[]) => Promise<void>;
   /** Resolves when the window exists, rejects on the creation error; may throw at once. */
@@ -41,15 +38,15 @@ export interface OpenEntityWindowOptions {
   readonly timeoutMs?: number;
 }
 
-/** A drawing window with unsaved changes is never closed to make room. */
-function defaultIsEvictable(ref: TabRef): boolean {
-  return ref.kind !== 'drawing' || !isDrawingWindowDirty(ref.id);
-}
+/** At the ceiling of open windows, one of those `isEvictable` allows is closed first; a batch opens over it. */
+type EvictionOptions = { readonly evictWhenFull?: true; readonly isEvictable: WindowEviction } | { readonly evictWhenFull: false };
+
+export type OpenEntityWindowOptions = OpenOptions & EvictionOptions;
 
 export async function openEntityWindow(
   adapter: PlatformAdapter,
   ref: TabRef,
-  options: OpenEntityWindowOptions = {},
+  options: OpenEntityWindowOptions,
 ): Promise<OpenEntityWindowResult> {
   const label = windowLabelOf(ref);
   const url = satelliteWindowUrl(ref, ref.kind === 'drawing' ? (options.drawingHandoff ?? null) : null);
@@ -87,12 +84,12 @@ export async function openEntityWindow(
     options.onSettled?.(reason);
   };
 
-  if (options.evictWhenFull ?? true) {
+  if (options.evictWhenFull !== false) {
+    const { isEvictable } = options;
     try {
       const ceiling = maxSatelliteWindowsSetting.get(adapter);
       const open = await listOpenRefs();
       if (open.length >= ceiling) {
-        const isEvictable = options.isEvictable ?? defaultIsEvictable;
         const candidate = pickEvictionCandidate(open.filter(isEvictable), options.mruOrder ?? []);
         if (candidate !== undefined) await (options.closeRefs ?? closeEntityWindows)([candidate]);
       }

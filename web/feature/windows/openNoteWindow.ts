@@ -4,14 +4,16 @@ import type { TabRef } from '../../domain/workspace';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { openEntityWindow, type OpenEntityWindowOptions, type OpenEntityWindowResult } from './openEntityWindow';
 
-export type OpenNoteWindowOptions = Omit<OpenEntityWindowOptions, 'title' | 'mruOrder' | 'drawingHandoff'>;
+type DistributiveOmit<T, K extends PropertyKey> = T extends unknown ? Omit<T, K> : never;
+
+export type OpenNoteWindowOptions = DistributiveOmit<OpenEntityWindowOptions, 'title' | 'mruOrder' | 'drawingHandoff'>;
 
 export function openNoteWindow(
   adapter: PlatformAdapter,
   noteId: string,
   title: string | null,
-  mruOrder: readonly TabRef[] = [],
-  options: OpenNoteWindowOptions = {},
+  mruOrder: readonly TabRef[],
+  options: OpenNoteWindowOptions,
 ): Promise<OpenEntityWindowResult> {
   return openEntityWindow(adapter, { kind: 'note', id: noteId }, { ...options, title, mruOrder });
 }

@@ -4,6 +4,7 @@ import type { TabRef } from '../../domain/workspace';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { openNoteWindow } from './openNoteWindow';
 import { confirmWindowCount, windowCountTexts } from './windowCount';
+import type { WindowEviction } from './windowEviction';
 
 export interface QuickNoteContext {
   readonly adapter: PlatformAdapter;
@@ -12,6 +13,8 @@ export interface QuickNoteContext {
   /** The window's title: the untitled-note text. */
   readonly title: string;
   readonly mruOrder?: readonly TabRef[];
+  /** Which open window may close to make room at the ceiling. */
+  readonly isEvictable: WindowEviction;
 }
 
 /**
@@ -22,5 +25,5 @@ export interface QuickNoteContext {
 export async function openQuickNoteWindow(context: QuickNoteContext): Promise<void> {
   if (!(await confirmWindowCount(1, windowCountTexts()))) return;
   const note = await context.createNote();
-  await openNoteWindow(context.adapter, note.id, context.title, context.mruOrder ?? []);
+  await openNoteWindow(context.adapter, note.id, context.title, context.mruOrder ?? [], { isEvictable: context.isEvictable });
 }

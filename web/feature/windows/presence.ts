@@ -10,7 +10,7 @@ export async function emitWindowPresence(adapter: PlatformAdapter, ref: TabRef, 
 }
 
 /** Sends "window-focus" {ref}; rejects when the send fails. */
-export async function emitWindowFocus(adapter: PlatformAdapter, ref: TabRef): Promise<void> {
+async function emitWindowFocus(adapter: PlatformAdapter, ref: TabRef): Promise<void> {
   await adapter.emitEvent(WINDOW_FOCUS_EVENT, { ref: { kind: ref.kind, id: ref.id } });
 }
 

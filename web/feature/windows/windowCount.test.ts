@@ -69,7 +69,12 @@ describe('with the host', () => {
     desktop = installTestDesktop('main');
     desktop.host.on('has_warned_window_count', () => false);
     const createNote = vi.fn(async () => ({ id: 'q1' }));
-    await openQuickNoteWindow({ adapter: new DesktopPlatformAdapter(pageTransport), createNote, title: 'Заметка' });
+    await openQuickNoteWindow({
+      adapter: new DesktopPlatformAdapter(pageTransport),
+      createNote,
+      title: 'Заметка',
+      isEvictable: () => true,
+    });
     await settle();
     expect(createNote).toHaveBeenCalledTimes(1);
     expect(desktop.created.map((o) => [o['label'], o['title']])).toEqual([['note-q1', 'Kelpa — Заметка']]);
@@ -82,7 +87,7 @@ describe('with the host', () => {
     desktop.host.on('has_warned_window_count', () => false).on('mark_warned_window_count', () => null);
     user.answer = false;
     const createNote = vi.fn(async () => ({ id: 'q1' }));
-    await openQuickNoteWindow({ adapter: new DesktopPlatformAdapter(pageTransport), createNote, title: 'Note' });
+    await openQuickNoteWindow({ adapter: new DesktopPlatformAdapter(pageTransport), createNote, title: 'Note', isEvictable: () => true });
     expect(user.asked).toBe(1);
     expect(createNote).not.toHaveBeenCalled();
     expect(desktop.host.log()).toContain('mark_warned_window_count');

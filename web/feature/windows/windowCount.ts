@@ -6,7 +6,7 @@ import { hasWarnedWindowCount, markWarnedWindowCount } from '../../platform/comm
 import { askConfirmation, type ConfirmQuestion } from './confirmDialog';
 import { listOpenEntityWindows } from './hostWindows';
 
-export const WINDOW_COUNT_THRESHOLD = 15;
+const WINDOW_COUNT_THRESHOLD = 15;
 
 export interface WindowCountTexts {
   readonly title: string;

@@ -1,6 +1,6 @@
 // How a satellite window is made: its size, title and frame.
 
-export const satelliteWindowSize = { width: 640, height: 560, minWidth: 420, minHeight: 420 } as const;
+const satelliteWindowSize = { width: 640, height: 560, minWidth: 420, minHeight: 420 } as const;
 
 const TITLE_LIMIT = 200;
 

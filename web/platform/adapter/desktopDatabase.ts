@@ -80,7 +80,7 @@ export type DatabaseCommands = ReturnType<typeof databaseCommands>;
  * An execute answer, the object {rowsAffected, lastInsertId}. An absent (or non-numeric) last
  * insert id becomes null.
  */
-export function readExecuteResult(value: unknown): ExecuteResult {
+function readExecuteResult(value: unknown): ExecuteResult {
   if (typeof value !== 'object' || value === null || Array.isArray(value)) {
     throw new TypeError(`the host answered no statement result: ${JSON.stringify(value)}`);
   }

@@ -1,5 +1,5 @@
 /** The host's text for a query that a newer one of the same page and purpose superseded. */
-export const SUPERSEDED_TEXT = 'the statement was stopped: superseded by a newer request of the same page';
+const SUPERSEDED_TEXT = 'the statement was stopped: superseded by a newer request of the same page';
 
 /**
  * True for the rejection of a query that a newer one under the same `supersede` key replaced:

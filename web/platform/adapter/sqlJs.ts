@@ -21,8 +21,8 @@ import type {
   WindowLabel,
 } from './types';
 
-export const NOT_OPEN_MESSAGE = 'SqlJsPlatformAdapter: call openDatabase() before issuing queries';
-export const CLIPBOARD_UNAVAILABLE_MESSAGE = 'writeImageToClipboard: Clipboard API (image write) is not available in this browser';
+const NOT_OPEN_MESSAGE = 'SqlJsPlatformAdapter: call openDatabase() before issuing queries';
+const CLIPBOARD_UNAVAILABLE_MESSAGE = 'writeImageToClipboard: Clipboard API (image write) is not available in this browser';
 
 function unavailable(operation: string): Error {
   return new Error(`${operation} is not available in browser dev mode`);

@@ -68,14 +68,14 @@ export interface SqlTransactions {
 }
 
 /** Events between the program's windows. */
-export interface WindowEvents {
+interface WindowEvents {
   emitEvent(name: string, payload: unknown): Promise<void>;
   /** Answers the unsubscribe function at once; the subscription becomes active a moment later. */
   onEvent(name: string, callback: EventCallback): () => void;
 }
 
 /** The window the page runs in. */
-export interface WindowIdentity {
+interface WindowIdentity {
   currentWindowLabel(): WindowLabel;
 }
 

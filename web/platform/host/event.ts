@@ -6,7 +6,7 @@
 import { invoke, pageCommands, parseJsonObject, type CommandSender } from './ipc';
 import { isDesktopRuntime } from './runtime';
 
-export const HOST_EVENT = 'kelpa:event';
+const HOST_EVENT = 'kelpa:event';
 
 export type EventHandler<T = unknown> = (payload: T) => void;
 export type Unlisten = () => void;

@@ -5,8 +5,8 @@
 
 import { isDesktopRuntime } from './runtime';
 
-export const IPC_REQUEST_EVENT = 'kelpa:ipc';
-export const IPC_REPLY_EVENT = 'kelpa:ipc-reply';
+const IPC_REQUEST_EVENT = 'kelpa:ipc';
+const IPC_REPLY_EVENT = 'kelpa:ipc-reply';
 
 export const BROWSER_MODE_MESSAGE = 'host is not available in browser dev mode';
 

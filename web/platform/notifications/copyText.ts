@@ -1,6 +1,6 @@
 // What a failure notification shows and copies, without React.
 
-export interface CommandBlockSpec {
+interface CommandBlockSpec {
   /** Shown above the command. */
   readonly hint: string;
   /** A command line shown in a copyable block. */

@@ -1,6 +1,4 @@
-export { CommandBlock } from './CommandBlock';
-export { detailShown, failureCopyText, messageOf } from './copyText';
-export type { CommandBlockSpec, FailureAction, FailureRequest } from './copyText';
+export { messageOf } from './copyText';
 export { reportFailure, showFailureNotification } from './failureNotification';
 export type { TranslateFunction } from './failureNotification';
-export { COPIED_FOR_MS, useCopyToClipboard } from './useCopyToClipboard';
+export { useCopyToClipboard } from './useCopyToClipboard';

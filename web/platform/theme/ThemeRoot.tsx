@@ -17,10 +17,10 @@ import { TooltipLayer } from './TooltipLayer';
 if (typeof FontFace !== 'undefined' && typeof document !== 'undefined' && 'fonts' in document) installIconFont();
 
 /** The pages' theme, built once when the shared script loads. */
-export const appTheme = createAppTheme({ cssVarPrefix: 'kelpa' });
+const appTheme = createAppTheme({ cssVarPrefix: 'kelpa' });
 
 /** Light, dark or auto, kept in the page storage; other windows follow through its storage event. */
-export const colorSchemeManager = localStorageColorSchemeManager({ key: SETTING_KEYS.colorScheme });
+const colorSchemeManager = localStorageColorSchemeManager({ key: SETTING_KEYS.colorScheme });
 
 /**
  * The component library's provider with the application theme, its CSS-variables resolver, the

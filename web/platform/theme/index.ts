@@ -1,11 +1,7 @@
-export { createAppTheme } from './createAppTheme';
-export type { AppTheme, AppThemeOptions } from './createAppTheme';
-export { mix, primaryScale } from './colour';
 export { Icon } from './Icon';
-export type { IconProps, IconSize } from './Icon';
-export { ICONS } from './icons';
+export type { IconSize } from './Icon';
 export { tooltipProps, type TooltipProps } from './tooltip';
 export type { TooltipSide } from './tooltipPlacement';
 export { ICON_FONT_FAMILY, iconFontReady, installIconFont } from './iconFont';
-export { appTheme, colorSchemeManager, ThemeRoot } from './ThemeRoot';
+export { ThemeRoot } from './ThemeRoot';
 export * from './tokens';

@@ -8,7 +8,7 @@ import { BAR_MARGIN, formattingBarBounds, formattingBarPosition, visibleSelectio
 import './formatting.css';
 
 /** Below this editor width the four heading buttons fold into one menu. */
-export const NARROW_EDITOR_PX = 487;
+const NARROW_EDITOR_PX = 487;
 
 export interface FormattingBarHandle {
   /** Places the bar again on the next animation frame. */

@@ -6,7 +6,7 @@ import type { SyntaxNode, Tree } from '@lezer/common';
 import type { InlineCommand } from '../../../domain/markdown-editing';
 import { treeOrPartial } from './syntaxBudget';
 
-export const INLINE_DELIMITERS: Readonly<Record<InlineCommand, string>> = {
+const INLINE_DELIMITERS: Readonly<Record<InlineCommand, string>> = {
   bold: '**',
   italic: '_',
   strike: '~~',
@@ -32,7 +32,7 @@ interface EnclosingMark {
 }
 
 /** The nearest node of `kind` around `pos` with distinct opening and closing marks. */
-export function enclosingMark(tree: Tree, pos: number, kind: string): EnclosingMark | null {
+function enclosingMark(tree: Tree, pos: number, kind: string): EnclosingMark | null {
   for (const side of [1, -1] as const) {
     for (let node: SyntaxNode | null = tree.resolveInner(pos, side); node !== null; node = node.parent) {
       if (node.name !== kind) continue;

@@ -6,7 +6,7 @@ import { EditorView, runScopeHandlers } from '@codemirror/view';
 import { latinCharOfKey, shiftedLatinKey } from '../../../domain/markdown-editing';
 
 /** The synthetic press for `event`, or null when the editor's own bindings already see the Latin key. */
-export function latinShortcutEvent(event: KeyboardEvent): KeyboardEvent | null {
+function latinShortcutEvent(event: KeyboardEvent): KeyboardEvent | null {
   if (!(event.ctrlKey || event.metaKey) || event.isComposing) return null;
   const latin = latinCharOfKey(event.key, event.code);
   if (latin === null || latin === event.key) return null;

@@ -16,7 +16,7 @@ export interface ListMarkerInfo {
   readonly end: number;
 }
 
-export interface QuoteMarkInfo {
+interface QuoteMarkInfo {
   readonly markerStart: number;
   readonly end: number;
 }
@@ -48,7 +48,7 @@ function blankBetween(text: string, from: number, to: number): boolean {
   return /^[ \t]*$/.test(text.slice(from, to));
 }
 
-export function prefixChainEnd(text: string, items: readonly { markerStart: number; end: number }[]): number {
+function prefixChainEnd(text: string, items: readonly { markerStart: number; end: number }[]): number {
   let end = 0;
   for (const item of [...items].sort((a, b) => a.markerStart - b.markerStart)) {
     if (item.markerStart < end || !blankBetween(text, end, item.markerStart)) break;

@@ -19,7 +19,7 @@ function inListItem(state: EditorState, pos: number): boolean {
 }
 
 /** Every selection range starts and ends inside a list item, neither end on the title line. */
-export function selectionInListItems(state: EditorState): boolean {
+function selectionInListItems(state: EditorState): boolean {
   const titleEnd = state.facet(titleLineFacet) ? state.doc.line(1).to : -1;
   return state.selection.ranges.every(
     (range) => range.from > titleEnd && range.to > titleEnd && inListItem(state, range.from) && inListItem(state, range.to),

@@ -8,7 +8,7 @@ import { editorMarkdownLanguage } from '../markdown';
 
 const TITLE = 'Title\n';
 
-export function parseMarked(marked: string): { doc: string; anchor: number; head: number } {
+function parseMarked(marked: string): { doc: string; anchor: number; head: number } {
   const text = TITLE + marked;
   const caret = text.indexOf('¦');
   if (caret >= 0) return { doc: text.replace('¦', ''), anchor: caret, head: caret };

@@ -2,17 +2,10 @@
 // tags (with an option that creates the typed one) and "@" task mentions that create a task.
 // Everything answers from the data the panel holds: no query per key.
 
-import {
-  acceptCompletion,
-  autocompletion,
-  type Completion,
-  type CompletionContext,
-  type CompletionResult,
-  completionStatus,
-} from '@codemirror/autocomplete';
+import { acceptCompletion, autocompletion, type Completion, type CompletionContext, type CompletionResult } from '@codemirror/autocomplete';
 import { ensureSyntaxTree } from '@codemirror/language';
 import { type EditorState, type Extension, Prec } from '@codemirror/state';
-import { EditorView, keymap } from '@codemirror/view';
+import { type EditorView, keymap } from '@codemirror/view';
 import { dayDateText, type Language } from '../../../domain/notes-place';
 import { titleLineFacet } from '../titleLine';
 import type { LinkDataSource, LinkNoteTitle } from './linkData';
@@ -184,11 +177,3 @@ export const completionAcceptKeys: Extension = Prec.highest(
     { key: 'Tab', run: acceptCompletion },
   ]),
 );
-
-/** Whether the editor holding the element has a completion list open or pending. */
-export function completionActiveAt(element: Element): boolean {
-  const root = element.closest('.cm-editor');
-  if (!(root instanceof HTMLElement)) return false;
-  const view = EditorView.findFromDOM(root);
-  return view !== null && completionStatus(view.state) !== null;
-}

@@ -12,7 +12,7 @@ export interface LinkNoteTitle {
   readonly updatedAt: number;
 }
 
-export interface LinkTag {
+interface LinkTag {
   readonly id: string;
   readonly name: string;
 }

@@ -12,7 +12,7 @@ export type LinkInfo = Omit<WikiLinkRange, 'from' | 'to'>;
 
 /** A match left out because it overlaps code; its line is scanned again when that changes. */
 export class SkippedMatch extends RangeValue {}
-export const skippedMatch = new SkippedMatch();
+const skippedMatch = new SkippedMatch();
 
 export interface ScannedSpan {
   readonly marks: Range<Decoration>[];

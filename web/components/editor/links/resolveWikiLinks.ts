@@ -1,10 +1,10 @@
 // The wiki links of the open note, each resolved to a note (or not) against the link data.
 
-import { canonicalLinkTitle, findWikiLinks, type WikiLinkMatch } from '../../../domain/markdown';
+import { canonicalLinkTitle, type WikiLinkMatch } from '../../../domain/markdown';
 import type { LinkData } from './linkData';
 import { titleIndexOf } from './titleIndex';
 
-export type WikiLinkClass = 'kelpa-wiki-resolved' | 'kelpa-wiki-stale' | 'kelpa-wiki-unresolved';
+type WikiLinkClass = 'kelpa-wiki-resolved' | 'kelpa-wiki-stale' | 'kelpa-wiki-unresolved';
 
 /** One link of the open editor: offsets of the whole link, brackets included. */
 export interface WikiLinkRange {
@@ -55,21 +55,4 @@ export function resolveWikiLink(link: WikiLinkMatch, data: LinkData): WikiLinkRa
     targetNoteId: target,
     currentTargetTitle: null,
   };
-}
-
-/**
- * Every link of `text` outside code and after the title line. A link pinned in the link-target
- * map goes to its pinned note (stale when that note's title moved on); any other goes to the
- * newest note carrying its canonical title.
- */
-export function resolveWikiLinks(
-  text: string,
-  titleLineEnd: number,
-  overlapsCode: (from: number, to: number) => boolean,
-  data: LinkData,
-): WikiLinkRange[] {
-  if (!text.includes('[[')) return [];
-  return findWikiLinks(text, overlapsCode)
-    .filter((link) => link.from >= titleLineEnd)
-    .map((link) => resolveWikiLink(link, data));
 }

@@ -20,7 +20,7 @@ export const linkDataSource = Facet.define<LinkDataSource, LinkDataSource>({
 });
 
 /** Whether [from, to) overlaps code in the parsed tree (nothing is code without a language). */
-export function overlapsCodeIn(state: EditorState): (from: number, to: number) => boolean {
+function overlapsCodeIn(state: EditorState): (from: number, to: number) => boolean {
   const tree = syntaxTree(state);
   return (from, to) => {
     let found = false;

@@ -92,7 +92,7 @@ class BlockDecorations {
   }
 }
 
-export const blockDecorationsPlugin = ViewPlugin.fromClass(BlockDecorations, {
+const blockDecorationsPlugin = ViewPlugin.fromClass(BlockDecorations, {
   provide: (plugin) => [
     EditorView.decorations.of((view) => view.plugin(plugin)?.base ?? Decoration.none),
     EditorView.decorations.of((view) => view.plugin(plugin)?.tables ?? Decoration.none),

@@ -4,7 +4,7 @@ import { syntaxHighlighting } from '@codemirror/language';
 import type { Extension } from '@codemirror/state';
 import { tagHighlighter, tags } from '@lezer/highlight';
 
-export const markdownHighlighter = tagHighlighter([
+const markdownHighlighter = tagHighlighter([
   { tag: tags.heading1, class: 'kelpa-md-heading1' },
   { tag: tags.heading2, class: 'kelpa-md-heading2' },
   { tag: tags.heading3, class: 'kelpa-md-heading3' },

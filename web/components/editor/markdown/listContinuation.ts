@@ -24,7 +24,7 @@ function inProgressMarkers(state: EditorState): number[] {
 }
 
 /** Runs `command` as if every in-progress marker around the selection read `[ ]`. */
-export function withOpenTaskMarkers(command: StateCommand): StateCommand {
+function withOpenTaskMarkers(command: StateCommand): StateCommand {
   return ({ state, dispatch }) => {
     if (state.readOnly) return false;
     const markers = inProgressMarkers(state);

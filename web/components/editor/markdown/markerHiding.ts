@@ -13,7 +13,7 @@ import { collectVisibleMarkup, type VisibleMarkup } from './markerCandidates';
 import { markerMask, sameMask } from './markerMask';
 import { CalloutHeadNameWidget } from './widgets';
 
-export const COMPOSITION_SETTLE_MS = 80;
+const COMPOSITION_SETTLE_MS = 80;
 
 const hiddenMarker = Decoration.replace({});
 

@@ -7,7 +7,7 @@ import { TABLE_LINE_KINDS, type TableLineKind } from './blockModel';
 
 export type TableColumnMeasure = Readonly<Record<TableLineKind, number>>;
 
-export const setTableMeasure = StateEffect.define<TableColumnMeasure>();
+const setTableMeasure = StateEffect.define<TableColumnMeasure>();
 
 export const tableMeasureField = StateField.define<TableColumnMeasure | null>({
   create: () => null,
@@ -37,7 +37,7 @@ function sameMeasure(a: TableColumnMeasure | null, b: TableColumnMeasure): boole
 }
 
 /** Builds the probe, measures it and removes it again; null when the result does not count. */
-export function measureTableColumns(view: EditorView): TableColumnMeasure | null {
+function measureTableColumns(view: EditorView): TableColumnMeasure | null {
   const probe = document.createElement('div');
   probe.setAttribute('aria-hidden', 'true');
   probe.style.cssText = 'position:absolute;visibility:hidden;pointer-events:none;left:0;top:0;width:100%;';

@@ -1,7 +1,7 @@
 import { useMemo, useRef, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import { noteRef } from '../../../domain/workspace/tabRef';
-import { openNoteWindow } from '../../../feature/windows';
+import { openNoteWindow, useWindowEviction } from '../../../feature/windows';
 import { usePlatformAdapter } from '../../../platform/adapter';
 import type { NotesStore } from '../../../stores/notes-store';
 import type { ContextMenuLinkItem, ContextMenuLinks } from '../formatting';
@@ -29,13 +29,14 @@ const PLAIN = { button: 0, primary: false, shift: false, alt: false };
 export function useContextMenuLinks(input: ContextMenuLinksInput): ContextMenuLinks {
   const { t } = useTranslation();
   const adapter = usePlatformAdapter();
-  const live = useRef({ input, t, adapter });
-  live.current = { input, t, adapter };
+  const isEvictable = useWindowEviction();
+  const live = useRef({ input, t, adapter, isEvictable });
+  live.current = { input, t, adapter, isEvictable };
 
   return useMemo<ContextMenuLinks>(
     () => ({
       linkItemsAt(pos) {
-        const { input: current, t: translate, adapter: platform } = live.current;
+        const { input: current, t: translate, adapter: platform, isEvictable: evictable } = live.current;
         const view = current.editor.current?.view;
         if (view === null || view === undefined) return null;
         const link = queryLinkAtChar(view.state, pos);
@@ -50,6 +51,7 @@ export function useContextMenuLinks(input: ContextMenuLinksInput): ContextMenuLi
             }
             const title = current.store.getState().noteTitles.find((entry) => entry.id === noteId)?.title ?? translate('editor.untitled');
             openNoteWindow(platform, noteId, title, [...current.store.getState().satelliteMruOrder], {
+              isEvictable: evictable,
               markPending: current.store.markWindowPending,
               dropEntry: current.store.dropWindowEntry,
               onRollback: () =>

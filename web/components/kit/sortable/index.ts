@@ -3,4 +3,4 @@
 export * from './sortableSections';
 export { useDragSensors } from './useDragSensors';
 export { useSortableSections } from './useSortableSections';
-export type { SortableSections, SortableSectionsOptions } from './useSortableSections';
+export type { SortableSections } from './useSortableSections';

@@ -58,7 +58,7 @@ export function moveUpDownFor(ids: readonly string[], id: string): MoveUpDown | 
 }
 
 /** Short touch drags count as a press: the point where the finger lifted, else none. */
-export const TOUCH_RELEASE_MAX_PX = 8;
+const TOUCH_RELEASE_MAX_PX = 8;
 
 export interface TouchReleaseInput {
   readonly activatorEvent: Event;

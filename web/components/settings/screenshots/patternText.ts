@@ -5,7 +5,7 @@ import type { TFunction } from 'i18next';
 import { renderExportPattern, validateExportPattern } from '../../../domain/drawings/export';
 
 /** The sample drawing the preview and the dialog's example are named after (short id preview1). */
-export const PATTERN_PREVIEW_ID = 'preview-1234-5678-abcd-ef0123456789';
+const PATTERN_PREVIEW_ID = 'preview-1234-5678-abcd-ef0123456789';
 
 /** The first name an export under the pattern would take, for a drawing made now. */
 export function patternPreviewName(pattern: string, now: number = Date.now()): string {

@@ -6,8 +6,8 @@ import { lineTool } from './lineTool';
 import { rectTool } from './rectTool';
 import type { DrawToolRules } from './toolRules';
 
-export type { DrawOp, DrawToolRules } from './toolRules';
-export { textFieldBox, commitTextField, type TextCommit } from './textTool';
+export type { DrawToolRules } from './toolRules';
+export { textFieldBox, commitTextField } from './textTool';
 
 /** The rules of each tool that draws by dragging. */
 export const DRAW_TOOLS: Readonly<Record<ShapeTool, DrawToolRules>> = {

@@ -4,7 +4,7 @@
 import type { AnnotationGeometry, Point } from '../../drawings/annotations';
 import type { GestureOp } from '../types';
 
-export type DrawOp = Extract<GestureOp, { kind: 'draw' | 'draw-freehand' }>;
+type DrawOp = Extract<GestureOp, { kind: 'draw' | 'draw-freehand' }>;
 
 export interface DrawToolRules {
   /** The gesture started by a press at p, and its first (zero-sized) preview. */

@@ -7,8 +7,6 @@ export const MIN_ROW_TRACK = 320;
 export const MIN_COLUMN_TRACK = 350;
 /** From this width on the panels sit in a row. */
 export const ROW_LAYOUT_MIN_WIDTH = 730;
-/** A group's tab strip while tabs are shown. */
-export const TAB_STRIP_HEIGHT = 48;
 /** A zone wider than this (row layout) from a stored width may hold several panels in scroll mode. */
 export const MIN_RESIZED_ZONE_WIDTH = 380;
 /** The share of the width the zone takes when no width is stored. */

@@ -1,8 +1,8 @@
 // The card grid's metrics, shared by the zone layout and the notes grid.
 
-export const GRID_COLUMN_GAP = 16;
+const GRID_COLUMN_GAP = 16;
 export const GRID_MAX_CARD_WIDTH = 350;
-export const GRID_LIST_PADDING = 48;
+const GRID_LIST_PADDING = 48;
 /** The width one more column needs in the column count. */
 const GRID_COLUMN_STEP = 356;
 

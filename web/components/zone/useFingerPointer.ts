@@ -1,15 +1,15 @@
 import { useEffect, useState } from 'react';
 import { touchTrackerState } from '../../feature/desktop';
+import { useCoarsePointerMedia } from '../kit/useCoarsePointerMedia';
 import { COARSE_AFTER_TOUCH_MS, coarsenessAfter, type PointerInput } from './scrollDotsRules';
 
-const startsCoarse = () => typeof window.matchMedia === 'function' && window.matchMedia('(pointer: coarse)').matches;
-
 /**
- * Whether the pointer is a finger: at first as the media query says, then fine as soon as a real
- * mouse, pen or wheel is used, and coarse again shortly after a touch lifts.
+ * Whether the pointer is a finger: at first as the coarse-pointer media query says, then fine as
+ * soon as a real mouse, pen or wheel is used, and coarse again shortly after a touch lifts.
  */
-export function useCoarsePointer(): boolean {
-  const [coarse, setCoarse] = useState(startsCoarse);
+export function useFingerPointer(): boolean {
+  const media = useCoarsePointerMedia();
+  const [byInput, setByInput] = useState<boolean | null>(null);
   useEffect(() => {
     let timer: ReturnType<typeof setTimeout> | null = null;
     const apply = (input: PointerInput) => {
@@ -17,8 +17,8 @@ export function useCoarsePointer(): boolean {
       if (verdict === null) return;
       if (timer !== null) clearTimeout(timer);
       timer = null;
-      if (verdict === 'fine') setCoarse(false);
-      else timer = setTimeout(() => setCoarse(true), COARSE_AFTER_TOUCH_MS);
+      if (verdict === 'fine') setByInput(false);
+      else timer = setTimeout(() => setByInput(true), COARSE_AFTER_TOUCH_MS);
     };
     const pointer = (phase: 'down' | 'move' | 'up' | 'cancel') => (event: PointerEvent) =>
       apply({ kind: 'pointer', phase, pointerType: event.pointerType });
@@ -38,5 +38,5 @@ export function useCoarsePointer(): boolean {
       for (const [kind, listener] of listeners) window.removeEventListener(kind, listener, options);
     };
   }, []);
-  return coarse;
+  return byInput ?? media;
 }

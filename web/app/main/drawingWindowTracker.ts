@@ -6,13 +6,13 @@ import { busOf, createDrawingWindowMirror, createRemoteWindows } from '../../fea
 import {
   closeEntityWindows,
   listOpenEntityWindows,
+  evictableUnlessDirty,
   readWindowPresence,
-  setDrawingWindowDirtinessSource,
   WINDOW_PRESENCE_EVENT,
 } from '../../feature/windows';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { isDesktopRuntime } from '../../platform/runtime';
-import type { BootSeams, DrawingWindowTracker, RemoteDrawingWindows } from './seams';
+import type { DrawingWindowTracker, RemoteDrawingWindows } from './bootTypes';
 
 async function liveDrawingWindowIds(): Promise<string[]> {
   if (!isDesktopRuntime()) return [];
@@ -28,8 +28,7 @@ export function startDrawingWindowTracker(adapter: PlatformAdapter): DrawingWind
       }),
   });
   // Window eviction never closes a drawing window that holds unsaved edits.
-  setDrawingWindowDirtinessSource((id) => mirror.isDirty(id));
-  return { kind: 'drawing-window-tracker', mirror, adapter };
+  return { kind: 'drawing-window-tracker', mirror, adapter, isEvictable: evictableUnlessDirty((id) => mirror.isDirty(id)) };
 }
 
 export function createRemoteDrawingWindows(tracker: DrawingWindowTracker): RemoteDrawingWindows {
@@ -43,8 +42,3 @@ export function createRemoteDrawingWindows(tracker: DrawingWindowTracker): Remot
   });
   return { ...remote, prune: () => remote.pruneToLiveWindows() };
 }
-
-export const drawingWindowSeams: Pick<BootSeams, 'startDrawingWindowTracker' | 'createRemoteWindows'> = {
-  startDrawingWindowTracker,
-  createRemoteWindows: createRemoteDrawingWindows,
-};

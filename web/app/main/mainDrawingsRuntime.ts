@@ -1,5 +1,5 @@
-// The main window's drawing runtime put into the boot's seams: the drawings store with its provider,
-// the dirty drawings, the save registry (combined with the drawing windows), the close gate and its
+// The main window's drawing runtime as its boot sees it: the drawings store with its provider, the
+// dirty drawings, the save registry (combined with the drawing windows), the close gate and its
 // dialog, the exit answers, and the section reconciliation at start.
 
 import { createElement, Fragment, type ReactNode } from 'react';
@@ -14,12 +14,9 @@ import { drawingsEnabledSetting } from '../../platform/settings';
 import { createDrawingRuntime, DrawingsStoreProvider, type DrawingRuntime } from '../../stores/drawings-store';
 import { DrawingClosePromptHost } from '../../components/drawing-close';
 import { captureNotices } from './capture/captureNotices';
-import type { BootSeams, DrawingsRuntime, RemoteDrawingWindows } from './seams';
+import type { DrawingsRuntime, RemoteDrawingWindows } from './bootTypes';
 
 const DRAWING_EXIT_RESOLVED_EVENT = 'drawing-exit-resolved';
-
-/** The drawing runtime behind each boot runtime handed out here. */
-const runtimes = new WeakMap<DrawingsRuntime, DrawingRuntime>();
 
 function remotePortOf(
   remote: RemoteDrawingWindows | null,
@@ -36,9 +33,9 @@ export function reportCloseRefusal(error: unknown): void {
 }
 
 /** The boot's view of a page's drawing runtime. */
-export function bootDrawingsRuntime(runtime: DrawingRuntime, announce: () => Promise<void>): DrawingsRuntime {
+function bootDrawingsRuntime(adapter: PlatformAdapter, runtime: DrawingRuntime, announce: () => Promise<void>): DrawingsRuntime {
   const exitDeps = runtime;
-  const bootRuntime: DrawingsRuntime = {
+  return {
     confirmClosingTabs: runtime.gate.confirmClosingTabs,
     confirmReplacingTab: runtime.gate.confirmReplacingTab,
     confirmAppExit: async () => (await runtime.gate.confirmAppExit()) ?? 'proceed',
@@ -49,6 +46,13 @@ export function bootDrawingsRuntime(runtime: DrawingRuntime, announce: () => Pro
     announceExitResolved: async (decision) => {
       if (decision === 'save-all' || decision === 'discard-all') await announce();
     },
+    reconcileSectionOff: () =>
+      reconcileDrawingsSection({
+        isDrawingsEnabled: () => drawingsEnabledSetting.get(adapter),
+        listLiveDrawingIds: () => runtime.drawingsStore.listLiveDrawingIds(),
+        softDeleteDrawings: (ids) => runtime.drawingsStore.softDeleteDrawings(ids),
+      }),
+    drawingsDir: runtime.drawingsDir,
     promptHost: createElement(DrawingClosePromptHost, { runtime }),
     dirtyDrawings: {
       getDirtyIds: () => runtime.dirtyStore.getState().dirtyIds,
@@ -56,27 +60,15 @@ export function bootDrawingsRuntime(runtime: DrawingRuntime, announce: () => Pro
     },
     wrap: (children: ReactNode) => createElement(DrawingsStoreProvider, { runtime }, createElement(Fragment, null, children)),
   };
-  runtimes.set(bootRuntime, runtime);
-  return bootRuntime;
 }
 
-export const drawingsRuntimeSeams: Pick<BootSeams, 'createDrawingsRuntime' | 'reconcileDrawingsOff'> = {
-  createDrawingsRuntime: async (adapter: PlatformAdapter, remote: RemoteDrawingWindows | null) => {
-    const port = remotePortOf(remote);
-    const runtime = createDrawingRuntime(adapter, getDeviceId(adapter), { remote: port, reportCloseRefusal });
-    const announce = async () => {
-      if (port?.announceExitResolved) await port.announceExitResolved();
-      else await adapter.emitEvent(DRAWING_EXIT_RESOLVED_EVENT, {});
-    };
-    return bootDrawingsRuntime(runtime, announce);
-  },
-  reconcileDrawingsOff: async (adapter, bootRuntime) => {
-    const runtime = runtimes.get(bootRuntime);
-    if (runtime === undefined) return 0;
-    return reconcileDrawingsSection({
-      isDrawingsEnabled: () => drawingsEnabledSetting.get(adapter),
-      listLiveDrawingIds: () => runtime.drawingsStore.listLiveDrawingIds(),
-      softDeleteDrawings: (ids) => runtime.drawingsStore.softDeleteDrawings(ids),
-    });
-  },
-};
+/** The main window's drawings runtime, answering the drawing windows through `remote`. */
+export async function createMainDrawingsRuntime(adapter: PlatformAdapter, remote: RemoteDrawingWindows | null): Promise<DrawingsRuntime> {
+  const port = remotePortOf(remote);
+  const runtime = createDrawingRuntime(adapter, getDeviceId(adapter), { remote: port, reportCloseRefusal });
+  const announce = async () => {
+    if (port?.announceExitResolved) await port.announceExitResolved();
+    else await adapter.emitEvent(DRAWING_EXIT_RESOLVED_EVENT, {});
+  };
+  return bootDrawingsRuntime(adapter, runtime, announce);
+}

@@ -5,7 +5,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { createCapture, newId } from '../../domain/drawings/testSupport';
 import { initTextResource } from '../../locales';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
-import { drawingFileSeams } from './drawingFileSeams';
+import { drawingFileScans } from './drawingFileScans';
 
 const host = setUpSqlHost({ each: true });
 
@@ -24,7 +24,7 @@ describe('the backdrop scan at start', () => {
     const dir = path.join(host.dataDir, 'drawings');
     await fs.mkdir(dir, { recursive: true });
     for (let i = 0; i < 2; i += 1) await fs.writeFile(path.join(dir, `${newId()}.png`), 'png');
-    await drawingFileSeams.cleanupOrphanBackdrops(host.adapter('main'));
+    await drawingFileScans.orphanBackdrops(host.adapter('main'));
     expect(show).toHaveBeenCalledTimes(1);
     expect(show.mock.calls[0]?.[0]).toMatchObject({
       color: 'yellow',
@@ -37,7 +37,7 @@ describe('the backdrop scan at start', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const show = vi.spyOn(notifications, 'show').mockReturnValue('id');
     const main = host.adapter('main');
-    await drawingFileSeams.cleanupOrphanBackdrops(main);
+    await drawingFileScans.orphanBackdrops(main);
     expect(show).not.toHaveBeenCalled();
 
     const trash = path.join(host.dataDir, 'drawings', '.trash');
@@ -45,7 +45,7 @@ describe('the backdrop scan at start', () => {
     const drawing = await createCapture(main);
     await fs.writeFile(path.join(trash, `${drawing.id}.1.png`), 'a');
     await fs.writeFile(path.join(trash, `${drawing.id}.2.png`), 'b');
-    await drawingFileSeams.cleanupOrphanBackdrops(main);
+    await drawingFileScans.orphanBackdrops(main);
     expect(show.mock.calls[0]?.[0]).toMatchObject({ color: 'red', title: 'Подложки с расходящимися копиями' });
     expect(String(show.mock.calls[0]?.[0].message)).toContain('в карантине: 1.');
   });

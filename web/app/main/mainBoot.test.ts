@@ -1,0 +1,181 @@
+// @vitest-environment jsdom
+// The main window's boot over fakes of its parts (the drawing windows, scans, drawings runtime and
+// stores) on the real database: the order of the steps, what each hands to the next, and which
+// failures end the boot.
+import * as fs from 'node:fs';
+import * as path from 'node:path';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { TOMBSTONE_GC_LAST_RUN_KEY } from '../../domain/purge/tombstoneGc';
+import { getDirtyDrawingIds, installDirtyDrawingsSource, cleanDrawingsSource } from '../../stores/dirty-drawings';
+import type { DrawingWindowMirror } from '../../feature/drawing-windows';
+import { initTextResource } from '../../locales';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
+import type { DrawingsRuntime, DrawingWindowTracker, RemoteDrawingWindows, StoreStep } from './bootTypes';
+import { runMainBoot, type MainBootParts } from './mainBoot';
+
+const host = setUpSqlHost({ each: true });
+
+beforeAll(() => initTextResource());
+
+/** A guard against a hang only: the conditions below are what the tests wait for. */
+const HANG_GUARD = { timeout: 60_000, interval: 20 };
+
+afterEach(async () => {
+  // The boot starts the daily copy and the tombstone clean-up without waiting; both end before the host goes.
+  await vi.waitFor(() => {
+    expect(fs.readdirSync(path.join(host.dataDir, 'backups')).filter((name) => name.endsWith('.db'))).toHaveLength(1);
+    expect(host.adapter('main').getSetting(TOMBSTONE_GC_LAST_RUN_KEY)).not.toBeNull();
+  }, HANG_GUARD);
+  installDirtyDrawingsSource(cleanDrawingsSource);
+  vi.restoreAllMocks();
+});
+
+type Step = keyof MainBootParts['scans'] | 'tracker' | 'remote' | 'clickProbe' | 'runtime' | 'reconcile' | `store ${string}`;
+
+/** Fakes of every part, each writing its step to `steps`; `overrides` replaces some of them. */
+function fakeParts(overrides: { scans?: Partial<MainBootParts['scans']>; reconcile?: () => Promise<number>; stores?: StoreStep[] } = {}) {
+  const steps: Step[] = [];
+  const dirty: ReadonlySet<string> = new Set(['d7']);
+  const tracker: DrawingWindowTracker = {
+    kind: 'drawing-window-tracker',
+    mirror: {} as DrawingWindowMirror,
+    adapter: host.adapter('main'),
+    isEvictable: (ref) => ref.id !== 'kept',
+  };
+  const remote = { prune: async () => {} } as RemoteDrawingWindows;
+  const runtime: DrawingsRuntime = {
+    confirmClosingTabs: async () => ({ verdict: 'proceed', parked: [], refused: [] }),
+    confirmReplacingTab: async () => 'proceed',
+    confirmAppExit: async () => 'proceed',
+    saveAllDirty: async () => {},
+    discardAllDirty: async () => {},
+    drainDrawingSaveTails: async () => {},
+    notifySectionOff: () => {},
+    announceExitResolved: async () => {},
+    reconcileSectionOff: async () => {
+      steps.push('reconcile');
+      return (overrides.reconcile ?? (async () => 0))();
+    },
+    drawingsDir: async () => null,
+    promptHost: null,
+    dirtyDrawings: { getDirtyIds: () => dirty, subscribe: () => () => {} },
+    wrap: (children) => children,
+  };
+  const scan = (name: keyof MainBootParts['scans']) => async () => {
+    steps.push(name);
+    await overrides.scans?.[name]?.(tracker.adapter);
+  };
+  const store =
+    (name: string): StoreStep =>
+    async (context) => {
+      steps.push(`store ${name}`);
+      expect(context.notesStore.getState().view).toBe('notes');
+      return [{ name, wrap: (children) => children }];
+    };
+  const parts: MainBootParts = {
+    createPlatformAdapter: () => tracker.adapter,
+    desktop: false,
+    startDrawingWindowTracker: (adapter) => {
+      expect(adapter).toBe(tracker.adapter);
+      steps.push('tracker');
+      return tracker;
+    },
+    createRemoteWindows: (given) => {
+      expect(given).toBe(tracker);
+      steps.push('remote');
+      return remote;
+    },
+    installClickProbe: () => void steps.push('clickProbe'),
+    scans: {
+      orphanBackdrops: scan('orphanBackdrops'),
+      staleThumbnails: scan('staleThumbnails'),
+      staleCaptureFrames: scan('staleCaptureFrames'),
+      orphanDraftFiles: scan('orphanDraftFiles'),
+    },
+    createDrawingsRuntime: async (_adapter, given) => {
+      expect(given).toBe(remote);
+      steps.push('runtime');
+      return runtime;
+    },
+    stores: overrides.stores ?? [store('tags'), store('chips'), store('tasks')],
+  };
+  return { parts, steps, tracker, runtime };
+}
+
+describe('the main window boot', () => {
+  it('runs its parts in order and hands each what the one before made', async () => {
+    const { parts, steps, tracker, runtime } = fakeParts();
+    const boot = await runMainBoot(parts);
+    expect(steps).toEqual([
+      'tracker',
+      'clickProbe',
+      'orphanBackdrops',
+      'staleThumbnails',
+      'staleCaptureFrames',
+      'remote',
+      'runtime',
+      'orphanDraftFiles',
+      'reconcile',
+      'store tags',
+      'store chips',
+      'store tasks',
+    ]);
+    expect(boot.drawings).toBe(runtime);
+    expect(boot.isEvictable).toBe(tracker.isEvictable);
+    expect(boot.stores.map((store) => store.name)).toEqual(['tags', 'chips', 'tasks']);
+    expect([...getDirtyDrawingIds()]).toEqual(['d7']);
+  });
+
+  it.each([
+    {
+      name: 'a started scan',
+      scans: { staleThumbnails: () => Promise.reject(new Error('gone')) },
+      logged: 'drawings: stale thumbnail scan failed',
+    },
+    {
+      name: 'the drafts scan',
+      scans: { orphanDraftFiles: () => Promise.reject(new Error('gone')) },
+      logged: 'drawings: orphan draft scan failed',
+    },
+    {
+      name: 'the section reconciliation',
+      reconcile: () => Promise.reject(new Error('gone')),
+      logged: 'drawings: section reconciliation failed',
+    },
+  ])('logs a failure of $name and boots on', async ({ scans, reconcile, logged }) => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { parts, steps } = fakeParts({ ...(scans ? { scans } : {}), ...(reconcile ? { reconcile } : {}) });
+    const boot = await runMainBoot(parts);
+    await vi.waitFor(() => expect(error).toHaveBeenCalledWith(logged, expect.any(Error)), HANG_GUARD);
+    expect(steps).toContain('reconcile');
+    expect(boot.stores.map((store) => store.name)).toEqual(['tags', 'chips', 'tasks']);
+  });
+
+  it('says how many drawings moved to the trash while the section is off', async () => {
+    const info = vi.spyOn(console, 'info').mockImplementation(() => {});
+    const { parts } = fakeParts({ reconcile: async () => 2 });
+    await runMainBoot(parts);
+    expect(info).toHaveBeenCalledWith('drawings: section is off, 2 live drawing(s) moved to Trash');
+  });
+
+  it('ends at a store that cannot be made, before the stores after it', async () => {
+    const made: string[] = [];
+    const { parts } = fakeParts({
+      stores: [
+        async () => {
+          made.push('tags');
+          return [];
+        },
+        async () => {
+          throw new Error('no chips');
+        },
+        async () => {
+          made.push('tasks');
+          return [];
+        },
+      ],
+    });
+    await expect(runMainBoot(parts)).rejects.toThrow('no chips');
+    expect(made).toEqual(['tags']);
+  });
+});
