@@ -7,7 +7,6 @@ import type { EntityAction } from '../../domain/selection';
 import type { Workspace } from '../../domain/workspace';
 import { reportDrawingFailureFor } from '../../feature/drawing-actions';
 import type { Drawing } from '../../domain/drawings';
-import { reportFailure } from '../../platform/notifications';
 import type { DrawingsStore } from '../../stores/drawings-store';
 import type { NotesStore } from '../../stores/notes-store';
 import { confirmRemoveDrawing } from '../drawing-actions/confirmRemoveDrawings';
@@ -90,10 +89,7 @@ export function useDrawingHeaderActions(input: DrawingHeaderInput): HeaderAction
       groupId,
       isWide,
       moveGroup: (group, delta) => notes.moveGroup(group, delta),
-      split: () =>
-        void notes
-          .splitGroup(groupId)
-          .catch((error: unknown) => reportFailure(t, '[tabs] failed to split the panel', 'editor.splitPanelFailedTitle', error)),
+      split: () => notes.splitGroup(groupId),
       close: () => void notes.closeDrawingTab(id, groupId).catch((error: unknown) => reportDrawingFailureFor(t, 'close', error)),
     });
     return { left, navigation, moves, panel };

@@ -134,10 +134,7 @@ export function useNoteHeaderActions({
       groupId,
       isWide,
       moveGroup: (group, delta) => store.moveGroup(group, delta),
-      split: () =>
-        void store
-          .splitGroup(groupId)
-          .catch((err: unknown) => reportFailure(t, '[tabs] failed to split the panel', 'editor.splitPanelFailedTitle', err)),
+      split: () => store.splitGroup(groupId),
       close: () =>
         void closeThisPanel().catch((err: unknown) => reportFailure(t, '[tabs] failed to close tabs', 'editor.closeTabsFailedTitle', err)),
     });

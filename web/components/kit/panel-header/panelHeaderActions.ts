@@ -1,5 +1,6 @@
 import type { TFunction } from 'i18next';
 import { isEdgeGroup, type Workspace } from '../../../domain/workspace';
+import { reportFailure } from '../../../platform/notifications';
 import { GLYPHS } from '../icons';
 import type { HeaderAction } from './headerActions';
 
@@ -8,7 +9,8 @@ export interface PanelHeaderInput {
   readonly groupId: string;
   readonly isWide: boolean;
   readonly moveGroup: (groupId: string, delta: -1 | 1) => unknown;
-  readonly split: () => void;
+  /** Opens a new panel beside this one; a failure is reported. */
+  readonly split: () => Promise<unknown>;
   readonly close: () => void;
 }
 
@@ -41,7 +43,8 @@ export function panelHeaderActions(
       key: 'split',
       label: isWide ? t('actions.openPanelRight') : t('actions.openPanelDown'),
       glyph: isWide ? GLYPHS.splitRight : GLYPHS.splitDown,
-      onSelect: split,
+      onSelect: () =>
+        void split().catch((err: unknown) => reportFailure(t, '[tabs] failed to split the panel', 'editor.splitPanelFailedTitle', err)),
     },
     { key: 'close', label: t('actions.close'), glyph: GLYPHS.close, onSelect: close },
   ];
