@@ -12,7 +12,7 @@ const SCREEN_IMPORTS = {
   colors: ['tags'],
   'drawing-actions': ['drawing-windows', 'drawings-section', 'selection'],
   'drawing-close': ['selection'],
-  'drawing-panel': ['annotation', 'drawing-actions', 'drawing-toolbar', 'drawing-windows', 'editor'],
+  'drawing-panel': ['annotation', 'drawing-actions', 'drawing-toolbar', 'drawing-windows'],
   'drawing-toolbar': ['annotation'],
   'drawings-place': ['drawing-actions', 'filters', 'notes', 'place', 'selection'],
   'drawings-section': ['selection'],

@@ -5,15 +5,17 @@ import { useColorDisplayName, usePinnedColorsStore, usePinnedColorsStoreApi, typ
 import { useFilterChipsStore } from '../../stores/filter-chips';
 import { RowMenu, useRowContextMenu } from '../menus';
 import {
+  InlineNameInput,
   MANAGE_ROW_IGNORE,
   ManagementPage,
+  ManagementRow,
   managementRowMenu,
   moveUpDownFor,
   PinnedRows,
   sortableSectionsFor,
   useSortableSections,
 } from '../kit/management';
-import { ColorManageRow } from './ColorManageRow';
+import { ColorSwatch } from './ColorSwatch';
 import { useColorActions } from './useColorActions';
 import { useOpenColorAsFilter } from './useOpenColorAsFilter';
 
@@ -73,24 +75,34 @@ export function ColorsManagement({ editMode, onToggleEditMode, onShowList }: Col
     actions.rename(key, name);
   };
   const rowOf = (key: ColorKey, group: 'pinned' | 'inUse' | 'free') => (
-    <ColorManageRow
+    <ManagementRow
       key={key}
-      colorKey={key}
-      name={nameOf(key)}
-      pinned={group === 'pinned'}
-      free={group === 'free'}
+      id={key}
+      testKey={key}
       editMode={editMode}
       sortable={sortable && group === 'pinned'}
       highlighted={chipColors.includes(key)}
       drop={dnd.dropIndicatorFor(key)}
-      renaming={renaming === key}
-      onStartRename={setRenaming}
-      onCommitRename={commitRename}
-      onCancelRename={() => setRenaming(null)}
-      onTogglePin={togglePin}
-      onOpen={open}
       onContextMenu={rowMenu.handleContextMenu}
       touchMenu={rowMenu.touchMenu}
+      pinned={group === 'pinned'}
+      onTogglePin={() => togglePin(key)}
+      name={nameOf(key)}
+      icon={() => <ColorSwatch colorKey={key} size="sm" />}
+      iconFilled={false}
+      nameProps={{ 'data-color-name': key }}
+      // A colour neither pinned nor carried by a note is shown, not opened.
+      {...(editMode ? { onNameClick: () => setRenaming(key) } : group === 'free' ? {} : { onNameClick: () => open(key) })}
+      renameField={
+        renaming === key ? (
+          <InlineNameInput
+            value={nameOf(key)}
+            label={t('colors.renamePlaceholder')}
+            onCommit={(text) => commitRename(key, text)}
+            onCancel={() => setRenaming(null)}
+          />
+        ) : null
+      }
     />
   );
 

@@ -1,11 +1,7 @@
-import { Menu } from '@mantine/core';
-import { Fragment, useMemo } from 'react';
-import { useTranslation } from 'react-i18next';
-import { Icon } from '../../platform/theme';
+import { useMemo } from 'react';
 import { useDrawingsStore, type DrawingRecord } from '../../stores/drawings-store';
-import { RowContextMenu } from '../menus';
 import type { TagsColorAnchor } from '../selection';
-import { actionGlyph } from '../kit/actionGlyphs';
+import { EntityActionMenu } from '../kit/EntityActionMenu';
 import { useDrawingActionEntries } from './useDrawingActionEntries';
 import { useDrawingActionHandlers } from './useDrawingActionHandlers';
 
@@ -28,7 +24,7 @@ export interface DrawingContextMenuProps {
   readonly onEditTagsColor?: (id: string, mode: 'tags' | 'color', anchor: TagsColorAnchor) => void;
 }
 
-/** The context menu of one drawing or of several: the actions that fit, grouped, destructive ones in red. */
+/** The context menu of one drawing or of several. */
 export function DrawingContextMenu({
   drawingIds,
   x,
@@ -41,7 +37,6 @@ export function DrawingContextMenu({
   tagsColorAnchor,
   onEditTagsColor,
 }: DrawingContextMenuProps) {
-  const { t } = useTranslation();
   const byId = useDrawingsStore((s) => s.drawingsById);
   // Targets the store does not hold are dropped; with none left nothing opens.
   const drawings = useMemo(
@@ -66,31 +61,5 @@ export function DrawingContextMenu({
   const entries = useDrawingActionEntries('menu', drawings, buildHandlers);
 
   if (drawings.length === 0) return null;
-  return (
-    <RowContextMenu x={x} y={y} onClose={onClose} rowContextMenuMarker>
-      {entries.map((entry) => (
-        <Fragment key={entry.id}>
-          {entry.dividerBefore && <Menu.Divider />}
-          <Menu.Item
-            color={entry.presentation.destructive ? 'red' : undefined}
-            disabled={entry.handler.disabled === true}
-            leftSection={
-              <Icon
-                codePoint={actionGlyph(entry.id, entry.presentation.labelKey === 'actions.unarchive')}
-                size="md"
-                filled={entry.presentation.filled}
-              />
-            }
-            data-row-menu-item={entry.id}
-            onClick={(event) => {
-              onClose();
-              entry.handler.run(event);
-            }}
-          >
-            {t(entry.presentation.labelKey)}
-          </Menu.Item>
-        </Fragment>
-      ))}
-    </RowContextMenu>
-  );
+  return <EntityActionMenu kind="drawing" entries={entries} x={x} y={y} onClose={onClose} />;
 }

@@ -1,11 +1,10 @@
 import { useMemo } from 'react';
-import { actionEntries, bulkActionsFor, faceOf, menuActionsFor, type ActionEntry, type ActionSurface } from '../../domain/selection';
+import { surfaceEntries, type ActionEntry, type ActionFace, type ActionSurface } from '../../domain/selection';
 import { useNotesStore } from '../../stores/notes-store';
 import type { DrawingRecord } from '../../stores/drawings-store';
 import { drawingItemState, permanentDrawingTabs } from './drawingItemState';
 import { useDrawingActionContext } from './useDrawingActionContext';
 import type { DrawingHandlers } from './useDrawingActionHandlers';
-import type { ActionFace } from '../../domain/selection';
 
 /**
  * The entries of the menu (one drawing: its own actions; several: what fits them) or of the
@@ -21,9 +20,6 @@ export function useDrawingActionEntries(
   return useMemo(() => {
     const tabs = permanentDrawingTabs(workspace);
     const states = drawings.map((d) => drawingItemState(d, tabs));
-    const face = faceOf(states);
-    const single = surface === 'menu' && drawings.length === 1;
-    const actions = single ? menuActionsFor('drawing', 'menu', states[0]!, context) : bulkActionsFor('drawing', surface, states, context);
-    return actionEntries('drawing', actions, face, buildHandlers(drawings, face));
+    return surfaceEntries('drawing', surface, states, context, (face) => buildHandlers(drawings, face));
   }, [workspace, drawings, surface, context, buildHandlers]);
 }

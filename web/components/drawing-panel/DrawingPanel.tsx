@@ -21,10 +21,10 @@ import { DrawingRenameField } from '../drawing-actions/DrawingRenameField';
 import { useRemoveDrawings } from '../drawing-actions/useRemoveDrawings';
 import { useRestoreDrawings } from '../drawing-actions/useRestoreDrawings';
 import { DrawingCanvasScroll, DrawingToolbar, useDrawingView } from '../drawing-toolbar';
-import { EditorPanelHeader } from '../editor/EditorPanelHeader';
+import { PanelHeader } from '../kit/panel-header/PanelHeader';
 import { DrawingModeSegment } from './DrawingModeSegment';
 import { DrawingPanelState } from './DrawingPanelState';
-import { DrawingTrashBanner } from './DrawingTrashBanner';
+import { TrashBanner } from '../kit/TrashBanner';
 import { useBackdropPicture } from './useBackdropPicture';
 import { BackdropUnreadableNotice } from './BackdropUnreadableNotice';
 import { useBuildDraft } from './useBuildDraft';
@@ -305,7 +305,7 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
       onPointerDownCapture={activate}
     >
       {!fullscreen && row !== null && (
-        <EditorPanelHeader
+        <PanelHeader
           actions={headerActions}
           active={!isWindow && activePanel && workspace.groups.length > 1}
           segmented={
@@ -322,7 +322,7 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
           }
         />
       )}
-      {trashed && !fullscreen && <DrawingTrashBanner onRestore={onRestore} />}
+      {trashed && !fullscreen && <TrashBanner kind="drawing" onRestore={onRestore} />}
       {backdrop.unreadable && displayed?.hasBackdrop !== false && <BackdropUnreadableNotice />}
       {ready ? (
         <>

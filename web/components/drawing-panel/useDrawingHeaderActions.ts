@@ -3,15 +3,17 @@
 
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { isEdgeGroup, type Workspace } from '../../domain/workspace';
+import type { EntityAction } from '../../domain/selection';
+import type { Workspace } from '../../domain/workspace';
 import { reportDrawingFailureFor } from '../../feature/drawing-actions';
 import type { Drawing } from '../../domain/drawings';
-import { reportFailure } from '../../platform/notifications';
 import type { DrawingsStore } from '../../stores/drawings-store';
 import type { NotesStore } from '../../stores/notes-store';
 import { confirmRemoveDrawing } from '../drawing-actions/confirmRemoveDrawings';
 import type { DrawingWindowAction } from '../drawing-toolbar';
-import type { HeaderAction, HeaderActionGroups } from '../editor/headerActions';
+import { entityHeaderAction, headerFace } from '../kit/panel-header/entityHeaderAction';
+import type { HeaderAction, HeaderActionGroups } from '../kit/panel-header/headerActions';
+import { panelHeaderActions } from '../kit/panel-header/panelHeaderActions';
 import { GLYPHS } from '../kit/icons';
 
 export interface DrawingHeaderInput {
@@ -51,36 +53,22 @@ export function useDrawingHeaderActions(input: DrawingHeaderInput): HeaderAction
       onSelect: onExport,
     };
 
+    const face = headerFace(row.isPinned, row.isArchived);
+    const action = (name: EntityAction, onSelect: () => void) => entityHeaderAction(t, 'drawing', name, face, onSelect);
     const left: HeaderAction[] = row.isDeleted
-      ? [
-          exportAction,
-          { key: 'restore', label: t('actions.restore'), glyph: GLYPHS.restore, onSelect: onRestore },
-          {
-            key: 'deleteForever',
-            label: t('actions.deleteForever'),
-            glyph: GLYPHS.deleteForever,
-            danger: true,
-            onSelect: remove('forever'),
-          },
-        ]
+      ? [exportAction, action('restore', onRestore), action('deleteForever', remove('forever'))]
       : [
-          ...(fullscreen ? [] : [{ key: 'rename', label: t('actions.rename'), glyph: GLYPHS.edit, onSelect: onRename }]),
-          {
-            key: 'pin',
-            label: row.isPinned ? t('actions.unpin') : t('actions.pin'),
-            glyph: GLYPHS.pin,
-            active: row.isPinned,
-            onSelect: attempt('pin', () => drawings.setDrawingsPinned([id], !row.isPinned)),
-          },
-          {
-            key: 'archive',
-            label: row.isArchived ? t('actions.unarchive') : t('actions.archive'),
-            glyph: row.isArchived ? GLYPHS.unarchive : GLYPHS.archive,
-            active: row.isArchived,
-            onSelect: attempt('archive', () => drawings.setDrawingsArchived([id], !row.isArchived)),
-          },
+          ...(fullscreen ? [] : [action('rename', onRename)]),
+          action(
+            'pin',
+            attempt('pin', () => drawings.setDrawingsPinned([id], !row.isPinned)),
+          ),
+          action(
+            'archive',
+            attempt('archive', () => drawings.setDrawingsArchived([id], !row.isArchived)),
+          ),
           exportAction,
-          { key: 'delete', label: t('actions.delete'), glyph: GLYPHS.delete, onSelect: remove('trash') },
+          action('delete', remove('trash')),
         ];
 
     const navigation: HeaderAction[] =
@@ -95,46 +83,15 @@ export function useDrawingHeaderActions(input: DrawingHeaderInput): HeaderAction
             },
           ];
 
-    const moves: HeaderAction[] = [];
-    const panel: HeaderAction[] = [];
-    if (!isWindow) {
-      if (workspace.groups.length > 1) {
-        const move = (delta: -1 | 1) => () => notes.moveGroup(groupId, delta);
-        moves.push(
-          {
-            key: 'moveBack',
-            label: isWide ? t('actions.movePanelLeft') : t('actions.movePanelUp'),
-            glyph: isWide ? GLYPHS.moveLeft : GLYPHS.moveUp,
-            disabled: isEdgeGroup(workspace, groupId, -1),
-            onSelect: move(-1),
-          },
-          {
-            key: 'moveForward',
-            label: isWide ? t('actions.movePanelRight') : t('actions.movePanelDown'),
-            glyph: isWide ? GLYPHS.moveRight : GLYPHS.moveDown,
-            disabled: isEdgeGroup(workspace, groupId, 1),
-            onSelect: move(1),
-          },
-        );
-      }
-      panel.push(
-        {
-          key: 'split',
-          label: isWide ? t('actions.openPanelRight') : t('actions.openPanelDown'),
-          glyph: isWide ? GLYPHS.splitRight : GLYPHS.splitDown,
-          onSelect: () =>
-            void notes
-              .splitGroup(groupId)
-              .catch((error: unknown) => reportFailure(t, '[tabs] failed to split the panel', 'editor.splitPanelFailedTitle', error)),
-        },
-        {
-          key: 'close',
-          label: t('actions.close'),
-          glyph: GLYPHS.close,
-          onSelect: () => void notes.closeDrawingTab(id, groupId).catch((error: unknown) => reportDrawingFailureFor(t, 'close', error)),
-        },
-      );
-    }
+    if (isWindow) return { left, navigation, moves: [], panel: [] };
+    const { moves, panel } = panelHeaderActions(t, {
+      workspace,
+      groupId,
+      isWide,
+      moveGroup: (group, delta) => notes.moveGroup(group, delta),
+      split: () => notes.splitGroup(groupId),
+      close: () => void notes.closeDrawingTab(id, groupId).catch((error: unknown) => reportDrawingFailureFor(t, 'close', error)),
+    });
     return { left, navigation, moves, panel };
   }, [row, groupId, isWindow, isWide, workspace, notes, drawings, windowAction, fullscreen, onRename, onExport, onRemove, onRestore, t]);
 }

@@ -4,9 +4,9 @@ import { cachedNote, useNotesStore, useNotesStoreApi } from '../../stores/notes-
 import { reportFailure } from '../../platform/notifications';
 import { isAndroid, isDesktopRuntime } from '../../platform/runtime';
 import { editorNoteColorSetting, tasksEnabledSetting, useSetting, windowsEnabledSetting } from '../../platform/settings';
-import { EditorPanelHeader } from './EditorPanelHeader';
+import { PanelHeader } from '../kit/panel-header/PanelHeader';
 import { NoteEditorHost, type NoteEditorHandle } from './NoteEditorHost';
-import { TrashBanner } from './TrashBanner';
+import { TrashBanner } from '../kit/TrashBanner';
 import { NotePanelBody } from './panes/NotePanelBody';
 import { useNotePanelLinks } from './panes/useNotePanelLinks';
 import { useNoteCopies } from './useNoteCopies';
@@ -185,7 +185,7 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
       }}
       onClick={onPanelClick}
     >
-      <EditorPanelHeader
+      <PanelHeader
         actions={actions}
         active={groupActive && workspace.groups.length > 1}
         segmented={links.segmented}
@@ -194,6 +194,7 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
       />
       {!compact && trashed && (
         <TrashBanner
+          kind="note"
           onRestore={() =>
             void store
               .restore(note.id)

@@ -1,7 +1,6 @@
 // The note editor panel and its CodeMirror pieces.
 export { EditorPanel } from './EditorPanel';
 export type { EditorPanelProps } from './EditorPanel';
-export { EditorPanelHeader } from './EditorPanelHeader';
 export type { NoteEditorHandle } from './NoteEditorHost';
 export { NoteEditorHost } from './NoteEditorHost';
 export { buildEditorExtensions, createEditorCompartments } from './buildEditorExtensions';
@@ -9,7 +8,6 @@ export type { EditorExtensionSlots } from './buildEditorExtensions';
 export { titleLineEnter, titleLineFacet } from './titleLine';
 export { placeholderTexts, titlePlaceholderExtension } from './titlePlaceholder';
 export { editorFindPhrases } from './editorFindPhrases';
-export { panelHeaderLayoutStep } from './panelHeaderLayoutStep';
 export { NoteSideServicesContext, repositoryNoteSideServices } from './meta/noteSideServices';
 export type { NoteSideServices } from './meta/noteSideServices';
 export { tagsStoreSideServices } from './panes/tagsStoreSideServices';

@@ -1,6 +1,7 @@
 import { useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
-import { isEdgeGroup, noteRef, type Workspace } from '../../domain/workspace';
+import type { EntityAction } from '../../domain/selection';
+import { noteRef, type Workspace } from '../../domain/workspace';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud';
 import type { NoteRecord, NotesStore } from '../../stores/notes-store';
 import { openNoteWindow, useReturnToMain, useWindowEviction } from '../../feature/windows';
@@ -12,7 +13,9 @@ import { closePanelHandingKeys } from '../kit/closePanelHandingKeys';
 import { confirmDeleteNote } from './confirmDelete';
 import { holdKeys } from '../kit/heldKeys';
 import { windowTitleOf } from '../kit/windowTitle';
-import type { HeaderAction, HeaderActionGroups } from './headerActions';
+import { entityHeaderAction, headerFace } from '../kit/panel-header/entityHeaderAction';
+import type { HeaderAction, HeaderActionGroups } from '../kit/panel-header/headerActions';
+import { panelHeaderActions } from '../kit/panel-header/panelHeaderActions';
 
 export interface HeaderActionsInput {
   readonly note: NoteRecord;
@@ -51,64 +54,38 @@ export function useNoteHeaderActions({
         .then(() => reRead())
         .catch((err: unknown) => reportFailure(t, `[notes] failed to ${word} the note (own-panel action or its refresh)`, titleKey, err));
     };
-    const trashed = note.isDeleted;
-    const left: HeaderAction[] = trashed
+    const face = headerFace(note.isPinned, note.isArchived);
+    const remove = (mode: 'trash' | 'forever') => () => {
+      void confirmDeleteNote(t, mode).then(async (yes) => {
+        if (!yes) return;
+        try {
+          await (mode === 'trash' ? store.softDelete(id) : store.permanentlyDelete(id));
+          await closeThisPanel();
+        } catch (err) {
+          if (mode === 'trash') reportFailure(t, '[notes] failed to move the note to the trash', 'editor.trashFailedTitle', err);
+          else reportFailure(t, '[notes] failed to delete the note permanently', 'editor.deleteForeverFailedTitle', err);
+        }
+      });
+    };
+    const action = (name: EntityAction, onSelect: () => void) => entityHeaderAction(t, 'note', name, face, onSelect);
+    const left: HeaderAction[] = note.isDeleted
       ? [
-          {
-            key: 'restore',
-            label: t('actions.restore'),
-            glyph: GLYPHS.restore,
-            onSelect: own('restore', 'editor.restoreFailedTitle', () => store.restore(id)),
-          },
-          {
-            key: 'deleteForever',
-            label: t('actions.deleteForever'),
-            glyph: GLYPHS.deleteForever,
-            danger: true,
-            onSelect: () => {
-              void confirmDeleteNote(t, 'forever').then(async (yes) => {
-                if (!yes) return;
-                try {
-                  await store.permanentlyDelete(id);
-                  await closeThisPanel();
-                } catch (err) {
-                  reportFailure(t, '[notes] failed to delete the note permanently', 'editor.deleteForeverFailedTitle', err);
-                }
-              });
-            },
-          },
+          action(
+            'restore',
+            own('restore', 'editor.restoreFailedTitle', () => store.restore(id)),
+          ),
+          action('deleteForever', remove('forever')),
         ]
       : [
-          {
-            key: 'pin',
-            label: note.isPinned ? t('actions.unpin') : t('actions.pin'),
-            glyph: GLYPHS.pin,
-            active: note.isPinned,
-            onSelect: own('pin', 'editor.pinFailedTitle', () => store.setPinned(id, !note.isPinned)),
-          },
-          {
-            key: 'archive',
-            label: note.isArchived ? t('actions.unarchive') : t('actions.archive'),
-            glyph: note.isArchived ? GLYPHS.unarchive : GLYPHS.archive,
-            active: note.isArchived,
-            onSelect: own('archive', 'editor.archiveFailedTitle', () => store.setArchived(id, !note.isArchived)),
-          },
-          {
-            key: 'delete',
-            label: t('actions.delete'),
-            glyph: GLYPHS.delete,
-            onSelect: () => {
-              void confirmDeleteNote(t, 'trash').then(async (yes) => {
-                if (!yes) return;
-                try {
-                  await store.softDelete(id);
-                  await closeThisPanel();
-                } catch (err) {
-                  reportFailure(t, '[notes] failed to move the note to the trash', 'editor.trashFailedTitle', err);
-                }
-              });
-            },
-          },
+          action(
+            'pin',
+            own('pin', 'editor.pinFailedTitle', () => store.setPinned(id, !note.isPinned)),
+          ),
+          action(
+            'archive',
+            own('archive', 'editor.archiveFailedTitle', () => store.setArchived(id, !note.isArchived)),
+          ),
+          action('delete', remove('trash')),
         ];
 
     const navigation: HeaderAction[] = [];
@@ -154,62 +131,31 @@ export function useNoteHeaderActions({
       });
     }
 
-    const moves: HeaderAction[] = [];
-    const panel: HeaderAction[] = [];
-    if (!isWindow && groupId !== undefined) {
-      if (workspace.groups.length > 1) {
-        const move = (delta: -1 | 1) => () => store.moveGroup(groupId, delta);
-        moves.push(
-          {
-            key: 'moveBack',
-            label: isWide ? t('actions.movePanelLeft') : t('actions.movePanelUp'),
-            glyph: isWide ? GLYPHS.moveLeft : GLYPHS.moveUp,
-            disabled: isEdgeGroup(workspace, groupId, -1),
-            onSelect: move(-1),
-          },
-          {
-            key: 'moveForward',
-            label: isWide ? t('actions.movePanelRight') : t('actions.movePanelDown'),
-            glyph: isWide ? GLYPHS.moveRight : GLYPHS.moveDown,
-            disabled: isEdgeGroup(workspace, groupId, 1),
-            onSelect: move(1),
-          },
-        );
-      }
-      if (isAndroid()) {
-        panel.push({
-          key: 'newNote',
-          label: t('actions.newNote'),
-          glyph: GLYPHS.newNote,
-          onSelect: () => {
-            const keys = holdKeys();
-            store.createNoteInGroup(groupId).catch((err: unknown) => {
-              keys.cancel();
-              reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
-            });
-          },
-        });
-      }
-      panel.push(
-        {
-          key: 'split',
-          label: isWide ? t('actions.openPanelRight') : t('actions.openPanelDown'),
-          glyph: isWide ? GLYPHS.splitRight : GLYPHS.splitDown,
-          onSelect: () =>
-            void store
-              .splitGroup(groupId)
-              .catch((err: unknown) => reportFailure(t, '[tabs] failed to split the panel', 'editor.splitPanelFailedTitle', err)),
+    if (isWindow || groupId === undefined) return { left, navigation, moves: [], panel: [] };
+    const { moves, panel } = panelHeaderActions(t, {
+      workspace,
+      groupId,
+      isWide,
+      moveGroup: (group, delta) => store.moveGroup(group, delta),
+      split: () => store.splitGroup(groupId),
+      close: () =>
+        void closePanelHandingKeys(closeThisPanel, () => store.getState().workspace).catch((err: unknown) =>
+          reportFailure(t, '[tabs] failed to close tabs', 'editor.closeTabsFailedTitle', err),
+        ),
+    });
+    if (isAndroid()) {
+      panel.unshift({
+        key: 'newNote',
+        label: t('actions.newNote'),
+        glyph: GLYPHS.newNote,
+        onSelect: () => {
+          const keys = holdKeys();
+          store.createNoteInGroup(groupId).catch((err: unknown) => {
+            keys.cancel();
+            reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
+          });
         },
-        {
-          key: 'close',
-          label: t('actions.close'),
-          glyph: GLYPHS.close,
-          onSelect: () =>
-            void closePanelHandingKeys(closeThisPanel, () => store.getState().workspace).catch((err: unknown) =>
-              reportFailure(t, '[tabs] failed to close tabs', 'editor.closeTabsFailedTitle', err),
-            ),
-        },
-      );
+      });
     }
     return { left, navigation, moves, panel };
   }, [note, store, workspace, groupId, isWindow, isWide, windowsAvailable, reRead, closeThisPanel, t, adapter, isEvictable, returnToMain]);

@@ -1,12 +1,15 @@
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { Icon } from '../../platform/theme';
 import { filtersMatching, nameTakenBy } from '../../domain/filters';
 import { useFilterChipsStore, type FilterChipsSnapshot } from '../../stores/filter-chips';
 import { useSavedFiltersStore, useSavedFiltersStoreApi, type SavedFilter, type SavedFiltersState } from '../../stores/saved-filters-store';
 import { RowMenu, useRowContextMenu } from '../menus';
 import {
   MANAGE_ROW_IGNORE,
+  MANAGEMENT_GLYPHS,
   ManagementPage,
+  ManagementRow,
   managementRowMenu,
   moveUpDownFor,
   PinnedRows,
@@ -15,7 +18,8 @@ import {
 } from '../kit/management';
 import { CompositionDialog } from './CompositionDialog';
 import { DeleteFilterModal } from './DeleteFilterModal';
-import { SavedFilterRow } from './SavedFilterRow';
+import { FilterNameInput } from './FilterNameInput';
+import { FILTER_GLYPHS } from './filterGlyphs';
 import { useApplySavedFilter } from './useApplySavedFilter';
 import { useSavedFilterActions } from './useSavedFilterActions';
 import './filters.css';
@@ -69,27 +73,50 @@ export function SavedFiltersManagement({ editMode, onToggleEditMode, onShowList 
   };
 
   const rowOf = (filter: SavedFilter) => (
-    <SavedFilterRow
+    <ManagementRow
       key={filter.id}
-      filter={filter}
-      filters={filters}
+      id={filter.id}
+      testKey={filter.name}
       editMode={editMode}
       sortable={sortable && filter.isPinned}
-      active={filter.id === attachedId}
+      highlighted={filter.id === attachedId}
       drop={dnd.dropIndicatorFor(filter.id)}
-      renaming={renamingId === filter.id}
-      onStartRename={setRenamingId}
-      onRename={(f, name) => {
-        setRenamingId(null);
-        actions.rename(f, name);
-      }}
-      onStopRename={() => setRenamingId(null)}
-      onTogglePin={actions.togglePin}
-      onEditComposition={setComposing}
-      onDelete={setDeleting}
-      onApply={applyFromRow}
       onContextMenu={rowMenu.handleContextMenu}
       touchMenu={rowMenu.touchMenu}
+      pinned={filter.isPinned}
+      onTogglePin={() => actions.togglePin(filter)}
+      pinTestId="saved-filter-pin"
+      name={filter.name}
+      icon={(filled) => <Icon codePoint={FILTER_GLYPHS.savedFilter} size="md" className="manageRowIcon" filled={filled} />}
+      iconFilled={filter.id === attachedId}
+      nameProps={{
+        'aria-label': editMode ? `${t('savedFilters.rename')}: ${filter.name}` : filter.name,
+        'aria-current': filter.id === attachedId || undefined,
+        'data-saved-filter-name': filter.name,
+      }}
+      onNameClick={() => (editMode ? setRenamingId(filter.id) : applyFromRow(filter.id))}
+      renameField={
+        renamingId === filter.id ? (
+          <FilterNameInput
+            filter={filter}
+            filters={filters}
+            onRename={(name) => {
+              setRenamingId(null);
+              actions.rename(filter, name);
+            }}
+            onDone={() => setRenamingId(null)}
+          />
+        ) : null
+      }
+      editActions={[
+        {
+          label: t('savedFilters.editComposition'),
+          glyph: MANAGEMENT_GLYPHS.tune,
+          onClick: () => setComposing(filter),
+          testId: 'saved-filter-edit-composition',
+        },
+        { label: t('actions.delete'), glyph: MANAGEMENT_GLYPHS.delete, onClick: () => setDeleting(filter), testId: 'saved-filter-delete' },
+      ]}
     />
   );
 

@@ -14,7 +14,8 @@ import { noteBodyLinesSetting, useSetting } from '../../platform/settings';
 import type { CardContext } from '../list-place/cardContext';
 import { NoteItem } from './NoteItem';
 import { PeriodHeader } from '../list-place/PeriodHeader';
-import { PinnedBlock } from './PinnedBlock';
+import { PinnedBlock } from '../list-place/PinnedBlock';
+import { SortableNote } from './SortableNote';
 import { useElementWidth } from '../list-place/useElementWidth';
 import { useVirtualScroll, type ScrollMemory } from '../list-place/useVirtualScroll';
 
@@ -118,14 +119,41 @@ export function NotesRowsView(props: NotesRowsViewProps) {
           return (
             <PinnedBlock
               ids={row.itemIds}
+              className="notesPinnedBlock"
+              marker={{ 'data-pinned-block': '' }}
+              labels
               hasOthers={row.hasOthers}
-              mode={mode}
-              context={context}
-              template={tracks.template}
-              draggable={pinnedDraggable}
-              onReorder={onReorder}
+              {...(pinnedDraggable ? { onMove: onReorder } : {})}
+              {...(context.openMenuAt !== undefined ? { openMenuAt: context.openMenuAt } : {})}
               isLastBlock={index === lastIndex}
-              virtualized={virtualized}
+              renderItem={(item) =>
+                item.sortable ? (
+                  <SortableNote
+                    id={item.id}
+                    mode={mode}
+                    context={context}
+                    disabled={false}
+                    dropIndicator={item.dropIndicator}
+                    isLastRow={item.isLast}
+                    virtualized={virtualized}
+                  />
+                ) : (
+                  <NoteItem id={item.id} mode={mode} context={context} isLastRow={item.isLast} virtualized={virtualized} />
+                )
+              }
+              renderOverlay={(id) => (
+                <div className="notesDragOverlay">
+                  <NoteItem id={id} mode={mode} context={context} virtualized />
+                </div>
+              )}
+              frame={(items) => (
+                <div
+                  className={mode === 'grid' ? 'notesCardRow' : 'notesPinnedRows'}
+                  style={mode === 'grid' ? { gridTemplateColumns: tracks.template } : undefined}
+                >
+                  {items}
+                </div>
+              )}
             />
           );
         case 'header':

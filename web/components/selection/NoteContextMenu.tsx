@@ -1,11 +1,7 @@
-import { Menu } from '@mantine/core';
-import { Fragment, useMemo } from 'react';
-import { useTranslation } from 'react-i18next';
-import { actionEntries, bulkActionsFor, faceOf, menuActionsFor } from '../../domain/selection';
+import { useMemo } from 'react';
+import { surfaceEntries } from '../../domain/selection';
 import { useNotesStore } from '../../stores/notes-store';
-import { Icon } from '../../platform/theme';
-import { RowContextMenu } from '../menus';
-import { actionGlyph } from '../kit/actionGlyphs';
+import { EntityActionMenu } from '../kit/EntityActionMenu';
 import { noteItemState } from './noteItemState';
 import { useNoteActionContext } from '../kit/useNoteActionContext';
 import { useNoteActionHandlers } from './useNoteActionHandlers';
@@ -26,7 +22,7 @@ export interface NoteContextMenuProps {
   readonly onBulkDone?: () => void;
 }
 
-/** The context menu of one note or of a selection: the actions that apply, grouped, destructive ones in red. */
+/** The context menu of one note or of a selection. */
 export function NoteContextMenu({
   noteIds,
   x,
@@ -37,7 +33,6 @@ export function NoteContextMenu({
   onEditTagsColor,
   onBulkDone,
 }: NoteContextMenuProps) {
-  const { t } = useTranslation();
   const listed = useNotesStore((s) => s.notes);
   const openTabIds = useNotesStore((s) => s.openTabIds);
   const notes = useMemo(() => {
@@ -51,37 +46,9 @@ export function NoteContextMenu({
   const entries = useMemo(() => {
     const tabs = new Set(openTabIds);
     const states = notes.map((n) => noteItemState(n, tabs));
-    const face = faceOf(states);
-    const actions = single !== null ? menuActionsFor('note', 'menu', states[0]!, context) : bulkActionsFor('note', 'menu', states, context);
-    return actionEntries('note', actions, face, buildHandlers(notes, face));
-  }, [notes, single, openTabIds, context, buildHandlers]);
+    return surfaceEntries('note', 'menu', states, context, (face) => buildHandlers(notes, face));
+  }, [notes, openTabIds, context, buildHandlers]);
 
   if (notes.length === 0) return null;
-  return (
-    <RowContextMenu x={x} y={y} onClose={onClose} rowContextMenuMarker>
-      {entries.map((entry) => (
-        <Fragment key={entry.id}>
-          {entry.dividerBefore && <Menu.Divider />}
-          <Menu.Item
-            color={entry.presentation.destructive ? 'red' : undefined}
-            disabled={entry.handler.disabled === true}
-            leftSection={
-              <Icon
-                codePoint={actionGlyph(entry.id, entry.presentation.labelKey === 'actions.unarchive')}
-                size="md"
-                filled={entry.presentation.filled}
-              />
-            }
-            data-row-menu-item={entry.id}
-            onClick={(event) => {
-              entry.handler.run(event);
-              onClose();
-            }}
-          >
-            {t(entry.presentation.labelKey)}
-          </Menu.Item>
-        </Fragment>
-      ))}
-    </RowContextMenu>
-  );
+  return <EntityActionMenu kind="note" entries={entries} x={x} y={y} onClose={onClose} />;
 }

@@ -21,7 +21,7 @@ export { useOpenInNewPanels } from './useOpenInNewPanels';
 export { useOpenDrawingsInTabs } from './useOpenDrawingsInTabs';
 export { closeNotesInWorkspace } from './closeNotesInWorkspace';
 export type { OpenResult, OpenableNote } from './openResult';
-export { TaskContextMenu, taskActionGlyph } from './TaskContextMenu';
+export { TaskContextMenu } from './TaskContextMenu';
 export type { TaskContextMenuProps } from './TaskContextMenu';
 export { useTaskActionHandlers, taskHandlers } from './useTaskActionHandlers';
 export type { TaskHandlerOptions, TaskHandlers } from './useTaskActionHandlers';

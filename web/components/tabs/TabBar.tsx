@@ -6,8 +6,7 @@ import { sameTab, tabKey, type TabRef } from '../../domain/workspace';
 import { useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
 import { IconButton } from '../kit/IconButton';
 import { GLYPHS } from '../kit/icons';
-import { DrawingTabPill } from './DrawingTabPill';
-import { NoteTabPill } from './NoteTabPill';
+import { TabPill } from './TabPill';
 import { stripDropId, type TabDragData } from './tabDragData';
 import { TabMenuContext } from './TabMenuContext';
 import { arrowStep, offsetAfterClose, type ClosedPill } from './tabStripScroll';
@@ -113,17 +112,19 @@ export function TabBar({ groupId, isWide }: TabBarProps) {
         <SortableContext items={keys} strategy={sameStripStrategy}>
           {tabs.map((tab, i) => {
             const key = keys[i]!;
-            const props = {
-              groupId,
-              id: tab.id,
-              tabKeyValue: key,
-              active: key === activeKey,
-              isPreview: sameTab(group?.previewTabId, tab),
-              onContextMenu,
-              registerRef,
-              onBeforeClose,
-            };
-            return tab.kind === 'note' ? <NoteTabPill key={key} {...props} /> : <DrawingTabPill key={key} {...props} />;
+            return (
+              <TabPill
+                key={key}
+                groupId={groupId}
+                tab={tab}
+                tabKeyValue={key}
+                active={key === activeKey}
+                isPreview={sameTab(group?.previewTabId, tab)}
+                onContextMenu={onContextMenu}
+                registerRef={registerRef}
+                onBeforeClose={onBeforeClose}
+              />
+            );
           })}
         </SortableContext>
       </div>

@@ -1,12 +1,16 @@
 import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
-import { useCallback, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
+import { useCallback, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { TabRef } from '../../domain/workspace';
 import { isAndroid } from '../../platform/runtime';
 import { Icon, tooltipProps } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 import type { TabDragData } from './tabDragData';
+import type { TabFace } from './tabFace';
+import { useDrawingTabFace } from './useDrawingTabFace';
+import { useNoteTabFace } from './useNoteTabFace';
+import { useTabActions } from './useTabActions';
 
 export interface TabPillProps {
   readonly groupId: string;
@@ -14,37 +18,23 @@ export interface TabPillProps {
   readonly tabKeyValue: string;
   readonly active: boolean;
   readonly isPreview: boolean;
-  readonly label: string;
-  /** The colour dot or the kind's glyph before the label. */
-  readonly leading: ReactNode;
-  /** Shown after the label (the unsaved marker of a drawing). */
-  readonly trailing?: ReactNode;
-  readonly onActivate: () => void;
-  readonly onPinPreview: () => void;
-  readonly onClose: () => void;
   readonly onContextMenu: (tab: TabRef, x: number, y: number) => void;
   readonly registerRef: (key: string, element: HTMLElement | null) => void;
   readonly onBeforeClose: (key: string) => void;
 }
 
-/** The sortable pill both kinds of tab share: activation, pinning a preview, closing and the menu. */
-export function TabPill({
-  groupId,
-  tab,
-  tabKeyValue,
-  active,
-  isPreview,
-  label,
-  leading,
-  trailing,
-  onActivate,
-  onPinPreview,
-  onClose,
-  onContextMenu,
-  registerRef,
-  onBeforeClose,
-}: TabPillProps) {
+/** What each kind of tab shows. A pill's key holds its kind, so one pill always asks the same hook. */
+const TAB_FACES: Readonly<Record<TabRef['kind'], (id: string) => TabFace>> = {
+  note: useNoteTabFace,
+  drawing: useDrawingTabFace,
+};
+
+/** The sortable pill of a note's or a drawing's tab: activation, pinning a preview, closing and the menu. */
+export function TabPill({ groupId, tab, tabKeyValue, active, isPreview, onContextMenu, registerRef, onBeforeClose }: TabPillProps) {
   const { t } = useTranslation();
+  const actions = useTabActions();
+  const { label, leading, trailing } = TAB_FACES[tab.kind](tab.id);
+  const onActivate = () => actions.activate(tab);
   const data: TabDragData = { kind: 'tab', tab, groupId };
   const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({ id: tabKeyValue, data });
 
@@ -57,7 +47,7 @@ export function TabPill({
   );
   const close = () => {
     onBeforeClose(tabKeyValue);
-    onClose();
+    actions.close(tab, groupId);
   };
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.key === 'Enter' || event.key === ' ') {
@@ -95,7 +85,7 @@ export function TabPill({
       style={{ transform: CSS.Translate.toString(transform), transition }}
       onKeyDown={onKeyDown}
       onClick={onActivate}
-      onDoubleClick={isPreview ? onPinPreview : undefined}
+      onDoubleClick={isPreview ? () => actions.pinPreview(tab, groupId) : undefined}
       onMouseDown={onMouseDown}
       onAuxClick={onAuxClick}
       onContextMenu={(event) => {

@@ -1,8 +1,6 @@
 // The tab strips of the zone's panels, their pills, the tab menu and dragging tabs.
 export { TabBar } from './TabBar';
 export type { TabBarProps } from './TabBar';
-export { NoteTabPill } from './NoteTabPill';
-export { DrawingTabPill } from './DrawingTabPill';
 export { TabContextMenu } from './TabContextMenu';
 export type { TabContextMenuProps } from './TabContextMenu';
 export { TabDragContext } from './TabDragContext';

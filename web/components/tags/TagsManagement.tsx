@@ -1,16 +1,19 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { Icon } from '../../platform/theme';
 import { canCreateTag, tagsManagementView } from '../../domain/tags';
 import { useFilterChipsStore } from '../../stores/filter-chips';
 import { useTagsStore, useTagsStoreApi, type Tag, type TagsState } from '../../stores/tags-store';
 import { RowMenu, useRowContextMenu } from '../menus';
 import { DeleteTagModal, type DeleteRequest } from './DeleteTagModal';
+import { InlineNameInput } from '../kit/management/InlineNameInput';
+import { MANAGEMENT_GLYPHS } from '../kit/management/managementGlyphs';
+import { ManagementRow } from '../kit/management/ManagementRow';
 import { managementRowMenu } from '../kit/management/managementRowMenu';
 import { MANAGE_ROW_IGNORE } from '../kit/management/manageRowIgnore';
 import { ManagementPage, PinnedRows } from '../kit/management/ManagementPage';
 import { MergeTagsModal } from './MergeTagsModal';
 import { moveUpDownFor, sortableSectionsFor, useSortableSections } from '../kit/sortable';
-import { TagManageRow } from './TagManageRow';
 import { useOpenTagAsFilter } from './useOpenTagAsFilter';
 import { useTagActions } from './useTagActions';
 import { VirtualRows } from '../kit/management/VirtualRows';
@@ -68,22 +71,34 @@ export function TagsManagement({ editMode, onToggleEditMode, onShowList }: TagsM
   };
 
   const rowOf = (tag: Tag) => (
-    <TagManageRow
+    <ManagementRow
       key={tag.id}
-      tag={tag}
+      id={tag.id}
+      testKey={tag.name}
       editMode={editMode}
       sortable={sortable && tag.isPinned}
       highlighted={chipTagIds.includes(tag.id)}
       drop={dnd.dropIndicatorFor(tag.id)}
-      renaming={renamingId === tag.id}
-      onStartRename={setRenamingId}
-      onCommitRename={commitRename}
-      onCancelRename={() => setRenamingId(null)}
-      onTogglePin={actions.togglePin}
-      onDelete={askDelete}
-      onOpen={openAsFilter}
       onContextMenu={rowMenu.handleContextMenu}
       touchMenu={rowMenu.touchMenu}
+      pinned={tag.isPinned}
+      onTogglePin={() => actions.togglePin(tag)}
+      name={tag.name}
+      icon={(filled) => <Icon codePoint={MANAGEMENT_GLYPHS.tag} size="md" className="manageRowIcon" filled={filled} />}
+      iconFilled={tag.isPinned && !editMode}
+      nameProps={{ 'data-tag-name': tag.name }}
+      onNameClick={() => (editMode ? setRenamingId(tag.id) : openAsFilter(tag.id))}
+      renameField={
+        renamingId === tag.id ? (
+          <InlineNameInput
+            value={tag.name}
+            label={t('tags.namePlaceholder')}
+            onCommit={(text) => commitRename(tag, text)}
+            onCancel={() => setRenamingId(null)}
+          />
+        ) : null
+      }
+      editActions={[{ label: t('actions.delete'), glyph: MANAGEMENT_GLYPHS.delete, onClick: () => askDelete(tag) }]}
     />
   );
 

@@ -4,7 +4,8 @@ import { List, useDynamicRowHeight, useListRef, type RowComponentProps } from 'r
 import { reportFailure } from '../../platform/notifications';
 import { useTasksStoreApi, type TaskRecord } from '../../stores/tasks-store';
 import { TaskCreateField, type TaskCreateFieldHandle } from './TaskCreateField';
-import { TaskPinnedBlock } from './TaskPinnedBlock';
+import { PinnedBlock } from '../list-place/PinnedBlock';
+import { SortableTaskRow } from './SortableTaskRow';
 import { TaskRow, type TaskRowProps } from './TaskRow';
 import { moveCursor, rowIndexOfTask, taskAfterBackspace, taskListLayout, type TaskListRow } from './taskListRows';
 import type { TaskListCategory, TaskListProps } from './types';
@@ -158,15 +159,27 @@ export function TaskList(props: TaskListProps) {
   const render = useCallback(
     (row: TaskListRow, index: number): ReactNode =>
       row.kind === 'pinned' ? (
-        <TaskPinnedBlock
-          tasks={row.tasks}
-          rowProps={rowProps}
-          renderRow={renderTask}
+        <PinnedBlock
+          ids={row.tasks.map((task) => task.id)}
+          className="taskPinnedBlock"
+          marker={{ 'data-task-section': 'pinned' }}
           labels={sectionLabels}
           hasOthers={layout.others.length > 0}
           {...(sortable ? { onMove } : {})}
           {...(selection?.openMenuAt !== undefined ? { openMenuAt: selection.openMenuAt } : {})}
           isLastBlock={index === rowCount - 1}
+          renderItem={(item) => {
+            const task = row.tasks.find((candidate) => candidate.id === item.id)!;
+            return item.sortable ? (
+              <SortableTaskRow {...rowProps(task, item.isLast)} dropIndicator={item.dropIndicator} />
+            ) : (
+              renderTask(task, item.isLast)
+            );
+          }}
+          renderOverlay={(id) => {
+            const task = row.tasks.find((candidate) => candidate.id === id);
+            return task === undefined ? null : <div className="taskDragOverlay">{renderTask(task, false)}</div>;
+          }}
         />
       ) : (
         renderTask(row.task, index === rowCount - 1)

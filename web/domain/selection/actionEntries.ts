@@ -2,7 +2,18 @@
 // with its presentation and whether a divider goes before it.
 
 import { presentAction, type ActionPresentation } from './actionCatalog';
-import { ACTION_MENU_GROUP, type ActionEntityKind, type ActionFace, type MenuAction } from './entityActions';
+import {
+  ACTION_MENU_GROUP,
+  bulkActionsFor,
+  faceOf,
+  menuActionsFor,
+  type ActionContext,
+  type ActionEntityKind,
+  type ActionFace,
+  type ActionItemState,
+  type ActionSurface,
+  type MenuAction,
+} from './entityActions';
 
 /** How a surface carries out an action. */
 export interface ActionHandler<E = unknown> {
@@ -39,4 +50,23 @@ export function actionEntries<E>(
     });
   }
   return entries;
+}
+
+/**
+ * The entries of a surface for the items it acts on: the menu of one item offers that item's own
+ * actions, every other case what fits all of the items.
+ */
+export function surfaceEntries<E>(
+  kind: ActionEntityKind,
+  surface: ActionSurface,
+  items: readonly ActionItemState[],
+  context: ActionContext,
+  handlersFor: (face: ActionFace) => Partial<Record<MenuAction, ActionHandler<E>>>,
+): ActionEntry<E>[] {
+  const face = faceOf(items);
+  const actions =
+    surface === 'menu' && items.length === 1
+      ? menuActionsFor(kind, 'menu', items[0]!, context)
+      : bulkActionsFor(kind, surface, items, context);
+  return actionEntries(kind, actions, face, handlersFor(face));
 }

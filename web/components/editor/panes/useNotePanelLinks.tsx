@@ -7,7 +7,7 @@ import type { ColorKey } from '../../../platform/theme';
 import { useNotesStore, useNotesStoreApi, type NoteRecord } from '../../../stores/notes-store';
 import { dateLanguage } from '../../../domain/notes-place';
 import { GLYPHS } from '../../kit/icons';
-import type { HeaderAction } from '../headerActions';
+import type { HeaderAction } from '../../kit/panel-header/headerActions';
 import { repairLinkText, staleLinkTargets, useLinkSlots } from '../links';
 import type { NoteEditorHandle } from '../NoteEditorHost';
 import { useNoteTags } from '../meta/useNoteTags';

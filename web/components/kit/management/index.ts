@@ -10,5 +10,5 @@ export type { InlineNameInputProps } from './InlineNameInput';
 export { MANAGE_ROW_IGNORE } from './manageRowIgnore';
 export { ManagementPage, PinnedRows } from './ManagementPage';
 export type { ManagementCreate, ManagementPageProps, PinnedRowsProps } from './ManagementPage';
-export { ManageRow, SortableManageRow } from './ManageRow';
-export type { ManageRowProps } from './ManageRow';
+export { ManagementRow } from './ManagementRow';
+export type { ManagementRowAction, ManagementRowProps } from './ManagementRow';

@@ -1,13 +1,13 @@
 import { Menu } from '@mantine/core';
 import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Icon } from '../../platform/theme';
-import { IconButton } from '../kit/IconButton';
-import { GLYPHS } from '../kit/icons';
+import { Icon } from '../../../platform/theme';
+import { IconButton } from '../IconButton';
+import { GLYPHS } from '../icons';
 import { headerRowAt, type HeaderAction, type HeaderActionGroups } from './headerActions';
 import { panelHeaderLayoutStep, type HeaderShape, type HeaderStep } from './panelHeaderLayoutStep';
 
-export interface EditorPanelHeaderProps {
+export interface PanelHeaderProps {
   readonly actions: HeaderActionGroups;
   /**
    * The segmented control of the panel's views: drawn with all segments, or only the kept ones
@@ -43,10 +43,10 @@ function ActionButton({ action }: { readonly action: HeaderAction }) {
 }
 
 /**
- * The header of a note panel: its actions, which fold into an overflow menu step by step as the
+ * The header of a note or drawing panel: its actions, which fold into an overflow menu step by step as the
  * header gets narrow.
  */
-export function EditorPanelHeader({ actions, segmented = null, active, backToList = null, replacement = null }: EditorPanelHeaderProps) {
+export function PanelHeader({ actions, segmented = null, active, backToList = null, replacement = null }: PanelHeaderProps) {
   const { t } = useTranslation();
   const ref = useRef<HTMLElement | null>(null);
   const [width, setWidth] = useState<number | null>(null);

@@ -10,32 +10,47 @@ import {
   type DragEndEvent,
 } from '@dnd-kit/core';
 import { SortableContext, sortableKeyboardCoordinates } from '@dnd-kit/sortable';
-import { useState, type ReactNode } from 'react';
+import { Fragment, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
-import type { TaskRecord } from '../../stores/tasks-store';
 import { suppressGhostClicks } from '../menus';
-import { dropSide, pinnedDropNeighbours } from '../list-place/pinnedDrop';
-import { SortableTaskRow } from './SortableTaskRow';
-import type { TaskRowProps } from './TaskRow';
+import { dropSide, pinnedDropNeighbours } from './pinnedDrop';
 
-export interface TaskPinnedBlockProps {
-  readonly tasks: readonly TaskRecord[];
-  /** The props of each row but the task and the marks the block sets. */
-  readonly rowProps: (task: TaskRecord, isLast: boolean) => Omit<TaskRowProps, 'drag' | 'dropIndicator'>;
-  readonly renderRow: (task: TaskRecord, isLast: boolean) => ReactNode;
-  readonly labels: boolean;
-  readonly hasOthers: boolean;
-  /** Present: the block is sortable. */
-  readonly onMove?: (id: string, beforeId: string | null, afterId: string | null) => void;
-  /** A touch drag released in place opens the row menu there. */
-  readonly openMenuAt?: (id: string, x: number, y: number, target: EventTarget | null) => void;
-  readonly isLastBlock: boolean;
+/** How the block shows one of its items. */
+export interface PinnedItem {
+  readonly id: string;
+  /** The item is sortable (the block is). */
+  readonly sortable: boolean;
+  /** Where the dragged item would land beside this one. */
+  readonly dropIndicator: 'before' | 'after' | null;
+  /** The last row of the whole list. */
+  readonly isLast: boolean;
 }
 
-/** A touch drag released within this distance of its start opens the row menu instead. */
-const TOUCH_IN_PLACE_PX = 8;
+export interface PinnedBlockProps {
+  readonly ids: readonly string[];
+  /** The block's class and its data marker. */
+  readonly className: string;
+  readonly marker: Readonly<Record<`data-${string}`, string>>;
+  /** "Pinned" above, and "Others" below when others follow. */
+  readonly labels: boolean;
+  readonly hasOthers: boolean;
+  /** Present: the items are sorted by dragging, and a move reports the new neighbours. */
+  readonly onMove?: (id: string, beforeId: string | null, afterId: string | null) => void;
+  /** A touch drag released in place opens the item's menu there. */
+  readonly openMenuAt?: (id: string, x: number, y: number, target: EventTarget | null) => void;
+  readonly isLastBlock: boolean;
+  readonly renderItem: (item: PinnedItem) => ReactNode;
+  /** The floating copy under the pointer while an item is dragged. */
+  readonly renderOverlay: (id: string) => ReactNode;
+  /** What holds the items (the grid's row); they stand in the block itself when absent. */
+  readonly frame?: (items: ReactNode) => ReactNode;
+}
+
 const noShift = () => null;
+
+/** A touch drag released within this distance of its start opens the menu instead. */
+const TOUCH_IN_PLACE_PX = 8;
 
 function touchPoint(event: Event): { x: number; y: number } | null {
   if (typeof TouchEvent === 'undefined' || !(event instanceof TouchEvent)) return null;
@@ -43,8 +58,20 @@ function touchPoint(event: Event): { x: number; y: number } | null {
   return touch === undefined ? null : { x: touch.clientX, y: touch.clientY };
 }
 
-/** The pinned tasks in their own order (sortable by dragging), with the section labels when asked. */
-export function TaskPinnedBlock({ tasks, rowProps, renderRow, labels, hasOthers, onMove, openMenuAt, isLastBlock }: TaskPinnedBlockProps) {
+/** The pinned items of a list in their own order (sortable by dragging), with the section labels. */
+export function PinnedBlock({
+  ids,
+  className,
+  marker,
+  labels,
+  hasOthers,
+  onMove,
+  openMenuAt,
+  isLastBlock,
+  renderItem,
+  renderOverlay,
+  frame = (items) => items,
+}: PinnedBlockProps) {
   const { t } = useTranslation();
   const [activeId, setActiveId] = useState<string | null>(null);
   const [overId, setOverId] = useState<string | null>(null);
@@ -53,7 +80,7 @@ export function TaskPinnedBlock({ tasks, rowProps, renderRow, labels, hasOthers,
     useSensor(TouchSensor, { activationConstraint: { delay: 250, tolerance: 5 } }),
     useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }),
   );
-  const ids = tasks.map((task) => task.id);
+  const sortable = onMove !== undefined;
   const finish = () => {
     setActiveId(null);
     setOverId(null);
@@ -63,6 +90,7 @@ export function TaskPinnedBlock({ tasks, rowProps, renderRow, labels, hasOthers,
     finish();
     const touch = touchPoint(event.activatorEvent);
     if (touch !== null && Math.hypot(event.delta.x, event.delta.y) < TOUCH_IN_PLACE_PX) {
+      // A touch drag released where it started is a long press: the item's menu opens there.
       const x = touch.x + event.delta.x;
       const y = touch.y + event.delta.y;
       suppressGhostClicks(x, y);
@@ -73,14 +101,22 @@ export function TaskPinnedBlock({ tasks, rowProps, renderRow, labels, hasOthers,
     const move = pinnedDropNeighbours(ids, String(event.active.id), String(over));
     if (move !== null) onMove?.(String(event.active.id), move.beforeId, move.afterId);
   };
-  const last = (index: number) => isLastBlock && index === tasks.length - 1;
-  const active = activeId === null ? undefined : tasks.find((task) => task.id === activeId);
+  const items = frame(
+    ids.map((id, index) => (
+      <Fragment key={id}>
+        {renderItem({
+          id,
+          sortable,
+          dropIndicator: activeId !== null && overId === id ? dropSide(ids, activeId, id) : null,
+          isLast: isLastBlock && index === ids.length - 1,
+        })}
+      </Fragment>
+    )),
+  );
   return (
-    <div className="taskPinnedBlock" data-task-section="pinned">
+    <div className={className} {...marker}>
       {labels && <div className="sectionLabel">{t('notesGrid.pinnedSection')}</div>}
-      {onMove === undefined ? (
-        tasks.map((task, index) => renderRow(task, last(index)))
-      ) : (
+      {sortable ? (
         <DndContext
           sensors={sensors}
           collisionDetection={closestCenter}
@@ -89,21 +125,15 @@ export function TaskPinnedBlock({ tasks, rowProps, renderRow, labels, hasOthers,
           onDragEnd={onDragEnd}
           onDragCancel={finish}
         >
-          <SortableContext items={ids} strategy={noShift}>
-            {tasks.map((task, index) => (
-              <SortableTaskRow
-                key={task.id}
-                {...rowProps(task, last(index))}
-                dropIndicator={activeId !== null && overId === task.id ? dropSide(ids, activeId, task.id) : null}
-              />
-            ))}
+          <SortableContext items={[...ids]} strategy={noShift}>
+            {items}
           </SortableContext>
-          {/* Out of the virtual row: its transform would shift the overlay's fixed position. */}
-          {createPortal(
-            <DragOverlay>{active !== undefined ? <div className="taskDragOverlay">{renderRow(active, false)}</div> : null}</DragOverlay>,
-            document.body,
-          )}
+          {/* The floating copy is placed in viewport coordinates: inside a virtual row, whose
+              transform makes it the containing block, it would be drawn off the pointer. */}
+          {createPortal(<DragOverlay>{activeId !== null ? renderOverlay(activeId) : null}</DragOverlay>, document.body)}
         </DndContext>
+      ) : (
+        items
       )}
       {labels && hasOthers && (
         <>

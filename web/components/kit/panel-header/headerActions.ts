@@ -1,4 +1,4 @@
-// The actions of a note panel's header, grouped as the header lays them out.
+// The actions of a note or drawing panel's header, grouped as the header lays them out.
 
 export interface HeaderAction {
   readonly key: string;
