@@ -46,7 +46,7 @@ export function createStoreKit<Value, Api extends ExternalStore<unknown>>(
   Context.displayName = `${name}Store`;
 
   function Provider(props: StoreProviderProps<string, Value>): ReactElement {
-    return <Context.Provider value={props[options.prop]!}>{props.children}</Context.Provider>;
+    return <Context.Provider value={props[options.prop] as Value}>{props.children}</Context.Provider>;
   }
   Provider.displayName = providerName;
 
