@@ -2,7 +2,7 @@ import { createContext, useContext, useMemo, type ReactNode } from 'react';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { purgeTrashSource, type OtherTrashKind, type TrashKindSource } from '../../feature/trash-kinds';
 import { useOptionalDrawingsRuntime } from '../../stores/drawings-store';
-import { useTasksStoreApi } from '../../stores/tasks-store';
+import { useOptionalTasksStoreApi } from '../../stores/tasks-store';
 import { tasksTrashSource } from './tasksTrashSource';
 
 export type TrashSources = Readonly<Record<OtherTrashKind, TrashKindSource>>;
@@ -21,7 +21,7 @@ export function TrashSourcesProvider({ sources, children }: { readonly sources: 
 export function useTrashSources(): TrashSources {
   const provided = useContext(TrashSourcesContext);
   const adapter = usePlatformAdapter();
-  const tasks = useTasksStoreApi();
+  const tasks = useOptionalTasksStoreApi();
   const drawings = useOptionalDrawingsRuntime()?.drawingsStore ?? null;
   return useMemo(
     () =>

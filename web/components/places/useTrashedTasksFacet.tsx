@@ -5,7 +5,7 @@ import type { Chips } from '../../domain/db/listPredicates';
 import { reportFailure } from '../../platform/notifications';
 import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi, type FilterChipsState } from '../../stores/filter-chips';
 import { useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
-import { useTasksStore, useTasksStoreApi, type TaskPendingKind, type TaskRecord } from '../../stores/tasks-store';
+import { useTasksStore, useOptionalTasksStoreApi, type TaskPendingKind, type TaskRecord } from '../../stores/tasks-store';
 import { BulkActionsMenu, SelectionBar, useEntityActions } from '../kit/bulk';
 import { useRowContextMenu } from '../menus';
 import { OrderMenu, QUERY_DEBOUNCE_MS } from '../notes';
@@ -50,7 +50,7 @@ interface MenuState {
  */
 export function useTrashedTasksFacet(search: FacetFrameProps['search']): TrashedTasksFacet {
   const { t } = useTranslation();
-  const store = useTasksStoreApi();
+  const store = useOptionalTasksStoreApi();
   const notesStore = useNotesStoreApi();
   const chipsStore = useFilterChipsStoreApi();
   const chips = useFilterChipsStore(useCallback((s: FilterChipsState) => s, []));

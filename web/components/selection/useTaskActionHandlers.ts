@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { ActionFace, ActionHandler, MenuAction } from '../../domain/selection';
 import { moveNeighbours } from '../../domain/ordering';
 import { reportFailure } from '../../platform/notifications';
-import { useTasksStoreApi, type TaskRecord, type TasksStore } from '../../stores/tasks-store';
+import { useOptionalTasksStoreApi, type TaskRecord, type TasksStore } from '../../stores/tasks-store';
 import { confirmDeleteTaskForever, heldDeleteTasksForever } from './confirmDeleteTasksForever';
 
 export type TaskHandlers = Partial<Record<MenuAction, ActionHandler>>;
@@ -55,7 +55,7 @@ type TaskWrites = Pick<
  */
 export function useTaskActionHandlers(options: TaskHandlerOptions) {
   const { t } = useTranslation();
-  const store = useTasksStoreApi();
+  const store = useOptionalTasksStoreApi();
   const { onEnterSelection, onRename, pinnedOrder, onEditTagsColor, onAttach, onToggleDoneOne, onDeleteOne, listedIds, onBulkDone } =
     options;
   return useCallback(

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent, 
 import { useTranslation } from 'react-i18next';
 import { List, useDynamicRowHeight, useListRef, type RowComponentProps } from 'react-window';
 import { reportFailure } from '../../platform/notifications';
-import { useTasksStoreApi, type TaskRecord } from '../../stores/tasks-store';
+import { useOptionalTasksStoreApi, type TaskRecord } from '../../stores/tasks-store';
 import { TaskCreateField, type TaskCreateFieldHandle } from './TaskCreateField';
 import { PinnedBlock } from '../list-place/PinnedBlock';
 import { SortableTaskRow } from './SortableTaskRow';
@@ -50,7 +50,7 @@ export function TaskList(props: TaskListProps) {
   const { tasks, category, handlers, pending, noteTitles, create, sectionLabels = false, onMove, keyboard = false } = props;
   const { virtualized = false, renameRequest = null, selection, emptyContent } = props;
   const { t } = useTranslation();
-  const store = useTasksStoreApi();
+  const store = useOptionalTasksStoreApi();
   const tagsOf = useListedTaskTags(tasks);
   const layout = useMemo(() => taskListLayout(tasks), [tasks]);
   const [renamingId, setRenamingId] = useState<string | null>(null);

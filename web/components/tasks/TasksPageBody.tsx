@@ -31,15 +31,10 @@ export const TASK_SEARCH_DEBOUNCE_MS = 175;
 
 const NO_TASKS: readonly TaskRecord[] = [];
 
-function requireStore<T>(store: T | null): T {
-  if (store === null) throw new Error('TasksPage must be used within TasksStoreProvider');
-  return store;
-}
-
 /** The Tasks page inside its order memory: top bar, filters, the list, selection and menus. */
 export function TasksPageBody({ chipsStore }: { readonly chipsStore: FilterChipsStore }) {
   const { t } = useTranslation();
-  const store = requireStore(useTasksStoreApi());
+  const store = useTasksStoreApi();
   const notesStore = useNotesStoreApi();
   const category = useTasksStore(useCallback((s) => s.pageCategory, []));
   const tasks = useTasksStore(useCallback((s) => s.tasks, []));

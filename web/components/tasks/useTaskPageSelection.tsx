@@ -1,6 +1,6 @@
 import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useNotesStoreApi } from '../../stores/notes-store';
-import { useTasksStoreApi, type TaskPendingApi, type TaskRecord, type TasksStore } from '../../stores/tasks-store';
+import { useTasksStoreApi, type TaskPendingApi, type TaskRecord } from '../../stores/tasks-store';
 import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
 import { SelectionBar } from '../kit/bulk/SelectionBar';
 import { useEntityActions } from '../kit/bulk/useEntityActions';
@@ -70,17 +70,12 @@ function pointOf(event: unknown): { x: number; y: number } | null {
   return { x: box.left, y: box.bottom };
 }
 
-function requireStore(store: TasksStore | null): TasksStore {
-  if (store === null) throw new Error('The Tasks page must be used within TasksStoreProvider');
-  return store;
-}
-
 /**
  * Selection on the Tasks page: one bucket of the listed ids, ranges replace, Ctrl (Cmd) first; the
  * bulk bar, the row menu, the attach pickers and the tags-and-colour popover.
  */
 export function useTaskPageSelection({ visible, resetKey, pinnedOrder, pending, onRename }: TaskPageSelectionOptions): TaskPageSelection {
-  const store = requireStore(useTasksStoreApi());
+  const store = useTasksStoreApi();
   const notesStore = useNotesStoreApi();
   const ids = useMemo(() => visible.map((task) => task.id), [visible]);
   const multiselect = useMultiselect({

@@ -4,7 +4,7 @@
 // Enter or Backspace never writes a blank text: the task keeps its previous text.
 
 import { useCallback, useEffect, useRef, useState, type ChangeEvent, type KeyboardEvent } from 'react';
-import { useTasksStoreApi, type TaskRecord, type TasksStore } from '../../stores/tasks-store';
+import { useTasksStoreApi, type TaskRecord } from '../../stores/tasks-store';
 import { restoreTextBeforeRename } from './blankRename';
 
 export type RenameEnd = 'enter' | 'escape' | 'blur';
@@ -15,15 +15,10 @@ export interface TaskRenameFieldOptions {
   readonly onBackspaceEmpty: (restored: Promise<void>) => void;
 }
 
-function requireStore(store: TasksStore | null): TasksStore {
-  if (store === null) throw new Error('useTaskRenameField must be used within TasksStoreProvider');
-  return store;
-}
-
 const logFailure = (err: unknown) => console.error('[tasks] failed to save the task text', err);
 
 export function useTaskRenameField(task: TaskRecord, { onEnd, onBackspaceEmpty }: TaskRenameFieldOptions) {
-  const store = requireStore(useTasksStoreApi());
+  const store = useTasksStoreApi();
   const id = task.id;
   const [draft, setDraft] = useState(task.text);
   const original = useRef(task.text);

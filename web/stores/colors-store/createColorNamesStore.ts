@@ -3,25 +3,25 @@
 
 import { listColorNames, tombstoneColorName, writeColorName, type ColorDisplayNames, type ColorKey } from '../../domain/colors';
 import type { DataAccess } from '../../platform/adapter/types';
-import { smallStore } from './smallStore';
+import { createStore, withLoading } from '../../platform/store';
 import type { ColorNamesState, ColorNamesStore } from './types';
 
 export function createColorNamesStore(adapter: DataAccess, deviceId: string): ColorNamesStore {
-  const store = smallStore<ColorNamesState>({ displayNames: {}, isLoading: false, error: null });
+  const store = createStore<ColorNamesState>({ displayNames: {}, isLoading: false, error: null });
   const reload = async () => {
     const names: Partial<Record<ColorKey, string>> = {};
     for (const row of await listColorNames(adapter)) names[row.color] = row.displayName;
     store.set({ displayNames: names satisfies ColorDisplayNames });
   };
   return {
-    loadColorNames: () => store.withLoading(reload),
+    loadColorNames: () => withLoading(store, reload),
     setName: (key, name) =>
-      store.withLoading(async () => {
+      withLoading(store, async () => {
         await writeColorName(adapter, deviceId, key, name);
         await reload();
       }),
     resetName: (key) =>
-      store.withLoading(async () => {
+      withLoading(store, async () => {
         await tombstoneColorName(adapter, deviceId, key);
         await reload();
       }),

@@ -3,27 +3,27 @@
 
 import { listNoteColorsInUse, listPinnedColors, movePinnedColor, pinColorAtEnd, tombstonePinnedColor } from '../../domain/colors';
 import type { DataAccess } from '../../platform/adapter/types';
-import { smallStore } from './smallStore';
+import { createStore, withLoading } from '../../platform/store';
 import type { PinnedColorsState, PinnedColorsStore } from './types';
 
 export function createPinnedColorsStore(adapter: DataAccess, deviceId: string): PinnedColorsStore {
-  const store = smallStore<PinnedColorsState>({ pinnedColors: [], inUseColors: [], isLoading: false, error: null });
+  const store = createStore<PinnedColorsState>({ pinnedColors: [], inUseColors: [], isLoading: false, error: null });
   const reloadPinned = async () => store.set({ pinnedColors: await listPinnedColors(adapter) });
   return {
-    loadPinnedColors: () => store.withLoading(reloadPinned),
-    loadInUseColors: () => store.withLoading(async () => store.set({ inUseColors: await listNoteColorsInUse(adapter) })),
+    loadPinnedColors: () => withLoading(store, reloadPinned),
+    loadInUseColors: () => withLoading(store, async () => store.set({ inUseColors: await listNoteColorsInUse(adapter) })),
     pinColor: (key) =>
-      store.withLoading(async () => {
+      withLoading(store, async () => {
         await pinColorAtEnd(adapter, deviceId, key);
         await reloadPinned();
       }),
     unpinColor: (key) =>
-      store.withLoading(async () => {
+      withLoading(store, async () => {
         await tombstonePinnedColor(adapter, deviceId, key);
         await reloadPinned();
       }),
     reorderPinnedColor: (key, beforeKey, afterKey) =>
-      store.withLoading(async () => {
+      withLoading(store, async () => {
         await movePinnedColor(adapter, deviceId, key, beforeKey, afterKey);
         await reloadPinned();
       }),

@@ -3,8 +3,12 @@
 export * from './types';
 export { createPinnedColorsStore } from './createPinnedColorsStore';
 export { createColorNamesStore } from './createColorNamesStore';
-export { PinnedColorsStoreProvider } from './PinnedColorsStoreProvider';
-export { ColorNamesStoreProvider } from './ColorNamesStoreProvider';
-export { usePinnedColorsStore, usePinnedColorsStoreApi } from './usePinnedColorsStore';
-export { useColorNamesStore, useColorNamesStoreApi } from './useColorNamesStore';
+export {
+  ColorNamesStoreProvider,
+  PinnedColorsStoreProvider,
+  useColorNamesStore,
+  useColorNamesStoreApi,
+  usePinnedColorsStore,
+  usePinnedColorsStoreApi,
+} from './kit';
 export { useColorDisplayName } from './useColorDisplayName';

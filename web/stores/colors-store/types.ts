@@ -2,7 +2,7 @@
 // user's colour names.
 
 import type { ColorDisplayNames, ColorKey, PinnedColor } from '../../domain/colors';
-import type { LoadingState } from './smallStore';
+import type { LoadingState } from '../../platform/store';
 
 export type { ColorDisplayNames, ColorKey, PinnedColor } from '../../domain/colors';
 

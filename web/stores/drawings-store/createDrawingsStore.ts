@@ -26,6 +26,7 @@ import {
 import { isColorKey } from '../../domain/colors/colorKeys';
 import { countTrash, purgeEntities, purgeShownTrash, purgeTrash } from '../../domain/purge';
 import type { PlatformAdapter } from '../../platform/adapter/types';
+import { createStore } from '../../platform/store';
 import { mainLoaderFor, runMainLoader, type MainLoader } from './listLoaders';
 import { listWithout, mergeEntries, reconcileList, reconcileRecord, sameAnnotationList, withoutKeys } from './reconcile';
 import type { DrawingPlaceQuery, DrawingRecord, DrawingsStore, DrawingsStoreState } from './types';
@@ -47,8 +48,8 @@ function placeQueryOf(query: DrawingPlaceQuery): DrawingQuery {
 }
 
 export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, drawingsDir: DrawingsDirSource): DrawingsStore {
-  const listeners = new Set<() => void>();
-  let state = INITIAL_STATE;
+  const store = createStore(INITIAL_STATE);
+  const set = store.set;
 
   let mainLoader: MainLoader | null = null;
   let placeQuery: DrawingQuery | null = null;
@@ -60,18 +61,10 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
   const appliedAnnotationRead = new Map<string, number>();
   let foreignChain: Promise<void> = Promise.resolve();
 
-  const set = (patch: Partial<DrawingsStoreState>) => {
-    const next = { ...state, ...patch };
-    const changed = (Object.keys(patch) as (keyof DrawingsStoreState)[]).some((key) => next[key] !== state[key]);
-    if (!changed) return;
-    state = next;
-    for (const listener of [...listeners]) listener();
-  };
-
   const knownRecords = (records: readonly DrawingRecord[]) =>
     mergeEntries(
-      state.drawingsById,
-      records.map((record) => [record.id, reconcileRecord(state.drawingsById.get(record.id), record)] as const),
+      store.state.drawingsById,
+      records.map((record) => [record.id, reconcileRecord(store.state.drawingsById.get(record.id), record)] as const),
     );
 
   // --- lists ------------------------------------------------------------------------------------
@@ -90,10 +83,10 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
       if (generation !== mainGeneration) return;
       const byId = knownRecords(drawings);
       set({
-        drawings: reconcileList(state.drawings, drawings, byId),
+        drawings: reconcileList(store.state.drawings, drawings, byId),
         drawingsById: byId,
-        thumbVersionById: mergeEntries(state.thumbVersionById, versions),
-        segmentCounts: sameCounts(state.segmentCounts, counts) ? state.segmentCounts : counts,
+        thumbVersionById: mergeEntries(store.state.thumbVersionById, versions),
+        segmentCounts: sameCounts(store.state.segmentCounts, counts) ? store.state.segmentCounts : counts,
       });
     } catch (err) {
       if (generation === mainGeneration) throw err;
@@ -114,9 +107,9 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
       if (generation !== placeGeneration) return;
       const byId = knownRecords(drawings);
       set({
-        placeDrawings: reconcileList(state.placeDrawings, drawings, byId),
+        placeDrawings: reconcileList(store.state.placeDrawings, drawings, byId),
         drawingsById: byId,
-        thumbVersionById: mergeEntries(state.thumbVersionById, versions),
+        thumbVersionById: mergeEntries(store.state.thumbVersionById, versions),
       });
     } catch (err) {
       if (generation === placeGeneration) throw err;
@@ -135,7 +128,7 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
     const annotations = listLiveAnnotations(adapter, id).then((list) => {
       if (invalidated(id, noted) || (appliedAnnotationRead.get(id) ?? 0) > request) return;
       appliedAnnotationRead.set(id, request);
-      set({ annotationsByDrawingId: mergeEntries(state.annotationsByDrawingId, [[id, list]], sameAnnotationList) });
+      set({ annotationsByDrawingId: mergeEntries(store.state.annotationsByDrawingId, [[id, list]], sameAnnotationList) });
     });
     const [record, versions] = await Promise.all([readDrawing(adapter, id), readThumbnailVersions(adapter, [id]), annotations]);
     if (record === null) {
@@ -149,8 +142,8 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
     if (invalidated(id, noted) || (appliedRowRead.get(id) ?? 0) > request) return;
     appliedRowRead.set(id, request);
     set({
-      drawingsById: mergeEntries(state.drawingsById, [[id, reconcileRecord(state.drawingsById.get(id), record)]]),
-      thumbVersionById: mergeEntries(state.thumbVersionById, versions),
+      drawingsById: mergeEntries(store.state.drawingsById, [[id, reconcileRecord(store.state.drawingsById.get(id), record)]]),
+      thumbVersionById: mergeEntries(store.state.thumbVersionById, versions),
     });
   }
 
@@ -158,11 +151,11 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
     if (ids.length === 0) return;
     for (const id of ids) invalidation.set(id, (invalidation.get(id) ?? 0) + 1);
     set({
-      drawings: listWithout(state.drawings, ids),
-      placeDrawings: listWithout(state.placeDrawings, ids),
-      drawingsById: withoutKeys(state.drawingsById, ids),
-      annotationsByDrawingId: withoutKeys(state.annotationsByDrawingId, ids),
-      thumbVersionById: withoutKeys(state.thumbVersionById, ids),
+      drawings: listWithout(store.state.drawings, ids),
+      placeDrawings: listWithout(store.state.placeDrawings, ids),
+      drawingsById: withoutKeys(store.state.drawingsById, ids),
+      annotationsByDrawingId: withoutKeys(store.state.annotationsByDrawingId, ids),
+      thumbVersionById: withoutKeys(store.state.thumbVersionById, ids),
     });
     await reloadLists();
   }
@@ -205,7 +198,7 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
     }
     const purgedSet = new Set(purged);
     const held = [...new Set(others.map((c) => c.id))].filter(
-      (id) => !purgedSet.has(id) && (state.drawingsById.has(id) || state.annotationsByDrawingId.has(id)),
+      (id) => !purgedSet.has(id) && (store.state.drawingsById.has(id) || store.state.annotationsByDrawingId.has(id)),
     );
     for (const id of held) work.push(readOne(id));
     await Promise.all(work);
@@ -226,13 +219,10 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
   // --- operations ----------------------------------------------------------------------------------
 
   return {
-    getState: () => state,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
+    getState: store.getState,
+    subscribe: store.subscribe,
     async refresh() {
-      mainLoader ??= { kind: 'plain', view: state.view, pinnedSection: false };
+      mainLoader ??= { kind: 'plain', view: store.state.view, pinnedSection: false };
       await loadMain();
     },
     async setView(view) {
@@ -249,7 +239,7 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
       if (query === null) {
         placeGeneration += 1;
         placeQuery = null;
-        if (state.placeDrawings.length > 0) set({ placeDrawings: [] });
+        if (store.state.placeDrawings.length > 0) set({ placeDrawings: [] });
         return;
       }
       placeQuery = placeQueryOf(query);
@@ -275,7 +265,7 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
       const { result } = await runInTransaction(adapter, (tx) =>
         insertBlankDrawing(tx, deviceId, { id, width, height, background, origin: 'blank' }),
       );
-      set({ drawingsById: mergeEntries(state.drawingsById, [[result.id, result]]) });
+      set({ drawingsById: mergeEntries(store.state.drawingsById, [[result.id, result]]) });
       return result;
     },
     async softDeleteDrawings(ids) {

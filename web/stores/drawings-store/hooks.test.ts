@@ -7,8 +7,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { useDirtyDrawingsStore } from './useDirtyDrawingsStore';
 import { useDirtyDrawingsStoreApi } from './useDirtyDrawingsStoreApi';
 import { useDrawingSaveRegistry } from './useDrawingSaveRegistry';
-import { useDrawingsStore } from './useDrawingsStore';
-import { useDrawingsStoreApi } from './useDrawingsStoreApi';
+import { useDrawingsStore, useDrawingsStoreApi } from './kit';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 

@@ -1,9 +1,8 @@
 // The page's drawing close gate.
 
-import { useContext } from 'react';
 import type { DrawingCloseGate } from '../../domain/drawing-close';
-import { DrawingsRuntimeContext, requireRuntime } from './context';
+import { drawingsKit } from './kit';
 
 export function useDrawingCloseGate(): DrawingCloseGate {
-  return requireRuntime(useContext(DrawingsRuntimeContext), 'useDrawingCloseGate').gate;
+  return drawingsKit.useProvided('useDrawingCloseGate').gate;
 }

@@ -1,9 +1,8 @@
 // The page's save registry, where each mounted drawing panel registers itself.
 
-import { useContext } from 'react';
 import type { DrawingSaveRegistry } from '../../domain/drawing-close';
-import { DrawingsRuntimeContext, requireRuntime } from './context';
+import { drawingsKit } from './kit';
 
 export function useDrawingSaveRegistry(): DrawingSaveRegistry {
-  return requireRuntime(useContext(DrawingsRuntimeContext), 'useDrawingSaveRegistry').saveRegistry;
+  return drawingsKit.useProvided('useDrawingSaveRegistry').saveRegistry;
 }

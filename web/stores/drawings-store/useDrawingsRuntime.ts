@@ -1,9 +1,8 @@
 // The whole drawing runtime of the page (device id, drawings folder, drawing windows included).
 
-import { useContext } from 'react';
-import { DrawingsRuntimeContext, requireRuntime } from './context';
 import type { DrawingRuntime } from './createDrawingRuntime';
+import { drawingsKit } from './kit';
 
 export function useDrawingsRuntime(): DrawingRuntime {
-  return requireRuntime(useContext(DrawingsRuntimeContext), 'useDrawingsRuntime');
+  return drawingsKit.useProvided('useDrawingsRuntime');
 }

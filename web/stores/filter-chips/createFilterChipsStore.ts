@@ -2,14 +2,8 @@
 // memory, which is used only while no saved filter is attached and the place takes part in it.
 
 import { conditionsFromChips } from '../../feature/search-and-filters';
-import type {
-  FilterChipsActions,
-  FilterChipsSnapshot,
-  FilterChipsState,
-  FilterChipsStore,
-  FilterChipsStoreOptions,
-  RememberedOrder,
-} from './types';
+import { createStore, snapshotWithActions } from '../../platform/store';
+import type { FilterChipsActions, FilterChipsState, FilterChipsStore, FilterChipsStoreOptions, RememberedOrder } from './types';
 
 const unique = <T>(values: readonly T[]): T[] => [...new Set(values)];
 
@@ -31,26 +25,18 @@ const AUTOMATIC: RememberedOrder = { sortBy: null, sortDirection: null, groupBy:
 
 export function createFilterChipsStore(options: FilterChipsStoreOptions = {}): FilterChipsStore {
   const memory = options.orderMemory ?? null;
-  const listeners = new Set<() => void>();
   let inNavPlace = false;
-  let state: FilterChipsState = {
+  const store = createStore<FilterChipsState>({
     ...CONDITION_DEFAULTS,
     ...(memory?.read() ?? AUTOMATIC),
     attachedFilterId: null,
     attachedConditions: null,
-  };
-  let snapshot: FilterChipsSnapshot | null = null;
-
-  const set = (patch: Partial<FilterChipsState>) => {
-    const changed = (Object.keys(patch) as (keyof FilterChipsState)[]).some((key) => patch[key] !== state[key]);
-    if (!changed) return;
-    state = { ...state, ...patch };
-    snapshot = null;
-    for (const listener of [...listeners]) listener();
-  };
-  const memoryUsable = () => memory !== null && state.attachedFilterId === null && !inNavPlace;
+  });
+  const set = store.set;
+  const memoryUsable = () => memory !== null && store.state.attachedFilterId === null && !inNavPlace;
   const remember = () => {
-    if (memoryUsable()) memory?.write({ sortBy: state.sortBy, sortDirection: state.sortDirection, groupBy: state.groupBy });
+    if (memoryUsable())
+      memory?.write({ sortBy: store.state.sortBy, sortDirection: store.state.sortDirection, groupBy: store.state.groupBy });
   };
   const setOrder = (patch: Partial<RememberedOrder>) => {
     set(patch);
@@ -64,13 +50,19 @@ export function createFilterChipsStore(options: FilterChipsStoreOptions = {}): F
     setIncludeArchive: (includeArchive) => set({ includeArchive }),
     setTagMatch: (tagMatch) => set({ tagMatch }),
     setDateField: (dateField) => set({ dateField }),
-    toggleTag: (id) => set({ tagIds: state.tagIds.includes(id) ? state.tagIds.filter((t) => t !== id) : [...state.tagIds, id] }),
+    toggleTag: (id) =>
+      set({ tagIds: store.state.tagIds.includes(id) ? store.state.tagIds.filter((t) => t !== id) : [...store.state.tagIds, id] }),
     setTagIds: (ids) => set({ tagIds: unique(ids) }),
     toggleColor: (key) =>
-      set({ colorKeys: state.colorKeys.includes(key) ? state.colorKeys.filter((k) => k !== key) : [...state.colorKeys, key] }),
+      set({
+        colorKeys: store.state.colorKeys.includes(key) ? store.state.colorKeys.filter((k) => k !== key) : [...store.state.colorKeys, key],
+      }),
     setColorKeys: (keys) => set({ colorKeys: unique(keys) }),
     setColorMatch: (colorMatch) =>
-      set({ colorMatch, colorKeys: colorMatch === 'single' && state.colorKeys.length > 1 ? state.colorKeys.slice(0, 1) : state.colorKeys }),
+      set({
+        colorMatch,
+        colorKeys: colorMatch === 'single' && store.state.colorKeys.length > 1 ? store.state.colorKeys.slice(0, 1) : store.state.colorKeys,
+      }),
     setDateRange: (dateRange) => set({ dateRange, dateRangePreset: null }),
     setDateRangePreset: (dateRangePreset, dateRange) => set({ dateRangePreset, dateRange }),
     setGroupBy: (groupBy) => setOrder({ groupBy }),
@@ -80,7 +72,8 @@ export function createFilterChipsStore(options: FilterChipsStoreOptions = {}): F
     adoptOrderMemory: () => {
       if (!memoryUsable() || memory === null) return;
       const order = memory.read();
-      if (order.sortBy !== state.sortBy || order.sortDirection !== state.sortDirection || order.groupBy !== state.groupBy) set(order);
+      if (order.sortBy !== store.state.sortBy || order.sortDirection !== store.state.sortDirection || order.groupBy !== store.state.groupBy)
+        set(order);
     },
     setInNavPlace: (flag) => {
       if (flag === inNavPlace) return;
@@ -111,7 +104,7 @@ export function createFilterChipsStore(options: FilterChipsStoreOptions = {}): F
       });
     },
     commitAttachedConditions: (conditions) => {
-      if (state.attachedFilterId !== null) set({ attachedConditions: conditions });
+      if (store.state.attachedFilterId !== null) set({ attachedConditions: conditions });
     },
     restorePlace: (snap) => set({ ...snap }),
     reset: () => {
@@ -120,7 +113,7 @@ export function createFilterChipsStore(options: FilterChipsStoreOptions = {}): F
       set(order);
     },
     resetConditions: () => {
-      const attached = state.attachedFilterId !== null;
+      const attached = store.state.attachedFilterId !== null;
       set({ ...CONDITION_DEFAULTS, attachedFilterId: null, attachedConditions: null });
       if (attached && memory !== null) set(inNavPlace ? AUTOMATIC : memory.read());
     },
@@ -128,11 +121,7 @@ export function createFilterChipsStore(options: FilterChipsStoreOptions = {}): F
 
   return {
     ...actions,
-    getState: () => (snapshot ??= { ...state, ...actions }),
-    subscribe: (listener) => {
-      const entry = () => listener();
-      listeners.add(entry);
-      return () => listeners.delete(entry);
-    },
+    getState: snapshotWithActions(store, () => actions),
+    subscribe: store.subscribe,
   };
 }

@@ -3,9 +3,7 @@
 export * from './types';
 export * from './derived';
 export { createFilterChipsStore } from './createFilterChipsStore';
-export { FilterChipsStoreProvider } from './FilterChipsStoreProvider';
-export { useFilterChipsStore } from './useFilterChipsStore';
-export { useFilterChipsStoreApi } from './useFilterChipsStoreApi';
+export { FilterChipsStoreProvider, useFilterChipsStore, useFilterChipsStoreApi } from './kit';
 export { orderMemoryOf } from './orderMemory';
 export { createNotesChipsStore } from './notesChipsStore';
 export { DATE_PRESET_REFRESH_MS, stalePresetRange, startDatePresetRefresh, type DatePresetRefresh } from './datePresetRefresh';

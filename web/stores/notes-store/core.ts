@@ -4,6 +4,7 @@
 
 import type { TabRef } from '../../domain/workspace/types';
 import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
+import { createStore, snapshotWithActions } from '../../platform/store';
 import type {
   DrawingPickup,
   NotesActions,
@@ -96,9 +97,7 @@ export interface CoreInit {
 }
 
 export function createCore(init: CoreInit): StoreCore {
-  const listeners = new Set<() => void>();
-  let state = init.initialState;
-  let snapshot: NotesStoreSnapshot | null = null;
+  const store = createStore(init.initialState);
   const core: StoreCore = {
     adapter: init.adapter,
     deviceId: init.deviceId,
@@ -106,29 +105,11 @@ export function createCore(init: CoreInit): StoreCore {
     windowLabel: init.windowLabel,
     isMainWindow: init.isMainWindow,
     get state() {
-      return state;
+      return store.state;
     },
-    set(patch) {
-      let changed = false;
-      for (const key of Object.keys(patch) as (keyof NotesState)[]) {
-        if (patch[key] !== state[key]) changed = true;
-      }
-      if (!changed) return;
-      state = { ...state, ...patch };
-      snapshot = null;
-      for (const listener of [...listeners]) listener();
-    },
-    snapshot() {
-      snapshot ??= { ...state, ...core.actions };
-      return snapshot;
-    },
-    subscribe(listener) {
-      const entry = () => listener();
-      listeners.add(entry);
-      return () => {
-        listeners.delete(entry);
-      };
-    },
+    set: store.set,
+    snapshot: snapshotWithActions(store, () => core.actions),
+    subscribe: store.subscribe,
     actions: undefined as unknown as NotesActions,
     pendingSaves: new Map(),
     writes: new Map(),

@@ -3,10 +3,8 @@
 import { createElement, type ReactElement } from 'react';
 import { renderToString } from 'react-dom/server';
 import { describe, expect, it, vi } from 'vitest';
-import { NotesStoreProvider } from './NotesStoreProvider';
+import { NotesStoreProvider, useNotesStore, useNotesStoreApi } from './kit';
 import type { NotesStore, NotesStoreSnapshot } from './types';
-import { useNotesStore } from './useNotesStore';
-import { useNotesStoreApi } from './useNotesStoreApi';
 
 function Probe({ read }: { read: () => unknown }): ReactElement {
   return createElement('span', null, String(read()));

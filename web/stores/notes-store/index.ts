@@ -2,9 +2,7 @@
 
 export * from './types';
 export { createNotesStore } from './createNotesStore';
-export { NotesStoreProvider } from './NotesStoreProvider';
-export { useNotesStore } from './useNotesStore';
-export { useNotesStoreApi } from './useNotesStoreApi';
+export { NotesStoreProvider, useNotesStore, useNotesStoreApi } from './kit';
 export { cachedNote, isDiscardableNote, isFacetView } from './moduleFunctions';
 export { SAVE_DELAY_MS } from './saves';
 export { PENDING_WINDOW_STALE_MS } from './windowEntries';

@@ -2,6 +2,4 @@
 
 export * from './types';
 export { createSavedFiltersStore } from './createSavedFiltersStore';
-export { SavedFiltersStoreProvider } from './SavedFiltersStoreProvider';
-export { useSavedFiltersStore } from './useSavedFiltersStore';
-export { useSavedFiltersStoreApi } from './useSavedFiltersStoreApi';
+export { SavedFiltersStoreProvider, useSavedFiltersStore, useSavedFiltersStoreApi } from './kit';

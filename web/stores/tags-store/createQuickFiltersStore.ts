@@ -2,23 +2,17 @@
 
 import { listTagChoices } from '../../feature/tags';
 import type { SqlStatements } from '../../platform/adapter/types';
+import { createStore } from '../../platform/store';
 import type { QuickFiltersState, QuickFiltersStore } from './quickFiltersTypes';
 import { pushRecentTag } from './recentTags';
 
 export function createQuickFiltersStore(adapter: SqlStatements): QuickFiltersStore {
-  const listeners = new Set<() => void>();
-  let state: QuickFiltersState = { tagList: [], recentlyAppliedTagIds: [] };
-  const set = (patch: Partial<QuickFiltersState>) => {
-    state = { ...state, ...patch };
-    for (const listener of [...listeners]) listener();
-  };
+  const store = createStore<QuickFiltersState>({ tagList: [], recentlyAppliedTagIds: [] });
+  const set = store.set;
   return {
     refresh: async () => set({ tagList: await listTagChoices(adapter) }),
-    pushRecentlyAppliedTag: (tagId) => set({ recentlyAppliedTagIds: pushRecentTag(state.recentlyAppliedTagIds, tagId) }),
-    getState: () => state,
-    subscribe: (listener) => {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
+    pushRecentlyAppliedTag: (tagId) => set({ recentlyAppliedTagIds: pushRecentTag(store.getState().recentlyAppliedTagIds, tagId) }),
+    getState: store.getState,
+    subscribe: store.subscribe,
   };
 }

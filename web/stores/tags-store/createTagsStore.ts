@@ -6,6 +6,7 @@
 import { onTagsChanged } from '../../domain/db/changeEvents';
 import { ENTITY_TAGS } from '../../domain/links/linkTables';
 import type { PlatformAdapter } from '../../platform/adapter/types';
+import { createStore, withLoading } from '../../platform/store';
 import {
   countTagUsage,
   insertTag,
@@ -48,29 +49,11 @@ const EVERYTHING: RefreshScope = { pinned: true, note: true, cards: true };
 const PINNED_AND_CARDS: RefreshScope = { pinned: true, note: false, cards: true };
 
 const lowered = (name: string) => name.trim().toLocaleLowerCase();
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function createTagsStore(adapter: PlatformAdapter, deviceId: string): TagsStore {
-  const listeners = new Set<() => void>();
-  let state = INITIAL_STATE;
+  const store = createStore(INITIAL_STATE);
+  const set = store.set;
   let currentNoteId: string | null = null;
-
-  const set = (patch: Partial<TagsState>) => {
-    state = { ...state, ...patch };
-    for (const listener of [...listeners]) listener();
-  };
-
-  async function withLoading<T>(run: () => Promise<T>): Promise<T> {
-    set({ isLoading: true, error: null });
-    try {
-      return await run();
-    } catch (error) {
-      set({ error: messageOf(error) });
-      throw error;
-    } finally {
-      set({ isLoading: false });
-    }
-  }
 
   const reloadManagement = async () => set({ managementTags: await listTags(adapter) });
   const reloadPinned = async () => set({ pinnedTags: await listPinnedTags(adapter) });
@@ -87,15 +70,15 @@ export function createTagsStore(adapter: PlatformAdapter, deviceId: string): Tag
     if (wanted.length === 0) return;
     const read = await listLinkedTagsForMany(adapter, ENTITY_TAGS, wanted);
     const field = MAP_FIELD[kind];
-    const merged = mergeTagLists(state[field], wanted, read, NO_TAGS[kind]);
-    if (merged !== state[field]) set({ [field]: merged });
+    const merged = mergeTagLists(store.state[field], wanted, read, NO_TAGS[kind]);
+    if (merged !== store.state[field]) set({ [field]: merged });
   }
 
   async function reloadOne(kind: TagEntityKind, id: string): Promise<void> {
     const read = await listLinkedTags(adapter, ENTITY_TAGS, id);
     const field = MAP_FIELD[kind];
-    const merged = mergeTagLists(state[field], [id], new Map([[id, read]]), NO_TAGS[kind]);
-    if (merged !== state[field]) set({ [field]: merged });
+    const merged = mergeTagLists(store.state[field], [id], new Map([[id, read]]), NO_TAGS[kind]);
+    if (merged !== store.state[field]) set({ [field]: merged });
   }
 
   async function refresh(scope: RefreshScope): Promise<void> {
@@ -103,7 +86,7 @@ export function createTagsStore(adapter: PlatformAdapter, deviceId: string): Tag
     if (scope.pinned) reads.push(reloadPinned());
     if (scope.note && currentNoteId !== null) reads.push(reloadNoteTags(currentNoteId));
     if (scope.cards) {
-      for (const kind of ['note', 'task', 'drawing'] as const) reads.push(reloadMany(kind, [...state[MAP_FIELD[kind]].keys()]));
+      for (const kind of ['note', 'task', 'drawing'] as const) reads.push(reloadMany(kind, [...store.state[MAP_FIELD[kind]].keys()]));
     }
     await Promise.all(reads);
   }
@@ -114,12 +97,12 @@ export function createTagsStore(adapter: PlatformAdapter, deviceId: string): Tag
     if (ids.length === 0) return;
     await reloadMany(kind, ids);
     if (kind === 'note' && currentNoteId !== null && ids.includes(currentNoteId)) {
-      set({ noteTags: state.noteTagsByNoteId.get(currentNoteId) ?? NO_TAGS.note });
+      set({ noteTags: store.state.noteTagsByNoteId.get(currentNoteId) ?? NO_TAGS.note });
     }
   }
 
   const change = (kind: TagEntityKind, entityId: string, tagId: string, assigned: boolean) =>
-    withLoading(() => applyTagChanges(kind, tagLinkChanges([entityId], tagId, assigned)));
+    withLoading(store, () => applyTagChanges(kind, tagLinkChanges([entityId], tagId, assigned)));
 
   const noteChange = (noteId: string, tagId: string, assigned: boolean) => {
     currentNoteId = noteId;
@@ -128,7 +111,7 @@ export function createTagsStore(adapter: PlatformAdapter, deviceId: string): Tag
 
   async function findOrCreate(name: string): Promise<Tag> {
     const wanted = lowered(name);
-    const managed = state.managementTags.find((tag) => lowered(tag.name) === wanted);
+    const managed = store.state.managementTags.find((tag) => lowered(tag.name) === wanted);
     if (managed !== undefined) return managed;
     try {
       const tag = await insertTag(adapter, deviceId, name);
@@ -138,34 +121,34 @@ export function createTagsStore(adapter: PlatformAdapter, deviceId: string): Tag
       if (!(error instanceof TagNameCollisionError)) throw error;
       // Another window created it meanwhile.
       await reloadManagement();
-      const existing = state.managementTags.find((tag) => lowered(tag.name) === wanted);
+      const existing = store.state.managementTags.find((tag) => lowered(tag.name) === wanted);
       if (existing === undefined) throw error;
       return existing;
     }
   }
 
   const actions: TagsActions = {
-    loadManagementTags: () => withLoading(reloadManagement),
-    loadPinnedTags: () => withLoading(reloadPinned),
+    loadManagementTags: () => withLoading(store, reloadManagement),
+    loadPinnedTags: () => withLoading(store, reloadPinned),
     loadNoteTags: (noteId) => {
       currentNoteId = noteId;
-      return withLoading(() => reloadNoteTags(noteId));
+      return withLoading(store, () => reloadNoteTags(noteId));
     },
-    loadNoteTagsForNote: (noteId) => withLoading(() => reloadOne('note', noteId)),
-    loadNoteTagsForNotes: (noteIds) => withLoading(() => reloadMany('note', noteIds)),
-    loadTagsForTask: (taskId) => withLoading(() => reloadOne('task', taskId)),
-    loadTagsForTasks: (taskIds) => withLoading(() => reloadMany('task', taskIds)),
-    loadTagsForDrawing: (drawingId) => withLoading(() => reloadOne('drawing', drawingId)),
-    loadTagsForDrawings: (drawingIds) => withLoading(() => reloadMany('drawing', drawingIds)),
+    loadNoteTagsForNote: (noteId) => withLoading(store, () => reloadOne('note', noteId)),
+    loadNoteTagsForNotes: (noteIds) => withLoading(store, () => reloadMany('note', noteIds)),
+    loadTagsForTask: (taskId) => withLoading(store, () => reloadOne('task', taskId)),
+    loadTagsForTasks: (taskIds) => withLoading(store, () => reloadMany('task', taskIds)),
+    loadTagsForDrawing: (drawingId) => withLoading(store, () => reloadOne('drawing', drawingId)),
+    loadTagsForDrawings: (drawingIds) => withLoading(store, () => reloadMany('drawing', drawingIds)),
     createTag: (name) =>
-      withLoading(async () => {
+      withLoading(store, async () => {
         const tag = await insertTag(adapter, deviceId, name);
         await reloadManagement();
         return tag;
       }),
-    findOrCreateTag: (name) => withLoading(() => findOrCreate(name)),
+    findOrCreateTag: (name) => withLoading(store, () => findOrCreate(name)),
     renameTag: (tagId, newName) =>
-      withLoading(async () => {
+      withLoading(store, async () => {
         const result = await updateTagName(adapter, deviceId, tagId, newName);
         if (result.type === 'collision') {
           set({ pendingMerge: { sourceTagId: tagId, sourceName: newName, targetTag: result.targetTag } });
@@ -174,8 +157,8 @@ export function createTagsStore(adapter: PlatformAdapter, deviceId: string): Tag
         await refresh(PINNED_AND_CARDS);
       }),
     confirmMerge: () =>
-      withLoading(async () => {
-        const pending = state.pendingMerge;
+      withLoading(store, async () => {
+        const pending = store.state.pendingMerge;
         if (pending === null) return;
         await mergeTagInto(adapter, deviceId, pending.sourceTagId, pending.targetTag.id);
         set({ pendingMerge: null });
@@ -183,27 +166,27 @@ export function createTagsStore(adapter: PlatformAdapter, deviceId: string): Tag
       }),
     cancelMerge: () => set({ pendingMerge: null }),
     deleteTag: (tagId) =>
-      withLoading(async () => {
+      withLoading(store, async () => {
         await tombstoneTag(adapter, deviceId, tagId);
         await refresh(EVERYTHING);
       }),
     getActiveEntityCountsForTag: (tagId) => countTagUsage(adapter, tagId),
     pinTag: (tagId) =>
-      withLoading(async () => {
+      withLoading(store, async () => {
         await setTagPinned(adapter, deviceId, tagId, true);
         await refresh(PINNED_AND_CARDS);
       }),
     unpinTag: (tagId) =>
-      withLoading(async () => {
+      withLoading(store, async () => {
         await setTagPinned(adapter, deviceId, tagId, false);
         await refresh(PINNED_AND_CARDS);
       }),
     reorderPinnedTag: (tagId, beforeId, afterId) =>
-      withLoading(async () => {
+      withLoading(store, async () => {
         await moveTag(adapter, deviceId, tagId, beforeId, afterId);
         await refresh(PINNED_AND_CARDS);
       }),
-    applyTagChanges: (kind, changes) => withLoading(() => applyTagChanges(kind, changes)),
+    applyTagChanges: (kind, changes) => withLoading(store, () => applyTagChanges(kind, changes)),
     assignTagToNote: (noteId, tagId) => noteChange(noteId, tagId, true),
     removeTagFromNote: (noteId, tagId) => noteChange(noteId, tagId, false),
     assignTagToTask: (taskId, tagId) => change('task', taskId, tagId, true),
@@ -219,10 +202,7 @@ export function createTagsStore(adapter: PlatformAdapter, deviceId: string): Tag
 
   return {
     ...actions,
-    getState: () => state,
-    subscribe: (listener) => {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
+    getState: store.getState,
+    subscribe: store.subscribe,
   };
 }

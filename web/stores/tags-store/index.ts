@@ -2,13 +2,15 @@
 
 export * from './types';
 export { createTagsStore } from './createTagsStore';
-export { TagsStoreProvider } from './TagsStoreProvider';
-export { useTagsStore } from './useTagsStore';
-export { useTagsStoreApi } from './useTagsStoreApi';
+export {
+  TagsStoreProvider,
+  useTagsStore,
+  useTagsStoreApi,
+  QuickFiltersStoreProvider,
+  useQuickFiltersStore,
+  useQuickFiltersStoreApi,
+} from './kit';
 export { NO_TAGS } from './tagLists';
 export * from './quickFiltersTypes';
 export { createQuickFiltersStore } from './createQuickFiltersStore';
-export { QuickFiltersStoreProvider } from './QuickFiltersStoreProvider';
-export { useQuickFiltersStore } from './useQuickFiltersStore';
-export { useQuickFiltersStoreApi } from './useQuickFiltersStoreApi';
 export { pushRecentTag, RECENT_TAGS_LIMIT } from './recentTags';

@@ -3,6 +3,7 @@
 
 import type { Chips } from '../../domain/db/listPredicates';
 import type { PlatformAdapter } from '../../platform/adapter/types';
+import { createStore, snapshotWithActions, withLoading } from '../../platform/store';
 import type { TaskSortOptions, TaskTimers, TasksActions, TasksState, TasksStoreSnapshot } from './types';
 
 export interface PageQuery {
@@ -20,7 +21,7 @@ export interface TasksCore {
   readonly adapter: PlatformAdapter;
   readonly deviceId: string;
   readonly timers: TaskTimers;
-  state: TasksState;
+  readonly state: TasksState;
   set(patch: Partial<TasksState>): void;
   snapshot(): TasksStoreSnapshot;
   subscribe(listener: () => void): () => void;
@@ -56,26 +57,17 @@ export const realTimers: TaskTimers = {
 };
 
 export function createCore(adapter: PlatformAdapter, deviceId: string, timers: TaskTimers): TasksCore {
-  const listeners = new Set<() => void>();
-  let cached: TasksStoreSnapshot | null = null;
+  const store = createStore(initialTasksState);
   const core: TasksCore = {
     adapter,
     deviceId,
     timers,
-    state: initialTasksState,
-    set(patch) {
-      core.state = { ...core.state, ...patch };
-      cached = null;
-      for (const listener of [...listeners]) listener();
+    get state() {
+      return store.state;
     },
-    snapshot() {
-      cached ??= { ...core.state, ...core.actions };
-      return cached;
-    },
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
+    set: store.set,
+    snapshot: snapshotWithActions(store, () => core.actions),
+    subscribe: store.subscribe,
     actions: undefined as unknown as TasksActions,
     page: { queryText: null, chips: null, sort: {} },
     pageLoaded: false,
@@ -95,14 +87,6 @@ export function isBusy(core: TasksCore): boolean {
 }
 
 /** The loading and error rule: `isLoading` while the action runs, `error` its failure (rethrown). */
-export async function guarded<T>(core: TasksCore, run: () => Promise<T>): Promise<T> {
-  core.set({ isLoading: true, error: null });
-  try {
-    const value = await run();
-    core.set({ isLoading: false });
-    return value;
-  } catch (err) {
-    core.set({ isLoading: false, error: err instanceof Error ? err.message : String(err) });
-    throw err;
-  }
+export function guarded<T>(core: TasksCore, run: () => Promise<T>): Promise<T> {
+  return withLoading(core, run);
 }

@@ -14,8 +14,7 @@ export {
   type TaskPendingFailure,
   type TaskPendingKind,
 } from './taskPending';
-export { TasksStoreProvider } from './TasksStoreProvider';
-export { useTasksStore, useTasksStoreApi } from './useTasksStore';
+export { TasksStoreProvider, useTasksStore, useTasksStoreApi, useOptionalTasksStoreApi } from './kit';
 export { useNoteTasks } from './useNoteTasks';
 export { useTaskPending, TASK_PENDING_FAILURES, type TaskPendingApi } from './useTaskPending';
 export { filterTasks, taskSections, TASK_SECTIONS, type SplitTasks, type TaskFilterOptions, type TaskSection } from './filterTasks';

@@ -3,7 +3,7 @@
 
 import { useCallback, useEffect } from 'react';
 import type { TaskRecord } from '../../feature/tasks-domain';
-import { useTasksStore } from './useTasksStore';
+import { useTasksStore } from './kit';
 import type { TasksStoreSnapshot } from './types';
 
 const NONE: readonly TaskRecord[] = [];

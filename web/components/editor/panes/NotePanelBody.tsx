@@ -1,6 +1,6 @@
 import { useCallback, useRef, useState, type ReactNode } from 'react';
 import type { NoteRecord } from '../../../stores/notes-store';
-import { useTasksStoreApi, type TaskSection } from '../../../stores/tasks-store';
+import { useOptionalTasksStoreApi, type TaskSection } from '../../../stores/tasks-store';
 import { NoteTasksSegment } from '../tasks/NoteTasksSegment';
 import { NoteMetaRow } from '../meta/NoteMetaRow';
 import { BacklinksPane } from './BacklinksPane';
@@ -27,7 +27,7 @@ export function NotePanelBody({ links, note, readOnly, visible, taskBarSlot = nu
   const { segment, panes } = links;
   const body = useRef<HTMLDivElement | null>(null);
   useScrollableMark(body, segment);
-  const tasksStore = useTasksStoreApi();
+  const tasksStore = useOptionalTasksStoreApi();
   // Folded task sections per note, for as long as the panel lives.
   const [folded, setFolded] = useState<ReadonlyMap<string, ReadonlySet<TaskSection>>>(new Map());
   const foldedOfNote = folded.get(note.id) ?? NONE_FOLDED;

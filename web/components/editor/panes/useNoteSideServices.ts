@@ -1,7 +1,7 @@
 import { useContext, useMemo } from 'react';
 import { getDeviceId } from '../../../domain/device/deviceId';
 import { usePlatformAdapter } from '../../../platform/adapter';
-import { useTasksStoreApi } from '../../../stores/tasks-store';
+import { useOptionalTasksStoreApi } from '../../../stores/tasks-store';
 import { NoteSideServicesContext, repositoryNoteSideServices, type NoteSideServices } from '../meta/noteSideServices';
 import { tasksStoreSide } from './tasksStoreSide';
 
@@ -9,7 +9,7 @@ import { tasksStoreSide } from './tasksStoreSide';
 export function useNoteSideServices(): NoteSideServices {
   const provided = useContext(NoteSideServicesContext);
   const adapter = usePlatformAdapter();
-  const tasksStore = useTasksStoreApi();
+  const tasksStore = useOptionalTasksStoreApi();
   return useMemo(() => {
     const side = provided ?? repositoryNoteSideServices(adapter, getDeviceId(adapter));
     return tasksStore === null ? side : { ...side, ...tasksStoreSide(tasksStore) };

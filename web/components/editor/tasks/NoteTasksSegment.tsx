@@ -17,7 +17,7 @@ import {
   taskSections,
   useNoteTasks,
   useTaskPending,
-  useTasksStoreApi,
+  useOptionalTasksStoreApi,
   type TaskRecord,
   type TaskSection,
 } from '../../../stores/tasks-store';
@@ -89,7 +89,7 @@ export function NoteTasksSegment({
   onSelectionModeChange,
 }: NoteTasksSegmentProps) {
   const { t } = useTranslation();
-  const store = useTasksStoreApi();
+  const store = useOptionalTasksStoreApi();
   const notesStore = useNotesStoreApi();
   const tasks = useNoteTasks(noteId);
   const pending = useTaskPending();
