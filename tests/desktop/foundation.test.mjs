@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
 import path from 'node:path';
 import { App, makeHome } from './lib/app.mjs';
+import { waitUntil } from './lib/wait.mjs';
 
 const COMMANDS = [
   'get_desktop_environment', 'get_pending_capture_screen', 'get_pending_quick_note', 'has_warned_window_count',
@@ -47,8 +48,7 @@ test('the main window is the declared window on our page; its boot fallback turn
   // its own, so the system frame is on (the frameless window of a good start: workspace.test.mjs).
   assert.equal(await app.waitForPage(), 'failed');
   const decorations = () => app.xWindow('Kelpa').props.match(/_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)/)?.[1]?.split(',').map((s) => s.trim())[2];
-  for (let i = 0; i < 50 && decorations() !== '0x1'; i++) await new Promise((r) => setTimeout(r, 100));
-  assert.equal(decorations(), '0x1');
+  await waitUntil(() => decorations() === '0x1', 'the system frame to be on');
 });
 
 test('every one of the 39 command names reaches the dispatcher', async () => {
@@ -129,12 +129,7 @@ test('a note window is refused a service its grants lack', async () => {
     options: { label: 'note-abc', url: 'index.html?note=abc', title: 'Kelpa — note', width: 640, height: 560 },
   });
   assert.deepEqual(created, { ok: true, value: null });
-  let handle;
-  for (let i = 0; i < 100 && !handle; i++) {
-    handle = (await app.session.windowHandles()).find((h) => h !== main);
-    if (!handle) await new Promise((r) => setTimeout(r, 100));
-  }
-  assert.ok(handle, 'the note window appears');
+  const handle = await waitUntil(async () => (await app.session.windowHandles()).find((h) => h !== main), 'the note window');
   await app.session.switchTo(handle);
   await app.waitForPage();
   assert.equal(await app.session.execute('return window.__KELPA__.windowLabel'), 'note-abc');
@@ -171,6 +166,46 @@ test('every request is answered under its own id, whatever its body holds', asyn
   assert.equal((await app.invoke('get_db_url')).ok, true);
 });
 
+test('an oversized request is refused at once, and the request after it answers', async () => {
+  // A 50 MB file name: the bridge refuses it before it is posted; written with its name after its
+  // arguments, the bridge cannot read the name and the host refuses it before reading it.
+  const name = 'n'.repeat(50 * 1024 * 1024);
+  const refusal = 'request too large: command save_drawing_export takes at most 4194304 bytes';
+  const cases = [
+    { where: 'in the page', text: (id) => JSON.stringify({ id, cmd: 'save_drawing_export', args: { srcPath: 'a.png', fileName: name, overwrite: false } }) },
+    { where: 'in the host', text: (id) => JSON.stringify({ args: { srcPath: 'a.png', fileName: name, overwrite: false }, cmd: 'save_drawing_export', id }) },
+  ];
+  let id = 600000;
+  for (const c of cases) {
+    id += 2;
+    const seen = await app.session.executeAsync(
+      `const [text, big, next, done] = arguments;
+       const replies = [];
+       let answeredBeforeNext = false;
+       const onReply = (e) => {
+         const r = JSON.parse(e.detail);
+         if (r.id !== big && r.id !== next) return;
+         replies.push(r);
+         if (r.id === next) {
+           document.removeEventListener('kelpa:ipc-reply', onReply);
+           done({ replies, answeredBeforeNext });
+         }
+       };
+       document.addEventListener('kelpa:ipc-reply', onReply);
+       document.dispatchEvent(new CustomEvent('kelpa:ipc', { detail: text }));
+       answeredBeforeNext = replies.length === 1;
+       document.dispatchEvent(new CustomEvent('kelpa:ipc', { detail: JSON.stringify({ id: next, cmd: 'get_db_url', args: {} }) }));`,
+      c.text(id),
+      id,
+      id + 1,
+    );
+    // Answers keep the order the host took the requests in: the refusal comes first.
+    assert.deepEqual(seen.replies.map((r) => [r.id, r.ok, r.error]), [[id, false, refusal], [id + 1, true, undefined]], c.where);
+    // The page's bridge answers before the next request is even sent.
+    assert.equal(seen.answeredBeforeNext, c.where === 'in the page', c.where);
+  }
+});
+
 test('a page cannot leave our origin, and other documents cannot reach the host', async () => {
   // Navigation away from our pages is refused: the document stays ours.
   await app.session.execute("location.href = 'data:text/html,<p id=foreign>foreign</p>'");
@@ -184,8 +219,15 @@ test('a page cannot leave our origin, and other documents cannot reach the host'
     const f = document.createElement('iframe');
     f.sandbox = 'allow-scripts';
     f.srcdoc = '<script>parent.postMessage(String(typeof window.__KELPA__) + "/" + String(!!(window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kelpa)), "*")<\\/script>';
-    window.addEventListener('message', (e) => done(e.data), { once: true });
-    setTimeout(() => done('blocked'), 2000);
+    // The frame's script, when it runs at all, runs while the frame loads: its message is queued
+    // before the frame's load event, so before the one this page sends itself on that event.
+    const flush = 'kelpa-test-after-load';
+    const onMessage = (e) => {
+      window.removeEventListener('message', onMessage);
+      done(e.data === flush ? 'blocked' : e.data);
+    };
+    window.addEventListener('message', onMessage);
+    f.addEventListener('load', () => window.postMessage(flush, '*'));
     document.body.appendChild(f);`);
   assert.ok(reached === 'blocked' || reached === 'undefined/false', `foreign frame saw ${reached}`);
 });

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
       .on_window_event(roll_back_transactions_of_gone_pages)
       .manage(std::make_shared<TransactionRegistry>(tx))
       .setup([](fw::Application& app) { app.states().emplace<DbLoadFailure>(); })
-      .invoke_handler([](fw::Application& app, fw::Invocation& inv) { return commands.dispatch(app, inv); });
+      .commands(commands);
   auto app = builder.build(std::make_unique<LinePlatform>());
   return app->run();
 }

@@ -51,7 +51,7 @@ class SqlHarness {
         .on_window_event(roll_back_transactions_of_gone_pages)
         .manage(registry_)
         .manage(std::make_shared<DbLoadFailure>())
-        .invoke_handler(invoke_handler);
+        .commands(command_table());
     app_ = builder.build(std::move(platform));
   }
 

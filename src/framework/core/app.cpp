@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -73,8 +74,43 @@ void Application::dispatch(Invocation inv) {
   }
 }
 
+std::size_t Application::request_limit(std::string_view command) const {
+  const CommandTable* table = command.find('.') != std::string_view::npos ? &service_commands_ : program_commands_;
+  if (table) {
+    if (auto limit = table->request_limit(command)) return *limit;
+  }
+  return kDefaultRequestLimit;
+}
+
+Json Application::request_limits() const {
+  Json commands = service_commands_.request_limits();
+  if (program_commands_) commands.update(program_commands_->request_limits());
+  Json limits = Json::object();
+  limits["default"] = kDefaultRequestLimit;
+  limits["commands"] = std::move(commands);
+  return limits;
+}
+
 void Application::handle_message(const std::string& window_label, std::string_view text,
                                  std::function<void(std::string)> reply) {
+  // A request over its command's limit is refused before it is read: only its id and its name are
+  // looked for, and only in a text longer than the smallest limit.
+  const std::size_t smallest =
+      std::min(service_commands_.smallest_request_limit(),
+               program_commands_ ? program_commands_->smallest_request_limit() : kDefaultRequestLimit);
+  if (text.size() > smallest) {
+    RequestHead head = read_request_head(text);
+    const std::string command = head.command.value_or("");
+    const std::size_t limit = request_limit(command);
+    if (text.size() > limit) {
+      Json a = Json::object();
+      a["id"] = std::move(head.id);
+      a["ok"] = false;
+      a["error"] = request_too_large(command, limit);
+      reply(dump_json(a));
+      return;
+    }
+  }
   // A request that cannot be read is still answered under its own id, so the page's call ends.
   ReadRequest read = read_request(text);
   const Json id = std::move(read.id);
@@ -170,6 +206,13 @@ AppBuilder& AppBuilder::on_window_event(WindowEventHandler handler) {
 
 AppBuilder& AppBuilder::invoke_handler(InvokeHandler handler) {
   invoke_handler_ = std::move(handler);
+  program_commands_ = nullptr;
+  return *this;
+}
+
+AppBuilder& AppBuilder::commands(const CommandTable& table) {
+  invoke_handler_ = [&table](Application& app, Invocation& inv) { return table.dispatch(app, inv); };
+  program_commands_ = &table;
   return *this;
 }
 
@@ -178,6 +221,7 @@ std::unique_ptr<Application> AppBuilder::build(std::unique_ptr<Platform> platfor
   auto app = std::make_unique<Application>(std::move(manifest_), assets_, std::move(platform));
   for (auto& m : managers_) m(app->states_);
   app->invoke_handler_ = std::move(invoke_handler_);
+  app->program_commands_ = program_commands_;
   app->setup_ = std::move(setup_);
   app->window_event_handlers_ = std::move(window_event_handlers_);
   app->services_ = std::move(services_);

@@ -89,6 +89,12 @@ class Application {
   // invoke handler; unknown names answer the framework's "not found" text.
   void dispatch(Invocation inv);
 
+  // The largest request text the named command takes (the default for a name nobody registered).
+  std::size_t request_limit(std::string_view command) const;
+  // Every limit, for the page's side of the bridge to refuse an oversized request before sending
+  // it: {"default": bytes, "commands": {name: bytes}} with the commands that declared their own.
+  Json request_limits() const;
+
   // Called by the platform.
   void on_window_event(const std::string& label, const WindowEvent& event);
 
@@ -109,6 +115,7 @@ class Application {
   StateRegistry states_;
   std::vector<std::unique_ptr<Service>> services_;
   CommandTable service_commands_;
+  const CommandTable* program_commands_ = nullptr;  // when the program gave its table
   InvokeHandler invoke_handler_;
   SetupHook setup_;
   std::vector<WindowEventHandler> window_event_handlers_;
@@ -124,6 +131,9 @@ class AppBuilder {
   AppBuilder& setup(SetupHook hook);
   AppBuilder& on_window_event(WindowEventHandler handler);
   AppBuilder& invoke_handler(InvokeHandler handler);
+  // The program's own commands as one table: they are routed to it, and their declared request
+  // limits hold (an invoke handler alone leaves every program command the default limit).
+  AppBuilder& commands(const CommandTable& table);
   template <class T>
   AppBuilder& manage(std::shared_ptr<T> state) {
     managers_.push_back([state](StateRegistry& r) { r.manage<T>(state); });
@@ -141,6 +151,7 @@ class AppBuilder {
   SetupHook setup_;
   std::vector<WindowEventHandler> window_event_handlers_;
   InvokeHandler invoke_handler_;
+  const CommandTable* program_commands_ = nullptr;
   std::vector<std::function<void(StateRegistry&)>> managers_;
 };
 

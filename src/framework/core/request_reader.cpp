@@ -175,27 +175,32 @@ std::optional<Json> scalar(std::string_view text) {
 
 }  // namespace
 
-Json recover_request_id(std::string_view text) {
+RequestHead read_request_head(std::string_view text) {
+  RequestHead head;
   std::size_t i = skip_space(text, 0);
-  if (i >= text.size() || text[i] != '{') return nullptr;
+  if (i >= text.size() || text[i] != '{') return head;
   ++i;
-  // The reader keeps the last of repeated names; so does this.
-  Json id = nullptr;
   for (;;) {
     i = skip_space(text, i);
-    if (i >= text.size() || text[i] != '"') return id;
+    if (i >= text.size() || text[i] != '"') return head;
     const std::size_t key_end = string_end(text, i);
-    if (key_end == std::string_view::npos) return id;
+    if (key_end == std::string_view::npos) return head;
     const std::string_view key = text.substr(i + 1, key_end - i - 2);
     i = skip_space(text, key_end);
-    if (i >= text.size() || text[i] != ':') return id;
+    if (i >= text.size() || text[i] != ':') return head;
     i = skip_space(text, i + 1);
     const std::size_t end = value_end(text, i);
-    if (key == "id") id = scalar(text.substr(i, end - i)).value_or(nullptr);
-    if (end >= text.size() || text[end] != ',') return id;
+    if (key == "id") head.id = scalar(text.substr(i, end - i)).value_or(nullptr);
+    if (key == "cmd") {
+      const std::optional<Json> name = scalar(text.substr(i, end - i));
+      head.command = name && name->is_string() ? std::optional<std::string>(name->get<std::string>()) : std::nullopt;
+    }
+    if (end >= text.size() || text[end] != ',') return head;
     i = end + 1;
   }
 }
+
+Json recover_request_id(std::string_view text) { return read_request_head(text).id; }
 
 ReadRequest read_request(std::string_view text) {
   ReadRequest r;

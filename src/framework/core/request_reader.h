@@ -4,6 +4,7 @@
 // than the host's own recursive code (copies, the writer) can take; and text with unpaired UTF-16
 // surrogates, as JavaScript writes a string cut inside a character, reads as U+FFFD.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,18 @@ struct ReadRequest {
 
 ReadRequest read_request(std::string_view text);
 
-// The "id" member of the object the text begins with, found without reading the other members
-// (which may be cut, malformed or nested without end). Only a number, text, boolean or null is
-// taken; anything else gives null.
+// The "id" and "cmd" members of the object the text begins with, found without reading the other
+// members (which may be cut, malformed or nested without end), so that a request can be refused
+// before it is read. Only a number, text, boolean or null is taken as the id, anything else gives
+// null; the command is its name when "cmd" is text, nothing otherwise. As the reader does, the last
+// of repeated names counts.
+struct RequestHead {
+  Json id = nullptr;
+  std::optional<std::string> command;
+};
+RequestHead read_request_head(std::string_view text);
+
+// The "id" member alone, as read_request_head finds it.
 Json recover_request_id(std::string_view text);
 
 }  // namespace kelpa::fw

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/core/app.h"
 #include "framework/core/app_origin.h"
 #include "bridge_scripts.h"
 #include "callback_guard.h"
@@ -61,7 +62,12 @@ std::string failure_answer(const std::string& request, const char* what) {
 Bridge::Bridge(DesktopPlatform& platform, std::string window_label)
     : platform_(platform), label_(std::move(window_label)) {
   manager_.reset(webkit_user_content_manager_new());
-  add_script(manager_.get(), bridge_world_script(), kBridgeWorld);
+  // Without an application (never the case for a window that opens) no request is answered, so the
+  // limits would not matter.
+  const Application* app = platform_.app();
+  const Json limits =
+      app ? app->request_limits() : Json{{"default", kDefaultRequestLimit}, {"commands", Json::object()}};
+  add_script(manager_.get(), bridge_world_script(limits), kBridgeWorld);
   add_script(manager_.get(), page_world_script(label_), nullptr);
   std::string signal = std::string("script-message-with-reply-received::") + kMessageHandler;
   handler_id_ = g_signal_connect(manager_.get(), signal.c_str(), G_CALLBACK(&Bridge::on_message), this);

@@ -61,7 +61,12 @@ constexpr const char* kPageWorldSource = R"JS(
 
 }  // namespace
 
-std::string bridge_world_script() { return kBridgeWorldSource; }
+std::string bridge_world_script(const Json& request_limits) {
+  // The script reads the limits from `requestLimits`, declared before it in the same script.
+  return "const requestLimits = " +
+         request_limits.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace) + ";\n" +
+         kBridgeWorldSource;
+}
 
 std::string page_world_script(std::string_view window_label) {
   std::string source = "(() => {\n  'use strict';\n";

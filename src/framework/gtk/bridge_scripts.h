@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/json.h"
+
 namespace kelpa::fw::gtk {
 
 // The isolated script world that owns the message handler; page scripts cannot reach it.
@@ -13,8 +15,9 @@ inline constexpr const char* kMessageHandler = "kelpa";
 inline constexpr const char* kDeliverFunction = "__kelpaDeliver";
 
 // Runs in the bridge world: relays `kelpa:ipc` requests to the host and its replies back as
-// `kelpa:ipc-reply`, and defines the event delivery function.
-std::string bridge_world_script();
+// `kelpa:ipc-reply`, refuses those over their command's limit without sending them, and defines
+// the event delivery function. `request_limits` is Application::request_limits().
+std::string bridge_world_script(const Json& request_limits);
 
 // Runs in the page's own world before its scripts: `window.__KELPA__` and the interception of
 // links that must open in the desktop's browser or mail program.

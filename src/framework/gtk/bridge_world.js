@@ -2,10 +2,12 @@
 // and the host's answers back as `kelpa:ipc-reply`, and defines the event delivery function. It
 // runs in an isolated script world, so the page cannot reach the handler. Strings are the only
 // values handed between the worlds: a CustomEvent's string detail reads the same from either side.
-// Built into the host (bridge_scripts.cpp); the page tests run this same file.
+// Built into the host (bridge_scripts.cpp), which declares `requestLimits` before it:
+// {"default": bytes, "commands": {name: bytes}}; the page tests run this same file.
 (() => {
   'use strict';
   const doc = document;
+  const limits = requestLimits;
   const dispatchReply = (reply) => {
     doc.dispatchEvent(new CustomEvent('kelpa:ipc-reply', { detail: reply }));
   };
@@ -40,9 +42,31 @@
     }
     dispatchReply(reply);
   };
+  // A request over its command's limit is answered here and never posted: posting would copy the
+  // whole text into the host before it could be refused. The page's client writes the id and the
+  // name first, so they are read from the start of the text; a request written otherwise goes to
+  // the host, which measures every request itself. A text's UTF-8 bytes, which the host counts,
+  // are never fewer than its UTF-16 units, so what is refused here the host refuses too.
+  const smallestLimit = Math.min(limits.default, ...Object.values(limits.commands));
+  const head = /^\{"id":(\d+|"(?:[^"\\]|\\.)*"),"cmd":("(?:[^"\\]|\\.)*")/;
+  const refusal = (request) => {
+    if (request.length <= smallestLimit) return undefined;
+    const found = head.exec(request.slice(0, 1024));
+    if (!found) return undefined;
+    const command = JSON.parse(found[2]);
+    const limit = Object.hasOwn(limits.commands, command) ? limits.commands[command] : limits.default;
+    if (request.length <= limit) return undefined;
+    const who = command === '' ? 'a request' : `command ${command}`;
+    return JSON.stringify({ id: JSON.parse(found[1]), ok: false, error: `request too large: ${who} takes at most ${limit} bytes` });
+  };
   doc.addEventListener('kelpa:ipc', (event) => {
     const detail = event.detail;
     if (typeof detail !== 'string') return;
+    const refused = refusal(detail);
+    if (refused !== undefined) {
+      dispatchReply(refused);
+      return;
+    }
     let sent;
     try {
       sent = window.webkit.messageHandlers.kelpa.postMessage(detail);

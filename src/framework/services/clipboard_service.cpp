@@ -19,7 +19,7 @@ class ClipboardService final : public Service {
   std::string name() const override { return "clipboard"; }
   void register_commands(CommandTable& table) override {
     // The toolkit's clipboard lives on the main thread.
-    table.sync("clipboard.write_image", write_image);
+    table.sync("clipboard.write_image", write_image, kContentRequestLimit);
   }
 };
 

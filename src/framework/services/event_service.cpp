@@ -28,17 +28,24 @@ class EventService final : public Service {
       c.app.events().unlisten(window, event_name(c.args()));
       return nullptr;
     });
-    table.sync("event.emit", [](Call& c) -> Json {
-      Args args = c.args();
-      c.app.events().emit(event_name(args), payload(args));
-      return nullptr;
-    });
-    table.sync("event.emit_to", [](Call& c) -> Json {
-      Args args = c.args();
-      const std::string target = args.text("target");
-      c.app.events().emit_to(target, event_name(args), payload(args));
-      return nullptr;
-    });
+    // Payloads may list every note an action over many notes changed.
+    table.sync(
+        "event.emit",
+        [](Call& c) -> Json {
+          Args args = c.args();
+          c.app.events().emit(event_name(args), payload(args));
+          return nullptr;
+        },
+        kContentRequestLimit);
+    table.sync(
+        "event.emit_to",
+        [](Call& c) -> Json {
+          Args args = c.args();
+          const std::string target = args.text("target");
+          c.app.events().emit_to(target, event_name(args), payload(args));
+          return nullptr;
+        },
+        kContentRequestLimit);
   }
 };
 

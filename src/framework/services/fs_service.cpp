@@ -253,7 +253,7 @@ class FsService final : public Service {
     table.async("fs.read_dir", fs_read_dir);
     table.async("fs.remove", fs_remove);
     table.async("fs.read_file", fs_read_file);
-    table.async("fs.write_file", fs_write_file);
+    table.async("fs.write_file", fs_write_file, kContentRequestLimit);
     table.async("fs.rename", fs_rename);
   }
 };

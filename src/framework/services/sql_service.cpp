@@ -197,8 +197,11 @@ class SqlService final : public Service {
   void register_commands(CommandTable& table) override {
     auto core = core_;
     table.deferred("sql.load", [core](Call& c, Responder r) { load(core, c, std::move(r)); });
-    table.deferred("sql.execute", [core](Call& c, Responder r) { execute(core, c, std::move(r)); });
-    table.deferred("sql.select", [core](Call& c, Responder r) { select(core, c, std::move(r)); });
+    // Statements carry note text and the id lists of actions over many notes.
+    table.deferred(
+        "sql.execute", [core](Call& c, Responder r) { execute(core, c, std::move(r)); }, kContentRequestLimit);
+    table.deferred(
+        "sql.select", [core](Call& c, Responder r) { select(core, c, std::move(r)); }, kContentRequestLimit);
     table.sync("sql.close", [core](Call& c) { return close(core, c); });
   }
 

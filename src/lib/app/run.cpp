@@ -121,7 +121,7 @@ int run(int argc, char** argv, const ProgramParts& parts) {
         .setup(setup)
         .manage(std::make_shared<TransactionRegistry>())
         .manage(std::make_shared<WindowRevealState>())
-        .invoke_handler(invoke_handler)
+        .commands(command_table())
         .service(hotkeys::make_global_shortcut_service());
     app = builder.build(parts.make_platform(argc, argv, options));
   } catch (const std::exception& e) {

@@ -54,7 +54,8 @@ void register_database_commands(fw::CommandTable& t) {
     const auto id = c.args().u64("id");
     reg->commit(id, answer_through(std::move(r)));
   });
-  t.deferred("execute_in_transaction", statement_command(&TransactionRegistry::execute));
+  // Statements carry note text and the id lists of actions over many notes.
+  t.deferred("execute_in_transaction", statement_command(&TransactionRegistry::execute), fw::kContentRequestLimit);
   t.sync("get_db_load_failure", [](Call& c) -> Json {
     auto state = c.app.states().require<DbLoadFailure>(c.command(), "state");
     std::lock_guard lock(state->mutex);
@@ -73,7 +74,7 @@ void register_database_commands(fw::CommandTable& t) {
     const auto id = c.args().u64("id");
     reg->rollback(id, answer_through(std::move(r)));
   });
-  t.deferred("select_in_transaction", statement_command(&TransactionRegistry::select));
+  t.deferred("select_in_transaction", statement_command(&TransactionRegistry::select), fw::kContentRequestLimit);
 }
 
 }  // namespace kelpa

@@ -5,7 +5,15 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { insertNoteRow } from '../../test/fixtures';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
-import { backupDatabaseDaily, backupFileName, DamagedDatabaseError, runDailyBackup, type BackupOptions } from './backup';
+import {
+  BACKUPS_FOLDER,
+  backupDatabaseDaily,
+  backupFileName,
+  backupTempName,
+  DamagedDatabaseError,
+  runDailyBackup,
+  type BackupOptions,
+} from './backup';
 
 // 7 March 2026, local time.
 const TODAY = new Date(2026, 2, 7, 9, 30);
@@ -62,24 +70,31 @@ describe('backupFileName', () => {
 
 /**
  * A notes.db whose middle 8 KB are overwritten, opened by a host of its own: a filler table makes
- * the middle of the file pages no start-up query reads, so only the check meets the damage.
+ * the middle of the file pages no start-up query reads, so only the check meets the damage. The
+ * file is a copy written by VACUUM INTO: it holds every page itself, whereas the source's own file
+ * may leave pages in its write-ahead log when the host exits, and the log's copies would stand in
+ * for the damaged pages.
  */
 async function withDamagedDatabase(run: (damaged: SqlHost) => Promise<void>): Promise<void> {
   const home = await fs.mkdtemp(path.join(os.tmpdir(), 'kelpa-backup-damaged-'));
   try {
-    const first = await startSqlHost({ dataHome: home });
-    try {
-      await insertNoteRow(first.adapter(), { id: 'a-kept' });
-      await first.adapter().execute('CREATE TABLE filler (x TEXT)');
-      await first
-        .adapter()
-        .execute(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) INSERT INTO filler SELECT printf('%0100d', i) FROM n",
-        );
-    } finally {
-      await first.stop();
-    }
     const file = path.join(home, 'com.kelpa.desktop', 'notes.db');
+    await fs.mkdir(path.dirname(file), { recursive: true });
+    const source = await startSqlHost();
+    try {
+      const adapter = source.adapter();
+      await insertNoteRow(adapter, { id: 'a-kept' });
+      await adapter.execute('CREATE TABLE filler (x TEXT)');
+      await adapter.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) INSERT INTO filler SELECT printf('%0100d', i) FROM n",
+      );
+      const copy = path.join(source.dataDir, BACKUPS_FOLDER, backupTempName(backupFileName(TODAY)));
+      await fs.mkdir(path.dirname(copy), { recursive: true });
+      await adapter.execute('VACUUM INTO ?', [copy]);
+      await fs.copyFile(copy, file);
+    } finally {
+      await source.stop();
+    }
     const size = (await fs.stat(file)).size;
     const handle = await fs.open(file, 'r+');
     await handle.write(Buffer.alloc(8192, 0xa5), 0, 8192, Math.floor(size / 2 / 4096) * 4096);

@@ -3,17 +3,20 @@
 // whatever the host's message handler does with a request, the call settles.
 import { beforeAll, describe, expect, it } from 'vitest';
 import bridgeWorldSource from '../../../src/framework/gtk/bridge_world.js?raw';
-import { HostError, invoke } from './ipc';
+import { HostError, invoke, type CommandArgs } from './ipc';
 
 type PostMessage = (request: string) => unknown;
 
 let postMessage: PostMessage = () => undefined;
 
+// Small limits in bytes, as the host declares them before the script.
+const LIMITS = { default: 200, commands: { 'fs.write_file': 4000 } };
+
 beforeAll(() => {
   Object.assign(window, { webkit: { messageHandlers: { kelpa: { postMessage: (r: string) => postMessage(r) } } } });
   window.__KELPA__ = Object.freeze({ windowLabel: 'main', platform: 'linux' as const });
   // The injected script, run as the host runs it: once per document.
-  new Function(bridgeWorldSource)();
+  new Function(`const requestLimits = ${JSON.stringify(LIMITS)};\n${bridgeWorldSource}`)();
 });
 
 const idOf = (request: string) => (JSON.parse(request) as { id: number }).id;
@@ -58,5 +61,69 @@ describe('the bridge script', () => {
     later?.('{"id":null,"ok":true,"value":"stray"}');
     // The stray answer is the first request's own, handed to it under its id.
     await expect(first).resolves.toBe('stray');
+  });
+
+  describe("a request over its command's limit", () => {
+    const posted: string[] = [];
+    const echo: PostMessage = (r) => {
+      posted.push(r);
+      return Promise.resolve(JSON.stringify({ id: idOf(r), ok: true, value: 'sent' }));
+    };
+
+    it.each<[string, string, CommandArgs, string | null]>([
+      [
+        'a command of the default limit over it is refused unsent',
+        'save_drawing_export',
+        { fileName: 'n'.repeat(300) },
+        'request too large: command save_drawing_export takes at most 200 bytes',
+      ],
+      [
+        'a command of a declared limit over it is refused unsent',
+        'fs.write_file',
+        { data: 'n'.repeat(5000) },
+        'request too large: command fs.write_file takes at most 4000 bytes',
+      ],
+      ['a command of a declared limit within it is posted', 'fs.write_file', { data: 'n'.repeat(1000) }, null],
+      ['a command of the default limit within it is posted', 'save_drawing_export', { fileName: 'n'.repeat(100) }, null],
+    ])('%s', async (_, cmd, args, refusal) => {
+      postMessage = echo;
+      posted.length = 0;
+      const outcome = await invoke(cmd, args).catch((e: unknown) => e);
+      if (refusal === null) {
+        expect(outcome).toBe('sent');
+        expect(posted).toHaveLength(1);
+      } else {
+        expect(outcome).toBeInstanceOf(HostError);
+        expect(outcome).toMatchObject({ command: cmd, hostMessage: refusal });
+        expect(posted).toEqual([]);
+      }
+    });
+
+    it('is refused before the next request is even sent, and the next one is answered', () => {
+      postMessage = echo;
+      posted.length = 0;
+      const answers: unknown[] = [];
+      const record = (event: Event) => answers.push(JSON.parse((event as CustomEvent<string>).detail));
+      document.addEventListener('kelpa:ipc-reply', record);
+      try {
+        const send = (request: object) => document.dispatchEvent(new CustomEvent('kelpa:ipc', { detail: JSON.stringify(request) }));
+        send({ id: 71, cmd: 'screenshot_export_exists', args: { fileName: 'n'.repeat(300) } });
+        expect(answers).toEqual([
+          { id: 71, ok: false, error: 'request too large: command screenshot_export_exists takes at most 200 bytes' },
+        ]);
+        send({ id: 72, cmd: 'get_session_type', args: {} });
+        expect(posted.map(idOf)).toEqual([72]);
+      } finally {
+        document.removeEventListener('kelpa:ipc-reply', record);
+      }
+    });
+
+    it('goes to the host when its id and name do not lead the text: the host measures it', async () => {
+      postMessage = echo;
+      posted.length = 0;
+      const request = JSON.stringify({ cmd: 'save_drawing_export', id: 73, args: { fileName: 'n'.repeat(300) } });
+      document.dispatchEvent(new CustomEvent('kelpa:ipc', { detail: request }));
+      expect(posted).toEqual([request]);
+    });
   });
 });

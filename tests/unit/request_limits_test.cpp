@@ -1,0 +1,165 @@
+// A request longer than its command takes is refused at once, before its text is read, under its
+// own id; the commands that carry a user's content take realistic big content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app_harness.h"
+#include "framework/services/base64.h"
+#include "service_harness.h"
+#include "sql_harness.h"
+
+namespace kelpa::fwtest {
+namespace {
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// `{"id":..,"cmd":..,"args":{"text":"nnn…"}}` of exactly `size` bytes, or with `open` the text cut
+// after the padding, which no JSON reader takes.
+std::string padded(const std::string& head, std::size_t size, bool open = false) {
+  const std::string tail = open ? "" : "\"}}";
+  std::string text = head + R"("args":{"text":")";
+  text.append(size - text.size() - tail.size(), 'n');
+  return text + tail;
+}
+
+class RequestLimits : public ::testing::Test {
+ protected:
+  // "probe" takes the default, "carry" declares 8 MiB; both count the runs of their bodies.
+  static CommandTable program_table(int& runs) {
+    CommandTable t;
+    t.sync("probe", [&runs](Call&) -> Json { return ++runs; });
+    t.sync(
+        "carry", [&runs](Call&) -> Json { return ++runs; }, 8 * kMiB);
+    return t;
+  }
+
+  // Sends the text; the reply when it came before handle_message returned.
+  std::optional<Json> answered_at_once(const std::string& text) {
+    std::optional<std::string> reply;
+    harness_.app().handle_message("main", text, [&](std::string r) { reply = std::move(r); });
+    if (!reply) return std::nullopt;
+    return Json::parse(*reply);
+  }
+
+  Json answer(const std::string& text) {
+    auto slot = std::make_shared<std::optional<std::string>>();
+    harness_.app().handle_message("main", text, [slot](std::string r) { *slot = std::move(r); });
+    EXPECT_TRUE(harness_.platform().pump_until([&] { return slot->has_value(); })) << text.substr(0, 80);
+    return slot->has_value() ? Json::parse(**slot) : Json();
+  }
+
+  ServiceEnv env_;  // first: the application reads the environment when it is built
+  int runs_ = 0;
+  CommandTable table_ = program_table(runs_);
+  AppHarness harness_{test_manifest(), [this](AppBuilder& b) {
+                        b.service(make_event_service()).service(make_fs_service()).commands(table_);
+                      }};
+};
+
+TEST_F(RequestLimits, AnOversizedRequestIsRefusedAtOnceUnreadUnderItsId) {
+  const std::string probe_refusal = "request too large: command probe takes at most 4194304 bytes";
+  struct Case {
+    const char* name;
+    std::string text;
+    Json id;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"one byte over the default", padded(R"({"id":1,"cmd":"probe",)", 4 * kMiB + 1), 1, probe_refusal},
+      // Read, it would be refused as a cut text; its size is all the host looks at.
+      {"a 50 MB text that is no JSON", padded(R"({"id":2,"cmd":"probe",)", 50 * kMiB, true), 2, probe_refusal},
+      {"the name after the arguments",
+       R"({"args":{"x":")" + std::string(5 * kMiB, 'n') + R"("},"cmd":"probe","id":"late"})", "late", probe_refusal},
+      // The reader keeps the last of repeated names, and so does the limit.
+      {"a larger command's name first, then this one's",
+       R"({"id":3,"cmd":"carry","args":{"x":")" + std::string(5 * kMiB, 'n') + R"("},"cmd":"probe"})", 3,
+       probe_refusal},
+      {"over a declared limit", padded(R"({"id":4,"cmd":"carry",)", 8 * kMiB + 1), 4,
+       "request too large: command carry takes at most 8388608 bytes"},
+      {"a name nobody registered", padded(R"({"id":5,"cmd":"nope",)", 5 * kMiB), 5,
+       "request too large: command nope takes at most 4194304 bytes"},
+      {"a service command", padded(R"({"id":6,"cmd":"fs.exists",)", 5 * kMiB), 6,
+       "request too large: command fs.exists takes at most 4194304 bytes"},
+      {"no command name", padded(R"({"id":7,"cmd":17,)", 5 * kMiB), 7,
+       "request too large: a request takes at most 4194304 bytes"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Json> reply = answered_at_once(c.text);
+    ASSERT_TRUE(reply) << c.name << ": not answered at once";
+    EXPECT_EQ(*reply, Json({{"id", c.id}, {"ok", false}, {"error", c.error}})) << c.name;
+  }
+  EXPECT_EQ(runs_, 0);
+  // The next request is read and runs as ever.
+  EXPECT_EQ(answer(R"({"id":8,"cmd":"probe","args":{}})"), Json({{"id", 8}, {"ok", true}, {"value", 1}}));
+}
+
+TEST_F(RequestLimits, RequestsUpToTheirLimitRun) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"exactly the default", padded(R"({"id":1,"cmd":"probe",)", 4 * kMiB)},
+      {"exactly a declared limit", padded(R"({"id":2,"cmd":"carry",)", 8 * kMiB)},
+  };
+  int expected = 0;
+  for (const auto& c : cases) {
+    const Json reply = answer(c.text);
+    EXPECT_EQ(reply["ok"], true) << c.name << ": " << dump_json(reply);
+    EXPECT_EQ(runs_, ++expected) << c.name;
+  }
+}
+
+TEST_F(RequestLimits, TheBridgeIsGivenTheDeclaredLimitsOfBothTables) {
+  const Json limits = harness_.app().request_limits();
+  EXPECT_EQ(limits["default"], kDefaultRequestLimit);
+  EXPECT_EQ(limits["commands"]["carry"], 8 * kMiB);
+  EXPECT_EQ(limits["commands"]["fs.write_file"], kContentRequestLimit);
+  EXPECT_FALSE(limits["commands"].contains("probe"));
+  EXPECT_FALSE(limits["commands"].contains("fs.exists"));
+}
+
+// The framework's services with the content the pages send at its largest.
+TEST(ContentCommands, TakeBigPicturesAndTheChangeListsOfManyNotes) {
+  ServiceEnv env;
+  Harness h;
+  h.value("main", "event.listen", {{"event", "notes-changed"}});
+  // What a trash of 100,000 notes tells the other windows.
+  Json ids = Json::array();
+  for (int i = 0; i < 100000; ++i) ids.push_back("0190b6c4-7d2e-7a51-9c3f-" + std::to_string(100000000000 + i));
+  const Json changes = {{"sourceWindowLabel", "main"}, {"modified", ids}, {"membership", ids}};
+  ASSERT_GT(dump_json(changes).size(), kDefaultRequestLimit);
+  EXPECT_EQ(h.value("main", "event.emit", {{"event", "notes-changed"}, {"payload", changes}}), nullptr);
+
+  // A 4096x4096 picture as large as its PNG gets: noise keeps every pixel's four bytes.
+  std::string picture(std::size_t{4096} * 4096 * 4, '\0');
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 2654435761u) >> 13);
+  const auto path = env.data_home() / kIdentifier / "drawings" / "backdrop.png";
+  std::filesystem::create_directories(path.parent_path());
+  EXPECT_EQ(h.value("main", "fs.write_file", {{"path", path.string()}, {"data", fw::encode_base64(picture)}}), nullptr);
+  EXPECT_EQ(std::filesystem::file_size(path), picture.size());
+}
+
+// The program's statements carry a note's whole text.
+TEST(ContentCommands, TakeANoteOfAMegabyte) {
+  sqltest::DbFolder folder;
+  sqltest::SqlHarness h(sqltest::tiny_options(folder.url()));
+  ASSERT_TRUE(h.call("sql.load", {{"db", folder.url()}}).ok);
+  std::string text;
+  while (text.size() < kMiB) text += "Строка заметки с \"кавычками\"\tи табуляцией.\n";
+  const auto id = h.value("begin_transaction", {{"db", folder.url()}}).get<std::uint64_t>();
+  EXPECT_EQ(h.call("execute_in_transaction",
+                   {{"id", id}, {"sql", "INSERT INTO t (name) VALUES (?)"}, {"values", Json::array({text})}})
+                .value["rowsAffected"],
+            1);
+  EXPECT_TRUE(h.call("commit_transaction", {{"id", id}}).ok);
+  EXPECT_EQ(h.value("sql.select", {{"db", folder.url()}, {"query", "SELECT name FROM t"}, {"values", Json::array()}}),
+            Json::array({Json{{"name", text}}}));
+}
+
+}  // namespace
+}  // namespace kelpa::fwtest
