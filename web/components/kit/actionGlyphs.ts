@@ -3,7 +3,7 @@
 import type { ActionEntityKind, ActionEntry, MenuAction } from '../../domain/selection';
 import { GLYPHS } from './icons';
 
-export const ACTION_GLYPHS: Readonly<Record<MenuAction, number>> = {
+const ACTION_GLYPHS: Readonly<Record<MenuAction, number>> = {
   select: 0xe834,
   rename: GLYPHS.edit,
   pin: GLYPHS.pin,

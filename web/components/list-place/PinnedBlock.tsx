@@ -17,7 +17,7 @@ import { suppressGhostClicks } from '../menus';
 import { dropSide, pinnedDropNeighbours } from './pinnedDrop';
 
 /** How the block shows one of its items. */
-export interface PinnedItem {
+interface PinnedItem {
   readonly id: string;
   /** The item is sortable (the block is). */
   readonly sortable: boolean;

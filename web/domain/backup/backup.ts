@@ -11,7 +11,7 @@ import { databaseProblems } from '../database-health';
 import { joinPath } from '../paths';
 
 const BACKUP_KEEP = 7;
-const BACKUPS_FOLDER = 'backups';
+export const BACKUPS_FOLDER = 'backups';
 const BACKUP_COPY_PATTERN = /^backup-\d{4}-\d{2}-\d{2}\.db$/;
 const BACKUP_TEMP_PATTERN = /^backup-\d{4}-\d{2}-\d{2}\.tmp$/;
 
@@ -58,7 +58,7 @@ export function backupFileName(date: Date): string {
 }
 
 /** The name a copy is written under until it is complete. */
-function backupTempName(copyName: string): string {
+export function backupTempName(copyName: string): string {
   return copyName.replace(/\.db$/, '.tmp');
 }
 

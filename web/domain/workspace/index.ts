@@ -1,7 +1,7 @@
 // The workspace model: tabs, panel groups, preview tabs, history, and the zone layout arithmetic.
 
 export * from './types';
-export { drawingRef, isTabRef, noteRef, sameTab, tabKey } from './tabRef';
+export { isTabRef, noteRef, sameTab, tabKey } from './tabRef';
 export { groupHolding } from './access';
 export { activeNoteIdOf, hiddenTabs, isEdgeGroup } from './queries';
 export { openedDrawingIds, openedNoteIds, splitOpenedByLocation } from './opened';

@@ -8,7 +8,7 @@ import { useStoreSelector } from './useStoreSelector';
 
 type StateOf<Api> = Api extends ExternalStore<infer S> ? S : never;
 
-export type StoreProviderProps<Prop extends string, Value> = { readonly [K in Prop]: Value } & { readonly children?: ReactNode };
+type StoreProviderProps<Prop extends string, Value> = { readonly [K in Prop]: Value } & { readonly children?: ReactNode };
 
 export interface StoreKit<Value, Api extends ExternalStore<unknown>, Prop extends string> {
   /** Hands the value down to the components inside it. */

@@ -1,7 +1,6 @@
 export { Icon } from './Icon';
 export type { IconSize } from './Icon';
-export { tooltipProps, type TooltipProps } from './tooltip';
-export type { TooltipSide } from './tooltipPlacement';
-export { ICON_FONT_FAMILY, iconFontReady, installIconFont } from './iconFont';
+export { tooltipProps } from './tooltip';
+export { iconFontReady } from './iconFont';
 export { ThemeRoot } from './ThemeRoot';
 export * from './tokens';
