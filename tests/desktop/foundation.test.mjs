@@ -220,7 +220,8 @@ test('a page cannot leave our origin, and other documents cannot reach the host'
     f.sandbox = 'allow-scripts';
     f.srcdoc = '<script>parent.postMessage(String(typeof window.__KELPA__) + "/" + String(!!(window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kelpa)), "*")<\\/script>';
     // The frame's script, when it runs at all, runs while the frame loads: its message is queued
-    // before the frame's load event, so before the one this page sends itself on that event.
+    // before the frame's load event, so before the one this page sends itself on that event. The
+    // page's policy may refuse the frame outright instead: then no load comes, but the refusal.
     const flush = 'kelpa-test-after-load';
     const onMessage = (e) => {
       window.removeEventListener('message', onMessage);
@@ -228,6 +229,9 @@ test('a page cannot leave our origin, and other documents cannot reach the host'
     };
     window.addEventListener('message', onMessage);
     f.addEventListener('load', () => window.postMessage(flush, '*'));
+    document.addEventListener('securitypolicyviolation', (e) => {
+      if (e.violatedDirective.startsWith('frame-src')) window.postMessage(flush, '*');
+    });
     document.body.appendChild(f);`);
   assert.ok(reached === 'blocked' || reached === 'undefined/false', `foreign frame saw ${reached}`);
 });

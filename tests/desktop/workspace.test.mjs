@@ -147,7 +147,7 @@ describe('note windows', () => {
 
       await app.session.switchTo(handle);
       await app.waitForBoot();
-      assert.equal(await app.session.execute("return document.querySelector('[data-testid=satellite-root]')?.dataset.windowLabel"), labels[1]);
+      assert.equal(await app.session.waitFor("return document.querySelector('[data-testid=satellite-root]')?.dataset.windowLabel"), labels[1]);
     });
   });
 

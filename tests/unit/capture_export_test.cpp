@@ -279,7 +279,9 @@ TEST_F(ExportCommands, QuestionsAboutPathsWithANulAnswerAsForMissingFiles) {
 // size; those within the limits are used as before.
 TEST_F(ExportCommands, TextsBeyondTheFileSystemsLimitsAreAnsweredBeforeAnyWork) {
   const fs::path src = stage("staged");
-  const std::string huge_name(8u << 20, 'n');
+  // A megabyte fits a request; eight do not and are refused before the command reads them.
+  const std::string huge_name(1u << 20, 'n');
+  const std::string oversized_name(8u << 20, 'n');
   const std::string longest_name = std::string(251, 'n') + ".png";
   std::string deep = out().string();
   while (deep.size() <= kMaxPathBytes + 10) deep += "/d";  // many components past the limit
@@ -292,7 +294,10 @@ TEST_F(ExportCommands, TextsBeyondTheFileSystemsLimitsAreAnsweredBeforeAnyWork) 
   } cases[] = {
       {"a name of megabytes", "save_drawing_export",
        Json{{"srcPath", src.string()}, {"outputDir", out().string()}, {"fileName", huge_name}, {"overwrite", true}},
-       err("export file name is too long: 8388608 bytes, at most 255")},
+       err("export file name is too long: 1048576 bytes, at most 255")},
+      {"a name past the request's size", "save_drawing_export",
+       Json{{"srcPath", src.string()}, {"outputDir", out().string()}, {"fileName", oversized_name}, {"overwrite", true}},
+       err("request too large: command save_drawing_export takes at most 4194304 bytes")},
       {"a name one byte too long", "save_drawing_export",
        Json{{"srcPath", src.string()},
             {"outputDir", out().string()},

@@ -9,6 +9,7 @@ import { readWindowParams } from '../feature/windows';
 import { i18n, initTextResource } from '../locales';
 import { createPlatformAdapter } from '../platform/adapter';
 import { releaseWindowKeys } from '../platform/commands';
+import { isDesktopRuntime } from '../platform/runtime';
 import { installDevConsoleHandle } from '../platform/devConsole';
 import { App } from './App';
 import { wireBootFallbackCopy } from './boot/bootFallback';
@@ -42,7 +43,8 @@ if (params.kind === 'main') reportFirstContent();
 // window kept the keys that came before this script ran: they join the hold now, first.
 if (params.kind === 'satellite' && params.ref.kind === 'note') {
   holdKeys({ noteId: params.ref.id });
-  releaseWindowKeys().catch((err: unknown) => console.error('[windows] the keys the window kept could not be handed on', err));
+  if (isDesktopRuntime())
+    releaseWindowKeys().catch((err: unknown) => console.error('[windows] the keys the window kept could not be handed on', err));
 }
 
 const container = document.getElementById('root');

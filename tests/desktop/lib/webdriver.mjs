@@ -35,10 +35,19 @@ export class Session {
   timeouts(t) { return this.cmd('POST', '/timeouts', t); }
   execute(script, ...args) { return this.cmd('POST', '/execute/sync', { script, args }); }
   executeAsync(script, ...args) { return this.cmd('POST', '/execute/async', { script, args }); }
-  // The first element matching `css`, as a WebDriver element reference.
+  // The first element matching `css`, as a WebDriver element reference, once there is one: a page
+  // on a busy machine may not have drawn it yet when the step before it ends.
   async find(css) {
-    const value = await this.cmd('POST', '/element', { using: 'css selector', value: css });
-    return Object.values(value)[0];
+    const end = Date.now() + HANG_MS;
+    for (;;) {
+      try {
+        const value = await this.cmd('POST', '/element', { using: 'css selector', value: css });
+        return Object.values(value)[0];
+      } catch (e) {
+        if (e.code !== 'no such element' || Date.now() > end) throw e;
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
   }
   click(element) { return this.cmd('POST', `/element/${element}/click`, {}); }
   sendKeys(element, text) { return this.cmd('POST', `/element/${element}/value`, { text }); }

@@ -90,7 +90,7 @@ describe('the held confirmation of removing drawings', () => {
     shown = ['a', 'c'];
     await act(async () => confirmButton().click());
     await settle();
-    expect(run).toHaveBeenCalledWith(['c', 'a']);
+    expect(run).toHaveBeenCalledWith(['c', 'a'], expect.anything());
     await vi.waitFor(() => expect(dialog()).toBeNull());
   });
 

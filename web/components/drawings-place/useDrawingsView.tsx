@@ -299,7 +299,7 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
     ) : undefined;
 
   const rightActions = (
-    <div className="placeRightActions">
+    <div className="placeRightActions" data-action-group>
       <ViewModeToggle
         value={viewMode}
         ariaLabel={t('drawings.viewMode.label')}

@@ -272,7 +272,7 @@ export function useNotesPlace(): NotesPlaceModel {
 
   const hasPinnedSection = pinnedIds !== null && pinnedIds.length > 0;
   const rightActions = (
-    <div className="placeRightActions">
+    <div className="placeRightActions" data-action-group>
       <ViewModeToggle
         value={viewMode}
         onChange={(mode) => viewModeSetting.set(adapter, mode)}

@@ -1,6 +1,7 @@
 // At the last step of the ladder the right actions give way from their start when the bar is still
 // too narrow: the cell clips them at its left edge. An action that edge would cut is hidden whole
-// (and leaves the tab order), never left on the screen as a sliver.
+// (and leaves the tab order), never left on the screen as a sliver. A group of actions
+// (`data-action-group`) gives way one action at a time.
 
 import { useLayoutEffect, type RefObject } from 'react';
 
@@ -13,18 +14,22 @@ export function useWholeActions(cellRef: RefObject<HTMLElement | null>, shownRef
     if (!clipping || cell === null || shown === null) return;
     const mark = () => {
       const edge = cell.getBoundingClientRect().left;
-      for (const action of shown.children) action.toggleAttribute(GIVING_WAY, action.getBoundingClientRect().left < edge - 0.5);
+      for (const action of actionsOf(shown)) action.toggleAttribute(GIVING_WAY, action.getBoundingClientRect().left < edge - 0.5);
     };
     mark();
     const resizes = new ResizeObserver(mark);
     resizes.observe(cell);
     resizes.observe(shown);
     const changes = new MutationObserver(mark);
-    changes.observe(shown, { childList: true });
+    changes.observe(shown, { childList: true, subtree: true });
     return () => {
       resizes.disconnect();
       changes.disconnect();
-      for (const action of shown.children) action.removeAttribute(GIVING_WAY);
+      for (const action of actionsOf(shown)) action.removeAttribute(GIVING_WAY);
     };
   }, [cellRef, shownRef, clipping]);
+}
+
+function actionsOf(shown: HTMLElement): Element[] {
+  return [...shown.children].flatMap((child) => (child.hasAttribute('data-action-group') ? [...child.children] : [child]));
 }

@@ -188,7 +188,7 @@ export function useTrashedTasksFacet(search: FacetFrameProps['search']): Trashed
   const frame: FacetFrameProps = {
     search,
     rightActions: (
-      <div className="placeRightActions">
+      <div className="placeRightActions" data-action-group>
         <OrderMenu chipsStore={chipsStore} subject={{ entity: 'task', trash: true, opened: false }} hasPinnedSection={false} />
       </div>
     ),

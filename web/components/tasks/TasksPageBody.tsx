@@ -190,7 +190,7 @@ export function TasksPageBody({ chipsStore }: { readonly chipsStore: FilterChips
     );
 
   const rightActions = (
-    <div className="placeRightActions">
+    <div className="placeRightActions" data-action-group>
       <TaskFilterPanel chips={chips} onToggle={toggleChip} onReset={resetChips} opened={filterOpen} onOpenedChange={setFilterOpen} />
       <OrderMenu
         chipsStore={chipsStore}
