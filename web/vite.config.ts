@@ -45,6 +45,9 @@ export default defineConfig({
     // test that is merely slow on a busy machine (the suites run side by side) must not fail.
     testTimeout: 120_000,
     hookTimeout: 120_000,
+    // The same for the waits on a condition (vi.waitFor, expect.poll).
+    expect: { poll: { timeout: 120_000 } },
+    setupFiles: ['test/waitGuard.ts'],
     // The test command runs this suite beside the desktop and browser tests: half the cores.
     maxWorkers: '50%',
   },
