@@ -3,7 +3,7 @@ import type { ExportDialogOptions } from '../../domain/drawings';
 import { confirmModal } from '../kit/confirmModal';
 
 /** Asks whether to export only the annotations when the backdrop cannot be read. */
-export function confirmDegradedExport(t: TFunction): Promise<boolean> {
+function confirmDegradedExport(t: TFunction): Promise<boolean> {
   return confirmModal({
     title: t('drawingPanel.exportDegradedTitle'),
     children: <p className="confirmBody">{t('drawingPanel.exportDegradedBody')}</p>,

@@ -4,7 +4,7 @@ import { NotesPlace } from '../notes';
 import { OpenedPlace } from './OpenedPlace';
 import { TrashPlace } from './TrashPlace';
 
-export interface PlaceEntry {
+interface PlaceEntry {
   readonly entity: FacetKind;
   /** Rises at every navigation to a place: the place starts over. */
   readonly nonce: number;

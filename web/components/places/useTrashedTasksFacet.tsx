@@ -20,7 +20,7 @@ const NO_PENDING: ReadonlyMap<string, TaskPendingKind> = new Map();
 const BULK_INLINE = 2;
 
 /** The tag, colour and date conditions of the place's chips, as the task list reads them. */
-export function taskChipsOf(chips: FilterChipsState): Chips {
+function taskChipsOf(chips: FilterChipsState): Chips {
   return {
     tagIds: chips.tagIds,
     tagMatch: chips.tagMatch,

@@ -3,7 +3,7 @@ import { useMediaQuery } from '@mantine/hooks';
 import { Children, type ReactNode } from 'react';
 
 /** Below this window width the buttons of a confirmation stack up. */
-export const STACKED_BUTTONS_BELOW_PX = 840;
+const STACKED_BUTTONS_BELOW_PX = 840;
 
 export interface ModalActionRowProps {
   readonly cancel: ReactNode;

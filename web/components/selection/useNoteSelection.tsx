@@ -12,7 +12,7 @@ import { useNoteActionContext } from '../kit/useNoteActionContext';
 import { useNoteActionHandlers } from './useNoteActionHandlers';
 
 /** How many bulk actions show as buttons before the rest go into the "Actions" menu. */
-export const NOTE_BULK_INLINE = 5;
+const NOTE_BULK_INLINE = 5;
 
 export interface NoteSelectionOptions {
   /** The listed notes. */

@@ -12,7 +12,7 @@ function centreOf(rect: ClientRect): { x: number; y: number } {
 }
 
 /** The group whose strip cell holds the point, or null. */
-export function stripGroupAt(x: number, y: number, root: ParentNode = document): string | null {
+function stripGroupAt(x: number, y: number, root: ParentNode = document): string | null {
   for (const cell of root.querySelectorAll<HTMLElement>(`[${STRIP_GROUP_ATTRIBUTE}]`)) {
     const rect = cell.getBoundingClientRect();
     if (rect.width > 0 && x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom) {

@@ -2,9 +2,9 @@
 // change, how far an arrow scrolls, and where the strip stays after a pill is closed from it.
 
 /** A strip overflows when its content is more than 1 px wider than its box. */
-export const OVERFLOW_SLACK_PX = 1;
+const OVERFLOW_SLACK_PX = 1;
 /** The gap between neighbouring pills. */
-export const PILL_GAP_PX = 4;
+const PILL_GAP_PX = 4;
 /** The strip's padding at either end. */
 export const STRIP_PADDING_PX = 10;
 

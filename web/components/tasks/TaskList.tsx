@@ -15,8 +15,8 @@ import '../list-place/listPlace.css';
 import './tasks.css';
 
 /** Estimated row height before measuring, and the rows rendered beyond the visible ones. */
-export const TASK_ROW_ESTIMATE_PX = 49;
-export const TASK_LIST_OVERSCAN = 8;
+const TASK_ROW_ESTIMATE_PX = 49;
+const TASK_LIST_OVERSCAN = 8;
 
 const EMPTY_KEYS: Record<TaskListCategory, string> = {
   active: 'tasks.emptyActive',

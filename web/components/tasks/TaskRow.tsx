@@ -11,7 +11,7 @@ import { RowIconButton } from './RowIconButton';
 import { TaskRenameInput } from './TaskRenameInput';
 import type { RenameEnd } from './useTaskRenameField';
 
-export interface TaskTag {
+interface TaskTag {
   readonly id: string;
   readonly name: string;
 }
@@ -37,7 +37,7 @@ export interface TaskRowProps {
   readonly dropIndicator?: 'before' | 'after' | null;
 }
 
-export function taskRowClassName(task: TaskRecord, state: { selected: boolean; active: boolean; pending: boolean; last: boolean }): string {
+function taskRowClassName(task: TaskRecord, state: { selected: boolean; active: boolean; pending: boolean; last: boolean }): string {
   return [
     'taskRow',
     task.color !== 'default' ? `noteColor-${task.color} taskRowColored` : '',
@@ -58,7 +58,7 @@ const NO_HOVER = typeof window !== 'undefined' && typeof window.matchMedia === '
 /** The action buttons a row offers, in their order. */
 type RowAction = 'pin' | 'rename' | 'attach' | 'delete' | 'restore' | 'deleteForever';
 
-export function rowActions(task: TaskRecord, handlers: TaskRowHandlers, selectionMode: boolean): readonly RowAction[] {
+function rowActions(task: TaskRecord, handlers: TaskRowHandlers, selectionMode: boolean): readonly RowAction[] {
   const live = !task.isDeleted;
   const actions: RowAction[] = [];
   if (live && !task.isDone && handlers.togglePin !== undefined) actions.push('pin');

@@ -27,7 +27,7 @@ import '../list-place/listPlace.css';
 import './tasks.css';
 
 /** The search text reaches the database this long after the last keystroke. */
-export const TASK_SEARCH_DEBOUNCE_MS = 175;
+const TASK_SEARCH_DEBOUNCE_MS = 175;
 
 const NO_TASKS: readonly TaskRecord[] = [];
 

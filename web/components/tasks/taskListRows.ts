@@ -14,7 +14,7 @@ export interface TaskListLayout {
   readonly ordered: readonly TaskRecord[];
 }
 
-export const isPinnedActive = (task: TaskRecord) => task.isPinned && !task.isDone && !task.isDeleted;
+const isPinnedActive = (task: TaskRecord) => task.isPinned && !task.isDone && !task.isDeleted;
 
 export function taskListLayout(tasks: readonly TaskRecord[]): TaskListLayout {
   const pinned = tasks.filter(isPinnedActive);

@@ -20,7 +20,7 @@ export type IsSameFolder = (folderKey: string) => Promise<boolean> | boolean;
 export type ExportWrite = (fileName: string, overwrite: boolean) => Promise<string | null>;
 
 /** The export names a drawing may take under a file-name pattern, best first. */
-export type ExportNameCandidates<D> = (drawing: D, pattern: string) => readonly string[];
+type ExportNameCandidates<D> = (drawing: D, pattern: string) => readonly string[];
 
 export interface ExportUnderOwnedNameOptions<D> {
   readonly pattern: string;
@@ -289,12 +289,6 @@ export async function releaseForeignExportName(
     for (const key of confirmed) await releaseForeignExportRecordsInFolder(tx, key, fileName, drawingId);
   });
 }
-
-export const drawingExportFilesRepository = {
-  ownedExportName,
-  exportUnderOwnedName,
-  releaseForeignExportName,
-} as const;
 
 // --- paths ------------------------------------------------------------------------------------
 

@@ -14,6 +14,6 @@ export * from './render';
 export * from './thumbnails';
 export * from './export';
 // The export flow's own names win over the record-keeping module's older ones.
-export { stagedExportPath, ownedExportName } from './export';
+export { ownedExportName } from './export';
 export type { ExportOutcome } from './export';
 export * from './scans';

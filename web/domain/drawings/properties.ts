@@ -10,7 +10,7 @@ import { distinctIds } from '../db/ids';
 import { defaultDrawingTitle } from './records';
 import { upsertDrawingTitleFts } from './repository';
 
-export const DRAWING_PROPERTIES_TAG = 'domain/drawingProperties';
+const DRAWING_PROPERTIES_TAG = 'domain/drawingProperties';
 
 const DRAWING_KEY = "kind = 'drawing' AND id = ?";
 

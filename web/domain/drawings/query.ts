@@ -11,7 +11,7 @@ import { distinctIds } from '../db/ids';
 import { DRAWING_COLUMNS_OF_ALIAS, DRAWINGS_TAG, rowToDrawing, type Drawing } from './records';
 
 export type DrawingView = 'drawings' | 'archive' | 'trash';
-export type DrawingSortBy = 'updated_at' | 'created_at' | 'title';
+type DrawingSortBy = 'updated_at' | 'created_at' | 'title';
 
 export interface DrawingQuery extends Chips {
   /** The place listed; ignored when `openedIds` is given. */
@@ -125,7 +125,7 @@ function annotationCondition(q: string, exact: boolean): Clause {
 }
 
 /** The query text's condition, or null for a blank text. */
-export function drawingTextCondition(query: DrawingQuery): Clause | null {
+function drawingTextCondition(query: DrawingQuery): Clause | null {
   const q = searchableText(query.queryText ?? '').trim();
   if (q === '') return null;
   const exact = query.exactMatch === true;
@@ -190,7 +190,7 @@ function validSort(query: DrawingQuery): { column: string; dir: 'ASC' | 'DESC' }
 }
 
 /** The ORDER BY text of a query (without the keyword). */
-export function drawingOrderBy(query: DrawingQuery): string {
+function drawingOrderBy(query: DrawingQuery): string {
   const sort = validSort(query);
   const opened = isOpened(query);
   const prefix =

@@ -6,7 +6,6 @@ export { createColorNamesStore } from './createColorNamesStore';
 export {
   ColorNamesStoreProvider,
   PinnedColorsStoreProvider,
-  useColorNamesStore,
   useColorNamesStoreApi,
   usePinnedColorsStore,
   usePinnedColorsStoreApi,

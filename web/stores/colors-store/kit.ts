@@ -10,7 +10,6 @@ export const usePinnedColorsStoreApi = pinnedColors.useStoreApi;
 
 const colorNames = createStoreKit<ColorNamesStore>('ColorNames');
 export const ColorNamesStoreProvider = colorNames.Provider;
-export const useColorNamesStore = colorNames.useStore;
 export const useColorNamesStoreApi = colorNames.useStoreApi;
 /** The colour names store, or null in a window without one (a note window). */
 export const useOptionalColorNamesStoreApi = colorNames.useOptionalProvided;

@@ -4,7 +4,7 @@
 import type { ColorDisplayNames, ColorKey, PinnedColor } from '../../domain/colors';
 import type { LoadingState } from '../../platform/store';
 
-export type { ColorDisplayNames, ColorKey, PinnedColor } from '../../domain/colors';
+export type { ColorDisplayNames } from '../../domain/colors';
 
 export interface PinnedColorsState extends LoadingState {
   /** By position. */

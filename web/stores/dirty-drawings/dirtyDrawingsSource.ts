@@ -25,10 +25,6 @@ export function installDirtyDrawingsSource(next: DirtyDrawingsSource): void {
   for (const listener of [...sourceListeners]) listener();
 }
 
-export function dirtyDrawingsSource(): DirtyDrawingsSource {
-  return source;
-}
-
 /** The current set of dirty drawing ids. */
 export function getDirtyDrawingIds(): ReadonlySet<string> {
   return source.getDirtyIds();

@@ -1,10 +1,8 @@
 export * from './types';
 export * from './selectors';
-export { createDrawingsStore, type DrawingsDirSource } from './createDrawingsStore';
-export { createDrawingRuntime, type DrawingRuntime, type DrawingRuntimeOptions } from './createDrawingRuntime';
+export { createDrawingsStore } from './createDrawingsStore';
+export { createDrawingRuntime, type DrawingRuntime } from './createDrawingRuntime';
 export { DrawingsStoreProvider, useDrawingsStore, useDrawingsStoreApi, useOptionalDrawingsRuntime } from './kit';
-export { useDirtyDrawingsStore } from './useDirtyDrawingsStore';
 export { useDirtyDrawingsStoreApi } from './useDirtyDrawingsStoreApi';
 export { useDrawingSaveRegistry } from './useDrawingSaveRegistry';
-export { useDrawingCloseGate } from './useDrawingCloseGate';
 export { useDrawingsRuntime } from './useDrawingsRuntime';

@@ -27,7 +27,7 @@ export async function runMainLoader(adapter: SqlStatements, loader: MainLoader):
 }
 
 /** Whether the options narrow the list beyond its text (an explicit sort counts). */
-export function optionsNarrow(options: DrawingSearchOptions): boolean {
+function optionsNarrow(options: DrawingSearchOptions): boolean {
   return (
     (options.tagIds?.length ?? 0) > 0 ||
     (options.colorKeys?.length ?? 0) > 0 ||

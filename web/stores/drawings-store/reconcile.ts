@@ -4,7 +4,7 @@
 import type { DrawingAnnotation } from '../../domain/drawings';
 import type { DrawingRecord } from './types';
 
-export function sameDrawingRecord(a: DrawingRecord, b: DrawingRecord): boolean {
+function sameDrawingRecord(a: DrawingRecord, b: DrawingRecord): boolean {
   return (
     a.id === b.id &&
     a.title === b.title &&

@@ -36,7 +36,7 @@ export interface DrawingSearchOptions {
   readonly dateRangeTo?: number | null;
 }
 
-export interface DrawingPlaceConditions extends Chips {
+interface DrawingPlaceConditions extends Chips {
   readonly queryText?: string;
   readonly exactMatch?: boolean;
   readonly titleOnly?: boolean;
@@ -48,7 +48,7 @@ export interface DrawingPlaceConditions extends Chips {
 export type DrawingPlaceQuery =
   (DrawingPlaceConditions & { readonly view: 'trash' }) | (DrawingPlaceConditions & { readonly openedIds: readonly string[] });
 
-export interface BlankDrawingRequest {
+interface BlankDrawingRequest {
   readonly width: number;
   readonly height: number;
   readonly background: string;

@@ -9,7 +9,7 @@ import type { FilterChipsState, FilterChipsStore } from './types';
 export const DATE_PRESET_REFRESH_MS = 60_000;
 
 /** The preset's range now, when a preset is active and its stored range is stale; else null. */
-export function stalePresetRange(chips: FilterChipsState, now: number, weekStart: WeekStart): DateRange | null {
+function stalePresetRange(chips: FilterChipsState, now: number, weekStart: WeekStart): DateRange | null {
   if (chips.dateRangePreset === null) return null;
   const range = datePresetRange(chips.dateRangePreset, now, weekStart);
   const stored = chips.dateRange;

@@ -3,16 +3,6 @@
 import { conditionsFromChips, sameConditions } from '../../feature/search-and-filters';
 import type { ChipsSnapshot, FilterChipsState } from './types';
 
-export {
-  effectiveGroupBy,
-  effectiveSortDirection,
-  explicitOrder,
-  groupDirection,
-  groupingAvailable,
-  groupingDateField,
-  orderOverride,
-} from '../../domain/notes-place/ordering';
-
 /** Some condition narrows the list (the order and grouping do not). */
 export function hasActiveConditions(c: FilterChipsState): boolean {
   return (

@@ -6,4 +6,4 @@ export { createFilterChipsStore } from './createFilterChipsStore';
 export { FilterChipsStoreProvider, useFilterChipsStore, useFilterChipsStoreApi } from './kit';
 export { orderMemoryOf } from './orderMemory';
 export { createNotesChipsStore } from './notesChipsStore';
-export { DATE_PRESET_REFRESH_MS, stalePresetRange, startDatePresetRefresh, type DatePresetRefresh } from './datePresetRefresh';
+export { startDatePresetRefresh } from './datePresetRefresh';

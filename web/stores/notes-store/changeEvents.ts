@@ -20,7 +20,7 @@ function raiseLinkGraph(core: StoreCore): void {
 }
 
 /** The non-empty texts of a list from another window, each once. */
-export function idList(value: unknown): string[] {
+function idList(value: unknown): string[] {
   if (!Array.isArray(value)) return [];
   return [...new Set(value.filter((id): id is string => typeof id === 'string' && id !== ''))];
 }
@@ -40,7 +40,7 @@ function withoutIds(workspace: Workspace, gone: ReadonlySet<string>): Workspace 
 }
 
 /** Purged ids: pending saves dropped, tabs and history entries removed, a vanished single entity reported. */
-export function handlePurged(core: StoreCore, ids: readonly string[]): void {
+function handlePurged(core: StoreCore, ids: readonly string[]): void {
   if (ids.length === 0) return;
   const gone = new Set(ids);
   dropSavesOf(core, gone);
@@ -72,7 +72,7 @@ async function refreshThenPrune(core: StoreCore): Promise<void> {
 }
 
 /** Another window changed notes: re-read what this window shows of them. */
-export async function onForeignNotesChange(core: StoreCore, payload: NotesChangedPayload): Promise<void> {
+async function onForeignNotesChange(core: StoreCore, payload: NotesChangedPayload): Promise<void> {
   if (payload.linksChanged === true) raiseLinkGraph(core);
   handlePurged(core, idList(payload.purged));
   const modified = idList(payload.modified);

@@ -21,7 +21,7 @@ export type ResolvedOptions = Required<Omit<NotesStoreOptions, 'windows' | 'open
 };
 
 /** The two timers of a note's unsaved text; whichever fires first writes it. */
-export interface SaveTimers {
+interface SaveTimers {
   /** Restarted by every change: fires once the typing pauses. */
   readonly quiet: ReturnType<typeof setTimeout>;
   /** Started by the first unsaved change and never restarted: a steady typist is saved too. */
@@ -34,7 +34,7 @@ export interface PendingSave {
   readonly timers: SaveTimers | null;
 }
 
-export interface TitlesBookkeeping {
+interface TitlesBookkeeping {
   counter: number;
   loaded: boolean;
   stale: boolean;

@@ -3,6 +3,4 @@
 export * from './types';
 export { createNotesStore } from './createNotesStore';
 export { NotesStoreProvider, useNotesStore, useNotesStoreApi } from './kit';
-export { cachedNote, isDiscardableNote, isFacetView } from './moduleFunctions';
-export { SAVE_DELAY_MS } from './saves';
-export { PENDING_WINDOW_STALE_MS } from './windowEntries';
+export { cachedNote, isFacetView } from './moduleFunctions';

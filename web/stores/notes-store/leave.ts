@@ -22,7 +22,7 @@ async function discardOwn(core: StoreCore, id: string): Promise<boolean> {
   }
 }
 
-export async function leaveNote(core: StoreCore, id: string): Promise<void> {
+async function leaveNote(core: StoreCore, id: string): Promise<void> {
   await flushContentUpdate(core, id);
   if (core.pendingSaves.has(id) || core.failedSaves.has(id)) return;
   const note = await getNote(core.adapter, id);

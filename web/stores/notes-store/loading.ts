@@ -40,7 +40,7 @@ function messageOf(err: unknown): string {
 }
 
 /** The records without untouched empty notes (empty or "\n", never changed, no live tag). */
-export async function withoutUntouchedEmpty<T extends NoteRecord>(core: StoreCore, records: readonly T[]): Promise<T[]> {
+async function withoutUntouchedEmpty<T extends NoteRecord>(core: StoreCore, records: readonly T[]): Promise<T[]> {
   const candidates = records.filter(isEmptyAndUnchanged).map((note) => note.id);
   if (candidates.length === 0) return [...records];
   const tagged = await noteIdsWithLiveTags(core.adapter, candidates);
@@ -49,7 +49,7 @@ export async function withoutUntouchedEmpty<T extends NoteRecord>(core: StoreCor
 }
 
 /** The ids the "windows" place lists: the opened notes of the workspace and the windows. */
-export function windowsPlaceIds(core: StoreCore): string[] {
+function windowsPlaceIds(core: StoreCore): string[] {
   const { workspace, windowedNoteIds } = core.state;
   return openedNoteIds(workspace, core.options.getTabsEnabled(), windowedNoteIds);
 }

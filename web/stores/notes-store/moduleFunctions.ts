@@ -1,6 +1,5 @@
 // Helpers other modules use with the store's state.
 
-import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { NoteRecord, NotesState, NotesView } from './types';
 
 /** The places shown with entity facets, which offer no action to create a note. */
@@ -12,9 +11,4 @@ export function isFacetView(view: NotesView): boolean {
 export function cachedNote(state: Pick<NotesState, 'noteCache'>, id: string | null | undefined): NoteRecord | null {
   if (id == null) return null;
   return Object.prototype.hasOwnProperty.call(state.noteCache, id) ? (state.noteCache[id] ?? null) : null;
-}
-
-/** Empty (or a single line feed), never changed since creation, and without a live tag. */
-export function isDiscardableNote(note: Pick<NoteRecord, 'content' | 'createdAt' | 'updatedAt'>, hasLiveTag: boolean): boolean {
-  return isEmptyAndUnchanged(note) && !hasLiveTag;
 }

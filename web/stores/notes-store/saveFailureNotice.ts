@@ -4,7 +4,7 @@
 import { i18n } from '../../locales/i18n';
 import { reportFailure } from '../../platform/notifications/failureNotification';
 
-export const SAVE_FAILED_TITLE_KEY = 'editor.saveFailedTitle';
+const SAVE_FAILED_TITLE_KEY = 'editor.saveFailedTitle';
 
 export function notifySaveFailed(_noteId: string, error: unknown): void {
   reportFailure((key) => i18n.t(key), '[notes] failed to save the note', SAVE_FAILED_TITLE_KEY, error);

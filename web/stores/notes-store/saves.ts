@@ -13,9 +13,9 @@ import type { PendingSave, StoreCore } from './core';
 import { installWorkspace } from './workspaceInstall';
 import type { PendingMembership } from './types';
 
-export const SAVE_DELAY_MS = 500;
+const SAVE_DELAY_MS = 500;
 /** The longest a change waits while changes keep coming. */
-export const SAVE_MAX_WAIT_MS = 2000;
+const SAVE_MAX_WAIT_MS = 2000;
 
 /** A failed database write of a note's text (as opposed to a failed refresh after it). */
 class SaveFailure {

@@ -9,13 +9,13 @@ export function sameIds(a: readonly string[], b: readonly string[]): boolean {
   return a.length === b.length && a.every((id, index) => id === b[index]);
 }
 
-export function sameSet(a: ReadonlySet<string>, b: ReadonlySet<string>): boolean {
+function sameSet(a: ReadonlySet<string>, b: ReadonlySet<string>): boolean {
   if (a.size !== b.size) return false;
   for (const id of a) if (!b.has(id)) return false;
   return true;
 }
 
-export function sameRefs(a: readonly TabRef[], b: readonly TabRef[]): boolean {
+function sameRefs(a: readonly TabRef[], b: readonly TabRef[]): boolean {
   return a.length === b.length && a.every((ref, index) => sameTab(ref, b[index]));
 }
 
@@ -32,7 +32,7 @@ export function keepRefs(previous: readonly TabRef[], next: readonly TabRef[]): 
 }
 
 /** The fields a list shows: id, title, content, content type, colour, flags, position, change time. */
-export function sameNoteRecord(a: NoteRecord, b: NoteRecord): boolean {
+function sameNoteRecord(a: NoteRecord, b: NoteRecord): boolean {
   return (
     a.id === b.id &&
     a.title === b.title &&

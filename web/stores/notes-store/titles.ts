@@ -7,7 +7,7 @@ import { liveNoteTitlesByIds, listLiveNoteTitles } from './noteTitlesRepository'
 import { sameNoteTitle } from './sharing';
 import type { NoteTitle } from './types';
 
-export function installTitles(core: StoreCore, next: readonly NoteTitle[]): void {
+function installTitles(core: StoreCore, next: readonly NoteTitle[]): void {
   const previous = core.state.noteTitles;
   const before = new Map(previous.map((entry) => [entry.id, entry] as const));
   const unchanged =

@@ -3,7 +3,7 @@
 
 import type { SavedFilter, SavedFilterComposition, SavedFilterDetail, SavedFilterInput } from '../../feature/search-and-filters';
 
-export type { SavedFilter, SavedFilterDetail, SavedFilterInput } from '../../feature/search-and-filters';
+export type { SavedFilter } from '../../feature/search-and-filters';
 
 export interface SavedFiltersState {
   /** Every live filter: pinned by position, then the others by name. */
@@ -15,7 +15,7 @@ export interface SavedFiltersState {
   readonly error: string | null;
 }
 
-export interface SavedFiltersActions {
+interface SavedFiltersActions {
   loadSavedFilters(): Promise<void>;
   loadPinnedSavedFilters(): Promise<void>;
   /** Creates the filter and reloads the full list; answers the new filter. */

@@ -13,4 +13,3 @@ export {
 export { NO_TAGS } from './tagLists';
 export * from './quickFiltersTypes';
 export { createQuickFiltersStore } from './createQuickFiltersStore';
-export { pushRecentTag, RECENT_TAGS_LIMIT } from './recentTags';

@@ -13,7 +13,7 @@ export const MAP_FIELD = {
 } as const satisfies Record<TagEntityKind, keyof TagsState>;
 
 /** Same length and the same id and name at every position. */
-export function sameTags(a: readonly Tag[], b: readonly Tag[]): boolean {
+function sameTags(a: readonly Tag[], b: readonly Tag[]): boolean {
   return a.length === b.length && a.every((tag, i) => tag.id === b[i]?.id && tag.name === b[i]?.name);
 }
 

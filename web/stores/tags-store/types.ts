@@ -3,7 +3,7 @@
 
 import type { Tag, TagLinkChange, TagUsageCounts } from '../../feature/tags';
 
-export type { Tag, TagLinkChange, TagUsageCounts } from '../../feature/tags';
+export type { Tag, TagUsageCounts } from '../../feature/tags';
 
 export type TagEntityKind = 'note' | 'task' | 'drawing';
 

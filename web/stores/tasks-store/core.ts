@@ -6,13 +6,13 @@ import type { PlatformAdapter } from '../../platform/adapter/types';
 import { createStore, snapshotWithActions, withLoading } from '../../platform/store';
 import type { TaskSortOptions, TaskTimers, TasksActions, TasksState, TasksStoreSnapshot } from './types';
 
-export interface PageQuery {
+interface PageQuery {
   readonly queryText: string | null;
   readonly chips: Chips | null;
   readonly sort: TaskSortOptions;
 }
 
-export interface PendingText {
+interface PendingText {
   readonly text: string;
   readonly timer: unknown;
 }
@@ -40,7 +40,7 @@ export interface TasksCore {
   refreshDeferred: boolean;
 }
 
-export const initialTasksState: TasksState = {
+const initialTasksState: TasksState = {
   tasks: [],
   deletedTasks: [],
   noteTasksByNoteId: {},

@@ -7,7 +7,7 @@ import type { TaskRecord } from '../../feature/tasks-domain';
 export type TaskSection = 'pinned' | 'active' | 'done' | 'trash';
 
 /** The sections in display order with the keys of their titles. */
-export const TASK_SECTIONS: readonly { readonly key: TaskSection; readonly titleKey: string }[] = [
+const TASK_SECTIONS: readonly { readonly key: TaskSection; readonly titleKey: string }[] = [
   { key: 'pinned', titleKey: 'notesGrid.pinnedSection' },
   { key: 'active', titleKey: 'notesGrid.otherSection' },
   { key: 'done', titleKey: 'tasks.categoryDone' },

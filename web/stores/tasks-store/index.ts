@@ -3,18 +3,9 @@
 
 export * from './types';
 export { createTasksStore } from './createTasksStore';
-export { sameTask } from './sameTasks';
 export { TASK_TEXT_DELAY_MS } from './textEdits';
-export {
-  createTaskPending,
-  flushAllTaskPending,
-  TASK_PENDING_DELAY_MS,
-  TASK_PENDING_FLUSH_LIMIT_MS,
-  type TaskPendingController,
-  type TaskPendingFailure,
-  type TaskPendingKind,
-} from './taskPending';
+export { createTaskPending, flushAllTaskPending, TASK_PENDING_DELAY_MS, type TaskPendingKind } from './taskPending';
 export { TasksStoreProvider, useTasksStore, useTasksStoreApi, useOptionalTasksStoreApi } from './kit';
 export { useNoteTasks } from './useNoteTasks';
-export { useTaskPending, TASK_PENDING_FAILURES, type TaskPendingApi } from './useTaskPending';
-export { filterTasks, taskSections, TASK_SECTIONS, type SplitTasks, type TaskFilterOptions, type TaskSection } from './filterTasks';
+export { useTaskPending, type TaskPendingApi } from './useTaskPending';
+export { filterTasks, taskSections, type TaskSection } from './filterTasks';

@@ -3,7 +3,7 @@
 
 import type { TaskRecord } from '../../feature/tasks-domain';
 
-export function sameTask(a: TaskRecord, b: TaskRecord): boolean {
+function sameTask(a: TaskRecord, b: TaskRecord): boolean {
   return (
     a.id === b.id &&
     a.text === b.text &&

@@ -44,7 +44,7 @@ export interface TaskLoadOptions extends TaskSortOptions {
   readonly firstScreen?: boolean;
 }
 
-export interface NewTaskInput {
+interface NewTaskInput {
   readonly text: string;
   readonly noteId?: string | null;
   readonly isPinned?: boolean;

@@ -8,7 +8,7 @@ import type { TaskTimers } from './types';
 import { createTaskPending, type TaskPendingController, type TaskPendingFailure, type TaskPendingKind } from './taskPending';
 
 /** The console line and the notification title of a failed delayed commit, by kind. */
-export const TASK_PENDING_FAILURES: Readonly<Record<TaskPendingKind, { readonly tag: string; readonly titleKey: string }>> = {
+const TASK_PENDING_FAILURES: Readonly<Record<TaskPendingKind, { readonly tag: string; readonly titleKey: string }>> = {
   done: { tag: '[tasks] failed to set the done state of the tasks', titleKey: 'tasks.setDoneFailedTitle' },
   delete: { tag: '[tasks] failed to move the tasks to the trash', titleKey: 'tasks.trashFailedTitle' },
 };

@@ -6,7 +6,7 @@ import { MANAGEMENT_GLYPHS } from './managementGlyphs';
 import { ManageRow, SortableManageRow, type ManageRowProps } from './ManageRow';
 
 /** A button an edit-mode row shows after its name. */
-export interface ManagementRowAction {
+interface ManagementRowAction {
   readonly label: string;
   readonly glyph: number;
   readonly onClick: () => void;

@@ -2,9 +2,9 @@ import type { ReactNode } from 'react';
 import { List, type RowComponentProps } from 'react-window';
 
 /** From this many rows on, only the rows in view are drawn. */
-export const VIRTUAL_ROWS_FROM = 150;
+const VIRTUAL_ROWS_FROM = 150;
 /** A management row with the gap below it. */
-export const MANAGE_ROW_PITCH = 44;
+const MANAGE_ROW_PITCH = 44;
 
 interface RowsProps<T> {
   readonly items: readonly T[];

@@ -3,12 +3,8 @@
 // dragging.
 export * from '../sortable';
 export { managementRowMenu } from './managementRowMenu';
-export type { ManagementRowMenuInput } from './managementRowMenu';
 export { MANAGEMENT_GLYPHS } from './managementGlyphs';
 export { InlineNameInput } from './InlineNameInput';
-export type { InlineNameInputProps } from './InlineNameInput';
 export { MANAGE_ROW_IGNORE } from './manageRowIgnore';
 export { ManagementPage, PinnedRows } from './ManagementPage';
-export type { ManagementCreate, ManagementPageProps, PinnedRowsProps } from './ManagementPage';
 export { ManagementRow } from './ManagementRow';
-export type { ManagementRowAction, ManagementRowProps } from './ManagementRow';

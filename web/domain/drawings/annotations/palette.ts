@@ -3,8 +3,8 @@
 
 import type { ColorToken, InkToken } from './types';
 
-export const INK_DARK_HEX = '#1c1b20';
-export const INK_LIGHT_HEX = '#ececef';
+const INK_DARK_HEX = '#1c1b20';
+const INK_LIGHT_HEX = '#ececef';
 
 const PALETTE: Readonly<Record<ColorToken, string>> = {
   gray: '#6b6875',
@@ -22,7 +22,7 @@ const PALETTE: Readonly<Record<ColorToken, string>> = {
   'ink-light': INK_LIGHT_HEX,
 };
 
-export function isColorToken(token: unknown): token is ColorToken {
+function isColorToken(token: unknown): token is ColorToken {
   return typeof token === 'string' && Object.prototype.hasOwnProperty.call(PALETTE, token);
 }
 

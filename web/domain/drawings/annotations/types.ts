@@ -9,7 +9,7 @@ export const ANNOTATION_KINDS: readonly AnnotationKind[] = ['rect', 'ellipse', '
 export type Point = readonly [number, number];
 
 /** Top-left corner and size; readers take |w| and |h|. */
-export interface BoxGeometry {
+interface BoxGeometry {
   readonly kind: 'rect' | 'ellipse';
   readonly x: number;
   readonly y: number;
@@ -26,7 +26,7 @@ export interface SegmentGeometry {
   readonly y2: number;
 }
 
-export interface FreehandGeometry {
+interface FreehandGeometry {
   readonly kind: 'freehand';
   readonly points: readonly Point[];
 }

@@ -8,7 +8,7 @@ import { deleteFileLogged } from '../backdrop';
 import { drawingFilePath, draftsDirOf } from '../paths/layout';
 import { parseDrawingDraftText, type ParsedDraftFile } from './format';
 
-export const DRAFT_FILE_TAG = 'domain/drawingDraftFile';
+const DRAFT_FILE_TAG = 'domain/drawingDraftFile';
 
 export const DRAFT_SUFFIX = '.json';
 export const DRAFT_TEMP_SUFFIX = '.json.tmp';
@@ -17,7 +17,7 @@ const utf8 = new TextEncoder();
 const utf8Decoder = new TextDecoder('utf-8');
 
 /** "{drawingsDir}/drafts/{id}.json", or null for an id that is no plain file name (logged under `context`). */
-export function draftFilePath(drawingsDir: string, id: string, context: string): string | null {
+function draftFilePath(drawingsDir: string, id: string, context: string): string | null {
   return drawingFilePath(draftsDirOf(drawingsDir), id, DRAFT_SUFFIX, context);
 }
 

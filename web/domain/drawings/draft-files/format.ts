@@ -5,9 +5,9 @@ import { ANNOTATION_KINDS, toAnnotation, type Annotation } from '../annotations'
 import type { DrawingAnnotation } from '../records';
 import type { DrawingDraft } from '../drafts/types';
 
-export const DRAFT_FILE_VERSION = 2;
+const DRAFT_FILE_VERSION = 2;
 
-export type DraftBase = { readonly rule: 'content'; readonly fingerprint: string } | { readonly rule: 'time' };
+type DraftBase = { readonly rule: 'content'; readonly fingerprint: string } | { readonly rule: 'time' };
 
 export interface ParsedDraftFile {
   readonly annotations: Annotation[];

@@ -4,7 +4,7 @@
 import type { Drawing } from '../records';
 import type { CommitOutcome } from './types';
 
-export type CommitPhase = 'idle' | 'committing' | 'committed';
+type CommitPhase = 'idle' | 'committing' | 'committed';
 
 export interface CommitGuard {
   phase: CommitPhase;

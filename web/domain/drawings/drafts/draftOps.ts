@@ -5,7 +5,7 @@ import type { Drawing } from '../records';
 import type { DrawingDraft, DrawingRowLike, Region } from './types';
 
 /** Sorted by z ascending; equal z keep their order. */
-export function sortByZ<A extends { readonly z: number }>(annotations: readonly A[]): A[] {
+function sortByZ<A extends { readonly z: number }>(annotations: readonly A[]): A[] {
   return [...annotations].sort((a, b) => a.z - b.z);
 }
 

@@ -31,15 +31,15 @@ export interface ExportDialogOptions {
 export type DialogExportResult = 'written' | 'cancelled';
 
 /** Folder and file name of a chosen path (a bare drive or the root kept as a folder), or null. */
-export const splitExportTarget = splitExportPath;
+const splitExportTarget = splitExportPath;
 
 /** The title (the untitled text when there is none) with "/" and "\" made "_". */
-export function exportFileStem(title: string | null | undefined, untitledTitle: string): string {
+function exportFileStem(title: string | null | undefined, untitledTitle: string): string {
   return (title ?? untitledTitle).replace(/[/\\]/g, '_');
 }
 
 /** Where the save dialog opens: the last folder or the screenshots folder as the host resolves them; the bare name otherwise. */
-export async function dialogDefaultPath(adapter: PlatformAdapter, fileName: string, deps: ExportDeps = pageExportDeps): Promise<string> {
+async function dialogDefaultPath(adapter: PlatformAdapter, fileName: string, deps: ExportDeps = pageExportDeps): Promise<string> {
   if (adapter.runtime !== 'desktop') return fileName;
   try {
     return await deps.commands.exportDialogDefaultPath(readScreenshotsDir(adapter), readLastExportDir(adapter), fileName);
@@ -50,7 +50,7 @@ export async function dialogDefaultPath(adapter: PlatformAdapter, fileName: stri
 }
 
 /** Copies the bytes to the chosen path, over whatever is there; other drawings lose their claim on it. */
-export async function writeExportToChosenPath(
+async function writeExportToChosenPath(
   adapter: PlatformAdapter,
   drawing: Pick<ExportDrawing, 'id'>,
   bytes: Uint8Array,
@@ -87,7 +87,7 @@ function download(bytes: Uint8Array, type: string, name: string): void {
 }
 
 /** In the desktop build the file is written; in the browser it is downloaded. */
-export async function deliverExportFile(
+async function deliverExportFile(
   adapter: PlatformAdapter,
   drawing: Pick<ExportDrawing, 'id'>,
   bytes: Uint8Array,
@@ -100,7 +100,7 @@ export async function deliverExportFile(
 }
 
 /** Keeps the folder of the chosen file for the next dialog. */
-export function rememberExportFolder(adapter: PlatformAdapter, chosenPath: string): void {
+function rememberExportFolder(adapter: PlatformAdapter, chosenPath: string): void {
   if (adapter.runtime !== 'desktop') return;
   try {
     const target = splitExportTarget(chosenPath);

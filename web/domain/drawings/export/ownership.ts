@@ -14,7 +14,7 @@ import {
 import type { ExportCommands } from './exportCommands';
 import { patternCandidates, type NamedDrawing } from './pattern';
 
-export type { ExportWrite, IsSameFolder };
+export type { IsSameFolder };
 
 /**
  * A comparator of other folder keys with `key`: two blank keys match without asking the host; a

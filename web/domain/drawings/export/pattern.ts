@@ -4,12 +4,12 @@
 /** The tokens, in their documented order. */
 export const exportNameTokens = ['год', 'месяц', 'день', 'час', 'мин', 'сек', 'id'] as const;
 
-export type ExportNameToken = (typeof exportNameTokens)[number];
+type ExportNameToken = (typeof exportNameTokens)[number];
 
 export const DEFAULT_EXPORT_PATTERN = '{год}-{месяц}-{день}_{час}-{мин}-{сек}';
 
 /** The largest UTF-8 length of a whole candidate name, extension included. */
-export const EXPORT_NAME_MAX_BYTES = 255;
+const EXPORT_NAME_MAX_BYTES = 255;
 
 const CANDIDATE_COUNT = 10;
 
@@ -19,7 +19,7 @@ export interface NamedDrawing {
 }
 
 /** The sample a pattern's length is measured against: the longest id, 1 January 2026 00:00:00 local time. */
-export const PATTERN_PROBE_DRAWING: NamedDrawing = {
+const PATTERN_PROBE_DRAWING: NamedDrawing = {
   id: 'ffffffff-ffff-ffff-ffff-ffffffffffff',
   createdAt: new Date(2026, 0, 1, 0, 0, 0).getTime(),
 };
@@ -69,7 +69,7 @@ function hasIdToken(pattern: string): boolean {
 }
 
 /** The plain name, or with `idForm` the name with the short id appended (unless the pattern has {id}). */
-export function exportFileName(drawing: NamedDrawing, pattern: string, idForm: boolean): string {
+function exportFileName(drawing: NamedDrawing, pattern: string, idForm: boolean): string {
   const rendered = renderExportPattern(pattern, drawing);
   if (!idForm || hasIdToken(pattern)) return `${rendered}.png`;
   return `${rendered}_${shortDrawingId(drawing.id)}.png`;
@@ -86,7 +86,7 @@ export function exportNameCandidates(drawing: NamedDrawing, pattern: string): st
   return names;
 }
 
-export type PatternError = 'empty' | 'edge-whitespace' | 'forbidden-chars' | 'unknown-token' | 'too-long';
+type PatternError = 'empty' | 'edge-whitespace' | 'forbidden-chars' | 'unknown-token' | 'too-long';
 
 export type PatternValidation = { readonly valid: true } | { readonly valid: false; readonly error: PatternError; readonly token?: string };
 

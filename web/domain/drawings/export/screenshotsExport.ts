@@ -25,7 +25,7 @@ export type ExportOutcome =
 
 export type ExportWarning = 'failed' | 'degraded' | 'no-backdrop';
 
-export function isCaptureDrawing(drawing: Pick<Drawing, 'origin'>): boolean {
+function isCaptureDrawing(drawing: Pick<Drawing, 'origin'>): boolean {
   return drawing.origin === 'capture';
 }
 

@@ -9,12 +9,12 @@ import { drawingFilePath } from '../paths';
 const STAGING_TAG = 'domain/drawingExport: staging';
 
 /** A token no other export of this or any window shares. */
-export function uniqueStagingToken(): string {
+function uniqueStagingToken(): string {
   return crypto.randomUUID().replace(/-/g, '');
 }
 
 /** "{drawingsDir}/{id}.{unique}.export.png"; throws for an id that is no plain file name. */
-export function stagedExportPath(drawingsDir: string, drawingId: string, unique: string = uniqueStagingToken()): string {
+function stagedExportPath(drawingsDir: string, drawingId: string, unique: string = uniqueStagingToken()): string {
   if (!/^[A-Za-z0-9]+$/.test(unique)) throw new Error(`${STAGING_TAG}: invalid staging token ${JSON.stringify(unique)}`);
   const path = drawingFilePath(drawingsDir, drawingId, `.${unique}.export.png`, STAGING_TAG);
   if (path === null) throw new Error(`${STAGING_TAG}: drawing id ${JSON.stringify(drawingId)} is not a plain file name`);

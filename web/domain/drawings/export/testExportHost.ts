@@ -7,7 +7,7 @@ import * as fs from 'node:fs/promises';
 import * as path from 'node:path';
 import type { ExportCommands } from './exportCommands';
 
-export interface ExportHostCall {
+interface ExportHostCall {
   readonly srcPath: string;
   readonly outputDir: string | null;
   readonly fileName: string;

@@ -12,7 +12,7 @@ export type BackdropProbe = 'present' | 'absent' | 'unknown';
 /** Whether a path the host reported is the backdrop of `id` ("/{id}.png" or "\{id}.png" at its end). */
 export const isBackdropPathFor = isBackdropPathOf;
 
-export function claimsBackdrop(row: { readonly hasBackdrop: boolean }): boolean {
+function claimsBackdrop(row: { readonly hasBackdrop: boolean }): boolean {
   return row.hasBackdrop;
 }
 

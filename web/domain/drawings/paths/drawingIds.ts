@@ -3,7 +3,7 @@
 // event payloads; anything else (separators, dots, control characters, a huge text) could name a
 // file outside the drawing's own, so it is treated as a drawing that does not exist.
 
-export const MAX_DRAWING_ID_LENGTH = 64;
+const MAX_DRAWING_ID_LENGTH = 64;
 
 const PLAIN_ID = /^[A-Za-z0-9-]+$/;
 

@@ -4,14 +4,14 @@
 
 import type { PlatformAdapter } from '../../../platform/adapter/types';
 import { joinPath } from '../../paths';
-import { isPlainDrawingId, plainDrawingIdOrNull } from './drawingIds';
+import { plainDrawingIdOrNull } from './drawingIds';
 
-export const DRAWINGS_FOLDER = 'drawings';
-export const CAPTURE_TEMP_FOLDER = 'capture-tmp';
-export const DRAFTS_FOLDER = 'drafts';
-export const THUMBNAILS_FOLDER = 'thumbs-v3';
+const DRAWINGS_FOLDER = 'drawings';
+const CAPTURE_TEMP_FOLDER = 'capture-tmp';
+const DRAFTS_FOLDER = 'drafts';
+const THUMBNAILS_FOLDER = 'thumbs-v3';
 export const LEGACY_THUMBNAIL_FOLDERS = ['thumbs', 'thumbs-v2'] as const;
-export const QUARANTINE_FOLDER = '.trash';
+const QUARANTINE_FOLDER = '.trash';
 
 type FolderAccess = Pick<PlatformAdapter, 'runtime' | 'resolveDirectory'>;
 
@@ -38,9 +38,4 @@ export const quarantineDirOf = (drawingsDir: string): string => joinPath(drawing
 export function drawingFilePath(folder: string, id: unknown, suffix: string, context: string): string | null {
   const plain = plainDrawingIdOrNull(id, context);
   return plain === null ? null : joinPath(folder, `${plain}${suffix}`);
-}
-
-/** The same without a log line, for callers that already checked the id. */
-export function plainDrawingFilePath(folder: string, id: string, suffix: string): string | null {
-  return isPlainDrawingId(id) ? joinPath(folder, `${id}${suffix}`) : null;
 }

@@ -12,7 +12,7 @@ const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a] as const;
 const CHUNK_FRAME = 12;
 
 /** The longest edge the panel shows a backdrop at; a larger picture is shown from a scaled copy. */
-export const BACKDROP_DISPLAY_EDGE = 4096;
+const BACKDROP_DISPLAY_EDGE = 4096;
 /** The longest edge of the copy the ink is read from. */
 const INK_EDGE = 64;
 
@@ -57,7 +57,7 @@ export function wholePngSize(bytes: Uint8Array): PictureSize {
 }
 
 /** The size that fits `size` inside a square of `edge`, never larger than it was. */
-export function fittedSize(size: PictureSize, edge: number): PictureSize {
+function fittedSize(size: PictureSize, edge: number): PictureSize {
   const scale = Math.min(1, edge / Math.max(size.width, size.height));
   return { width: Math.max(1, Math.round(size.width * scale)), height: Math.max(1, Math.round(size.height * scale)) };
 }

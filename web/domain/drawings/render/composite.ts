@@ -99,7 +99,7 @@ export async function compositeDrawingPng(
 }
 
 /** The factor that brings a height down to at most `maxHeight` (never up). */
-export function thumbnailScale(height: number, maxHeight: number): number {
+function thumbnailScale(height: number, maxHeight: number): number {
   return height === 0 ? 1 : Math.min(1, maxHeight / height);
 }
 

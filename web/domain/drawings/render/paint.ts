@@ -4,7 +4,7 @@ import { TEXT_FONT_FAMILY } from '../annotations';
 import type { CanvasSurface } from './canvasServices';
 import type { SceneShape } from './scene';
 
-export function textFont(fontSize: number): string {
+function textFont(fontSize: number): string {
   return `${fontSize}px ${TEXT_FONT_FAMILY}`;
 }
 

@@ -49,7 +49,7 @@ export interface Paint {
   readonly width: number;
 }
 
-export type SceneBackdrop = { readonly kind: 'image' } | { readonly kind: 'fill'; readonly color: string };
+type SceneBackdrop = { readonly kind: 'image' } | { readonly kind: 'fill'; readonly color: string };
 
 interface Stroked {
   readonly annotationId: string;
@@ -57,12 +57,12 @@ interface Stroked {
   readonly halo: Paint | null;
 }
 
-export interface BoxShape extends Stroked {
+interface BoxShape extends Stroked {
   readonly kind: 'rect' | 'ellipse';
   readonly bounds: Bounds;
 }
 
-export interface LineShape extends Stroked {
+interface LineShape extends Stroked {
   readonly kind: 'line';
   readonly x1: number;
   readonly y1: number;
@@ -70,17 +70,17 @@ export interface LineShape extends Stroked {
   readonly y2: number;
 }
 
-export interface ArrowShape extends Omit<LineShape, 'kind'> {
+interface ArrowShape extends Omit<LineShape, 'kind'> {
   readonly kind: 'arrow';
   readonly headPoints: readonly [Point, Point, Point];
 }
 
-export interface FreehandShape extends Stroked {
+interface FreehandShape extends Stroked {
   readonly kind: 'freehand';
   readonly points: readonly Point[];
 }
 
-export interface TextShape {
+interface TextShape {
   readonly kind: 'text';
   readonly annotationId: string;
   readonly x: number;

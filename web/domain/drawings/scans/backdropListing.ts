@@ -15,9 +15,9 @@ export async function listBackdropNames(adapter: Pick<PlatformAdapter, 'listDire
   return names.filter((name) => name.endsWith(PNG)).map((name) => name.slice(0, -PNG.length));
 }
 
-export const hasSeparator = (name: string): boolean => name.includes('/') || name.includes('\\');
+const hasSeparator = (name: string): boolean => name.includes('/') || name.includes('\\');
 
-export const isStagedExportName = (name: string): boolean => name.endsWith(EXPORT);
+const isStagedExportName = (name: string): boolean => name.endsWith(EXPORT);
 
 export function backdropFileAction(name: string, status: BackdropStatus): BackdropFileAction {
   if (hasSeparator(name) || status === 'claimed') return 'keep';

@@ -8,7 +8,7 @@ import { deleteFileLogged } from '../backdrop';
 import { resolveCaptureTempDir } from '../paths/layout';
 import { formatDrawingTimestamp } from '../paths/timestamp';
 
-export const STALE_FRAME_MS = 24 * 60 * 60 * 1000;
+const STALE_FRAME_MS = 24 * 60 * 60 * 1000;
 
 const FRAME_NAME = /^(\d{4})-(\d{2})-(\d{2})_(\d{2})-(\d{2})-(\d{2})\.png$/;
 
@@ -22,12 +22,7 @@ export function captureFrameTime(name: string): number | null {
   return `${formatDrawingTimestamp(date)}.png` === name ? date.getTime() : null;
 }
 
-export async function deleteStaleCaptureFrames(
-  adapter: PlatformAdapter,
-  names: readonly string[],
-  folder: string,
-  now: number,
-): Promise<void> {
+async function deleteStaleCaptureFrames(adapter: PlatformAdapter, names: readonly string[], folder: string, now: number): Promise<void> {
   for (const name of names) {
     const time = captureFrameTime(name);
     if (time === null || now - time <= STALE_FRAME_MS) continue;

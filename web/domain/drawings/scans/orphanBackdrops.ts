@@ -22,10 +22,10 @@ export interface OrphanScanResult {
   readonly quarantineConflicts?: readonly string[];
 }
 
-export const MISSING_REPORT_LIMIT = 20;
+const MISSING_REPORT_LIMIT = 20;
 
 /** The halt rule: more than half of the backdrop files have no drawing row. */
-export function shouldHaltOrphanScan(orphanCount: number, backdropFileCount: number): boolean {
+function shouldHaltOrphanScan(orphanCount: number, backdropFileCount: number): boolean {
   return backdropFileCount !== 0 && orphanCount > backdropFileCount * 0.5;
 }
 
@@ -40,7 +40,7 @@ const shownPath = (drawingsDir: string, id: string): string =>
   isPlainDrawingId(id) ? joinPath(drawingsDir, `${id}.png`) : `${JSON.stringify(id)} (no file name)`;
 
 /** Warns about drawings that claim a backdrop whose file is not in the listing; changes nothing. */
-export async function reportMissingBackdropFiles(adapter: PlatformAdapter, listing: readonly string[], drawingsDir: string): Promise<void> {
+async function reportMissingBackdropFiles(adapter: PlatformAdapter, listing: readonly string[], drawingsDir: string): Promise<void> {
   const rows = await adapter.select("SELECT id, d_has_backdrop AS has_backdrop FROM entities WHERE kind = 'drawing'");
   const listed = new Set(listing);
   const missing = rows.filter((row) => Number(row['has_backdrop']) === 1 && !listed.has(String(row['id']))).map((row) => String(row['id']));

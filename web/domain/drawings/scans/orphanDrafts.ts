@@ -14,7 +14,7 @@ const CONTEXT = `${TAG}: cleanupOrphanDrawingDraftFiles`;
 
 const utf8 = new TextDecoder('utf-8');
 
-export async function cleanupOrphanDrawingDraftFiles(
+async function cleanupOrphanDrawingDraftFiles(
   adapter: PlatformAdapter,
   names: readonly string[],
   drawingsDir: string,

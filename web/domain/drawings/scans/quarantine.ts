@@ -36,7 +36,7 @@ export function parseQuarantineName(fileName: string): QuarantinedFile | null {
   return { fileName, id: match[1] as string, quarantinedAt };
 }
 
-export function isQuarantineExpired(quarantinedAt: number, now: number): boolean {
+function isQuarantineExpired(quarantinedAt: number, now: number): boolean {
   return now - quarantinedAt > QUARANTINE_EXPIRY_MS;
 }
 
@@ -118,7 +118,7 @@ export async function restoreQuarantinedBackdrops(
 }
 
 /** Deletes unclaimed copies older than 30 days. */
-export async function expireQuarantine(
+async function expireQuarantine(
   adapter: PlatformAdapter,
   names: readonly string[],
   quarantineDir: string,

@@ -4,7 +4,7 @@
 export type ThumbnailTask = () => Promise<unknown>;
 
 /** Waits until the next animation frame or 100 ms, whichever comes first (a zero-delay timer without frames). */
-export function yieldToDisplay(): Promise<void> {
+function yieldToDisplay(): Promise<void> {
   return new Promise((resolve) => {
     if (typeof requestAnimationFrame !== 'function') {
       setTimeout(resolve, 0);
