@@ -219,21 +219,17 @@ test('a page cannot leave our origin, and other documents cannot reach the host'
     const f = document.createElement('iframe');
     f.sandbox = 'allow-scripts';
     f.srcdoc = '<script>parent.postMessage(String(typeof window.__KELPA__) + "/" + String(!!(window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kelpa)), "*")<\\/script>';
-    // The frame's script, when it runs at all, runs while the frame loads: its message is queued
-    // before the frame's load event, so before the one this page sends itself on that event. The
-    // page's policy may refuse the frame outright instead: then no load comes, but the refusal.
-    const flush = 'kelpa-test-after-load';
-    const onMessage = (e) => {
-      window.removeEventListener('message', onMessage);
-      done(e.data === flush ? 'blocked' : e.data);
-    };
-    window.addEventListener('message', onMessage);
-    f.addEventListener('load', () => window.postMessage(flush, '*'));
-    document.addEventListener('securitypolicyviolation', (e) => {
-      if (e.violatedDirective.startsWith('frame-src')) window.postMessage(flush, '*');
-    });
-    document.body.appendChild(f);`);
-  assert.ok(reached === 'blocked' || reached === 'undefined/false', `foreign frame saw ${reached}`);
+    // The page's policy refuses every frame: the engine then neither loads it nor tells the page
+    // (no load, no policy event). The refusal is decided when the frame starts to navigate, on
+    // appending it; the page then asks the host for its own policy, and answers with what the frame
+    // said by then, or the policy.
+    let said = null;
+    window.addEventListener('message', (e) => { said = e.data; }, { once: true });
+    document.body.appendChild(f);
+    fetch(location.href).then((r) => done(said ?? r.headers.get('content-security-policy')), (e) => done(String(e)));`);
+  assert.equal(typeof reached, 'string', `the frame test answered ${reached}`);
+  if (reached.includes('frame-src')) assert.match(reached, /frame-src 'none'/);
+  else assert.equal(reached, 'undefined/false', `foreign frame saw ${reached}`);
 });
 
 test('links to the web that would open a new window are kept from navigating', async () => {
