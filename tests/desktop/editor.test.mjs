@@ -1,6 +1,6 @@
 // The note editor in the engine users run: typing, formatting by key, completing a wiki link
 // from the note titles and following it with a click (and with Shift into a new panel); keys
-// typed at once after "New note" and into a quick note still starting; the
+// typed at once after "New note", after a panel closed and into a quick note still starting; the
 // mouse's back and forward buttons.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
@@ -224,6 +224,45 @@ describe('note editor', () => {
       await waitUntil(async () => (await notes()) === expected, 'each note with its own keys').catch(async () =>
         assert.fail(`the notes are ${await notes()}, expected ${expected}`),
       );
+    } finally {
+      await app.stop();
+      app.cleanup();
+    }
+  });
+
+  test('keys typed right after a panel is closed go into the editor that takes the focus', async () => {
+    const app = await App.start({});
+    try {
+      await app.waitForBoot();
+      const window = await widen(app);
+      await newNote(app, 'Left');
+      // An empty panel beside it, the active one.
+      await typeInEditor(app, `${CONTROL}\\${RELEASE}`);
+      await app.session.waitFor("return document.querySelectorAll('[data-empty-panel] .panelHeader button').length === 2");
+      const db = (await app.invoke('get_db_url')).value;
+      const notes = async () => JSON.stringify((await app.invoke('sql.select', { db, query: "SELECT body FROM entities WHERE kind = 'note'" })).value);
+      await waitUntil(async () => (await notes()) === JSON.stringify([{ body: 'Left\n' }]), 'the note saved');
+      // Real X input: the click on the panel's close button and the keys at once after it; the
+      // note beside it takes the focus on its own.
+      xdotool('windowactivate', window);
+      await waitUntil(() => activeWindow() === window && focusedWindow() === window, 'the main window with the keyboard');
+      // The page lays itself out for the wider window when it next renders: the click waits
+      // until the close button is what a press at its centre reaches.
+      const at = await app.session.waitFor(`const button = document.querySelectorAll('[data-empty-panel] .panelHeader button')[1];
+        const r = button.getBoundingClientRect();
+        const at = { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
+        return button.contains(document.elementFromPoint(at.x, at.y)) ? at : null;`);
+      // The keyboard in no editor, as after a click on the empty panel.
+      await app.session.execute("document.querySelector('[data-empty-panel]').click(); document.activeElement?.blur();");
+      // While the page is busy, so that the keys wait for it as the close does.
+      await app.session.execute('setTimeout(() => { const from = performance.now(); while (performance.now() - from < 1500); }, 0)');
+      xdotool('mousemove', '--window', window, at.x, at.y, 'click', '1');
+      xdotool('type', '--delay', '8', ' side');
+      const expected = JSON.stringify([{ body: 'Left side\n' }]);
+      await waitUntil(async () => (await notes()) === expected, 'the keys in the note beside').catch(async () =>
+        assert.fail(`the notes are ${await notes()}, expected ${expected}`),
+      );
+      assert.equal(await app.session.execute("return document.activeElement?.classList.contains('cm-content') === true"), true);
     } finally {
       await app.stop();
       app.cleanup();

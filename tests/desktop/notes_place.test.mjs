@@ -3,7 +3,7 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { App } from './lib/app.mjs';
-import { sleep, waitUntil } from './lib/wait.mjs';
+import { waitUntil } from './lib/wait.mjs';
 
 async function withApp(body) {
   const app = await App.start();
@@ -134,7 +134,8 @@ describe('notes place', () => {
       );
       await app.session.click(Object.values(confirm)[0]);
       await waitUntil(async () => (await app.invoke('window.get_all_windows')).value.filter((l) => l.startsWith('note-')).length === 1, 'one note window');
-      await sleep(1500);
+      // The selection ends when the bulk action is done: no window opens after that.
+      await waitUntil(() => app.session.execute("return document.querySelector('[data-selection-count]') === null"), 'the bulk action to end');
       assert.equal((await app.invoke('window.get_all_windows')).value.filter((l) => l.startsWith('note-')).length, 1, 'no second window');
     });
   });

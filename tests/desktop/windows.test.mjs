@@ -249,9 +249,11 @@ describe('main window state', () => {
       await until(app, 'window.is_focused', {}, (v) => v === true, 'the main window to have the focus');
       execFileSync('xdotool', ['windowmove', id, '400', '300']);
       await until(app, 'window.outer_position', {}, (v) => v.x === 400 && v.y === 300, 'the second move');
+      const logged = app.stderr.length;
       await app.invoke('window.hide');
       await until(app, 'window.is_focused', {}, (v) => v === false, 'the hidden window to lose the focus');
-      await sleep(500);
+      // The save that the focus loss schedules has run once it says it kept the place.
+      await waitUntil(() => app.stderr.slice(logged).includes('[window-state] the main window is hidden'), 'the save on focus loss to pass the hidden window');
       assert.deepEqual(readState(home), saved);
 
       // Shown again and closed from the note window: the place it had is kept.
@@ -412,8 +414,20 @@ describe('the windows of a running instance', () => {
     await openNoteWindow(app, 'hung', { switchTo: true });
     await listenTo(app, ['window:close-requested']);
     const hung = xid('Kelpa — hung');
-    await app.session.execute('setTimeout(() => { const end = Date.now() + 8000; while (Date.now() < end); }, 50)');
-    await sleep(300);
+    // Just before its loop the page asks the host to keep its window above: once the window
+    // manager shows that, the page is busy.
+    await app.session.execute(
+      `setTimeout(() => {
+         const request = { id: 1, cmd: 'window.set_always_on_top', args: { value: true } };
+         document.dispatchEvent(new CustomEvent('kelpa:ipc', { detail: JSON.stringify(request) }));
+         const end = Date.now() + 8000;
+         while (Date.now() < end);
+       }, 50)`,
+    );
+    await waitUntil(
+      () => execFileSync('xprop', ['-id', hung, '_NET_WM_STATE'], { encoding: 'utf8' }).includes('_NET_WM_STATE_ABOVE'),
+      'the hung page to start its loop',
+    );
     execFileSync('xdotool', ['windowactivate', '--sync', hung]);
     execFileSync('xdotool', ['key', 'alt+F4']);
     await waitUntil(() => !visibleWindows().includes(hung), 'the hung page to lose its window', 7000);

@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 
 import path from 'node:path';
 import { App, makeHome } from './lib/app.mjs';
 import { finished, launch, secondLaunch } from './lib/launch.mjs';
-import { sleep, waitUntil } from './lib/wait.mjs';
+import { waitUntil } from './lib/wait.mjs';
 
 async function withApp(options, body) {
   const app = await App.start(options);
@@ -133,8 +133,11 @@ describe('note windows', () => {
       assert.equal(run.code, 0, run.stderr);
       const handle = await waitUntil(async () => (await app.session.windowHandles()).find((h) => !before.includes(h)), 'the note window');
       await waitUntil(() => xWindows(QUICK_NOTE_TITLE).length > 0, 'the window on screen');
-      // The event and the pending flag both announce it: still one window a moment later.
-      await sleep(1500);
+      // The event and the pending flag both announce it, and each handling would create a note
+      // before its window: once the page has answered after the event, one note stands for one window.
+      const db = (await app.invoke('get_db_url')).value;
+      const notes = await app.invoke('sql.select', { db, query: "SELECT id FROM entities WHERE kind = 'note'" });
+      assert.equal(notes.value.length, 1, JSON.stringify(notes));
       assert.equal((await app.session.windowHandles()).length, before.length + 1);
       const windows = xWindows(QUICK_NOTE_TITLE);
       assert.equal(windows.length, 1);

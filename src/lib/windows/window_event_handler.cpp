@@ -37,7 +37,11 @@ void schedule_main_window_state_save(fw::Poster post, fw::Application* app) {
 
 void save_main_window_state(fw::Application& app) {
   fw::Window* main = app.platform().window(kMainWindowLabel);
-  if (!main || !main->is_visible()) return;
+  if (!main) return;
+  if (!main->is_visible()) {
+    fw::log_line("window-state", "the main window is hidden: its place is kept as it was");
+    return;
+  }
   try {
     fw::save_window_state(app);
   } catch (const std::exception& e) {
