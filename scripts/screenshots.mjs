@@ -150,19 +150,19 @@ async function newNote(app, title, body) {
   await settleOn(app, "return [...document.querySelectorAll('[data-note-card], [data-note-row]')].some((r) => r.textContent.includes(arguments[0]))", title);
 }
 
-/** Opens the listed note whose row mentions `text`. */
+/** Opens the listed note whose title starts with `text` (a body may mention another note's title). */
 async function openListed(app, text) {
   await app.session.waitFor(
-    "return [...document.querySelectorAll('[data-note-card], [data-note-row]')].some((r) => r.textContent.includes(arguments[0]))",
+    "return [...document.querySelectorAll('[data-note-card], [data-note-row]')].some((r) => r.textContent.trim().startsWith(arguments[0]))",
     { args: [text] },
   );
   await app.session.execute(
-    "[...document.querySelectorAll('[data-note-card], [data-note-row]')].find((r) => r.textContent.includes(arguments[0])).click()",
+    "[...document.querySelectorAll('[data-note-card], [data-note-row]')].find((r) => r.textContent.trim().startsWith(arguments[0])).click()",
     text,
   );
   await settleOn(
     app,
-    "return [...document.querySelectorAll('[data-editor-panel] .cm-content')].some((c) => c.textContent.includes(arguments[0]))",
+    "return [...document.querySelectorAll('[data-editor-panel] .cm-content')].some((c) => c.textContent.startsWith(arguments[0]))",
     text,
   );
 }
@@ -198,7 +198,8 @@ async function dragSplitter(app, dx) {
     ],
   });
   await app.session.cmd('DELETE', '/actions');
-  await settleOn(app, "return localStorage.getItem('kelpa:editor-width-px') !== null");
+  // The list keeps its least width, so the splitter may stop short of the pointer.
+  await settled(app);
 }
 
 /** The suffix of the run's files: none for English, "-ru" for Russian. */
@@ -233,6 +234,9 @@ async function closePanels(app) {
   }
 }
 
+/** Whether this run has dragged the splitter already. */
+let splitterMoved = false;
+
 async function scenes(app, scheme, notes) {
   await setLook(app, scheme);
   await closePanels(app);
@@ -246,7 +250,9 @@ async function scenes(app, scheme, notes) {
   await click(app.session, '[data-testid=panel-action-split]');
   await settleOn(app, "return document.querySelector('[data-empty-panel]') !== null");
   await openListed(app, notes[1]);
-  if ((await app.session.execute("return localStorage.getItem('kelpa:editor-width-px')")) === null) await dragSplitter(app, -260);
+  // The zone keeps the width it is given, so one drag a run is enough.
+  if (!splitterMoved) await dragSplitter(app, -260);
+  splitterMoved = true;
   await app.session.execute('document.activeElement && document.activeElement.blur()');
   await shot(app, `two-panels-${scheme}`);
 
@@ -443,6 +449,7 @@ async function tabStrip(app, scheme, notes) {
 async function run(lang, texts) {
   language = lang;
   suffix = texts.suffix;
+  splitterMoved = false;
   const app = await App.start();
   try {
     await waitForWorkspace(app);
