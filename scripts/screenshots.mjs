@@ -6,6 +6,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { App } from '../tests/desktop/lib/app.mjs';
+import { afterRender, waitUntil } from '../tests/desktop/lib/wait.mjs';
 
 const outDir = path.resolve(process.argv[2] ?? 'docs/screenshots');
 mkdirSync(outDir, { recursive: true });
@@ -94,8 +95,23 @@ async function waitForWorkspace(app) {
   );
 }
 
-async function settle(ms = 600) {
-  await new Promise((resolve) => setTimeout(resolve, ms));
+/**
+ * Waits until the page is still: its fonts and pictures loaded, no transition or animation running
+ * (endless ones, such as the caret's blink, aside), and its last render painted.
+ */
+async function settled(app) {
+  await app.session.waitFor(
+    `if (document.fonts.status !== 'loaded') return false;
+     if (![...document.images].every((image) => image.complete)) return false;
+     return document.getAnimations().every((a) => a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity);`,
+  );
+  await afterRender(app);
+}
+
+/** Waits until the page of the current window answers `script` with something truthy, then until it is still. */
+async function settleOn(app, script, ...args) {
+  await app.session.waitFor(script, { args });
+  await settled(app);
 }
 
 /** The language of the run: 'en' or 'ru'. */
@@ -115,38 +131,50 @@ async function setLook(app, scheme) {
     scheme,
     language,
   );
-  await app.session.waitFor("return document.documentElement.getAttribute('data-mantine-color-scheme') === arguments[0]", { args: [scheme] });
-  await settle(300);
+  await settleOn(
+    app,
+    "return document.documentElement.getAttribute('data-mantine-color-scheme') === arguments[0] && document.documentElement.lang === arguments[1]",
+    scheme,
+    language,
+  );
 }
 
 async function newNote(app, title, body) {
   await click(app.session, '[data-testid=new-note]');
   await app.session.waitFor(
-    "return document.activeElement && document.activeElement.classList.contains('cm-content') && document.activeElement.querySelector('.cm-placeholder') !== null",
-    { timeoutMs: 10000 },
+    "return document.activeElement && document.activeElement.classList.contains('cm-content') && document.activeElement.querySelector('.kelpa-editor-placeholder-title') !== null",
   );
   await type(app.session, `${title}\n${body}`);
-  // Leaving the editor writes the note at once.
+  // Leaving the editor writes the note at once; the list shows it once it is written.
   await app.session.execute('document.activeElement.blur()');
-  await settle(300);
+  await settleOn(app, "return [...document.querySelectorAll('[data-note-card], [data-note-row]')].some((r) => r.textContent.includes(arguments[0]))", title);
 }
 
-/** Opens the listed note whose row mentions `text`. */
+/** Opens the listed note whose title starts with `text` (a body may mention another note's title). */
 async function openListed(app, text) {
   await app.session.waitFor(
-    "return [...document.querySelectorAll('[data-note-card], [data-note-row]')].some((r) => r.textContent.includes(arguments[0]))",
+    "return [...document.querySelectorAll('[data-note-card], [data-note-row]')].some((r) => r.textContent.trim().startsWith(arguments[0]))",
     { args: [text] },
   );
   await app.session.execute(
-    "[...document.querySelectorAll('[data-note-card], [data-note-row]')].find((r) => r.textContent.includes(arguments[0])).click()",
+    "[...document.querySelectorAll('[data-note-card], [data-note-row]')].find((r) => r.textContent.trim().startsWith(arguments[0])).click()",
     text,
   );
-  await settle();
+  await settleOn(
+    app,
+    "return [...document.querySelectorAll('[data-editor-panel] .cm-content')].some((c) => c.textContent.startsWith(arguments[0]))",
+    text,
+  );
 }
 
 /** Moves the pointer to the title bar's empty middle, so no tooltip shows. */
 async function restPointer(app) {
-  const x = await app.session.execute('return Math.round(window.innerWidth / 2)');
+  const x = await app.session.execute(
+    `const x = Math.round(window.innerWidth / 2);
+     const under = document.elementFromPoint(x, 4);
+     if (under?.closest('[data-tooltip]')) throw new Error('the title bar has a labelled element at its middle: ' + under.outerHTML.slice(0, 120));
+     return x;`,
+  );
   await app.session.cmd('POST', '/actions', {
     actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', x, y: 4, origin: 'viewport' }] }],
   });
@@ -170,15 +198,18 @@ async function dragSplitter(app, dx) {
     ],
   });
   await app.session.cmd('DELETE', '/actions');
-  await settle(300);
+  // The list keeps its least width, so the splitter may stop short of the pointer.
+  await settled(app);
 }
 
 /** The suffix of the run's files: none for English, "-ru" for Russian. */
 let suffix = '';
 
 async function shot(app, name) {
+  // The pointer left the last clicked control, so its tooltip goes.
   await restPointer(app);
-  await settle(900);
+  await app.session.waitFor("return document.querySelector('[role=tooltip]') === null");
+  await settled(app);
   const png = await app.session.cmd('GET', '/screenshot');
   const file = path.join(outDir, `${name}${suffix}.png`);
   writeFileSync(file, Buffer.from(png, 'base64'));
@@ -187,19 +218,24 @@ async function shot(app, name) {
 
 async function setSize(app, width, height) {
   await app.session.setRect({ width, height });
-  await settle(500);
+  await settleOn(app, 'return window.innerWidth === arguments[0] && window.innerHeight === arguments[1]', width, height);
 }
 
 /** Closes every panel of the zone. */
 async function closePanels(app) {
+  const count = "return document.querySelectorAll('[data-editor-panel], [data-drawing-panel], [data-empty-panel]').length";
   for (let i = 0; i < 10; i += 1) {
+    const before = await app.session.execute(count);
     const closed = await app.session.execute(
       "const b = document.querySelector('[data-testid=panel-action-close]') ?? document.querySelector('[data-empty-panel] button[aria-label]:last-of-type'); if (!b) return false; b.click(); return true;",
     );
     if (!closed) return;
-    await settle(300);
+    await settleOn(app, `${count} < arguments[0]`, before);
   }
 }
+
+/** Whether this run has dragged the splitter already. */
+let splitterMoved = false;
 
 async function scenes(app, scheme, notes) {
   await setLook(app, scheme);
@@ -212,9 +248,11 @@ async function scenes(app, scheme, notes) {
   // Two panels side by side, the splitter moved to give them room.
   await setSize(app, 1600, 900);
   await click(app.session, '[data-testid=panel-action-split]');
-  await settle(400);
+  await settleOn(app, "return document.querySelector('[data-empty-panel]') !== null");
   await openListed(app, notes[1]);
-  if ((await app.session.execute("return localStorage.getItem('kelpa:editor-width-px')")) === null) await dragSplitter(app, -260);
+  // The zone keeps the width it is given, so one drag a run is enough.
+  if (!splitterMoved) await dragSplitter(app, -260);
+  splitterMoved = true;
   await app.session.execute('document.activeElement && document.activeElement.blur()');
   await shot(app, `two-panels-${scheme}`);
 
@@ -235,16 +273,9 @@ async function noteWindow(app, scheme, title) {
   await openListed(app, title);
   const main = await app.session.windowHandle();
   await click(app.session, '[data-testid=panel-action-openInWindow]');
-  let other = null;
-  for (let i = 0; i < 50 && other === null; i += 1) {
-    other = (await app.session.windowHandles()).find((h) => h !== main) ?? null;
-    if (other === null) await settle(200);
-  }
-  if (other === null) throw new Error('the note window did not open');
+  const other = await waitUntil(async () => (await app.session.windowHandles()).find((h) => h !== main), 'the note window');
   await app.session.switchTo(other);
-  await app.session.waitFor("return document.documentElement.dataset.kelpaBoot === 'ready' && document.querySelector('.cm-content') !== null", {
-    timeoutMs: 30000,
-  });
+  await settleOn(app, "return document.documentElement.dataset.kelpaBoot === 'ready' && document.querySelector('.cm-content') !== null");
   await shot(app, `note-window-${scheme}`);
   await app.session.switchTo(main);
 }
@@ -260,14 +291,18 @@ async function tasksPage(app, scheme, tasks) {
     for (const text of tasks) {
       await click(app.session, '[data-task-create-input]');
       await type(app.session, `${text}\n`);
-      await settle(250);
+      await settleOn(app, "return [...document.querySelectorAll('[data-task-id]')].some((r) => r.textContent.includes(arguments[0]))", text);
     }
     await app.session.execute(
       "[...document.querySelectorAll('[data-task-id]')].find((r) => r.textContent.includes(arguments[0]))?.querySelector('[data-task-done-toggle]')?.click()",
       tasks[tasks.length - 1],
     );
-    // The done click commits after its delay.
-    await settle(2200);
+    // The done click commits after its delay; the task then shows done or leaves the open ones.
+    await settleOn(
+      app,
+      "return ![...document.querySelectorAll('[data-task-id]:not(.taskRowChecked)')].some((r) => r.textContent.includes(arguments[0]))",
+      tasks[tasks.length - 1],
+    );
   }
   await app.session.execute('document.activeElement && document.activeElement.blur()');
   await shot(app, `tasks-${scheme}`);
@@ -284,12 +319,12 @@ async function sidebarPage(app, scheme, name, tags = []) {
   } else {
     await click(app.session, `[data-sidebar-section=${name}] [data-section-all]`);
   }
-  await settle(500);
+  await settleOn(app, 'return document.querySelector(arguments[0]) !== null', name === 'settings' ? '[data-settings-item]' : '[data-tag-create-input]');
   if (name === 'tags') {
     for (const tag of tags) {
       await click(app.session, '[data-tag-create-input]');
       await type(app.session, `${tag}\n`);
-      await settle(250);
+      await settleOn(app, 'return document.querySelector(`[data-tag-name="${CSS.escape(arguments[0])}"]`) !== null', tag);
     }
     await app.session.execute('document.activeElement && document.activeElement.blur()');
   }
@@ -312,7 +347,6 @@ async function dragPointer(app, from, to) {
     ],
   });
   await app.session.cmd('DELETE', '/actions');
-  await settle(250);
 }
 
 /** Presses Ctrl with a key. */
@@ -344,24 +378,25 @@ async function sketch(app, shapes) {
   await click(app.session, '[data-testid=new-drawing]');
   await app.session.waitFor(
     "return [...document.querySelectorAll('[data-drawing-panel][data-drawing-mode=edit]')].some((p) => !arguments[0].includes(p.dataset.drawingPanel))",
-    { args: [before], timeoutMs: 15000 },
+    { args: [before] },
   );
   const id = await app.session.execute(
     "return [...document.querySelectorAll('[data-drawing-panel]')].map((p) => p.dataset.drawingPanel).find((i) => !arguments[0].includes(i))",
     before,
   );
-  await settle(500);
+  const canvas = `[data-drawing-panel="${id}"] svg[data-tool]`;
+  await settleOn(app, 'const r = document.querySelector(arguments[0])?.getBoundingClientRect(); return r !== undefined && r.width > 0 && r.height > 0', canvas);
   for (const [tool, from, to] of shapes) {
     await click(app.session, `[data-drawing-panel="${id}"] [data-drawing-tool=${tool}] button`);
+    await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.tool === arguments[1]', { args: [canvas, tool] });
+    const drawn = `return document.querySelector(arguments[0]).querySelectorAll('*').length`;
+    const before = await app.session.execute(drawn, canvas);
     const [a, b] = await canvasPoints(app, id, [from, to]);
     await dragPointer(app, a, b);
+    await app.session.waitFor(`${drawn} > arguments[1]`, { args: [canvas, before] });
   }
   await ctrlKey(app, 's');
-  await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingDirty === undefined', {
-    args: [`[data-drawing-panel="${id}"]`],
-    timeoutMs: 15000,
-  });
-  await settle(400);
+  await settleOn(app, 'return document.querySelector(arguments[0])?.dataset.drawingDirty === undefined', `[data-drawing-panel="${id}"]`);
   return id;
 }
 
@@ -387,9 +422,9 @@ async function drawingsPlace(app, scheme, seed) {
       ['rect', [0.1, 0.8], [0.35, 0.95]],
     ]);
   } else {
-    await app.session.execute("document.querySelector('[data-drawing-card]')?.click()");
-    await settle(800);
-    await app.session.execute("document.querySelector('[data-drawing-panel] [data-drawing-mode=edit]')?.click()");
+    await click(app.session, '[data-drawing-card]');
+    await click(app.session, '[data-drawing-panel] [data-drawing-mode=edit]');
+    await app.session.waitFor("return document.querySelector('[data-drawing-panel][data-drawing-mode=edit]') !== null");
   }
   await app.session.execute('document.activeElement && document.activeElement.blur()');
   await shot(app, `drawings-${scheme}`);
@@ -404,7 +439,7 @@ async function tabStrip(app, scheme, notes) {
   await click(app.session, '.sidebarProfile');
   await click(app.session, '[data-testid=profile-open-settings]');
   await click(app.session, '[data-settings-item="tabs-enabled"] input[type="checkbox"]');
-  await settle(400);
+  await settleOn(app, 'return document.querySelector(arguments[0])?.checked === true', '[data-settings-item="tabs-enabled"] input[type="checkbox"]');
   await click(app.session, '[data-testid=sidebar-back]');
   for (const [title, body] of notes) await newNote(app, title, body);
   await app.session.execute('document.activeElement && document.activeElement.blur()');
@@ -414,6 +449,7 @@ async function tabStrip(app, scheme, notes) {
 async function run(lang, texts) {
   language = lang;
   suffix = texts.suffix;
+  splitterMoved = false;
   const app = await App.start();
   try {
     await waitForWorkspace(app);

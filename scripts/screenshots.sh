@@ -9,23 +9,29 @@ binary=$(realpath "${1:-$here/build/kelpa}")
 [ -x "$binary" ] || { echo "no program at $binary; build it with scripts/build.sh" >&2; exit 1; }
 
 if [ -z "${KELPA_SCREENSHOTS_INNER:-}" ]; then
-  for n in $(seq 141 190); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-  done
-  Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/tmp/kelpa-shots-xvfb-$$.log 2>&1 &
+  logs=$(mktemp -d "${TMPDIR:-/tmp}/kelpa-shots-XXXXXX")
+  wm=''
+  xvfb=''
+  trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$logs"' EXIT
+  # The X server picks a free display itself and names it once it takes connections.
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
   xvfb=$!
-  trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
-  for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  until grep -q '^[0-9]' "$logs/display" 2>/dev/null; do
+    kill -0 "$xvfb" 2>/dev/null || { cat "$logs/xvfb.log" >&2; exit 1; }
     sleep 0.05
   done
-  export DISPLAY=$display
-  openbox >/tmp/kelpa-shots-openbox-$$.log 2>&1 &
+  export DISPLAY=":$(head -n1 "$logs/display")"
+  openbox >"$logs/openbox.log" 2>&1 &
   wm=$!
-  sleep 0.3
+  # The window manager is ready once it has announced itself on the root window.
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$wm" 2>/dev/null || { cat "$logs/openbox.log" >&2; exit 1; }
+    sleep 0.05
+  done
   export KELPA_SCREENSHOTS_INNER=1
-  dbus-run-session -- "$0" "$binary"
-  exit $?
+  status=0
+  dbus-run-session -- "$0" "$binary" || status=$?
+  exit $status
 fi
 
 export NO_AT_BRIDGE=1
