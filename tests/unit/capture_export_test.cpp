@@ -296,7 +296,8 @@ TEST_F(ExportCommands, TextsBeyondTheFileSystemsLimitsAreAnsweredBeforeAnyWork) 
        Json{{"srcPath", src.string()}, {"outputDir", out().string()}, {"fileName", huge_name}, {"overwrite", true}},
        err("export file name is too long: 1048576 bytes, at most 255")},
       {"a name past the request's size", "save_drawing_export",
-       Json{{"srcPath", src.string()}, {"outputDir", out().string()}, {"fileName", oversized_name}, {"overwrite", true}},
+       Json{
+           {"srcPath", src.string()}, {"outputDir", out().string()}, {"fileName", oversized_name}, {"overwrite", true}},
        err("request too large: command save_drawing_export takes at most 4194304 bytes")},
       {"a name one byte too long", "save_drawing_export",
        Json{{"srcPath", src.string()},
