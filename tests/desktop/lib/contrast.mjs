@@ -50,7 +50,10 @@ const visible = (el) => {
   return s.visibility === 'visible' && s.display !== 'none';
 };
 const found = [];
-for (const el of document.querySelectorAll('body *')) {
+// While a modal dialog is open, the page behind it lies under the dialog's overlay: what the user
+// reads is the dialog.
+const modal = [...document.querySelectorAll('[role=dialog][aria-modal=true]')].find(visible);
+for (const el of (modal ?? document.body).querySelectorAll('*')) {
   if (['SCRIPT', 'STYLE', 'NOSCRIPT', 'svg', 'path', 'CANVAS', 'IMG'].includes(el.tagName)) continue;
   const own = [...el.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim() !== '');
   const icon = el.classList.contains('kelpa-ms');
