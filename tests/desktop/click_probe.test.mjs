@@ -36,6 +36,22 @@ const probeFiles = (folder) =>
     .filter((name) => /^probe-.*\.log$/.test(name))
     .sort();
 
+// Clicks the centre of the first element matching `selector` with the real mouse, and waits until
+// the probe has written the click's "after" record; answers the point clicked.
+async function probeClick(app, selector) {
+  const box = await app.session.execute(
+    `const r = document.querySelector(arguments[0]).getBoundingClientRect();
+     return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`,
+    selector,
+  );
+  execFileSync("xdotool", ["mousemove", "--window", mainWindow(), String(box.x), String(box.y), "click", "1"]);
+  await waitUntil(
+    () => app.session.execute("return window.__clickProbe.lines().some((l) => JSON.parse(l).e === 'after')"),
+    "the after record",
+  );
+  return box;
+}
+
 function records(file) {
   const text = readFileSync(file, "utf8");
   assert.ok(text.endsWith("\n"), "every record ends with a line break");
@@ -113,27 +129,7 @@ test("Ctrl+Alt+Shift+P records a click in order into a rotated probe file, and t
         ]);
 
         // The drawing toolbar appears only with a drawing open; a sidebar button takes its place.
-        const box = await app.session.execute(
-          `const button = document.querySelector('[data-testid=sidebar] button');
-           const r = button.getBoundingClientRect();
-           return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`,
-        );
-        execFileSync("xdotool", [
-          "mousemove",
-          "--window",
-          mainWindow(),
-          String(box.x),
-          String(box.y),
-          "click",
-          "1",
-        ]);
-        await waitUntil(
-          () =>
-            app.session.execute(
-              "return window.__clickProbe.lines().some((l) => JSON.parse(l).e === 'after')",
-            ),
-          "the after record",
-        );
+        const box = await probeClick(app, "[data-testid=sidebar] button");
         await app.session.executeAsync(
           "const done = arguments[0]; window.__clickProbe.flush().then(() => done(true));",
         );
@@ -260,27 +256,7 @@ test("the probe reads the drawing panel's toolbar: its strip, its tools and whic
     await app.session.executeAsync(
       "const done = arguments[0]; Promise.resolve(window.__clickProbe.toggle(true)).then(() => done(true));",
     );
-    const box = await app.session.execute(
-      `const r = document.querySelector(arguments[0]).getBoundingClientRect();
-       return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`,
-      tool,
-    );
-    execFileSync("xdotool", [
-      "mousemove",
-      "--window",
-      mainWindow(),
-      String(box.x),
-      String(box.y),
-      "click",
-      "1",
-    ]);
-    await waitUntil(
-      () =>
-        app.session.execute(
-          "return window.__clickProbe.lines().some((l) => JSON.parse(l).e === 'after')",
-        ),
-      "the after record",
-    );
+    await probeClick(app, tool);
     const lines = (
       await app.session.execute("return window.__clickProbe.lines()")
     ).map((line) => JSON.parse(line));
