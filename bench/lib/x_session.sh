@@ -16,7 +16,7 @@ run_in_x_session() {
   [ -n "$display" ] || { echo "no free X display in $range" >&2; exit 1; }
   x_session_xvfb="" x_session_wm=""
   trap 'kill $x_session_wm $x_session_xvfb 2>/dev/null || true' EXIT
-  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp -r >/dev/null 2>&1 &
   x_session_xvfb=$!
   for _ in $(seq 1 100); do
     [ -e "/tmp/.X11-unix/X${display#:}" ] && break

@@ -99,10 +99,19 @@ export async function lowContrast(session) {
   return settled.found;
 }
 
-// Sets the colour scheme (and the high-contrast variant) the way the page's own setting does.
+// Sets the colour scheme (and the high-contrast variant) the way the page's own setting does. The
+// colours change at once: what is measured is the scheme at rest, and a colour fading from the
+// last scheme is no state of it (on a busy machine a scan once read a label halfway through such a
+// fade, although no transition was reported running).
 export async function setScheme(session, scheme, highContrast = false) {
   await session.execute(
     `const [scheme, more] = arguments;
+     if (!document.getElementById('kelpa-contrast-still')) {
+       const still = document.createElement('style');
+       still.id = 'kelpa-contrast-still';
+       still.textContent = '*, *::before, *::after { transition: none !important; }';
+       document.head.append(still);
+     }
      localStorage.setItem('kelpa-color-scheme', scheme);
      window.dispatchEvent(new StorageEvent('storage', { key: 'kelpa-color-scheme', newValue: scheme, storageArea: localStorage }));
      if (more) document.documentElement.setAttribute('data-contrast', 'more');

@@ -1,11 +1,12 @@
 // A further X server for tests that need a screen of their own (no window manager, another size).
 // The server picks a free display number itself and reports it once it takes connections, so tests
-// running side by side never race for a number.
+// running side by side never race for a number. Keys do not repeat: a press whose release xdotool
+// sends late on a busy machine stays one press.
 import { spawn } from 'node:child_process';
 
 /** Starts Xvfb with one screen of `width`x`height`; answers { display, stop }. */
 export function startXServer({ width, height }) {
-  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
+  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-r'], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
   });
   let err = '';
