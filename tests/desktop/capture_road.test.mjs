@@ -203,13 +203,11 @@ test('every overlay takes the keyboard as it shows: real keys reach it without a
     assert.equal(launched.code, 0, launched.stderr);
     const overlay = await until(`overlay ${round}`, async () => (await app.session.windowHandles()).find((h) => !before.includes(h)));
     await app.session.switchTo(overlay);
-    await app.session.waitFor("return document.querySelector('[data-capture-overlay]')?.dataset.capturePhase === 'select' || null", {
-      timeoutMs: 30000,
-    });
+    await app.session.waitFor("return document.querySelector('[data-capture-overlay]')?.dataset.capturePhase === 'select' || null");
     await until(`overlay ${round} on the screen`, () => visibleWindows(title).length > 0);
     xdotool('key', 'Escape');
     try {
-      await until(`overlay ${round} to take Escape`, async () => !(await app.session.windowHandles()).includes(overlay), 20000);
+      await until(`overlay ${round} to take Escape`, async () => !(await app.session.windowHandles()).includes(overlay));
     } catch (error) {
       const focus = spawnSync('xdotool', ['getwindowfocus'], { encoding: 'utf8', env: xenv() }).stdout.trim();
       throw new Error(`${error.message}: the keyboard focus is on ${focus}, the overlay is ${visibleWindows(title).join()}`);

@@ -69,7 +69,7 @@ test('texts, controls and icons keep their contrast in every scheme', async () =
 
     // The trash and its "Empty trash" confirmation.
     await app.session.click(await app.session.find('[data-nav-item=trash]'));
-    await app.session.waitFor("return document.querySelector('[data-place-action=empty-trash]:not([disabled])') !== null", { timeoutMs: 20000 });
+    await app.session.waitFor("return document.querySelector('[data-place-action=empty-trash]:not([disabled])') !== null");
     await app.session.execute("document.querySelector('[data-place-action=empty-trash]').click()");
     await waitUntil(() => app.session.find('[data-place-scope-tiles] [data-pending-confirm]').catch(() => null), 'the empty-trash confirmation');
     await assertContrast(app, 'empty-trash confirmation');

@@ -64,10 +64,10 @@ describe('a damaged notes.db', () => {
         await app.session.waitFor(
           `const panel = document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]');
            return panel?.getAttribute('data-editor-panel') !== arguments[0] && panel?.querySelector('.cm-content')?.getAttribute('contenteditable') === 'true';`,
-          { args: [before], timeoutMs: 60000 },
+          { args: [before] },
         );
         await app.session.sendKeys(await app.session.find('.panelCell[data-panel-visible] .cm-content'), 'Written anyway');
-        await waitUntil(async () => (await select(app, "SELECT id FROM entities WHERE kind = 'note' AND body LIKE 'Written anyway%'")).length === 1, 'the save of the new note', 60000);
+        await waitUntil(async () => (await select(app, "SELECT id FROM entities WHERE kind = 'note' AND body LIKE 'Written anyway%'")).length === 1, 'the save of the new note');
       });
       assert.deepEqual(folderContents(backups), good);
     } finally {

@@ -131,7 +131,7 @@ test('a killed program leaves the draft; the next open recovers it with the noti
     assert.equal(await shownAnnotations(app, id), 1);
 
     // The unsaved rectangle reaches its draft file shortly after the last edit; nothing is saved.
-    await waitUntil(() => existsSync(draftOf(app, id)), 'the draft file', 10000);
+    await waitUntil(() => existsSync(draftOf(app, id)), 'the draft file');
     assert.deepEqual(await savedAnnotations(app, id), []);
 
     process.kill(app.programPid(), 'SIGKILL');

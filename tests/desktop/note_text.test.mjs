@@ -116,7 +116,7 @@ describe('the text of a note', () => {
       const typing = async () => (await received()).length < burst.length;
 
       // Once the editor holds 20 keys, those keys must reach the database while the keys still come.
-      const shown = await waitUntil(async () => ((await received()).length >= 20 ? received() : null), 'the first keys in the editor', 30000);
+      const shown = await waitUntil(async () => ((await received()).length >= 20 ? received() : null), 'the first keys in the editor');
       assert.ok(burst.startsWith(shown), `the editor shows ${JSON.stringify(shown)}`);
       saved = await waitUntil(
         async () => {

@@ -181,7 +181,7 @@ describe('closing the main window', () => {
       await waitUntil(() => existsSync(path.join(home.appData, 'backups')) && readdirSync(path.join(home.appData, 'backups')).some((n) => n.endsWith('.db')), 'the boot');
       const [main] = await waitUntil(() => (xWindows('Kelpa').length > 0 ? xWindows('Kelpa') : null), 'the main window on screen');
       execFileSync('xdotool', ['windowactivate', '--sync', main, 'key', '--clearmodifiers', 'alt+F4']);
-      const result = await finished(run, 15000);
+      const result = await finished(run);
       assert.equal(result.code, 0, result.stderr);
     } finally {
       run.child.kill('SIGKILL');

@@ -123,8 +123,9 @@ export class App {
   }
 
   // Sends a request text as it is (it need not be readable JSON) from the current window's page and
-  // answers the reply that carries `id`, or null when none came within `timeoutMs`.
-  async sendRaw(text, id, timeoutMs = 5000) {
+  // answers the reply that carries `id`, or null when none came within `timeoutMs` (within the
+  // script time limit WebDriver was given).
+  async sendRaw(text, id, timeoutMs = HANG_MS / 2) {
     return this.session.executeAsync(
       `const [text, id, timeoutMs, done] = arguments;
        const timer = setTimeout(() => finish(null), timeoutMs);

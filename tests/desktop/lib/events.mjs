@@ -1,5 +1,7 @@
 // Events that reach a page: the page asks the host to listen (event.listen), and a collector in
 // the page keeps every `kelpa:event` it receives until the test takes them.
+import { HANG_MS } from './wait.mjs';
+
 export async function listenTo(app, names) {
   await app.session.execute(`
     if (!window.__kelpaCollected) {
@@ -18,7 +20,7 @@ export async function takeEvents(app) {
 }
 
 // Waits until `count` events arrived (or `timeoutMs` passed) and takes them.
-export async function waitForEvents(app, count, timeoutMs = 5000) {
+export async function waitForEvents(app, count, timeoutMs = HANG_MS) {
   const end = Date.now() + timeoutMs;
   while (Date.now() < end) {
     const n = await app.session.execute('return (window.__kelpaCollected || []).length');

@@ -3,6 +3,7 @@
 // whose command is a script that records the arguments it was started with.
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { HANG_MS } from './wait.mjs';
 
 export function installFakeHandler(home) {
   const log = path.join(home.root, 'opened.log');
@@ -37,7 +38,7 @@ export function installFakeHandler(home) {
     // The arguments recorded so far, one per line.
     calls: () => (existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : []),
     // Waits until `count` arguments were recorded.
-    async waitFor(count, timeoutMs = 10000) {
+    async waitFor(count, timeoutMs = HANG_MS) {
       const end = Date.now() + timeoutMs;
       while (this.calls().length < count) {
         if (Date.now() > end) throw new Error(`the handler recorded ${this.calls().length} of ${count} calls`);

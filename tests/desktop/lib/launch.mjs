@@ -1,6 +1,7 @@
 // Plain launches of the program, outside WebDriver, with the home (HOME and XDG folders, the
 // runtime folder included) of a running App: the way a user or a desktop shortcut starts it again.
 import { spawn } from 'node:child_process';
+import { HANG_MS } from './wait.mjs';
 
 export function homeEnv(home, extra = {}) {
   const env = {
@@ -34,7 +35,7 @@ export function launch(home, args = [], { display = true, env = {} } = {}) {
 }
 
 // Waits for a launch to end; kills it and fails when it is still running after `timeoutMs`.
-export async function finished(run, timeoutMs = 15000) {
+export async function finished(run, timeoutMs = HANG_MS) {
   let timer;
   const limit = new Promise((resolve) => (timer = setTimeout(() => resolve(null), timeoutMs)));
   const result = await Promise.race([run.exited, limit]);

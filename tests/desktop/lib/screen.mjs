@@ -5,6 +5,7 @@ import { existsSync, renameSync, statSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { HANG_MS } from './wait.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const source = path.join(here, 'paint_pattern.c');
@@ -32,7 +33,7 @@ export function paintPattern({ x, y, width, height, seed }) {
   let err = '';
   child.stderr.on('data', (d) => (err += d));
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`pattern did not appear: ${err}`)), 10000);
+    const timer = setTimeout(() => reject(new Error(`pattern did not appear: ${err}`)), HANG_MS);
     child.once('exit', (code) => reject(new Error(`paint_pattern exited with ${code}: ${err}`)));
     child.stdout.on('data', (d) => {
       if (!String(d).includes('ready')) return;
