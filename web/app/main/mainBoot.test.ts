@@ -17,15 +17,15 @@ const host = setUpSqlHost({ each: true });
 
 beforeAll(() => initTextResource());
 
-/** A guard against a hang only: the conditions below are what the tests wait for. */
-const HANG_GUARD = { timeout: 60_000, interval: 20 };
+/** Polled often; the suite's hang guard is the only limit: the conditions below are what the tests wait for. */
+const POLL = { interval: 20 };
 
 afterEach(async () => {
   // The boot starts the daily copy and the tombstone clean-up without waiting; both end before the host goes.
   await vi.waitFor(() => {
     expect(fs.readdirSync(path.join(host.dataDir, 'backups')).filter((name) => name.endsWith('.db'))).toHaveLength(1);
     expect(host.adapter('main').getSetting(TOMBSTONE_GC_LAST_RUN_KEY)).not.toBeNull();
-  }, HANG_GUARD);
+  }, POLL);
   installDirtyDrawingsSource(cleanDrawingsSource);
   vi.restoreAllMocks();
 });
@@ -146,7 +146,7 @@ describe('the main window boot', () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     const { parts, steps } = fakeParts({ ...(scans ? { scans } : {}), ...(reconcile ? { reconcile } : {}) });
     const boot = await runMainBoot(parts);
-    await vi.waitFor(() => expect(error).toHaveBeenCalledWith(logged, expect.any(Error)), HANG_GUARD);
+    await vi.waitFor(() => expect(error).toHaveBeenCalledWith(logged, expect.any(Error)), POLL);
     expect(steps).toContain('reconcile');
     expect(boot.stores.map((store) => store.name)).toEqual(['tags', 'chips', 'tasks']);
   });

@@ -52,7 +52,7 @@ async function refuseWrites(main: HostAdapter, table: string): Promise<void> {
  * other notification or rejection has come by then.
  */
 async function shownTitles(show: { mock: { calls: unknown[][] } }): Promise<string[]> {
-  await vi.waitFor(() => expect(show).toHaveBeenCalled(), { timeout: 5000 });
+  await vi.waitFor(() => expect(show).toHaveBeenCalled());
   await host.settled();
   return show.mock.calls.map((call: unknown[]) => {
     const shown = call[0] as { color?: string; title: { props: { request: { title: string; message: string } } } };

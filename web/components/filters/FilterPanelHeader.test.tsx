@@ -116,8 +116,7 @@ async function saveAs(name: string): Promise<void> {
 const loggedTags = () =>
   errors.mock.calls.map((call: unknown[]) => call[0]).filter((first: unknown) => typeof first === 'string' && first.startsWith('[notes]'));
 
-// Rendering Mantine under jsdom is slow on a busy machine: generous time for each case.
-describe('saving from the panel header', { timeout: 30_000 }, () => {
+describe('saving from the panel header', () => {
   it.each([
     { name: 'a new name', failing: false, attached: 'f1', logged: [] },
     { name: 'a failing write', failing: true, attached: null, logged: ['[notes] failed to save the filter as'] },

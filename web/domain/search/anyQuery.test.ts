@@ -110,9 +110,9 @@ describe('search on a note of megabytes', () => {
     await seedNotes(db, [{ id: 'huge', body }]);
   }, 60_000);
 
-  // Not a timed test: the time-out only ends a search whose work grows with the square of its hits
-  // (minutes here), where a bounded one takes a second or two on a busy machine.
-  it('answers with a short snippet around a hit', { timeout: 30_000 }, async () => {
+  // Not a timed test: the suite's hang guard ends a search whose work grows with the square of its
+  // hits (minutes here), where a bounded one takes a second or two on a busy machine.
+  it('answers with a short snippet around a hit', async () => {
     const found = await searchNotes(db, buildSearchRequest('notes', 'the note', false));
     const huge = found.find((note) => note.id === 'huge');
     expect(huge?.snippetParts.some((part) => part.matched && part.text.toLowerCase() === 'the')).toBe(true);
