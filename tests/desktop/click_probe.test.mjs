@@ -241,7 +241,7 @@ test("the probe reads the drawing panel's toolbar: its strip, its tools and whic
   const app = await App.start();
   try {
     await app.waitForBoot();
-    await app.session.click(await app.session.find("[data-nav-item=drawings]"));
+    await app.session.clickOn("[data-nav-item=drawings]");
     await app.session.waitFor(
       "return document.querySelector('[data-testid=new-drawing]') !== null",
     );

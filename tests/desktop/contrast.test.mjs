@@ -35,7 +35,7 @@ async function assertContrast(app, scene) {
 
 async function writeNote(app, title, body) {
   const before = await app.session.execute("return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null");
-  await app.session.click(await app.session.find('[data-testid=new-note]'));
+  await app.session.clickOn('[data-testid=new-note]');
   await app.session.waitFor(
     `const el = document.activeElement;
      const id = el?.closest('[data-editor-panel]')?.getAttribute('data-editor-panel');
@@ -62,13 +62,13 @@ test('texts, controls and icons keep their contrast in every scheme', async () =
        const r = el.getBoundingClientRect();
        el.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: r.left + 20, clientY: r.top + 20, button: 2 }));`,
     );
-    await app.session.click(await waitUntil(() => app.session.find('[data-row-menu-item=delete]').catch(() => null), 'the menu'));
+    await app.session.clickOn('[data-row-menu-item=delete]');
     const confirm = await waitUntil(() => app.session.find('[data-testid=confirm-delete]').catch(() => null), 'the confirmation');
     await assertContrast(app, 'delete confirmation');
     await app.session.click(confirm);
 
     // The trash and its "Empty trash" confirmation.
-    await app.session.click(await app.session.find('[data-nav-item=trash]'));
+    await app.session.clickOn('[data-nav-item=trash]');
     await app.session.waitFor("return document.querySelector('[data-place-action=empty-trash]:not([disabled])') !== null");
     await app.session.execute("document.querySelector('[data-place-action=empty-trash]').click()");
     await waitUntil(() => app.session.find('[data-place-scope-tiles] [data-pending-confirm]').catch(() => null), 'the empty-trash confirmation');

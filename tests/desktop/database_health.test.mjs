@@ -60,7 +60,7 @@ describe('a damaged notes.db', () => {
 
         const shownNote = "return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null";
         const before = await app.session.execute(shownNote);
-        await app.session.click(await app.session.find('[data-testid=new-note]'));
+        await app.session.clickOn('[data-testid=new-note]');
         await app.session.waitFor(
           `const panel = document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]');
            return panel?.getAttribute('data-editor-panel') !== arguments[0] && panel?.querySelector('.cm-content')?.getAttribute('contenteditable') === 'true';`,

@@ -69,7 +69,7 @@ function assertDrawingPicture(bytes) {
 }
 
 async function openDrawingsPlace(app, id) {
-  await app.session.click(await app.session.find('[data-nav-item=drawings]'));
+  await app.session.clickOn('[data-nav-item=drawings]');
   await app.session.waitFor('return document.querySelector(arguments[0]) !== null', {
     args: [`[data-drawing-card="${id}"], [data-drawing-row="${id}"]`],
   });
@@ -93,10 +93,10 @@ async function withSeededApp(body) {
 
 test('copy puts a PNG of the drawing at its own size on the clipboard', async () => {
   await withSeededApp(async (app, id) => {
-    await app.session.click(await app.session.find(`[data-drawing-card="${id}"], [data-drawing-row="${id}"]`));
+    await app.session.clickOn(`[data-drawing-card="${id}"], [data-drawing-row="${id}"]`);
     const copy = `[data-drawing-panel="${id}"] [data-drawing-action=copy] button`;
     await app.session.waitFor('return document.querySelector(arguments[0]) !== null', { args: [copy] });
-    await app.session.click(await app.session.find(copy));
+    await app.session.clickOn(copy);
     const bytes = await waitUntil(() => clipboardPng(), 'a PNG on the clipboard');
     assertDrawingPicture(bytes);
   });
@@ -154,7 +154,7 @@ async function menuEntry(app, id, entry) {
   await rightClickCard(app, id);
   const item = `[data-row-menu-item="${entry}"]`;
   await app.session.waitFor('return document.querySelector(arguments[0]) !== null', { args: [item] });
-  await app.session.click(await app.session.find(item));
+  await app.session.clickOn(item);
   await app.session.waitFor("return document.querySelector('[data-entity-tags-color-popover]') !== null");
 }
 
@@ -177,14 +177,14 @@ test('the card menu tags and colours a drawing, and a tag filter finds it', asyn
 
     // Colour: a swatch tints the card and is written to the database.
     await menuEntry(app, id, 'color');
-    await app.session.click(await app.session.find('[data-entity-tags-color-popover] [data-color-swatch="sky"]'));
+    await app.session.clickOn('[data-entity-tags-color-popover] [data-color-swatch="sky"]');
     await app.session.waitFor('return document.querySelector(arguments[0])?.classList.contains("cSky")', { args: [card] });
     const rows = await select(app, 'SELECT color FROM entities WHERE id = ?', [id]);
     assert.equal(rows[0].color, 'sky');
 
     // The drawing open in the panel is listed by the open place; its tag condition keeps it there.
-    await app.session.click(await app.session.find(card));
-    await app.session.click(await app.session.find('[data-nav-item=opened]'));
+    await app.session.clickOn(card);
+    await app.session.clickOn('[data-nav-item=opened]');
     await app.session.waitFor('return document.querySelector(arguments[0]) !== null', { args: [card] });
     const search = await app.session.find('[data-testid="place-frame"] input');
     await app.session.sendKeys(search, '#Field');

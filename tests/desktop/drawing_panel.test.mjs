@@ -44,10 +44,10 @@ async function savedAnnotations(app, id) {
 }
 
 async function openDrawing(app, id) {
-  await app.session.click(await app.session.find('[data-nav-item=drawings]'));
+  await app.session.clickOn('[data-nav-item=drawings]');
   const card = `[data-drawing-card="${id}"], [data-drawing-row="${id}"]`;
   await app.session.waitFor('return document.querySelector(arguments[0]) !== null', { args: [card] });
-  await app.session.click(await app.session.find(card));
+  await app.session.clickOn(card);
   await app.session.waitFor('return document.querySelector(arguments[0] + " svg[data-tool]") !== null', { args: [panel(id)] });
 }
 

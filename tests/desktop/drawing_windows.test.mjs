@@ -131,7 +131,7 @@ async function startWithDirtyDrawing() {
   await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true')");
   await app.session.navigate('kelpa://localhost/index.html');
   await app.waitForBoot();
-  await app.session.click(await app.session.find('[data-nav-item=drawings]'));
+  await app.session.clickOn('[data-nav-item=drawings]');
   await app.session.click(await element(app, `[data-drawing-card="${id}"], [data-drawing-row="${id}"]`));
   await app.session.click(await element(app, `${panel(id)} .noteSegment[data-drawing-mode=edit]`));
   await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingMode === "edit"', { args: [panel(id)] });
@@ -251,7 +251,7 @@ test('quitting with a dirty drawing window asks once; "Discard all" deletes its 
     const text = await app.session.execute("return document.querySelector('[data-drawing-close-dialog=exit]').textContent");
     assert.match(text, /Plan \(в окне\)/, 'the drawing is named with the in-window mark');
     assert.equal(existsSync(draftOf(app, id)), true);
-    await app.session.click(await app.session.find('[data-drawing-close-answer=discard-all]'));
+    await app.session.clickOn('[data-drawing-close-answer=discard-all]');
 
     await waitUntil(() => !existsSync(draftOf(app, id)), 'the draft file to be deleted');
     await waitUntil(() => processes.every(ended), 'every process to end');

@@ -14,7 +14,7 @@ import { sql, select } from './lib/sql.mjs';
 
 // The element reference a script answered, as the WebDriver commands take it.
 const ref = (value) => Object.values(value)[0];
-const clickWhen = async (app, script) => app.session.click(ref(await app.session.waitFor(script)));
+const clickWhen = async (app, script) => app.session.clickWhere(async () => ref(await app.session.waitFor(script)));
 
 const waitUntil = (check, what, timeoutMs) => waitFor(check, what, timeoutMs);
 
@@ -65,7 +65,7 @@ test('turning the section off in the settings asks with the count, then trashes 
     const b = await seedDrawing(app, 'Two');
     await app.session.navigate('kelpa://localhost/index.html');
     await app.waitForBoot();
-    await app.session.click(await app.session.find('.sidebarProfile'));
+    await app.session.clickOn('.sidebarProfile');
     await clickWhen(app, "return document.querySelector('[data-testid=profile-open-settings]')");
     await app.session.waitFor("return document.querySelector('[data-settings-item=\"drawings-enabled\"] input[type=checkbox]')");
     await app.session.execute("document.querySelector('[data-settings-item=\"drawings-enabled\"] input[type=checkbox]').click()");
@@ -87,7 +87,7 @@ test('turning the section off in the settings asks with the count, then trashes 
 
 // "+" makes a blank drawing in edit mode; a rectangle dragged across its canvas leaves it unsaved.
 async function newDirtyDrawing(app) {
-  await app.session.click(await app.session.find('[data-nav-item=drawings]'));
+  await app.session.clickOn('[data-nav-item=drawings]');
   await clickWhen(app, "return document.querySelector('[data-testid=new-drawing]')");
   const id = await app.session.waitFor(
     "const p = document.querySelector('[data-drawing-panel][data-drawing-mode=edit]'); return p ? p.getAttribute('data-drawing-panel') : null",
@@ -142,7 +142,7 @@ test('closing a drawing with unsaved edits shows the close dialog, and Cancel ke
     assert.match(text, /Несохранённые правки пропадут/);
     assert.ok(await app.session.execute("return document.querySelector('[data-drawing-close-answer=save]') !== null"));
 
-    await app.session.click(await app.session.find('[data-drawing-close-answer=cancel]'));
+    await app.session.clickOn('[data-drawing-close-answer=cancel]');
     await app.session.waitFor("return document.querySelector('[data-drawing-close-dialog]') === null || null");
     assert.ok(await app.session.execute(`return document.querySelector('${panel}') !== null`), 'the drawing stays open');
 
@@ -178,7 +178,7 @@ test('quitting with an unsaved drawing asks; "Save all" saves it, deletes its dr
     execFileSync('xdotool', ['windowactivate', '--sync', mainX, 'key', '--clearmodifiers', 'alt+F4']);
 
     await first.session.waitFor("return document.querySelector('[data-drawing-close-dialog=exit]')");
-    await first.session.click(await first.session.find('[data-drawing-close-answer=save-all]'));
+    await first.session.clickOn('[data-drawing-close-answer=save-all]');
     await waitUntil(() => processes.every(ended), 'every process to end');
     assert.equal(existsSync(draft), false, 'the draft file is gone');
   } finally {

@@ -83,7 +83,7 @@ describe('note editor', () => {
       await app.waitForBoot();
       await targetAndSource(app);
       // Following the link puts Target after Source in the panel's history.
-      await app.session.click(await app.session.find('.panelCell[data-panel-visible] .kelpa-wiki-resolved'));
+      await app.session.clickOn('.panelCell[data-panel-visible] .kelpa-wiki-resolved');
       await waitForText(app, 'Target\nthe linked note', 'the followed link');
       const { id: window } = app.xWindow('Kelpa');
       await app.session.execute(`window.__presses = [];

@@ -24,7 +24,7 @@ const liveNotes = async (app) => {
 
 // Clicks "New note" and waits until the new note's editor has the focus.
 async function newNote(app) {
-  await app.session.click(await app.session.find('[data-testid=new-note]'));
+  await app.session.clickOn('[data-testid=new-note]');
   await app.session.waitFor(
     `return document.activeElement?.classList.contains('cm-content') && document.activeElement.closest('.panelCell[data-panel-visible]') !== null`,
   );
@@ -79,7 +79,7 @@ describe('the text of a note', () => {
     const again = await App.start({ home });
     try {
       await again.waitForBoot();
-      await again.session.click(await again.session.find('[data-nav-item=notes]'));
+      await again.session.clickOn('[data-nav-item=notes]');
       const card = await waitUntil(() => again.session.find(`[data-note-card="${id}"]`).catch(() => null), 'the note in the list');
       assert.equal(await again.session.execute(`return document.querySelector('[data-note-card="${id}"] [data-testid=note-card-title]').textContent`), title);
       await again.session.click(card);

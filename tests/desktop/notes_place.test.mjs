@@ -24,7 +24,7 @@ async function noteRows(app, where) {
 async function writeNote(app, title) {
   const panelNote = "return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null";
   const before = await app.session.execute(panelNote);
-  await app.session.click(await app.session.find('[data-testid=new-note]'));
+  await app.session.clickOn('[data-testid=new-note]');
   // The new note's editor, once it holds the note and takes keys: until then the panel's view
   // still shows the previous note, read-only.
   await app.session.waitFor(
@@ -62,7 +62,7 @@ async function menuAction(app, title, action) {
 }
 
 async function goTo(app, place) {
-  await app.session.click(await app.session.find(`[data-nav-item=${place}]`));
+  await app.session.clickOn(`[data-nav-item=${place}]`);
   await app.session.waitFor(`return document.querySelector('[data-nav-item=${place}]')?.getAttribute('aria-current') === 'page'`);
 }
 
@@ -80,7 +80,7 @@ describe('notes place', () => {
       assert.deepEqual((await noteRows(app, `id = '${alpha}'`))[0].is_pinned, 1);
 
       await menuAction(app, 'Alpha', 'delete');
-      await app.session.click(await waitUntil(() => app.session.find('[data-testid=confirm-delete]').catch(() => null), 'the confirmation'));
+      await app.session.clickOn('[data-testid=confirm-delete]');
       await waitUntil(async () => JSON.stringify(await listedTitles(app)) === '["Beta"]', 'the note gone from the list');
       assert.equal((await noteRows(app, `id = '${alpha}'`))[0].is_deleted, 1);
 
@@ -127,7 +127,7 @@ describe('notes place', () => {
            el.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ctrlKey: true }));`,
       );
       await waitUntil(() => app.session.execute("return document.querySelector('[data-selection-count]')?.textContent === '2'"), 'two selected');
-      await app.session.click(await app.session.find('[data-bulk-action=openInWindow]'));
+      await app.session.clickOn('[data-bulk-action=openInWindow]');
       const confirm = await waitUntil(
         () => app.session.execute("return [...document.querySelectorAll('[role=dialog] button')].find((b) => /1/.test(b.textContent)) ?? null"),
         'the question about the window limit',

@@ -21,8 +21,8 @@ before(async () => {
   handler = installFakeHandler(home);
   app = await App.start({ home, env: { XDG_SESSION_TYPE: 'x11', WAYLAND_DISPLAY: undefined, FLATPAK_ID: undefined } });
   await app.waitForBoot();
-  await app.session.click(await app.session.find('.sidebarProfile'));
-  await app.session.click(await waitFor(() => app.session.find('[data-testid=profile-open-settings]').catch(() => null), 'the profile page'));
+  await app.session.clickOn('.sidebarProfile');
+  await app.session.clickOn('[data-testid=profile-open-settings]');
   await waitFor(() => app.session.find('[data-testid=settings-page]').catch(() => null), 'the settings page');
 });
 

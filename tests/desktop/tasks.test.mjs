@@ -23,10 +23,10 @@ describe('tasks', () => {
     const first = await App.start({ home });
     try {
       await first.waitForBoot();
-      await first.session.click(await first.session.find('[data-testid=new-note]'));
+      await first.session.clickOn('[data-testid=new-note]');
       const editor = await waitUntil(() => first.session.find('.cm-focused .cm-content').catch(() => null), 'the editor');
       await first.session.sendKeys(editor, 'Trip');
-      await first.session.click(await first.session.find('.panelCell[data-panel-visible] [data-segment=tasks]'));
+      await first.session.clickOn('.panelCell[data-panel-visible] [data-segment=tasks]');
       const field = await waitUntil(() => first.session.find('[data-note-tasks] .taskCreateField input').catch(() => null), 'the create field');
       await first.session.sendKeys(field, 'Pack the tent\uE007');
       await waitUntil(async () => (await taskRows(first)).length === 1, 'the new task in notes.db');

@@ -71,7 +71,7 @@ describe('boot', () => {
       assert.match(shown.detail, /not a database/);
       assert.equal(shown.shell, false, 'nothing of the workspace is rendered');
 
-      await app.session.click(await app.session.find('#boot-fallback-copy'));
+      await app.session.clickOn('#boot-fallback-copy');
       const clipboard = await waitUntil(() => {
         try {
           return execFileSync('xclip', ['-o', '-selection', 'clipboard'], { encoding: 'utf8', timeout: 3000 }) || null;
@@ -82,7 +82,7 @@ describe('boot', () => {
       assert.equal(clipboard, shown.detail);
 
       // Restart loads the page again; the load failure of this run stays, now with its explanation.
-      await app.session.click(await app.session.find('#boot-fallback-restart'));
+      await app.session.clickOn('#boot-fallback-restart');
       await waitUntil(
         () => app.session.execute("return document.getElementById('boot-fallback-detail')?.textContent.includes('The database is not reloaded')"),
         'the page to boot again into the fallback',
@@ -208,7 +208,7 @@ describe('notes', () => {
     await withApp({}, async (app) => {
       await app.waitForBoot();
       await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true')");
-      await app.session.click(await app.session.find('[data-testid=new-note]'));
+      await app.session.clickOn('[data-testid=new-note]');
       const editor = await waitUntil(() => app.session.find('.cm-content').catch(() => null), 'the editor');
       await app.session.sendKeys(editor, 'Window plan');
       await waitUntil(async () => (await app.invoke('sql.select', { db: (await app.invoke('get_db_url')).value, query: "SELECT id FROM entities WHERE kind = 'note' AND title = 'Window plan'" })).value.length === 1, 'the save');
@@ -235,7 +235,7 @@ describe('notes', () => {
     const first = await App.start({ home });
     try {
       await first.waitForBoot();
-      await first.session.click(await first.session.find('[data-testid=new-note]'));
+      await first.session.clickOn('[data-testid=new-note]');
       const editor = await waitUntil(() => first.session.find('.cm-content').catch(() => null), 'the editor');
       await first.session.sendKeys(editor, typed.replace('\n', '\uE007'));
       await waitUntil(() => first.session.execute("return document.querySelector('.cm-content').innerText.includes('just before the crash')"), 'the text in the editor');

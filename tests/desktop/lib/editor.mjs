@@ -27,7 +27,7 @@ export const typeInEditor = async (app, keys) => app.session.sendKeys(await app.
 
 export async function newNote(app, keys) {
   const before = await app.session.execute("return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null");
-  await app.session.click(await app.session.find('[data-testid=new-note]'));
+  await app.session.clickOn('[data-testid=new-note]');
   await app.session.waitFor(
     `const id = document.activeElement?.closest('[data-editor-panel]')?.getAttribute('data-editor-panel');
      return document.activeElement?.classList.contains('cm-content') && id && id !== arguments[0];`,

@@ -50,6 +50,21 @@ export class Session {
     }
   }
   click(element) { return this.cmd('POST', `/element/${element}/click`, {}); }
+  // Clicks the element `locate` answers (a WebDriver element reference). A page may draw the
+  // element again between the find and the click: the new one is found and clicked.
+  async clickWhere(locate) {
+    const end = Date.now() + HANG_MS;
+    for (;;) {
+      const element = await locate();
+      try {
+        return await this.click(element);
+      } catch (e) {
+        if (e.code !== 'stale element reference' || Date.now() > end) throw e;
+      }
+    }
+  }
+  // Clicks the first element matching `css`, once there is one (see clickWhere).
+  clickOn(css) { return this.clickWhere(() => this.find(css)); }
   sendKeys(element, text) { return this.cmd('POST', `/element/${element}/value`, { text }); }
   delete() { return request(this.base, 'DELETE', `/session/${this.id}`).catch(() => undefined); }
 
