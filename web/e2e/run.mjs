@@ -32,6 +32,7 @@ import {
   checkTagsAndColorPopover,
   checkTitleOrderDisablesGrouping,
 } from './notesPlace.mjs';
+import { checkGivenWayLeavesNoRoom, checkSearchPlaceholderWhole } from './placeBar.mjs';
 import { checkFindGoesToThePanel, checkInputMenuCopyPaste, checkMountLimit, checkSplitAndBack } from './panels.mjs';
 import { DEV_MODE_CONTENT_SECURITY_POLICY, serveStatic } from './server.mjs';
 import {
@@ -342,6 +343,10 @@ async function main() {
     await check('notes place: drag the pinned order, not while a query is typed', () => checkPinnedDrag(context, devServer.origin));
     await check('notes place: the dragged pinned card follows the pointer', () => checkPinnedDragFollowsPointer(context, devServer.origin));
     await check('places: the trash and open place actions are whole at 1100×720', () => checkPlaceActionsWhole(context, devServer.origin));
+    await check('top bar: the search placeholder shows whole or the field folds', () =>
+      checkSearchPlaceholderWhole(context, devServer.origin),
+    );
+    await check('top bar: what gave way leaves no room between the tools', () => checkGivenWayLeavesNoRoom(context, devServer.origin));
     await check('notes place: order by title turns grouping off', () => checkTitleOrderDisablesGrouping(context, devServer.origin));
     await check('notes place: the colour and tags popover', () => checkTagsAndColorPopover(context, devServer.origin));
     await check('notes place: opening many at once asks first', () => checkBatchOpenGuard(context, devServer.origin));

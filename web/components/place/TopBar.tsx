@@ -1,5 +1,5 @@
 import { UnstyledButton } from '@mantine/core';
-import { useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { IconButton } from '../kit/IconButton';
 import type { FilterPanelSpec } from '../filters/usePlaceFilterPanel';
@@ -8,6 +8,7 @@ import { FilterPanelToggle } from './FilterPanelToggle';
 import { ReserveCell } from './ReserveCell';
 import { SearchField, type SearchFieldSpec } from './SearchField';
 import { SEARCH_EXPAND_BELOW_PX, searchZoneMinimum } from './topbarLadder';
+import { usePlaceholderWidth } from './usePlaceholderWidth';
 import { useTopBarLadder } from './useTopBarLadder';
 import { useWholeActions } from './useWholeActions';
 
@@ -64,8 +65,10 @@ export function TopBar({
   const refs = useMemo(() => ({ bar: barRef, left: leftRef, right: rightRef, rightShown: rightShownRef }), []);
   const ladder = useTopBarLadder(refs, expanded || selectionBar != null);
   const step = ladder.step;
-  useWholeActions(rightCellRef, rightShownRef, step === 5 && selectionBar == null);
+  useWholeActions(rightCellRef, rightShownRef, searchZoneRef, step === 5 && selectionBar == null);
   const panelOpen = filterPanel?.open === true && selectionBar == null;
+  // The field never gets narrower than its placeholder: the bar gives way a step instead.
+  const placeholderWidth = usePlaceholderWidth(searchZoneRef, `${search.placeholder}\n${search.showClear}`);
 
   const hasRight = rightActions != null || reserveRightActions != null;
   const hasPrimary = primaryAction != null || reservePrimaryAction != null;
@@ -128,7 +131,7 @@ export function TopBar({
               ref={searchZoneRef}
               className="topBarSearch"
               data-iconified={step === 5 && !expanded ? '' : undefined}
-              style={{ minWidth: step === 5 && !expanded ? undefined : searchZoneMinimum(step, 0) }}
+              style={{ flexBasis: step === 5 && !expanded ? undefined : searchZoneMinimum(step, 0) }}
             >
               {step === 5 && !expanded && (
                 <IconButton
@@ -139,7 +142,7 @@ export function TopBar({
                   onClick={focusField}
                 />
               )}
-              <div className="topBarSearchField">
+              <div className="topBarSearchField" style={{ '--kelpa-search-need': `${placeholderWidth}px` } as CSSProperties}>
                 <SearchField search={search} onFocus={onSearchFocus} onBlur={() => setExpanded(false)} onKeyDown={onSearchKeyDown} />
               </div>
               {expanded && <IconButton label={t('search.collapseSearch')} glyph={GLYPHS.close} onClick={() => setExpanded(false)} />}

@@ -1,4 +1,5 @@
 import { useLayoutEffect, useReducer, useRef, type RefObject } from 'react';
+import { givenWayWidth } from './useWholeActions';
 import { INITIAL_LADDER, ladderAfterMeasure, type LadderMeasure, type LadderState } from './topbarLadder';
 
 export interface LadderRefs {
@@ -19,7 +20,10 @@ function measure({ bar, left, right, rightShown }: LadderRefs, facetToolbar: boo
   const available = barEl.clientWidth - (parseFloat(style.paddingLeft) || 0) - (parseFloat(style.paddingRight) || 0);
   const rightRect = rightEl.getBoundingClientRect();
   const overflow = Math.max(0, rightRect.right - contentRight);
-  const slack = Math.max(0, rightRect.width - (rightShown.current?.getBoundingClientRect().width ?? rightRect.width));
+  // The actions that gave way at the last step still count: the bar needs their room to widen again.
+  const shown = rightShown.current;
+  const shownWidth = shown === null ? rightRect.width : shown.getBoundingClientRect().width + givenWayWidth(shown);
+  const slack = Math.max(0, rightRect.width - shownWidth);
   const leftWidth = facetToolbar ? 0 : (left.current?.getBoundingClientRect().width ?? 0);
   return { available, overflow, fixed: leftWidth + rightRect.width - slack };
 }

@@ -21,7 +21,7 @@ function row(r: GalleryRow): Extract<GalleryRow, { kind: 'row' }> {
 }
 
 describe('packSequence', () => {
-  it('fills a row up to the width, scales it, and leaves the last row unstretched', () => {
+  it('fills a row up to the width, scales it, and gives the last row the height of the row above', () => {
     const rows = packSequence([item('a', 16 / 9), item('b', 16 / 9), item('c', 4 / 3), item('d', 1)], 1000, 180);
     expect(rows).toHaveLength(2);
     const first = row(rows[0]!);
@@ -31,8 +31,24 @@ describe('packSequence', () => {
     // The scaled row fills the width exactly, gaps included.
     expect(first.items.reduce((s, i) => s + i.width, 0) + 24).toBeCloseTo(1000, 6);
     const last = row(rows[1]!);
-    expect(last.items).toEqual([{ id: 'd', width: 180 }]);
-    expect(last.height).toBe(180);
+    expect(last.items.map((i) => i.id)).toEqual(['d']);
+    expect(last.height).toBeCloseTo(first.height, 6);
+    expect(last.items[0]!.width).toBeCloseTo(first.height, 6);
+  });
+
+  it.each([
+    // [case, aspects, width, target, expected last row height]
+    ['alone: the target height, never stretched', [1], 1000, 180, 180],
+    ['a drawing left over: as tall as the full row above', [1, 1, 1], 500, 180, 244],
+    ['after a row of one wide drawing: as tall as that row', [0.2, 0.2, 10, 0.2], 300, 100, 30],
+    ['the row above would not leave room: it fills the width instead', [1, 1, 4], 420, 100, 105],
+  ])('sizes the last row: %s', (_case, aspects, width, target, expected) => {
+    const rows = packSequence(
+      aspects.map((aspect, i) => item(String(i), aspect)),
+      width,
+      target,
+    );
+    expect(row(rows[rows.length - 1]!).height).toBeCloseTo(expected, 6);
   });
 
   it('shrinks a last row holding one item wider than the container', () => {

@@ -1,6 +1,8 @@
 // The justified gallery: thumbnails packed into rows at a target height, each full row scaled to
-// fill the width (at most twice as tall), the last row never stretched; pinned drawings and each
-// period packed on their own, with headers between them.
+// fill the width (at most twice as tall); the last row is never stretched to fill, it keeps the
+// height of the row above it (so a drawing left over is as big as its neighbours above), or the
+// target height when it is the only row; pinned drawings and each period packed on their own, with
+// headers between them.
 
 const GALLERY_GAP = 12;
 const GALLERY_HEADER_PITCH = 28;
@@ -50,11 +52,13 @@ function splitIntoRows(items: readonly GalleryItem[], width: number, target: num
 /** One sequence of items packed into justified rows. */
 export function packSequence(items: readonly GalleryItem[], width: number, target: number): GalleryRow[] {
   const rows = splitIntoRows(items, width, target);
+  let above = 1;
   return rows.map((row, index) => {
     const aspects = row.reduce((sum, item) => sum + item.aspect, 0);
     const natural = aspects * target;
     const scale = natural > 0 ? (width - GALLERY_GAP * (row.length - 1)) / natural : 1;
-    const capped = Math.min(index === rows.length - 1 ? 1 : MAX_ROW_SCALE, scale);
+    const capped = Math.min(index === rows.length - 1 ? above : MAX_ROW_SCALE, scale);
+    above = capped;
     const height = capped * target;
     return { kind: 'row', height, items: row.map((item) => ({ id: item.id, width: item.aspect * height })) };
   });
