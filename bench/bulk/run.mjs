@@ -21,13 +21,21 @@ const label = arg('--label', '');
 // A folder that keeps the seeded vault between runs of the script (seeded when it holds none).
 const vault = arg('--vault', '');
 
-/** The timed actions, in the order of the table. */
+/** The actions the benchmark can time. */
 const ACTIONS = [
-  { key: 'del', title: 'Select all → Delete' },
-  { key: 'restore', title: 'Select all → Restore' },
-  { key: 'pin', title: 'Select all → Pin' },
-  { key: 'forever', title: 'Select all → Delete forever' },
+  { key: 'del', place: 'notes', name: 'delete', title: 'Select all → Delete' },
+  { key: 'restore', place: 'trash', name: 'restore', title: 'Select all → Restore' },
+  { key: 'pin', place: 'notes', name: 'pin', title: 'Select all → Pin' },
+  { key: 'forever', place: 'trash', name: 'deleteForever', title: 'Select all → Delete forever' },
 ];
+// The ones timed in this run, in this order (`--actions delete,restore,pin,deleteForever`).
+const actions = arg('--actions', 'delete,restore,pin,deleteForever')
+  .split(',')
+  .map((name) => {
+    const action = ACTIONS.find((a) => a.name === name);
+    if (action === undefined) throw new Error(`unknown action ${name}: one of ${ACTIONS.map((a) => a.name).join(', ')}`);
+    return action;
+  });
 
 const fmt = (n, d = 0) => (n === undefined || n < 0 ? 'failed' : n.toFixed(d));
 
@@ -45,14 +53,14 @@ async function once(home, size) {
       if (figures.error) throw new Error(figures.error);
       return figures;
     };
-    // Each action leaves the vault as the next one needs it; the second delete only refills the
-    // trash for the delete forever.
-    const del = await act('notes', 'delete');
-    const restore = await act('trash', 'restore');
-    const pin = await act('notes', 'pin');
-    await act('notes', 'delete');
-    const forever = await act('trash', 'deleteForever');
-    return { bare, del, restore, pin, forever };
+    // Each action leaves the vault as the next one needs it: restore follows a delete, and a delete
+    // forever empties a trash that an untimed delete has just filled.
+    const figures = {};
+    for (const action of actions) {
+      if (action.key === 'forever') await act('notes', 'delete');
+      figures[action.key] = await act(action.place, action.name);
+    }
+    return { bare, ...figures };
   } finally {
     await app.stop();
   }
@@ -79,8 +87,8 @@ for (const size of sizes) {
         all.push(r);
         const shown = (f) => `${fmt(f.ms)} ms (longest frame gap ${fmt(f.longestFrameGap)} ms)`;
         console.log(
-          `  run ${i + 1}: delete ${shown(r.del)}, restore ${shown(r.restore)}, pin ${shown(r.pin)}, ` +
-            `delete forever ${shown(r.forever)}, bare UPDATE of every note ${fmt(r.bare.updateMs)} ms, SELECT 1 ${fmt(r.bare.roundTripMs, 1)} ms`,
+          `  run ${i + 1}: ${actions.map((a) => `${a.name} ${shown(r[a.key])}`).join(', ')}, ` +
+            `bare UPDATE of every note ${fmt(r.bare.updateMs)} ms, SELECT 1 ${fmt(r.bare.roundTripMs, 1)} ms`,
         );
       } finally {
         rmSync(home.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
@@ -88,7 +96,7 @@ for (const size of sizes) {
     }
     const m = (pick) => median(all.map(pick));
     const row = { size, bare: m((r) => r.bare.updateMs), trip: m((r) => r.bare.roundTripMs) };
-    for (const key of ACTIONS.map((a) => a.key)) {
+    for (const key of actions.map((a) => a.key)) {
       row[key] = m((r) => r[key].ms);
       row[`${key}Gap`] = m((r) => r[key].longestFrameGap);
     }
@@ -99,10 +107,10 @@ for (const size of sizes) {
 }
 
 const table = [
-  `| Notes | ${ACTIONS.map((a) => `${a.title}, until painted (ms) | Longest frame gap (ms)`).join(' | ')} | Bare: one UPDATE of every note (ms) | Bare: SELECT 1 round trip (ms) |`,
-  `|---:|${ACTIONS.map(() => '---:|---:|').join('')}---:|---:|`,
+  `| Notes | ${actions.map((a) => `${a.title}, until painted (ms) | Longest frame gap (ms)`).join(' | ')} | Bare: one UPDATE of every note (ms) | Bare: SELECT 1 round trip (ms) |`,
+  `|---:|${actions.map(() => '---:|---:|').join('')}---:|---:|`,
   ...rows.map(
-    (r) => `| ${r.size} | ${ACTIONS.map((a) => `${fmt(r[a.key])} | ${fmt(r[`${a.key}Gap`])}`).join(' | ')} | ${fmt(r.bare)} | ${fmt(r.trip, 1)} |`,
+    (r) => `| ${r.size} | ${actions.map((a) => `${fmt(r[a.key])} | ${fmt(r[`${a.key}Gap`])}`).join(' | ')} | ${fmt(r.bare)} | ${fmt(r.trip, 1)} |`,
   ),
 ].join('\n');
 console.log(`\n${label}\n${table}`);

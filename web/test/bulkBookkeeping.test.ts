@@ -143,10 +143,9 @@ async function readBack(fixture: Fixture, writeStart: number, base: number): Pro
         return [key, value];
       }),
     );
-  const entities = await db.select(
-    'SELECT e.* FROM json_each(?) AS listed JOIN entities e ON e.id = listed.value ORDER BY listed.key',
-    [list],
-  );
+  const entities = await db.select('SELECT e.* FROM json_each(?) AS listed JOIN entities e ON e.id = listed.value ORDER BY listed.key', [
+    list,
+  ]);
   const links = await db.select(
     'SELECT * FROM entity_tags WHERE entity_id IN (SELECT value FROM json_each(?)) ORDER BY entity_id, tag_id',
     [list],

@@ -7,13 +7,13 @@
 // "entities-changed": creation, trash and restore report "membership", content "modified".
 // The page keeps the full-text rows in step itself; the database only deletes them by trigger.
 
-import type { Row, SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
-import { distinctIds } from '../db/ids';
-import { writeSyncedRow, type SyncPayload } from '../db/syncedRows';
-import { runInTransaction, type TransactionContext } from '../db/transaction';
+import type { Row, SqlStatements, SqlValue } from '../../platform/adapter/types';
+import { idsParam, writeSyncedRow, type SyncPayload } from '../db/syncedRows';
+import type { TransactionContext } from '../db/transaction';
 import {
   ANNOTATION_COLUMNS,
   DRAWING_COLUMNS,
+  DRAWING_COLUMNS_OF_ALIAS,
   DRAWINGS_TAG,
   defaultDrawingTitle,
   isBlankText,
@@ -38,6 +38,17 @@ export async function readDrawing(adapter: SqlStatements, id: string): Promise<D
   const rows = await adapter.select(`SELECT ${DRAWING_COLUMNS} FROM entities WHERE kind = 'drawing' AND id = ?`, [id]);
   const row = rows[0];
   return row === undefined ? null : rowToDrawing(row);
+}
+
+/** The rows of those drawings in any state, in no particular order; unknown ids are absent. */
+export async function readDrawings(adapter: SqlStatements, ids: readonly string[]): Promise<Drawing[]> {
+  if (ids.length === 0) return [];
+  const rows = await adapter.select(
+    `WITH listed AS MATERIALIZED (SELECT value AS id FROM json_each(?)) SELECT ${DRAWING_COLUMNS_OF_ALIAS} ` +
+      "FROM listed CROSS JOIN entities drawings ON drawings.id = listed.id WHERE drawings.kind = 'drawing'",
+    [idsParam(ids)],
+  );
+  return rows.map(rowToDrawing);
 }
 
 /** The drawing's live annotations, bottom of the stack first. */
@@ -481,4 +492,3 @@ export async function restoreAnnotation(
     isDeleted: false,
   };
 }
-

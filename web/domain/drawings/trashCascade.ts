@@ -15,8 +15,7 @@ import { isBlankText } from './records';
 const LISTED = 'listed AS MATERIALIZED (SELECT key, value AS id FROM json_each(?))';
 
 /** Each drawing to write as [id, its local_seq, the local_seq it had before], materialised. */
-const WRITTEN =
-  `written AS MATERIALIZED (SELECT ${jsonItem(0)} AS id, ${jsonItem(1)} AS seq, ${jsonItem(2)} AS old_seq FROM json_each(?))`;
+const WRITTEN = `written AS MATERIALIZED (SELECT ${jsonItem(0)} AS id, ${jsonItem(1)} AS seq, ${jsonItem(2)} AS old_seq FROM json_each(?))`;
 
 interface CascadeStep {
   /** The drawing's trash state that the step writes from. */
