@@ -193,20 +193,15 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
     ids.filter((id) => store.state.drawingsById.has(id) || store.state.annotationsByDrawingId.has(id));
 
   /**
-   * Re-reads those of the drawings that this store holds: their rows in one read, and one by one
-   * the ones whose annotations it holds.
+   * After a write that moved drawings between lists: re-read the ones this store holds (their rows
+   * in one read, and the annotations of those whose annotations it holds), then both lists.
    */
-  async function readHeld(ids: readonly string[]): Promise<void> {
-    const held = heldOf(ids);
+  async function afterMembershipWrite(changed: readonly string[]): Promise<void> {
+    if (changed.length === 0) return;
+    const held = heldOf(changed);
     const annotated = held.filter((id) => store.state.annotationsByDrawingId.has(id));
     const plain = held.filter((id) => !store.state.annotationsByDrawingId.has(id));
     await Promise.all([...annotated.map(readOne), readRows(plain)]);
-  }
-
-  /** After a write that moved drawings between lists: re-read the ones this store holds, then both lists. */
-  async function afterMembershipWrite(changed: readonly string[]): Promise<void> {
-    if (changed.length === 0) return;
-    await readHeld(changed);
     await reloadLists();
   }
 
@@ -241,7 +236,8 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
       if (placeQuery !== null && others.length > 0) work.push(loadPlace());
     }
     const purgedSet = new Set(purged);
-    work.push(readHeld([...new Set(others.map((c) => c.id))].filter((id) => !purgedSet.has(id))));
+    const held = heldOf([...new Set(others.map((c) => c.id))].filter((id) => !purgedSet.has(id)));
+    for (const id of held) work.push(readOne(id));
     await Promise.all(work);
   }
 
