@@ -26,8 +26,8 @@ const FRAME_WATCH = `
  * Select all → the bulk action in the place `place` ("notes" or "trash"). Untimed: the place is
  * shown, selection mode starts with a Ctrl+click on the first card, "Select all" takes every listed
  * note, and the count shows `expected`. Timed from the press of the action (and, for a delete, its
- * confirmation) until the place shows no card any more and that frame is painted; the longest gap
- * between frames meanwhile. The script returns at once and leaves its figures in
+ * confirmation) until the place shows the outcome (no card any more; for a pin every card pinned)
+ * and that frame is painted; the longest gap between frames meanwhile. The script returns at once and leaves its figures in
  * `window.__kelpaBulk` (the action may outlast a WebDriver request).
  */
 export const BULK_ACTION = `${WAIT_FOR}${FRAME_WATCH}
@@ -69,8 +69,12 @@ export const BULK_ACTION = `${WAIT_FOR}${FRAME_WATCH}
       confirmMs = performance.now() - t0;
       confirm().click();
     }
-    const gone = await waitFor(() => card() === null && document.querySelector('[role="dialog"]') === null, 900000);
-    if (gone < 0) throw new Error('the cards stayed');
+    // The action is over when its place shows its outcome: no card left, or (pin) every card in
+    // the pinned block, with the selection ended.
+    const unpinned = () => document.querySelector('[data-note-card]:not([data-pinned-block] [data-note-card])');
+    const over = action === 'pin' ? () => bar() === null && card() !== null && unpinned() === null : () => card() === null;
+    const finished = await waitFor(() => over() && document.querySelector('[role="dialog"]') === null, 900000);
+    if (finished < 0) throw new Error('the place did not show the outcome');
     await painted();
     const ms = performance.now() - t0;
     done({ ms, confirmMs, longestFrameGap: frames.stop() });

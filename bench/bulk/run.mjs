@@ -1,6 +1,7 @@
 // Bulk actions of the real program on a large vault: select all → Delete (to the trash) in the
-// notes place, then select all → Restore in the trash, each timed from the press until the place
-// shows no card and that frame is painted, with the longest gap between frames meanwhile; beside
+// notes place, select all → Restore in the trash, select all → Pin in the notes place, and after a
+// second Delete select all → Delete forever in the trash, each timed from the press until the
+// place shows the outcome and that frame is painted, with the longest gap between frames meanwhile; beside
 // the bare anchor measured in the same run and page: one UPDATE that rewrites every note row
 // through the host's SQL service, and a "SELECT 1" round trip.
 //
@@ -20,6 +21,22 @@ const label = arg('--label', '');
 // A folder that keeps the seeded vault between runs of the script (seeded when it holds none).
 const vault = arg('--vault', '');
 
+/** The actions the benchmark can time. */
+const ACTIONS = [
+  { key: 'del', place: 'notes', name: 'delete', title: 'Select all → Delete' },
+  { key: 'restore', place: 'trash', name: 'restore', title: 'Select all → Restore' },
+  { key: 'pin', place: 'notes', name: 'pin', title: 'Select all → Pin' },
+  { key: 'forever', place: 'trash', name: 'deleteForever', title: 'Select all → Delete forever' },
+];
+// The ones timed in this run, in this order (`--actions delete,restore,pin,deleteForever`).
+const actions = arg('--actions', 'delete,restore,pin,deleteForever')
+  .split(',')
+  .map((name) => {
+    const action = ACTIONS.find((a) => a.name === name);
+    if (action === undefined) throw new Error(`unknown action ${name}: one of ${ACTIONS.map((a) => a.name).join(', ')}`);
+    return action;
+  });
+
 const fmt = (n, d = 0) => (n === undefined || n < 0 ? 'failed' : n.toFixed(d));
 
 async function once(home, size) {
@@ -36,9 +53,14 @@ async function once(home, size) {
       if (figures.error) throw new Error(figures.error);
       return figures;
     };
-    const del = await act('notes', 'delete');
-    const restore = await act('trash', 'restore');
-    return { bare, del, restore };
+    // Each action leaves the vault as the next one needs it: restore follows a delete, and a delete
+    // forever empties a trash that an untimed delete has just filled.
+    const figures = {};
+    for (const action of actions) {
+      if (action.key === 'forever') await act('notes', 'delete');
+      figures[action.key] = await act(action.place, action.name);
+    }
+    return { bare, ...figures };
   } finally {
     await app.stop();
   }
@@ -63,9 +85,9 @@ for (const size of sizes) {
         cpSync(seeded.data, home.data, { recursive: true });
         const r = await once(home, size);
         all.push(r);
+        const shown = (f) => `${fmt(f.ms)} ms (longest frame gap ${fmt(f.longestFrameGap)} ms)`;
         console.log(
-          `  run ${i + 1}: delete ${fmt(r.del.ms)} ms (longest frame gap ${fmt(r.del.longestFrameGap)} ms), ` +
-            `restore ${fmt(r.restore.ms)} ms (longest frame gap ${fmt(r.restore.longestFrameGap)} ms), ` +
+          `  run ${i + 1}: ${actions.map((a) => `${a.name} ${shown(r[a.key])}`).join(', ')}, ` +
             `bare UPDATE of every note ${fmt(r.bare.updateMs)} ms, SELECT 1 ${fmt(r.bare.roundTripMs, 1)} ms`,
         );
       } finally {
@@ -73,25 +95,22 @@ for (const size of sizes) {
       }
     }
     const m = (pick) => median(all.map(pick));
-    rows.push({
-      size,
-      del: m((r) => r.del.ms),
-      delGap: m((r) => r.del.longestFrameGap),
-      restore: m((r) => r.restore.ms),
-      restoreGap: m((r) => r.restore.longestFrameGap),
-      bare: m((r) => r.bare.updateMs),
-      trip: m((r) => r.bare.roundTripMs),
-    });
+    const row = { size, bare: m((r) => r.bare.updateMs), trip: m((r) => r.bare.roundTripMs) };
+    for (const key of actions.map((a) => a.key)) {
+      row[key] = m((r) => r[key].ms);
+      row[`${key}Gap`] = m((r) => r[key].longestFrameGap);
+    }
+    rows.push(row);
   } finally {
     if (seeded.root !== null) rmSync(seeded.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
 
 const table = [
-  '| Notes | Select all → Delete, until painted (ms) | Longest frame gap (ms) | Select all → Restore, until painted (ms) | Longest frame gap (ms) | Bare: one UPDATE of every note (ms) | Bare: SELECT 1 round trip (ms) |',
-  '|---:|---:|---:|---:|---:|---:|---:|',
+  `| Notes | ${actions.map((a) => `${a.title}, until painted (ms) | Longest frame gap (ms)`).join(' | ')} | Bare: one UPDATE of every note (ms) | Bare: SELECT 1 round trip (ms) |`,
+  `|---:|${actions.map(() => '---:|---:|').join('')}---:|---:|`,
   ...rows.map(
-    (r) => `| ${r.size} | ${fmt(r.del)} | ${fmt(r.delGap)} | ${fmt(r.restore)} | ${fmt(r.restoreGap)} | ${fmt(r.bare)} | ${fmt(r.trip, 1)} |`,
+    (r) => `| ${r.size} | ${actions.map((a) => `${fmt(r[a.key])} | ${fmt(r[`${a.key}Gap`])}`).join(' | ')} | ${fmt(r.bare)} | ${fmt(r.trip, 1)} |`,
   ),
 ].join('\n');
 console.log(`\n${label}\n${table}`);

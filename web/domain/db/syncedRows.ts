@@ -48,6 +48,12 @@ export function idsParam(ids: readonly string[]): string {
   return JSON.stringify(ids);
 }
 
+/**
+ * The n-th item of the array in `value`, the column of `json_each`: a list of tuples travels as one
+ * JSON array parameter of arrays, read with one `jsonItem` per field.
+ */
+export const jsonItem = (n: number) => `json_extract(value, '$[${n}]')`;
+
 /** "?, ?, ?" for `count` parameters. */
 export function placeholders(count: number): string {
   return Array.from({ length: count }, () => '?').join(', ');

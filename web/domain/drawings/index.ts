@@ -1,5 +1,6 @@
 export * from './records';
 export * from './repository';
+export * from './trashCascade';
 export * from './backdrop';
 export * from './query';
 export * from './properties';

@@ -6,7 +6,8 @@ import type { ColorKey } from '../colors/colorKeys';
 import { defaultDrawingTitle } from './records';
 import { renameDrawing, setDrawingColor, setDrawingsArchived, setDrawingsColor, setDrawingsPinned } from './properties';
 import { searchDrawings } from './query';
-import { readDrawing, softDeleteDrawings } from './repository';
+import { readDrawing } from './repository';
+import { softDeleteDrawings } from './trashCascade';
 import { DEVICE, createCapture, newId, titleFts } from './testSupport';
 
 const host = setUpSqlHost();

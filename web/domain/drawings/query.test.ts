@@ -4,7 +4,8 @@ import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { runInTransaction } from '../db/transaction';
 import { setDrawingsArchived, setDrawingsColor, setDrawingsPinned, renameDrawing } from './properties';
 import { countDrawingsByPlace, drawingsWhere, listDrawings, searchDrawings, type DrawingQuery } from './query';
-import { softDeleteDrawings, tombstoneAnnotation } from './repository';
+import { tombstoneAnnotation } from './repository';
+import { softDeleteDrawings } from './trashCascade';
 import { DEVICE, addAnnotation, createBlank, createCapture } from './testSupport';
 
 // One database for the whole file, filled once; the tests only read it.

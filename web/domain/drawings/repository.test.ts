@@ -13,13 +13,12 @@ import {
   readDrawing,
   readSavedDrawing,
   restoreAnnotation,
-  restoreDrawings,
-  softDeleteDrawings,
   tombstoneAnnotation,
   updateAnnotation,
   updateDrawingBackdrop,
   upsertDrawingTitleFts,
 } from './repository';
+import { restoreDrawings, softDeleteDrawings } from './trashCascade';
 import { DEVICE, addAnnotation, annotationFts, createBlank, createCapture, newId, titleFts } from './testSupport';
 
 const host = setUpSqlHost();

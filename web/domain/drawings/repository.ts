@@ -1,18 +1,19 @@
 // The database side of drawings: drawing rows, their annotations, the two full-text indexes that
 // make them findable (titles in `entities_drawing_fts`, annotation texts in
-// `drawing_annotations_fts`), and the trash cascade from a drawing to its annotations.
+// `drawing_annotations_fts`). The trash cascade from drawings to their annotations is in
+// `trashCascade.ts`.
 //
 // Every write reports an entity change of kind drawing, so the committed transaction sends
 // "entities-changed": creation, trash and restore report "membership", content "modified".
 // The page keeps the full-text rows in step itself; the database only deletes them by trigger.
 
-import type { Row, SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
-import { distinctIds } from '../db/ids';
-import { writeSyncedRow, type SyncPayload } from '../db/syncedRows';
-import { runInTransaction, type TransactionContext } from '../db/transaction';
+import type { Row, SqlStatements, SqlValue } from '../../platform/adapter/types';
+import { idsParam, writeSyncedRow, type SyncPayload } from '../db/syncedRows';
+import type { TransactionContext } from '../db/transaction';
 import {
   ANNOTATION_COLUMNS,
   DRAWING_COLUMNS,
+  DRAWING_COLUMNS_OF_ALIAS,
   DRAWINGS_TAG,
   defaultDrawingTitle,
   isBlankText,
@@ -37,6 +38,17 @@ export async function readDrawing(adapter: SqlStatements, id: string): Promise<D
   const rows = await adapter.select(`SELECT ${DRAWING_COLUMNS} FROM entities WHERE kind = 'drawing' AND id = ?`, [id]);
   const row = rows[0];
   return row === undefined ? null : rowToDrawing(row);
+}
+
+/** The rows of those drawings in any state, in no particular order; unknown ids are absent. */
+export async function readDrawings(adapter: SqlStatements, ids: readonly string[]): Promise<Drawing[]> {
+  if (ids.length === 0) return [];
+  const rows = await adapter.select(
+    `WITH listed AS MATERIALIZED (SELECT value AS id FROM json_each(?)) SELECT ${DRAWING_COLUMNS_OF_ALIAS} ` +
+      "FROM listed CROSS JOIN entities drawings ON drawings.id = listed.id WHERE drawings.kind = 'drawing'",
+    [idsParam(ids)],
+  );
+  return rows.map(rowToDrawing);
 }
 
 /** The drawing's live annotations, bottom of the stack first. */
@@ -423,27 +435,18 @@ export async function updateAnnotation(
   return stampsOf(write);
 }
 
-async function tombstoneAnnotationAt(
-  tx: TransactionContext,
-  deviceId: string,
-  annotationId: string,
-  now: number | undefined,
-): Promise<WriteStamps | null> {
+/** Marks a live annotation deleted and drops its text from the index; null when not live. */
+export async function tombstoneAnnotation(tx: TransactionContext, deviceId: string, annotationId: string): Promise<WriteStamps | null> {
   const write = await writeSyncedRow(
     tx,
     deviceId,
     { table: 'drawing_annotations', where: 'id = ?', params: [annotationId] },
-    { form: 'read-first', trash: 'delete', columns: ['rowid', 'drawing_id'], set: () => NO_PAYLOAD, now },
+    { form: 'read-first', trash: 'delete', columns: ['rowid', 'drawing_id'], set: () => NO_PAYLOAD },
   );
   if (write === null) return null;
   tx.reportEntityChange({ kind: 'drawing', id: String(write.row['drawing_id']), change: 'modified' });
   await tx.execute('DELETE FROM drawing_annotations_fts WHERE rowid = ?', [write.row['rowid'] ?? null]);
   return stampsOf(write);
-}
-
-/** Marks a live annotation deleted and drops its text from the index; null when not live. */
-export function tombstoneAnnotation(tx: TransactionContext, deviceId: string, annotationId: string): Promise<WriteStamps | null> {
-  return tombstoneAnnotationAt(tx, deviceId, annotationId, undefined);
 }
 
 /** Brings a tombstoned annotation back with the given content; null when there is none. */
@@ -488,77 +491,4 @@ export async function restoreAnnotation(
     localSeq: write.localSeq,
     isDeleted: false,
   };
-}
-
-// --- trash cascade ----------------------------------------------------------------------------
-
-/**
- * Moves live drawings to the trash with their live annotations, in one transaction. Every
- * cascaded annotation tombstone takes a later `local_seq` than the drawing's own trash write,
- * which is how a restore tells them from annotations the user had removed before.
- */
-export async function softDeleteDrawings(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<string[]> {
-  const distinct = distinctIds(ids);
-  if (distinct.length === 0) return [];
-  const { result } = await runInTransaction(adapter, async (tx) => {
-    const changed: string[] = [];
-    for (const id of distinct) {
-      const now = Date.now();
-      const write = await writeSyncedRow(
-        tx,
-        deviceId,
-        { table: 'entities', where: DRAWING_KEY, params: [id] },
-        { form: 'read-first', trash: 'delete', set: () => NO_PAYLOAD, now },
-      );
-      if (write === null) continue;
-      changed.push(id);
-      tx.reportEntityChange({ kind: 'drawing', id, change: 'membership' });
-      const live = await tx.select('SELECT id FROM drawing_annotations WHERE drawing_id = ? AND is_deleted = 0', [id]);
-      for (const row of live) await tombstoneAnnotationAt(tx, deviceId, String(row['id']), now);
-    }
-    return changed;
-  });
-  return result;
-}
-
-/**
- * Brings trashed drawings back with exactly the annotations they had when they were trashed;
- * annotations removed before that stay removed. One transaction.
- */
-export async function restoreDrawings(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<string[]> {
-  const distinct = distinctIds(ids);
-  if (distinct.length === 0) return [];
-  const { result } = await runInTransaction(adapter, async (tx) => {
-    const changed: string[] = [];
-    for (const id of distinct) {
-      const now = Date.now();
-      const write = await writeSyncedRow(
-        tx,
-        deviceId,
-        { table: 'entities', where: DRAWING_KEY, params: [id] },
-        { form: 'read-first', trash: 'restore', columns: ['local_seq'], set: () => NO_PAYLOAD, now },
-      );
-      if (write === null) continue;
-      changed.push(id);
-      tx.reportEntityChange({ kind: 'drawing', id, change: 'membership' });
-      const trashSeq = Number(write.row['local_seq']);
-      const cascaded = await tx.select(
-        'SELECT rowid, id, text FROM drawing_annotations WHERE drawing_id = ? AND is_deleted = 1 AND local_seq > ?',
-        [id, trashSeq],
-      );
-      for (const row of cascaded) {
-        const annotationId = String(row['id']);
-        await writeSyncedRow(
-          tx,
-          deviceId,
-          { table: 'drawing_annotations', where: 'id = ?', params: [annotationId] },
-          { form: 'where', trash: 'restore', now },
-        );
-        const text = row['text'];
-        await reindexAnnotationText(tx, row['rowid'], annotationId, id, typeof text === 'string' ? text : null);
-      }
-    }
-    return changed;
-  });
-  return result;
 }

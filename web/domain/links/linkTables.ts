@@ -4,7 +4,7 @@
 // inside the caller's transaction.
 
 import type { SqlValue } from '../../platform/adapter/types';
-import { IDS_IN_PARAM, idsParam, writeSyncedRow } from '../db/syncedRows';
+import { IDS_IN_PARAM, idsParam, jsonItem, writeSyncedRow } from '../db/syncedRows';
 import type { TransactionContext } from '../db/transaction';
 
 /** One link table: the table, the owner's table and the column holding the owner id, the linked column. */
@@ -112,6 +112,81 @@ export async function removeLink(
   });
 }
 
+/** One link to make live (`assigned`) or to tombstone. */
+export interface LinkChange {
+  readonly ownerId: string;
+  readonly linkedId: string;
+  readonly assigned: boolean;
+}
+
+/** The state of a link that a change finds: no row, a tombstone, a live row. */
+type LinkState = 'missing' | 'tombstone' | 'live';
+
+/**
+ * `ensureLink` and `removeLink` over many links at once, with what those calls one after another
+ * would write: one time of the write, and a fresh local sequence number, in the order of
+ * `changes`, for each change that writes. Each owner/linked pair at most once. A few statements
+ * whatever the number of changes: the list travels as one JSON array parameter, materialised so
+ * that each link and owner is found by its key.
+ */
+export async function writeLinks(
+  tx: TransactionContext,
+  deviceId: string,
+  spec: LinkSpec,
+  changes: readonly LinkChange[],
+  options: LinkOptions = {},
+): Promise<void> {
+  if (changes.length === 0) return;
+  const pairs = new Set(changes.map((c) => JSON.stringify([c.ownerId, c.linkedId])));
+  if (pairs.size !== changes.length) throw new Error(`[writeLinks] a link of \`${spec.table}\` is asked for twice in one batch`);
+  const now = options.now ?? Date.now();
+  const ownerCheck =
+    (options.direction ?? 'owner') === 'owner'
+      ? `JOIN ${spec.owner.table} owner ON owner.id = batch.owner_id AND owner.is_deleted = 0 `
+      : '';
+  const found = await tx.select(
+    `WITH batch AS MATERIALIZED (SELECT key, ${jsonItem(0)} AS owner_id, ${jsonItem(1)} AS linked_id, ${jsonItem(2)} AS assigned FROM json_each(?)) ` +
+      `SELECT batch.key AS key, lnk.is_deleted AS link_deleted FROM batch ${ownerCheck}` +
+      `LEFT JOIN ${spec.table} lnk ON lnk.${spec.owner.column} = batch.owner_id AND lnk.${spec.linkedColumn} = batch.linked_id ` +
+      'WHERE (batch.assigned = 1 AND (lnk.is_deleted IS NULL OR lnk.is_deleted = 1)) OR (batch.assigned = 0 AND lnk.is_deleted = 0) ' +
+      'ORDER BY batch.key',
+    [JSON.stringify(changes.map((c) => [c.ownerId, c.linkedId, c.assigned ? 1 : 0]))],
+  );
+  if (found.length === 0) return;
+  const firstSeq = await tx.nextLocalSeqs(found.length);
+  // Each writing change as [owner, linked, local_seq], by the state it found.
+  const byState: Record<LinkState, [string, string, number][]> = { missing: [], tombstone: [], live: [] };
+  found.forEach((row, index) => {
+    const change = changes[Number(row['key'])]!;
+    const linkDeleted = row['link_deleted'];
+    const state: LinkState = linkDeleted === null || linkDeleted === undefined ? 'missing' : linkDeleted === 1 ? 'tombstone' : 'live';
+    byState[state].push([change.ownerId, change.linkedId, firstSeq + index]);
+  });
+  const batch = `WITH batch AS MATERIALIZED (SELECT ${jsonItem(0)} AS owner_id, ${jsonItem(1)} AS linked_id, ${jsonItem(2)} AS seq FROM json_each(?)) `;
+  const pairOfBatch = `${spec.table}.${spec.owner.column} = batch.owner_id AND ${spec.table}.${spec.linkedColumn} = batch.linked_id`;
+  if (byState.missing.length > 0) {
+    await tx.execute(
+      `${batch}INSERT INTO ${spec.table} (${spec.owner.column}, ${spec.linkedColumn}, created_at, updated_at, device_id, local_seq, is_deleted) ` +
+        'SELECT owner_id, linked_id, ?, ?, ?, seq, 0 FROM batch',
+      [JSON.stringify(byState.missing), now, now, deviceId],
+    );
+  }
+  if (byState.tombstone.length > 0) {
+    await tx.execute(
+      `${batch}UPDATE ${spec.table} SET is_deleted = 0, deleted_at = NULL, updated_at = ?, device_id = ?, local_seq = batch.seq ` +
+        `FROM batch WHERE ${pairOfBatch} AND ${spec.table}.is_deleted = 1`,
+      [JSON.stringify(byState.tombstone), now, deviceId],
+    );
+  }
+  if (byState.live.length > 0) {
+    await tx.execute(
+      `${batch}UPDATE ${spec.table} SET is_deleted = 1, deleted_at = ?, updated_at = ?, device_id = ?, local_seq = batch.seq ` +
+        `FROM batch WHERE ${pairOfBatch} AND ${spec.table}.is_deleted = 0`,
+      [JSON.stringify(byState.live), now, now, deviceId],
+    );
+  }
+}
+
 /** Deletes every row (live or tombstoned) of those owners for good. */
 export async function deleteLinksOfOwners(tx: TransactionContext, spec: LinkSpec, ownerIds: readonly string[]): Promise<void> {
   if (ownerIds.length === 0) return;
@@ -146,10 +221,12 @@ export async function moveTagLinks(
 ): Promise<void> {
   const cascade: LinkOptions = { direction: 'cascade', now: options.now };
   for (const spec of TAG_LINK_SPECS) {
-    for (const ownerId of await ownersLinkedTo(tx, spec, sourceTagId)) {
-      await ensureLink(tx, deviceId, spec, ownerId, targetTagId, cascade);
-      await removeLink(tx, deviceId, spec, ownerId, sourceTagId, cascade);
-    }
+    const owners = await ownersLinkedTo(tx, spec, sourceTagId);
+    const changes = owners.flatMap((ownerId): LinkChange[] => [
+      { ownerId, linkedId: targetTagId, assigned: true },
+      { ownerId, linkedId: sourceTagId, assigned: false },
+    ]);
+    await writeLinks(tx, deviceId, spec, changes, cascade);
   }
 }
 
@@ -162,8 +239,13 @@ export async function dropTagLinks(
 ): Promise<void> {
   const cascade: LinkOptions = { direction: 'cascade', now: options.now };
   for (const spec of TAG_LINK_SPECS) {
-    for (const ownerId of await ownersLinkedTo(tx, spec, tagId)) {
-      await removeLink(tx, deviceId, spec, ownerId, tagId, cascade);
-    }
+    const owners = await ownersLinkedTo(tx, spec, tagId);
+    await writeLinks(
+      tx,
+      deviceId,
+      spec,
+      owners.map((ownerId) => ({ ownerId, linkedId: tagId, assigned: false })),
+      cascade,
+    );
   }
 }

@@ -8,7 +8,7 @@ import { requireId } from '../../domain/db/ids';
 import { forEachChunk, placeholders, toCamelRow, writeSyncedRow } from '../../domain/db/syncedRows';
 import { runInTransaction } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
-import { dropTagLinks, ENTITY_TAGS, ensureLink, moveTagLinks, removeLink, type LinkSpec } from '../../domain/links/linkTables';
+import { dropTagLinks, ENTITY_TAGS, moveTagLinks, writeLinks, type LinkSpec } from '../../domain/links/linkTables';
 
 const TAG = 'feature/tags';
 
@@ -374,11 +374,8 @@ export async function writeEntityTagLinks(adapter: TransactionAccess, deviceId: 
   }
   if (batch.length === 0) return;
   await runInTransaction(adapter, async (tx) => {
-    const now = Date.now();
-    for (const change of batch) {
-      if (change.assigned) await ensureLink(tx, deviceId, ENTITY_TAGS, change.entityId, change.tagId, { direction: 'owner', now });
-      else await removeLink(tx, deviceId, ENTITY_TAGS, change.entityId, change.tagId, { direction: 'owner', now });
-    }
+    const links = batch.map(({ entityId, tagId, assigned }) => ({ ownerId: entityId, linkedId: tagId, assigned }));
+    await writeLinks(tx, deviceId, ENTITY_TAGS, links, { direction: 'owner', now: Date.now() });
     tx.reportTagsChanged();
   });
 }

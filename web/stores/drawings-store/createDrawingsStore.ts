@@ -11,6 +11,7 @@ import {
   listLiveAnnotations,
   listLiveDrawingIds,
   readDrawing,
+  readDrawings,
   readDrawingDraftFile,
   readSavedDrawing,
   readThumbnailVersions,
@@ -147,6 +148,33 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
     });
   }
 
+  /** `readOne` for the rows (and thumbnail versions) of many drawings at once, without their annotations. */
+  async function readRows(ids: readonly string[]): Promise<void> {
+    if (ids.length === 0) return;
+    const noted = new Map(ids.map((id) => [id, invalidation.get(id) ?? 0]));
+    const request = ++requestCounter;
+    const [records, versions] = await Promise.all([readDrawings(adapter, ids), readThumbnailVersions(adapter, ids)]);
+    const fresh = records.filter(
+      (record) => !invalidated(record.id, noted.get(record.id) ?? 0) && (appliedRowRead.get(record.id) ?? 0) <= request,
+    );
+    for (const record of fresh) appliedRowRead.set(record.id, request);
+    set({
+      drawingsById: mergeEntries(
+        store.state.drawingsById,
+        fresh.map((record) => [record.id, reconcileRecord(store.state.drawingsById.get(record.id), record)] as const),
+      ),
+      thumbVersionById: mergeEntries(store.state.thumbVersionById, versions),
+    });
+    const found = new Set(records.map((record) => record.id));
+    const missing = ids.filter((id) => !found.has(id));
+    if (missing.length === 0) return;
+    try {
+      await forget(missing);
+    } catch (err) {
+      console.error('[drawingsStore] re-reading the lists after a missing drawing failed', err);
+    }
+  }
+
   async function forget(ids: readonly string[]): Promise<void> {
     if (ids.length === 0) return;
     for (const id of ids) invalidation.set(id, (invalidation.get(id) ?? 0) + 1);
@@ -160,10 +188,21 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
     await reloadLists();
   }
 
-  /** After a write that moved drawings between lists: re-read each one, then both lists. */
+  /** The ids of those drawings whose row or annotations this store holds. */
+  const heldOf = (ids: readonly string[]) =>
+    ids.filter((id) => store.state.drawingsById.has(id) || store.state.annotationsByDrawingId.has(id));
+
+  /**
+   * After a write that moved drawings between lists: re-read the ones this store holds (their rows
+   * in one read, and the annotations of those whose annotations it holds), then both lists.
+   */
   async function afterMembershipWrite(changed: readonly string[]): Promise<void> {
-    for (const id of changed) await readOne(id);
-    if (changed.length > 0) await reloadLists();
+    if (changed.length === 0) return;
+    const held = heldOf(changed);
+    const annotated = held.filter((id) => store.state.annotationsByDrawingId.has(id));
+    const plain = held.filter((id) => !store.state.annotationsByDrawingId.has(id));
+    await Promise.all([...annotated.map(readOne), readRows(plain)]);
+    await reloadLists();
   }
 
   async function afterModifiedWrite(id: string, written: boolean): Promise<void> {
@@ -197,9 +236,7 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
       if (placeQuery !== null && others.length > 0) work.push(loadPlace());
     }
     const purgedSet = new Set(purged);
-    const held = [...new Set(others.map((c) => c.id))].filter(
-      (id) => !purgedSet.has(id) && (store.state.drawingsById.has(id) || store.state.annotationsByDrawingId.has(id)),
-    );
+    const held = heldOf([...new Set(others.map((c) => c.id))].filter((id) => !purgedSet.has(id)));
     for (const id of held) work.push(readOne(id));
     await Promise.all(work);
   }

@@ -162,6 +162,24 @@ describe('property changes', () => {
     expect(store.getState()).toBe(before);
   });
 
+  it('after a write over many drawings re-reads the listed ones in one read, one by one only those shown with their annotations', async () => {
+    const main = host.adapter('main');
+    const ids = [await drawing(main, 'a'), await drawing(main, 'b'), await drawing(main, 'c')];
+    const oneByOne: unknown[] = [];
+    const select: HostAdapter['select'] = (sql, params, options) => {
+      if (sql.includes("WHERE kind = 'drawing' AND id = ?")) oneByOne.push(params?.[0]);
+      return main.select(sql, params, options);
+    };
+    const store = storeOn(Object.assign(Object.create(main) as HostAdapter, { select }));
+    await store.setView('drawings');
+    await store.loadDrawing(ids[1]!);
+    oneByOne.length = 0;
+
+    await store.setDrawingsPinned(ids, true);
+    expect(ids.map((id) => store.getState().drawingsById.get(id)?.isPinned)).toEqual([true, true, true]);
+    expect(oneByOne).toEqual([ids[1]]);
+  });
+
   it('moves drawings to the trash and back with their lists reloaded', async () => {
     const main = host.adapter('main');
     const a = await drawing(main, 'a');

@@ -66,15 +66,23 @@ async function turnRefused(adapter: PlatformAdapter): Promise<boolean> {
   }
 }
 
+type Store = ReturnType<typeof testStore>['store'];
+type BulkWrite = (store: Store, ids: string[]) => Promise<unknown>;
+
+const toTheTrash: BulkWrite = (store, ids) => store.softDeleteNotes(ids);
+
 describe('a new note during a bulk write', () => {
-  it.each([
-    ['to the trash', (store: ReturnType<typeof testStore>['store'], ids: string[]) => store.softDeleteNotes(ids)],
-    ['pinned', (store: ReturnType<typeof testStore>['store'], ids: string[]) => store.setNotesPinned(ids, true)],
-  ])('is created once the notes have gone %s', async (_name, bulk) => {
+  it.each<[string, BulkWrite, BulkWrite | null]>([
+    ['gone to the trash', toTheTrash, null],
+    ['been pinned', (store, ids) => store.setNotesPinned(ids, true), null],
+    ['come back from the trash', (store, ids) => store.restoreNotes(ids), toTheTrash],
+    ['been deleted for good', (store, ids) => store.permanentlyDeleteNotes(ids), toTheTrash],
+  ])('is created once the notes have %s', async (_name, bulk, before) => {
     const gate = gated(host.adapter('main'));
     const { store } = testStore(gate.adapter);
     const a = await store.createNote({ content: 'A\n', contentType: 'text' });
     const b = await store.createNote({ content: 'B\n', contentType: 'text' });
+    await before?.(store, [a.id, b.id]);
 
     gate.shut();
     const bulkDone = bulk(store, [a.id, b.id]);

@@ -6,7 +6,8 @@ import type { HostAdapter } from '../../../test/sqlhost';
 import { setUpSqlHost } from '../../../test/setUpSqlHost';
 import { runInTransaction } from '../../db/transaction';
 import { toAnnotation, type Annotation } from '../annotations';
-import { insertCaptureDrawing, readSavedDrawing, softDeleteDrawings } from '../repository';
+import { insertCaptureDrawing, readSavedDrawing } from '../repository';
+import { softDeleteDrawings } from '../trashCascade';
 import { DEVICE, newId } from '../testSupport';
 import {
   addDraftAnnotation,
