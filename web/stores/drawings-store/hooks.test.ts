@@ -4,8 +4,6 @@
 import { act, createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { describe, expect, it, vi } from 'vitest';
-import { useDirtyDrawingsStore } from './useDirtyDrawingsStore';
-import { useDirtyDrawingsStoreApi } from './useDirtyDrawingsStoreApi';
 import { useDrawingSaveRegistry } from './useDrawingSaveRegistry';
 import { useDrawingsStore, useDrawingsStoreApi } from './kit';
 
@@ -31,8 +29,6 @@ describe('the drawings provider hooks outside the provider', () => {
   it.each<[string, () => unknown]>([
     ['useDrawingsStore', () => useDrawingsStore((s) => s.view)],
     ['useDrawingsStoreApi', () => useDrawingsStoreApi()],
-    ['useDirtyDrawingsStore', () => useDirtyDrawingsStore((s) => s.dirtyIds)],
-    ['useDirtyDrawingsStoreApi', () => useDirtyDrawingsStoreApi()],
     ['useDrawingSaveRegistry', () => useDrawingSaveRegistry()],
   ])('%s names itself and the provider', (name, useHook) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
