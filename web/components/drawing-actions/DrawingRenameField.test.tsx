@@ -6,7 +6,6 @@ import { DrawingsStoreProvider, type DrawingRuntime } from '../../stores/drawing
 import { installMantineTestShims } from '../kit/mantineTestShims';
 import { DrawingRenameField, type DrawingRenameFieldProps } from './DrawingRenameField';
 
-
 let renameDrawing: ReturnType<typeof vi.fn<(id: string, title: string) => Promise<void>>>;
 
 beforeAll(installMantineTestShims);

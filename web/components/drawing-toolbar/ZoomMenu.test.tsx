@@ -6,7 +6,6 @@ import { installMantineTestShims } from '../kit/mantineTestShims';
 import type { DrawingZoom } from './useDrawingZoom';
 import { ZoomMenu } from './ZoomMenu';
 
-
 /** The menu on screen: the first render mounts it, the later ones give it a new zoom. */
 let view: RenderResult | null = null;
 let zoom: DrawingZoom;

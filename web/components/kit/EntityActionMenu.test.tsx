@@ -7,7 +7,6 @@ import { actionEntries, faceOf, type ActionItemState } from '../../domain/select
 import { EntityActionMenu } from './EntityActionMenu';
 import { installMantineTestShims } from './mantineTestShims';
 
-
 const ITEM: ActionItemState = { isPinned: false, isInSecondState: false, isDeleted: false, isOpenAsTab: false, noteId: null };
 
 beforeAll(installMantineTestShims);

@@ -4,7 +4,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useCloseOnScroll } from './useCloseOnScroll';
 import { touchMenuProps, useRowContextMenu, type RowMenuOpener } from './useRowContextMenu';
 
-
 beforeEach(() => {
   vi.useFakeTimers();
 });

@@ -6,7 +6,6 @@ import { installMantineTestShims } from '../kit/mantineTestShims';
 import type { FacetKind } from '../../domain/selection';
 import { PlaceScopeTiles, type PlaceScopeTilesProps } from './PlaceScopeTiles';
 
-
 /** The dialog on screen: the first render mounts it, the later ones give it new props. */
 let view: RenderResult | null = null;
 

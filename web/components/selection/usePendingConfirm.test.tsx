@@ -3,7 +3,6 @@ import { act, cleanup, renderHook, type RenderHookResult } from '@testing-librar
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { usePendingConfirm, type PendingConfirm } from './usePendingConfirm';
 
-
 let hook: RenderHookResult<PendingConfirm, unknown>;
 
 beforeEach(() => {

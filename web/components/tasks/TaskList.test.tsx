@@ -115,8 +115,9 @@ async function mount(texts: readonly string[], props: { failDone?: boolean } = {
 }
 
 const row = (text: string) =>
-  [...view.container.querySelectorAll<HTMLElement>('[data-task-id]')].find((el) => el.querySelector('[data-task-text]')?.textContent === text) ??
-  null;
+  [...view.container.querySelectorAll<HTMLElement>('[data-task-id]')].find(
+    (el) => el.querySelector('[data-task-text]')?.textContent === text,
+  ) ?? null;
 const shownTexts = () => [...view.container.querySelectorAll('[data-task-text]')].map((el) => el.textContent);
 const stored = async () => repo.listTasks(host.adapter('main'), { includeDeleted: true });
 const storedText = async (id: string) => (await stored()).find((task) => task.id === id);

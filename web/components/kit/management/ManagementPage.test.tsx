@@ -8,7 +8,6 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { installMantineTestShims } from '../mantineTestShims';
 import { ManagementPage, type ManagementCreate } from './ManagementPage';
 
-
 beforeAll(() => installMantineTestShims());
 
 afterEach(cleanup);
