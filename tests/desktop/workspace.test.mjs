@@ -41,7 +41,8 @@ describe('boot', () => {
     await withApp({}, async (app) => {
       await app.waitForBoot();
       assert.ok(existsSync(path.join(app.home.appData, 'notes.db')), 'notes.db is created');
-      assert.equal(await app.session.execute("return !!document.querySelector('[data-testid=app-shell]')"), true);
+      // The boot says it is ready before the page renders the shell it made.
+      assert.equal(await app.session.waitFor("return !!document.querySelector('[data-testid=app-shell]')"), true);
       assert.equal(await app.session.execute("return document.getElementById('boot-fallback').hidden"), true);
       // The declared frameless window: no system title bar while the page draws its own.
       const motif = app.xWindow('Kelpa').props.match(/_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)/)?.[1];

@@ -1,8 +1,7 @@
 // @vitest-environment jsdom
+import { render } from '@testing-library/react';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { act } from 'react';
-import { createRoot } from 'react-dom/client';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installBootErrorHandlers } from '../entry/bootErrorHandlers';
 import { ErrorBoundary } from '../ErrorBoundary';
@@ -13,7 +12,6 @@ const block = () => document.getElementById('boot-fallback')!;
 const detail = () => document.getElementById('boot-fallback-detail')!.textContent;
 
 beforeAll(() => {
-  (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
   installBootErrorHandlers();
 });
 
@@ -74,18 +72,16 @@ describe('the boot fallback', () => {
     function Broken(): never {
       throw new Error('render failed');
     }
-    const root = createRoot(document.getElementById('root')!);
-    await act(async () => {
-      root.render(
-        <ErrorBoundary>
-          <Broken />
-        </ErrorBoundary>,
-      );
-    });
+    const view = render(
+      <ErrorBoundary>
+        <Broken />
+      </ErrorBoundary>,
+      { container: document.getElementById('root')! },
+    );
     expect(block().hidden).toBe(false);
     expect(detail()).toMatch(/^render failed\n[\s\S]*Broken/);
     expect(document.getElementById('root')!.innerHTML).toBe('');
-    root.unmount();
+    view.unmount();
   });
 
   it('once hidden, the global handlers no longer show errors', () => {

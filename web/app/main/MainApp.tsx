@@ -5,6 +5,7 @@ import { AppShell } from '../../components/shell';
 import { ScreenCaptureProvider } from '../../components/drawing-actions';
 import { createCaptureStart } from '../../feature/capture-start';
 import { WindowEvictionProvider } from '../../feature/windows';
+import { DirtyDrawingsStoreProvider } from '../../stores/dirty-drawings';
 import { NotesStoreProvider } from '../../stores/notes-store';
 import { createPlatformAdapter, PlatformAdapterProvider } from '../../platform/adapter';
 import { isDesktopRuntime } from '../../platform/runtime';
@@ -85,12 +86,14 @@ export function MainApp() {
       <WindowEvictionProvider value={boot.isEvictable}>
         <ScreenCaptureProvider value={capture}>
           <NotesStoreProvider store={boot.notesStore}>
-            {boot.drawings.wrap(
-              <>
-                {shell}
-                {boot.drawings.promptHost}
-              </>,
-            )}
+            <DirtyDrawingsStoreProvider store={boot.drawings.dirtyDrawings}>
+              {boot.drawings.wrap(
+                <>
+                  {shell}
+                  {boot.drawings.promptHost}
+                </>,
+              )}
+            </DirtyDrawingsStoreProvider>
           </NotesStoreProvider>
         </ScreenCaptureProvider>
       </WindowEvictionProvider>

@@ -2,9 +2,9 @@
 // stores mounted around the content, and what a satellite page's bootstrap answers.
 
 import type { ReactNode } from 'react';
+import type { DirtyDrawingsStore } from '../../domain/drawing-close';
 import type { CloseTabsVerdict, PreviewDisplacement, ReplaceTabAnswer, TabRef } from '../../domain/workspace';
 import type { NotesStore } from '../../stores/notes-store';
-import type { DirtyDrawingsSource } from '../../stores/dirty-drawings';
 import type { PlatformAdapter } from '../../platform/adapter';
 import type { WindowEviction } from '../../feature/windows';
 import type { DrawingWindowMirror, RemoteWindows } from '../../feature/drawing-windows';
@@ -45,8 +45,8 @@ export interface DrawingsRuntime {
   readonly drawingsDir: () => Promise<string | null>;
   /** The host of the drawing close prompts, rendered beside the shell. */
   readonly promptHost: ReactNode;
-  /** Which drawings hold unsaved changes. */
-  readonly dirtyDrawings: DirtyDrawingsSource;
+  /** Which drawings hold unsaved changes: the page provides it to the tab pills and the panel eviction. */
+  readonly dirtyDrawings: DirtyDrawingsStore;
   /** Puts the page's drawings provider around the shell and the prompt host. */
   readonly wrap: (children: ReactNode) => ReactNode;
 }

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 // The probe over the real drawing toolbar controls, rendered by the UI library.
+import { act, cleanup, render } from '@testing-library/react';
 import { MantineProvider } from '@mantine/core';
-import { act, useState } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import { useState } from 'react';
 import { afterEach, beforeAll, beforeEach, expect, it } from 'vitest';
 import { ColorSwatchButton, drawingPanelClasses as panel, SizePresetButton, ToolbarToggleButton } from '../../components/annotation';
 import { installMantineTestShims } from '../../components/kit/mantineTestShims';
@@ -11,8 +11,6 @@ import { attachClickProbe } from '../../feature/click-probe';
 import { initTextResource } from '../../locales';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { drawingToolbarClasses } from './clickProbeStep';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
 interface Snapshot {
   readonly ui: string;
@@ -61,7 +59,6 @@ const memoryAdapter = {
   deleteSetting: () => {},
 } as unknown as PlatformAdapter;
 
-let root: Root;
 let detach: () => void;
 
 beforeAll(() => {
@@ -70,20 +67,16 @@ beforeAll(() => {
 });
 
 beforeEach(() => {
-  const container = document.body.appendChild(document.createElement('div'));
-  root = createRoot(container);
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <Toolbar />
-      </MantineProvider>,
-    ),
+  render(
+    <MantineProvider>
+      <Toolbar />
+    </MantineProvider>,
   );
 });
 
 afterEach(() => {
   detach();
-  act(() => root.unmount());
+  cleanup();
   document.body.innerHTML = '';
 });
 

@@ -6,7 +6,7 @@ import * as fs from 'node:fs';
 import * as path from 'node:path';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { TOMBSTONE_GC_LAST_RUN_KEY } from '../../domain/purge/tombstoneGc';
-import { getDirtyDrawingIds, installDirtyDrawingsSource, cleanDrawingsSource } from '../../stores/dirty-drawings';
+import { createDirtyDrawingsStore } from '../../domain/drawing-close';
 import type { DrawingWindowMirror } from '../../feature/drawing-windows';
 import { initTextResource } from '../../locales';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
@@ -26,7 +26,6 @@ afterEach(async () => {
     expect(fs.readdirSync(path.join(host.dataDir, 'backups')).filter((name) => name.endsWith('.db'))).toHaveLength(1);
     expect(host.adapter('main').getSetting(TOMBSTONE_GC_LAST_RUN_KEY)).not.toBeNull();
   }, POLL);
-  installDirtyDrawingsSource(cleanDrawingsSource);
   vi.restoreAllMocks();
 });
 
@@ -35,7 +34,8 @@ type Step = keyof MainBootParts['scans'] | 'tracker' | 'remote' | 'clickProbe' |
 /** Fakes of every part, each writing its step to `steps`; `overrides` replaces some of them. */
 function fakeParts(overrides: { scans?: Partial<MainBootParts['scans']>; reconcile?: () => Promise<number>; stores?: StoreStep[] } = {}) {
   const steps: Step[] = [];
-  const dirty: ReadonlySet<string> = new Set(['d7']);
+  const dirty = createDirtyDrawingsStore();
+  dirty.setDrawingDirty('d7', true);
   const tracker: DrawingWindowTracker = {
     kind: 'drawing-window-tracker',
     mirror: {} as DrawingWindowMirror,
@@ -58,7 +58,7 @@ function fakeParts(overrides: { scans?: Partial<MainBootParts['scans']>; reconci
     },
     drawingsDir: async () => null,
     promptHost: null,
-    dirtyDrawings: { getDirtyIds: () => dirty, subscribe: () => () => {} },
+    dirtyDrawings: dirty,
     wrap: (children) => children,
   };
   const scan = (name: keyof MainBootParts['scans']) => async () => {
@@ -123,7 +123,7 @@ describe('the main window boot', () => {
     expect(boot.drawings).toBe(runtime);
     expect(boot.isEvictable).toBe(tracker.isEvictable);
     expect(boot.stores.map((store) => store.name)).toEqual(['tags', 'chips', 'tasks']);
-    expect([...getDirtyDrawingIds()]).toEqual(['d7']);
+    expect([...boot.drawings.dirtyDrawings.getState().dirtyIds]).toEqual(['d7']);
   });
 
   it.each([

@@ -8,7 +8,6 @@ import { purgeRemovedBackdrop } from '../../domain/drawings';
 import { runMigrations } from '../../domain/migrations';
 import { runTombstoneGcIfDue } from '../../domain/purge';
 import { createNotesStore, type NotesStore } from '../../stores/notes-store';
-import { installDirtyDrawingsSource } from '../../stores/dirty-drawings';
 import { emitWindowPresence, openNoteWindow, openQuickNoteWindow, windowLabelOf, type WindowEviction } from '../../feature/windows';
 import { i18n } from '../../locales';
 import type { PlatformAdapter } from '../../platform/adapter';
@@ -74,8 +73,6 @@ export async function runMainBoot(parts: MainBootParts): Promise<MainBootResult>
   const deviceId = getDeviceId(adapter);
   const remoteWindows = parts.createRemoteWindows(tracker);
   const drawings = await parts.createDrawingsRuntime(adapter, remoteWindows);
-  // Tab pills and the panel eviction follow the runtime's unsaved drawings.
-  installDirtyDrawingsSource(drawings.dirtyDrawings);
   try {
     await scans.orphanDraftFiles(adapter);
   } catch (err) {

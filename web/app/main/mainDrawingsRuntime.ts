@@ -54,10 +54,7 @@ function bootDrawingsRuntime(adapter: PlatformAdapter, runtime: DrawingRuntime, 
       }),
     drawingsDir: runtime.drawingsDir,
     promptHost: createElement(DrawingClosePromptHost, { runtime }),
-    dirtyDrawings: {
-      getDirtyIds: () => runtime.dirtyStore.getState().dirtyIds,
-      subscribe: (listener) => runtime.dirtyStore.subscribe(listener),
-    },
+    dirtyDrawings: runtime.dirtyStore,
     wrap: (children: ReactNode) => createElement(DrawingsStoreProvider, { runtime }, createElement(Fragment, null, children)),
   };
 }

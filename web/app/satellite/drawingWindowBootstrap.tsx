@@ -17,6 +17,7 @@ import {
   type GoneWindowRuntime,
 } from '../../feature/drawing-windows';
 import { emitWindowPresence, openNoteWindow, windowLabelOf, type DrawingHandoff, type WindowEviction } from '../../feature/windows';
+import { DirtyDrawingsStoreProvider } from '../../stores/dirty-drawings';
 import { createDrawingRuntime, DrawingsStoreProvider, type DrawingRuntime } from '../../stores/drawings-store';
 import { createNotesStore, type NotesStore } from '../../stores/notes-store';
 import { DrawingClosePromptHost } from '../../components/drawing-close';
@@ -142,6 +143,10 @@ export async function bootstrapDrawingWindow(
   const context = { adapter, deviceId, notesStore };
   const stores = [
     { name: 'drawings', wrap: (children: React.ReactNode) => <DrawingsStoreProvider runtime={runtime}>{children}</DrawingsStoreProvider> },
+    {
+      name: 'dirty drawings',
+      wrap: (children: React.ReactNode) => <DirtyDrawingsStoreProvider store={runtime.dirtyStore}>{children}</DirtyDrawingsStoreProvider>,
+    },
     ...(await createTagsStoreStep(context)),
   ];
 

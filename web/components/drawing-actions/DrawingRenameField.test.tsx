@@ -1,47 +1,34 @@
 // @vitest-environment jsdom
 import { MantineProvider } from '@mantine/core';
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import { act, cleanup, render as renderView } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DrawingsStoreProvider, type DrawingRuntime } from '../../stores/drawings-store';
 import { installMantineTestShims } from '../kit/mantineTestShims';
 import { DrawingRenameField, type DrawingRenameFieldProps } from './DrawingRenameField';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root;
-let container: HTMLElement;
 let renameDrawing: ReturnType<typeof vi.fn<(id: string, title: string) => Promise<void>>>;
 
 beforeAll(installMantineTestShims);
 
 beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
   renameDrawing = vi.fn<(id: string, title: string) => Promise<void>>(async () => {});
 });
 
-afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
-});
+afterEach(cleanup);
 
 function render(props: Partial<DrawingRenameFieldProps> = {}) {
   const state = { drawingsById: new Map([['d1', { id: 'd1', title: 'Stored title' }]]) };
   const runtime = { drawingsStore: { getState: () => state, subscribe: () => () => {}, renameDrawing } } as unknown as DrawingRuntime;
   const onPageKey = vi.fn();
   const onRowClick = vi.fn();
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <DrawingsStoreProvider runtime={runtime}>
-          <div onKeyDown={onPageKey} onClick={onRowClick}>
-            <DrawingRenameField drawingId="d1" {...props} />
-          </div>
-        </DrawingsStoreProvider>
-      </MantineProvider>,
-    ),
+  const { container } = renderView(
+    <MantineProvider>
+      <DrawingsStoreProvider runtime={runtime}>
+        <div onKeyDown={onPageKey} onClick={onRowClick}>
+          <DrawingRenameField drawingId="d1" {...props} />
+        </div>
+      </DrawingsStoreProvider>
+    </MantineProvider>,
   );
   return { input: container.querySelector<HTMLInputElement>('input[data-drawing-rename]')!, onPageKey, onRowClick };
 }

@@ -1,19 +1,14 @@
 // @vitest-environment jsdom
+import { act, cleanup, render } from '@testing-library/react';
 import { MantineProvider } from '@mantine/core';
 import { ModalsProvider } from '@mantine/modals';
 import i18next, { type TFunction } from 'i18next';
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { translationResources } from '../../locales';
 import { installMantineTestShims } from '../kit/mantineTestShims';
 import { heldRemoveDrawings } from './confirmRemoveDrawings';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
 const i18n = i18next.createInstance();
-let root: Root;
-let container: HTMLElement;
 
 beforeAll(async () => {
   installMantineTestShims();
@@ -21,32 +16,23 @@ beforeAll(async () => {
 });
 
 beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <ModalsProvider modalProps={{ transitionProps: { duration: 0 } }}>{null}</ModalsProvider>
-      </MantineProvider>,
-    ),
+  render(
+    <MantineProvider>
+      <ModalsProvider modalProps={{ transitionProps: { duration: 0 } }}>{null}</ModalsProvider>
+    </MantineProvider>,
   );
 });
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
   document.body.innerHTML = '';
 });
 
 const dialog = () => document.querySelector<HTMLElement>('[role="dialog"]');
 const confirmButton = () => document.querySelector<HTMLButtonElement>('[data-pending-confirm]')!;
 
-async function settle(): Promise<void> {
-  await act(async () => {
-    await new Promise((resolve) => setTimeout(resolve, 0));
-  });
-}
+/** Waits until the dialog shows its confirm button. */
+const opened = () => vi.waitFor(() => expect(document.querySelector('[data-pending-confirm]')).not.toBeNull());
 
 function ask(language: string, count: number, mode: 'trash' | 'forever' = 'trash') {
   const t = i18n.getFixedT(language) as TFunction;
@@ -68,14 +54,12 @@ describe('the held confirmation of removing drawings', () => {
     ['en', 3, 'trash', 'Delete 3 drawings?'],
   ] as const)('%s, %i drawings to the %s: "%s"', async (language, count, mode, title) => {
     ask(language, count, mode);
-    await settle();
-    expect(dialog()?.textContent).toContain(title);
+    await vi.waitFor(() => expect(dialog()?.textContent).toContain(title));
   });
 
   it('uses the single body for one drawing and the plural one for several', async () => {
     ask('en', 1);
-    await settle();
-    expect(dialog()?.textContent).toContain('The drawing will move to Trash');
+    await vi.waitFor(() => expect(dialog()?.textContent).toContain('The drawing will move to Trash'));
   });
 
   it('removes only the drawings still shown, in their order, and closes', async () => {
@@ -85,12 +69,11 @@ describe('the held confirmation of removing drawings', () => {
     act(() => {
       heldRemoveDrawings(t, { mode: 'trash', ids: ['c', 'b', 'a'], shownIds: () => shown, run });
     });
-    await settle();
+    await opened();
     // "b" was purged in another window meanwhile.
     shown = ['a', 'c'];
     await act(async () => confirmButton().click());
-    await settle();
-    expect(run).toHaveBeenCalledWith(['c', 'a'], expect.anything());
+    await vi.waitFor(() => expect(run).toHaveBeenCalledWith(['c', 'a'], expect.anything()));
     await vi.waitFor(() => expect(dialog()).toBeNull());
   });
 
@@ -101,10 +84,9 @@ describe('the held confirmation of removing drawings', () => {
     act(() => {
       heldRemoveDrawings(t, { mode: 'forever', ids: ['a', 'b'], shownIds: () => ['a', 'b'], run });
     });
-    await settle();
+    await opened();
     await act(async () => confirmButton().click());
-    await settle();
-    expect(dialog()?.textContent).toContain('The action failed — please try again.');
+    await vi.waitFor(() => expect(dialog()?.textContent).toContain('The action failed — please try again.'));
     error.mockRestore();
   });
 });

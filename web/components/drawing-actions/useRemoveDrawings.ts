@@ -1,6 +1,7 @@
 import { useCallback } from 'react';
 import { removeDrawings, type DrawingRemovalMode } from '../../feature/drawing-actions';
-import { useDirtyDrawingsStoreApi, useDrawingSaveRegistry, useDrawingsStoreApi } from '../../stores/drawings-store';
+import { useDirtyDrawingsStoreApi } from '../../stores/dirty-drawings';
+import { useDrawingSaveRegistry, useDrawingsStoreApi } from '../../stores/drawings-store';
 import { useNotesStoreApi } from '../../stores/notes-store';
 
 /**

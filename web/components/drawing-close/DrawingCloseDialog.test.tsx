@@ -2,37 +2,25 @@
 // The close dialog: its buttons per kind (save only when offered), the names with the in-window
 // mark, the lines about drawings that cannot be saved, and "cancel" for any other way out.
 
+import { act, cleanup, render } from '@testing-library/react';
 import { MantineProvider } from '@mantine/core';
 import i18next from 'i18next';
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { I18nextProvider } from 'react-i18next';
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { closeDialogLines, type DialogNameSources, type DrawingPrompt } from '../../domain/drawing-close';
 import { translationResources } from '../../locales';
 import { installMantineTestShims } from '../kit/mantineTestShims';
 import { DrawingCloseDialog } from './DrawingCloseDialog';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
 const i18n = i18next.createInstance();
-let root: Root;
-let container: HTMLElement;
 
 beforeAll(async () => {
   installMantineTestShims();
   await i18n.init({ ...translationResources, lng: 'en' });
 });
 
-beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-});
-
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
   document.body.innerHTML = '';
 });
 
@@ -47,14 +35,12 @@ const sources: DialogNameSources = {
 const texts = { untitled: 'Drawing', inWindowMark: '(in a window)' };
 
 function show(prompt: DrawingPrompt, onAnswer = vi.fn()) {
-  act(() =>
-    root.render(
-      <I18nextProvider i18n={i18n}>
-        <MantineProvider>
-          <DrawingCloseDialog prompt={prompt} lines={closeDialogLines(prompt, sources, texts)} onAnswer={onAnswer} />
-        </MantineProvider>
-      </I18nextProvider>,
-    ),
+  render(
+    <I18nextProvider i18n={i18n}>
+      <MantineProvider>
+        <DrawingCloseDialog prompt={prompt} lines={closeDialogLines(prompt, sources, texts)} onAnswer={onAnswer} />
+      </MantineProvider>
+    </I18nextProvider>,
   );
   return onAnswer;
 }

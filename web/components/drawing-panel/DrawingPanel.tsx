@@ -7,13 +7,8 @@ import { exportDrawingToFile, hasDraftChanges, setDraftBackdrop, toAnnotation, t
 import { copyDrawingToClipboard, reportDrawingFailureFor } from '../../feature/drawing-actions';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
-import {
-  selectDrawing,
-  useDirtyDrawingsStoreApi,
-  useDrawingSaveRegistry,
-  useDrawingsRuntime,
-  useDrawingsStore,
-} from '../../stores/drawings-store';
+import { selectDrawing, useDrawingSaveRegistry, useDrawingsRuntime, useDrawingsStore } from '../../stores/drawings-store';
+import { useDirtyDrawingsStoreApi } from '../../stores/dirty-drawings';
 import { useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
 import { AnnotationCanvas, useUndoStack } from '../annotation';
 import { drawingExportOptions } from '../drawing-actions/drawingExportOptions';

@@ -1,16 +1,13 @@
 // @vitest-environment jsdom
 import { MantineProvider } from '@mantine/core';
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, render as renderView, type RenderResult } from '@testing-library/react';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { installMantineTestShims } from '../kit/mantineTestShims';
 import type { DrawingZoom } from './useDrawingZoom';
 import { ZoomMenu } from './ZoomMenu';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root;
-let container: HTMLElement;
+/** The menu on screen: the first render mounts it, the later ones give it a new zoom. */
+let view: RenderResult | null = null;
 let zoom: DrawingZoom;
 let setPercent: ReturnType<typeof vi.fn<(percent: number) => void>>;
 let applyFit: ReturnType<typeof vi.fn<() => void>>;
@@ -21,24 +18,18 @@ function render(value: number | null, fit = false) {
   setPercent = vi.fn<(percent: number) => void>();
   applyFit = vi.fn<() => void>();
   zoom = { zoom: value, fit, request: vi.fn(), setPercent, applyFit };
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <ZoomMenu zoom={zoom} />
-      </MantineProvider>,
-    ),
+  const ui = (
+    <MantineProvider>
+      <ZoomMenu zoom={zoom} />
+    </MantineProvider>
   );
+  if (view === null) view = renderView(ui);
+  else view.rerender(ui);
 }
 
-beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-});
-
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
+  view = null;
   document.body.innerHTML = '';
 });
 

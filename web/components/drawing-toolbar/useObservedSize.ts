@@ -8,7 +8,8 @@ export interface ObservedSize {
 /**
  * The size of an element from one resize observer, through a ref callback. `box` "content" reads
  * the content box, "border" the border box. Zero sizes are ignored, so a hidden panel keeps the
- * size it last had.
+ * size it last had. Not the library's `useResizeObserver`, which reports a hidden panel's zero size
+ * and every size a frame late.
  */
 export function useObservedSize(
   box: 'content' | 'border',

@@ -2,9 +2,9 @@
 // A gallery card against the real host: its title (the view's label for a blank one), its corner
 // marks only when it has any, activation by click and by plain Enter or Space, and its picture read
 // once the gallery stands still.
+import { act, cleanup, render, type RenderResult } from '@testing-library/react';
 import { MantineProvider } from '@mantine/core';
-import { act, type KeyboardEvent, type MouseEvent } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import type { KeyboardEvent, MouseEvent } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cardThumbnail, createThumbnailQueue, readThumbnailVersions, type Drawing } from '../../domain/drawings';
 import { napiCanvasServices } from '../../domain/drawings/render/testing/napiCanvasServices';
@@ -16,8 +16,6 @@ import { installMantineTestShims } from '../kit/mantineTestShims';
 import { DrawingCard } from './DrawingCard';
 import type { DrawingCardContext } from './drawingCardContext';
 import type { StartGate } from './scrollSettle';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
 /** A gate opened by the test, in place of the gallery coming to rest. */
 class HeldGate implements StartGate {
@@ -37,8 +35,7 @@ const host = setUpSqlHost();
 let main: HostAdapter;
 let stored: Drawing;
 let version: number;
-let root: Root;
-let container: HTMLElement;
+let view: RenderResult;
 let onActivate: ReturnType<typeof vi.fn<(id: string, event: MouseEvent | KeyboardEvent) => void>>;
 
 function contextFor(drawing: Drawing, windowed = false): DrawingCardContext {
@@ -63,19 +60,17 @@ function contextFor(drawing: Drawing, windowed = false): DrawingCardContext {
 }
 
 function mount(drawing: Drawing, gate: StartGate, windowed = false) {
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <PlatformAdapterProvider adapter={main}>
-          <DrawingCard id={drawing.id} width={240} height={160} context={contextFor(drawing, windowed)} gate={gate} />
-        </PlatformAdapterProvider>
-      </MantineProvider>,
-    ),
+  view = render(
+    <MantineProvider>
+      <PlatformAdapterProvider adapter={main}>
+        <DrawingCard id={drawing.id} width={240} height={160} context={contextFor(drawing, windowed)} gate={gate} />
+      </PlatformAdapterProvider>
+    </MantineProvider>,
   );
 }
 
-const card = () => container.querySelector<HTMLButtonElement>('[data-drawing-card]')!;
-const marks = () => [...container.querySelectorAll('.cornerBadge')].map((badge) => badge.className.replace(/.*cornerBadge-/, ''));
+const card = () => view.container.querySelector<HTMLButtonElement>('[data-drawing-card]')!;
+const marks = () => [...view.container.querySelectorAll('.cornerBadge')].map((badge) => badge.className.replace(/.*cornerBadge-/, ''));
 const roundTrip = () => act(async () => void (await readThumbnailVersions(main, [stored.id])));
 
 beforeAll(async () => {
@@ -89,13 +84,9 @@ beforeEach(() => {
   let next = 0;
   vi.stubGlobal('URL', Object.assign(URL, { createObjectURL: vi.fn(() => `blob:card-${(next += 1)}`), revokeObjectURL: vi.fn() }));
   onActivate = vi.fn<(id: string, event: MouseEvent | KeyboardEvent) => void>();
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
 });
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
   vi.unstubAllGlobals();
 });
 
@@ -116,10 +107,10 @@ describe('DrawingCard', () => {
     expect(card().tagName).toBe('BUTTON');
     expect(card().type).toBe('button');
     expect(card().getAttribute('aria-label')).toBe(label);
-    expect(container.querySelector('.drawingCardTitle')?.textContent).toBe(label);
+    expect(view.container.querySelector('.drawingCardTitle')?.textContent).toBe(label);
     expect(marks()).toEqual(shown);
     // A card without marks carries no marks element at all.
-    expect(container.querySelector('.drawingBadges') !== null).toBe(shown.length > 0);
+    expect(view.container.querySelector('.drawingBadges') !== null).toBe(shown.length > 0);
   });
 
   it.each([
@@ -145,11 +136,11 @@ describe('DrawingCard', () => {
     mount(stored, gate);
     await roundTrip();
     expect(card().getAttribute('data-thumb')).toBe('none');
-    expect(container.querySelector('img')).toBeNull();
+    expect(view.container.querySelector('img')).toBeNull();
 
     act(() => gate.open());
     for (let i = 0; i < 100 && card().getAttribute('data-thumb') !== 'ready'; i += 1) await roundTrip();
     expect(card().getAttribute('data-thumb')).toBe('ready');
-    expect(container.querySelector('img.drawingCardImage')?.getAttribute('src')).toMatch(/^blob:card-/);
+    expect(view.container.querySelector('img.drawingCardImage')?.getAttribute('src')).toMatch(/^blob:card-/);
   });
 });

@@ -15,13 +15,22 @@ import {
   type GalleryZoom,
 } from '../../domain/drawings-gallery';
 import type { Grouping, WeekStart } from '../../domain/notes-place';
+import { useElementWidth } from '../kit/useElementWidth';
 import { PeriodHeader } from '../list-place/PeriodHeader';
 import type { ScrollMemory } from '../list-place/useVirtualScroll';
 import { DrawingCard } from './DrawingCard';
 import type { DrawingCardContext } from './drawingCardContext';
 import { DrawingsVirtualList } from './DrawingsVirtualList';
-import { useGalleryWidth } from './useGalleryWidth';
 import { useScrollSettle } from './useScrollSettle';
+
+/** The custom property that reserves room at the right of a place's content. */
+const PAD_RIGHT = '--kelpa-content-pad-right';
+
+/** The width rows may fill: the container's width less its right padding property. */
+function usableWidth(element: HTMLElement): number {
+  const pad = Number.parseFloat(getComputedStyle(element).getPropertyValue(PAD_RIGHT));
+  return Math.max(0, element.clientWidth - (Number.isFinite(pad) ? pad : 0));
+}
 
 // Rows mounted beyond each edge of the view. A fast scroll jumps past them anyway and mounts a whole
 // new screen each frame, paying for every row mounted beyond it; one row is enough for a slow scroll
@@ -54,7 +63,7 @@ export function DrawingsGallery(props: DrawingsGalleryProps) {
   const { pinned, others, step, grouping, weekStart, context, emptyContent } = props;
   const { t } = useTranslation();
   const areaRef = useRef<HTMLDivElement | null>(null);
-  const width = useGalleryWidth(areaRef);
+  const width = useElementWidth(areaRef, usableWidth);
   // Cards the scroll only passes by read no thumbnail: their reads wait until the gallery stands still.
   const settle = useScrollSettle(areaRef);
   const target = GALLERY_ZOOM_TARGET[step];

@@ -1,8 +1,7 @@
 // @vitest-environment jsdom
 // A card's thumbnail against the real host: read at once without a gate; held back by a gate until
 // it opens (nothing read meanwhile); a card gone before the gate opens withdraws its read.
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import { act, cleanup, render, type RenderResult } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cardThumbnail, createThumbnailQueue, readThumbnailVersions, type Drawing } from '../../domain/drawings';
 import { napiCanvasServices } from '../../domain/drawings/render/testing/napiCanvasServices';
@@ -12,8 +11,6 @@ import type { HostAdapter } from '../../test/sqlhost';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
 import type { StartGate } from './scrollSettle';
 import { useCardThumbnail } from './useCardThumbnail';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
 /** A gate opened by the test, in place of the gallery coming to rest. */
 class HeldGate implements StartGate {
@@ -33,22 +30,18 @@ const host = setUpSqlHost();
 let main: HostAdapter;
 let drawing: Drawing;
 let version: number;
-let root: Root;
-let container: HTMLElement;
 
 function Probe({ gate }: { readonly gate?: StartGate }) {
   const thumb = useCardThumbnail(drawing, version, 'light', gate);
   return <span data-thumb={thumb.state} data-url={thumb.state === 'ready' ? thumb.url : undefined} />;
 }
 
-const shown = () => container.querySelector('[data-thumb]')?.getAttribute('data-thumb');
-const mount = (gate?: StartGate) =>
-  act(() =>
-    root.render(
-      <PlatformAdapterProvider adapter={main}>
-        <Probe gate={gate} />
-      </PlatformAdapterProvider>,
-    ),
+const shown = () => document.querySelector('[data-thumb]')?.getAttribute('data-thumb');
+const mount = (gate?: StartGate): RenderResult =>
+  render(
+    <PlatformAdapterProvider adapter={main}>
+      <Probe gate={gate} />
+    </PlatformAdapterProvider>,
   );
 const roundTrip = () => act(async () => void (await readThumbnailVersions(main, [drawing.id])));
 /** Long enough for a read through the host to come back. */
@@ -70,13 +63,9 @@ beforeAll(async () => {
 beforeEach(() => {
   let next = 0;
   vi.stubGlobal('URL', Object.assign(URL, { createObjectURL: vi.fn(() => `blob:card-${(next += 1)}`), revokeObjectURL: vi.fn() }));
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
 });
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
   vi.unstubAllGlobals();
 });
 
@@ -100,9 +89,9 @@ describe('useCardThumbnail', () => {
 
   it('withdraws the read of a card unmounted before the gate opens', async () => {
     const gate = new HeldGate();
-    mount(gate);
+    const card = mount(gate);
     expect(gate.waiting.size).toBe(1);
-    act(() => root.render(null));
+    card.unmount();
     expect(gate.waiting.size).toBe(0);
     gate.open();
     await hostRoundTrips();

@@ -1,16 +1,12 @@
 // @vitest-environment jsdom
 // Zoom input over the gallery: Ctrl+wheel deltas summed per animation frame with the remainder
 // carried, the zoom keys, and the cases that must leave the step alone.
-import { act, useRef, useState } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import { act, cleanup, render } from '@testing-library/react';
+import { useRef, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { GalleryZoom } from '../../domain/drawings-gallery';
 import { useGalleryZoomInput } from './useGalleryZoomInput';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root;
-let container: HTMLElement;
 let frames: FrameRequestCallback[];
 const steps: GalleryZoom[] = [];
 
@@ -33,13 +29,9 @@ beforeEach(() => {
   steps.length = 0;
   vi.stubGlobal('requestAnimationFrame', (cb: FrameRequestCallback) => frames.push(cb));
   vi.stubGlobal('cancelAnimationFrame', () => {});
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
 });
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
   vi.unstubAllGlobals();
 });
 
@@ -68,7 +60,7 @@ function press(target: Element, key: string, init: KeyboardEventInit = { ctrlKey
 
 describe('Ctrl+wheel over the gallery', () => {
   it('applies five -30 px events of one frame as one step larger and carries the rest', () => {
-    act(() => root.render(<Probe initial="medium" />));
+    render(<Probe initial="medium" />);
     const events = [1, 2, 3, 4, 5].map(() => wheel(-30));
     expect(events.every((e) => e.defaultPrevented)).toBe(true);
     expect(frames).toHaveLength(1);
@@ -85,10 +77,10 @@ describe('Ctrl+wheel over the gallery', () => {
   });
 
   it('leaves a wheel without Ctrl to the scroll, and does nothing outside gallery mode', () => {
-    act(() => root.render(<Probe initial="medium" />));
+    const { rerender } = render(<Probe initial="medium" />);
     expect(wheel(-300, false).defaultPrevented).toBe(false);
     expect(frames).toHaveLength(0);
-    act(() => root.render(<Probe initial="medium" active={false} />));
+    rerender(<Probe initial="medium" active={false} />);
     expect(wheel(-300).defaultPrevented).toBe(false);
     expect(steps).toEqual([]);
   });
@@ -96,7 +88,7 @@ describe('Ctrl+wheel over the gallery', () => {
 
 describe('zoom keys inside the view', () => {
   it('steps with Ctrl+= and Ctrl+-, returns with Ctrl+0, and stores nothing at the ends', () => {
-    act(() => root.render(<Probe initial="medium" />));
+    render(<Probe initial="medium" />);
     expect(press(probe(), '=').defaultPrevented).toBe(true);
     expect(press(probe(), '+').defaultPrevented).toBe(true);
     press(probe(), '0');
@@ -106,7 +98,7 @@ describe('zoom keys inside the view', () => {
   });
 
   it('ignores presses from a text field, with Alt, or without Ctrl', () => {
-    act(() => root.render(<Probe initial="medium" />));
+    render(<Probe initial="medium" />);
     expect(press(document.querySelector('[data-field]')!, '=').defaultPrevented).toBe(false);
     expect(press(probe(), '=', { ctrlKey: true, altKey: true }).defaultPrevented).toBe(false);
     expect(press(probe(), '=', {}).defaultPrevented).toBe(false);

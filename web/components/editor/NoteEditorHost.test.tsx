@@ -1,26 +1,17 @@
 // @vitest-environment jsdom
-import { act, createRef } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, render as renderView, type RenderResult } from '@testing-library/react';
+import { createRef } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { initTextResource } from '../../locales';
 import { holdingKeys, holdKeys } from '../kit/heldKeys';
 import { NoteEditorHost, type NoteEditorHandle, type NoteEditorHostProps } from './NoteEditorHost';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 initTextResource();
 
-let root: Root;
-let container: HTMLElement;
-
-beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-});
+let shown: RenderResult;
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
   holdKeys().cancel();
 });
 
@@ -31,7 +22,7 @@ function press(...keys: string[]) {
 
 function render(props: Partial<NoteEditorHostProps> & Pick<NoteEditorHostProps, 'onChange' | 'onBlur'>) {
   const handle = createRef<NoteEditorHandle>();
-  act(() => root.render(<NoteEditorHost ref={handle} noteId="n1" content={null} readOnly={false} visible {...props} />));
+  shown = renderView(<NoteEditorHost ref={handle} noteId="n1" content={null} readOnly={false} visible {...props} />);
   return handle;
 }
 
@@ -50,26 +41,22 @@ describe('NoteEditorHost', () => {
     const onChange = vi.fn();
     const handle = render({ content: null, onChange, onBlur: vi.fn() });
     expect(handle.current?.view?.state.readOnly).toBe(true);
-    act(() =>
-      root.render(
-        <NoteEditorHost
-          ref={handle}
-          noteId="n1"
-          content={'A long note\n' + 'x'.repeat(700)}
-          readOnly={false}
-          visible
-          onChange={onChange}
-          onBlur={vi.fn()}
-        />,
-      ),
+    shown.rerender(
+      <NoteEditorHost
+        ref={handle}
+        noteId="n1"
+        content={'A long note\n' + 'x'.repeat(700)}
+        readOnly={false}
+        visible
+        onChange={onChange}
+        onBlur={vi.fn()}
+      />,
     );
     expect(handle.current?.view?.state.doc.length).toBe(712);
     expect(handle.current?.view?.state.readOnly).toBe(false);
     // A later copy of the same note (say, from the list) does not replace what is there.
-    act(() =>
-      root.render(
-        <NoteEditorHost ref={handle} noteId="n1" content="A long note" readOnly={false} visible onChange={onChange} onBlur={vi.fn()} />,
-      ),
+    shown.rerender(
+      <NoteEditorHost ref={handle} noteId="n1" content="A long note" readOnly={false} visible onChange={onChange} onBlur={vi.fn()} />,
     );
     expect(handle.current?.view?.state.doc.length).toBe(712);
     expect(onChange).not.toHaveBeenCalled();
@@ -78,10 +65,8 @@ describe('NoteEditorHost', () => {
   it('a switch to another note replaces the text and saves nothing', () => {
     const onChange = vi.fn();
     const handle = render({ content: 'First\nbody', onChange, onBlur: vi.fn() });
-    act(() =>
-      root.render(
-        <NoteEditorHost ref={handle} noteId="n2" content={'Second\nother'} readOnly={false} visible onChange={onChange} onBlur={vi.fn()} />,
-      ),
+    shown.rerender(
+      <NoteEditorHost ref={handle} noteId="n2" content={'Second\nother'} readOnly={false} visible onChange={onChange} onBlur={vi.fn()} />,
     );
     expect(handle.current?.view?.state.doc.toString()).toBe('Second\nother');
     expect(onChange).not.toHaveBeenCalled();
@@ -112,7 +97,7 @@ describe('NoteEditorHost', () => {
     render({ content: 'Existing\nnote', onChange: vi.fn(), onBlur: vi.fn() });
     expect(holdingKeys()).toBe(true);
     holdKeys({ noteId: 'n2' });
-    act(() => root.render(<NoteEditorHost noteId="n2" content={'Not new'} readOnly={false} visible onChange={vi.fn()} onBlur={vi.fn()} />));
+    shown.rerender(<NoteEditorHost noteId="n2" content={'Not new'} readOnly={false} visible onChange={vi.fn()} onBlur={vi.fn()} />);
     expect(holdingKeys()).toBe(false);
   });
 

@@ -2,9 +2,8 @@
 // Saving a place's chips from the panel header: save as attaches the place to the new filter, save
 // commits the attached conditions; a failing save or save as reports itself and leaves the chips
 // as they were.
+import { act, cleanup, render } from '@testing-library/react';
 import { MantineProvider } from '@mantine/core';
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { SavedFilterConditions } from '../../feature/search-and-filters';
 import type { PlatformAdapter } from '../../platform/adapter';
@@ -18,8 +17,6 @@ import {
 } from '../../stores/saved-filters-store';
 import { installMantineTestShims } from '../kit/mantineTestShims';
 import { FilterPanelHeader } from './FilterPanelHeader';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
 const adapter = { getSetting: () => null } as unknown as PlatformAdapter;
 
@@ -56,45 +53,31 @@ function memoryStore(fail: { create?: boolean; save?: boolean }) {
   return { store, saved };
 }
 
-let root: Root;
-let container: HTMLElement;
 let errors: ReturnType<typeof vi.spyOn>;
 
 beforeAll(installMantineTestShims);
 beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
   errors = vi.spyOn(console, 'error').mockImplementation(() => {});
 });
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
   document.body.innerHTML = '';
   errors.mockRestore();
 });
 
 function show(chips: FilterChipsStore, store: SavedFiltersStore) {
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <PlatformAdapterProvider adapter={adapter}>
-          <SavedFiltersStoreProvider store={store}>
-            <FilterPanelHeader chipsStore={chips} offerSaving />
-          </SavedFiltersStoreProvider>
-        </PlatformAdapterProvider>
-      </MantineProvider>,
-    ),
+  render(
+    <MantineProvider>
+      <PlatformAdapterProvider adapter={adapter}>
+        <SavedFiltersStoreProvider store={store}>
+          <FilterPanelHeader chipsStore={chips} offerSaving />
+        </SavedFiltersStoreProvider>
+      </PlatformAdapterProvider>
+    </MantineProvider>,
   );
 }
 
 const button = (attribute: string) => document.querySelector<HTMLButtonElement>(`[${attribute}]`);
-
-async function settle(): Promise<void> {
-  await act(async () => {
-    await new Promise((resolve) => setTimeout(resolve, 0));
-  });
-}
 
 async function saveAs(name: string): Promise<void> {
   await act(async () => button('data-filter-save-as')!.click());
@@ -109,7 +92,6 @@ async function saveAs(name: string): Promise<void> {
     input.dispatchEvent(new Event('input', { bubbles: true }));
   });
   await act(async () => button('data-save-filter-confirm')!.click());
-  await settle();
 }
 
 /** The console tags of the failures logged (React's own warnings left out). */
@@ -126,9 +108,12 @@ describe('saving from the panel header', () => {
     const { store } = memoryStore({ create: failing });
     show(chips, store);
     await saveAs('Errands');
-    expect(chips.getState().attachedFilterId).toBe(attached);
+    // The write answers: the filter is attached, or its failure is logged.
+    await vi.waitFor(() => {
+      expect(chips.getState().attachedFilterId).toBe(attached);
+      expect(loggedTags()).toEqual(logged);
+    });
     expect(chips.getState().tagIds).toEqual(['t1']);
-    expect(loggedTags()).toEqual(logged);
     // The dialog closes only after a successful save.
     await vi.waitFor(() => expect(document.querySelector('[data-save-filter-name]') !== null).toBe(failing));
   });
@@ -155,8 +140,11 @@ describe('saving from the panel header', () => {
     show(chips, store);
     expect(document.querySelector('[data-filter-changed-dot]')).not.toBeNull();
     await act(async () => button('data-filter-save')!.click());
-    await settle();
-    expect(conditionsChanged(chips.getState())).toBe(changedAfter);
+    // The write answers: the filter is saved and unchanged, or its failure is logged.
+    await vi.waitFor(() => {
+      expect(conditionsChanged(chips.getState())).toBe(changedAfter);
+      expect(loggedTags()).toEqual(logged);
+    });
     expect(document.querySelector('[data-filter-changed-dot]') !== null).toBe(changedAfter);
     expect(saved.map((c) => c.colorKeys)).toEqual(failing ? [] : [['sky']]);
     expect(chips.getState().colorKeys).toEqual(['sky']);

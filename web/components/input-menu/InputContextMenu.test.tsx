@@ -1,16 +1,11 @@
 // @vitest-environment jsdom
+import { act, cleanup, render } from '@testing-library/react';
 import { MantineProvider } from '@mantine/core';
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installMantineTestShims } from '../kit/mantineTestShims';
 import { InputContextMenu } from './InputContextMenu';
 import { inputMenuEntries, menuFieldOf } from './inputMenuField';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root;
-let container: HTMLElement;
 const execCommand = vi.fn((_command: string) => true);
 
 beforeAll(() => {
@@ -21,29 +16,24 @@ beforeAll(() => {
 
 beforeEach(() => {
   execCommand.mockClear();
-  container = document.createElement('div');
-  container.innerHTML = `
+  const fields = document.createElement('div');
+  fields.innerHTML = `
     <input id="text" value="hello world" />
     <input id="locked" value="fixed" readonly />
     <input id="box" type="checkbox" />
     <textarea id="area">lines</textarea>
     <div class="cm-editor"><textarea id="code"></textarea></div>
     <p id="plain">text</p>`;
-  document.body.append(container);
-  const host = document.createElement('div');
-  document.body.append(host);
-  root = createRoot(host);
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <InputContextMenu />
-      </MantineProvider>,
-    ),
+  document.body.append(fields);
+  render(
+    <MantineProvider>
+      <InputContextMenu />
+    </MantineProvider>,
   );
 });
 
 afterEach(() => {
-  act(() => root.unmount());
+  cleanup();
   document.body.innerHTML = '';
 });
 

@@ -1,30 +1,18 @@
 // @vitest-environment jsdom
 import { MantineProvider } from '@mantine/core';
-import { act, useState } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, beforeEach, expect, it } from 'vitest';
+import { act, cleanup, render } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, beforeAll, expect, it } from 'vitest';
 import { actionEntries, faceOf, type ActionItemState } from '../../domain/selection';
 import { EntityActionMenu } from './EntityActionMenu';
 import { installMantineTestShims } from './mantineTestShims';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
 const ITEM: ActionItemState = { isPinned: false, isInSecondState: false, isDeleted: false, isOpenAsTab: false, noteId: null };
-
-let root: Root;
-let container: HTMLElement;
 
 beforeAll(installMantineTestShims);
 
-beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-});
-
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
   document.body.innerHTML = '';
 });
 
@@ -50,12 +38,10 @@ function Row({ log, action }: { readonly log: string[]; readonly action: () => v
 
 it('a chosen entry closes the menu once, then runs its action', () => {
   const log: string[] = [];
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <Row log={log} action={() => log.push('run')} />
-      </MantineProvider>,
-    ),
+  render(
+    <MantineProvider>
+      <Row log={log} action={() => log.push('run')} />
+    </MantineProvider>,
   );
   act(() => menuItem('pin')!.click());
   expect(log).toEqual(['close', 'run']);

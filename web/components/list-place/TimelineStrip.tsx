@@ -12,7 +12,7 @@ import {
 } from '../../domain/notes-place';
 import { Icon } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
-import { useElementWidth } from './useElementWidth';
+import { useElementWidth } from '../kit/useElementWidth';
 
 export interface TimelineStripProps {
   /** The period keys that hold unpinned notes. */

@@ -1,25 +1,15 @@
 // @vitest-environment jsdom
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useCloseOnScroll } from './useCloseOnScroll';
 import { touchMenuProps, useRowContextMenu, type RowMenuOpener } from './useRowContextMenu';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root;
-let container: HTMLElement;
-
 beforeEach(() => {
   vi.useFakeTimers();
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
 });
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
   vi.runAllTimers();
   vi.useRealTimers();
 });
@@ -48,7 +38,7 @@ function pointer(type: string, target: Element, init: { x: number; y: number; po
 describe('useRowContextMenu', () => {
   it('a right click opens the row menu at the pointer and keeps the web view menu away', () => {
     const opened: unknown[] = [];
-    act(() => root.render(<Rows onOpen={(id, x, y) => opened.push([id, x, y])} />));
+    render(<Rows onOpen={(id, x, y) => opened.push([id, x, y])} />);
     const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: 40, clientY: 70 });
     act(() => void document.getElementById('row-b')?.dispatchEvent(event));
     expect(opened).toEqual([['b', 40, 70]]);
@@ -57,7 +47,7 @@ describe('useRowContextMenu', () => {
 
   it('a touch held 250 ms opens the menu at the touch point and swallows the click that follows', () => {
     const opened: unknown[] = [];
-    act(() => root.render(<Rows onOpen={(id, x, y) => opened.push([id, x, y])} />));
+    render(<Rows onOpen={(id, x, y) => opened.push([id, x, y])} />);
     const row = document.getElementById('row-a') as HTMLElement;
     let clicks = 0;
     row.addEventListener('click', () => (clicks += 1));
@@ -71,7 +61,7 @@ describe('useRowContextMenu', () => {
 
   it('a touch that starts in a text input of a row opens nothing', () => {
     const opened: unknown[] = [];
-    act(() => root.render(<Rows onOpen={(id) => opened.push(id)} />));
+    render(<Rows onOpen={(id) => opened.push(id)} />);
     act(() => void pointer('pointerdown', document.getElementById('input-a') as HTMLElement, { x: 0, y: 0 }));
     act(() => void vi.advanceTimersByTime(1000));
     expect(opened).toEqual([]);
@@ -92,7 +82,7 @@ describe('useCloseOnScroll', () => {
     const onClose = vi.fn();
     const list = document.createElement('div');
     document.body.append(list);
-    act(() => root.render(<Menu onClose={onClose} />));
+    render(<Menu onClose={onClose} />);
     document.getElementById('inside')?.dispatchEvent(new Event('scroll'));
     document.getElementById('inside')?.dispatchEvent(new WheelEvent('wheel', { bubbles: true }));
     expect(onClose).not.toHaveBeenCalled();

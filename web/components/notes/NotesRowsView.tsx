@@ -16,7 +16,7 @@ import { NoteItem } from './NoteItem';
 import { PeriodHeader } from '../list-place/PeriodHeader';
 import { PinnedBlock } from '../list-place/PinnedBlock';
 import { SortableNote } from './SortableNote';
-import { useElementWidth } from '../list-place/useElementWidth';
+import { useElementWidth } from '../kit/useElementWidth';
 import { useVirtualScroll, type ScrollMemory } from '../list-place/useVirtualScroll';
 
 /** Grid rows: estimated 260 px, 16 px below each card row, 4 rows of overscan. */

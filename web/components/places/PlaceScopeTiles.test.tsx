@@ -1,27 +1,19 @@
 // @vitest-environment jsdom
 import { MantineProvider } from '@mantine/core';
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, beforeEach, expect, it, vi } from 'vitest';
+import { act, cleanup, render as renderView, waitFor, type RenderResult } from '@testing-library/react';
+import { afterEach, beforeAll, expect, it, vi } from 'vitest';
 import { installMantineTestShims } from '../kit/mantineTestShims';
 import type { FacetKind } from '../../domain/selection';
 import { PlaceScopeTiles, type PlaceScopeTilesProps } from './PlaceScopeTiles';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root;
-let container: HTMLElement;
+/** The dialog on screen: the first render mounts it, the later ones give it new props. */
+let view: RenderResult | null = null;
 
 beforeAll(installMantineTestShims);
 
-beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-});
-
 afterEach(() => {
-  act(() => root.unmount());
+  cleanup();
+  view = null;
   document.body.innerHTML = '';
 });
 
@@ -43,19 +35,18 @@ function render(over: Partial<PlaceScopeTilesProps> = {}) {
     onConfirm: vi.fn(async () => {}),
     ...over,
   };
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <PlaceScopeTiles {...props} />
-      </MantineProvider>,
-    ),
+  const ui = (
+    <MantineProvider>
+      <PlaceScopeTiles {...props} />
+    </MantineProvider>
   );
+  if (view === null) view = renderView(ui);
+  else view.rerender(ui);
   return props;
 }
 
 const tile = (kind: FacetKind) => document.querySelector<HTMLButtonElement>(`[data-place-scope-tile="${kind}"]`)!;
 const confirm = () => document.querySelector<HTMLButtonElement>('[data-pending-confirm]')!;
-const settle = () => act(async () => new Promise((resolve) => setTimeout(resolve, 0)));
 
 it('starts with every tile that holds something selected and counts them in the confirm label', () => {
   render();
@@ -76,17 +67,17 @@ it('confirms with the selected kinds and closes on success', async () => {
   const props = render();
   act(() => tile('note').click());
   await act(async () => confirm().click());
-  await settle();
+  await waitFor(() => expect(props.onClose).toHaveBeenCalled());
   expect(props.onConfirm).toHaveBeenCalledWith(new Set(['task']));
-  expect(props.onClose).toHaveBeenCalled();
 });
 
 it('a failed action keeps the modal open with the failure text', async () => {
   vi.spyOn(console, 'error').mockImplementation(() => {});
   const props = render({ onConfirm: vi.fn(async () => Promise.reject(new Error('tasks broke'))) });
   await act(async () => confirm().click());
-  await settle();
-  expect(document.querySelector('[data-pending-confirm-error]')?.textContent).toBe('Failed to clear: Tasks — please try again.');
+  await waitFor(() =>
+    expect(document.querySelector('[data-pending-confirm-error]')?.textContent).toBe('Failed to clear: Tasks — please try again.'),
+  );
   expect(props.onClose).not.toHaveBeenCalled();
 });
 
@@ -100,10 +91,8 @@ it('keeps the counts of the confirm while the action empties what they counted, 
   const shown = () => [tile('note').getAttribute('aria-label'), tile('task').getAttribute('aria-label'), confirm().textContent];
   expect(shown()).toEqual(['Notes: 2', 'Tasks: 3', 'Delete (5)']);
   await act(async () => finish());
-  await settle();
-  expect(props.onClose).toHaveBeenCalled();
+  await waitFor(() => expect(props.onClose).toHaveBeenCalled());
   render({ ...props, tiles: emptied, opened: false });
   render({ ...props, tiles: [{ entity: 'note', glyph: 1, label: 'Notes', count: 4 }, ...emptied.slice(1)], opened: true });
-  await settle();
-  expect(tile('note').getAttribute('aria-label')).toBe('Notes: 4');
+  await waitFor(() => expect(tile('note').getAttribute('aria-label')).toBe('Notes: 4'));
 });

@@ -1,24 +1,13 @@
 // @vitest-environment jsdom
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, render as renderView, type RenderResult } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { useMultiselect, type Multiselect, type MultiselectOptions } from './useMultiselect';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root;
-let container: HTMLElement;
+let view: RenderResult;
 let current: Multiselect;
 
-beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-});
-
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
 });
 
 function Probe(props: MultiselectOptions) {
@@ -38,7 +27,7 @@ function render(over: Partial<MultiselectOptions> = {}, onPlain = vi.fn()) {
     rows: ORDER,
     ...over,
   };
-  act(() => root.render(<Probe {...props} />));
+  view = renderView(<Probe {...props} />);
   return { props, onPlain };
 }
 
@@ -79,16 +68,16 @@ describe('useMultiselect in the notes place', () => {
   it('ends when the search key changes', () => {
     const { props } = render();
     click('a', { ctrlKey: true });
-    act(() => root.render(<Probe {...props} resetKey="k2" />));
+    view.rerender(<Probe {...props} resetKey="k2" />);
     expect(current.selectionMode).toBe(false);
   });
 
   it('ends when the listed ids change while selecting, not when they come back in another order', () => {
     const { props } = render();
     click('a', { ctrlKey: true });
-    act(() => root.render(<Probe {...props} rows={[...ORDER].reverse()} />));
+    view.rerender(<Probe {...props} rows={[...ORDER].reverse()} />);
     expect(current.selectionMode).toBe(true);
-    act(() => root.render(<Probe {...props} rows={['p1', 'a', 'b']} />));
+    view.rerender(<Probe {...props} rows={['p1', 'a', 'b']} />);
     expect(current.selectionMode).toBe(false);
   });
 

@@ -7,7 +7,11 @@ export interface ElementSize {
 
 const UNMEASURED: ElementSize = { width: 0, height: 0 };
 
-/** The content-box size of the element, observed; 0 x 0 until the first measurement. */
+/**
+ * The content-box size of the element, observed; 0 x 0 until the first measurement. Not the
+ * library's `useElementSize`: the shell lays out from this size, which must be there before the first
+ * paint, where the library's arrives a frame later.
+ */
 export function useElementSize(ref: RefObject<HTMLElement | null>): ElementSize {
   const [size, setSize] = useState<ElementSize>(UNMEASURED);
   useLayoutEffect(() => {

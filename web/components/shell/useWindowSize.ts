@@ -14,7 +14,8 @@ function readWindowSize(): WindowSize {
 
 /**
  * The window's inner size (0 when unknown), measured once before the first paint and again on
- * every resize and orientation change; an unchanged size keeps the previous value.
+ * every resize and orientation change; an unchanged size keeps the previous value. Not the library's
+ * `useViewportSize`, which measures after the first paint: the shell would show its narrow layout first.
  */
 export function useWindowSize(): WindowSize {
   const [size, setSize] = useState<WindowSize>(UNKNOWN);

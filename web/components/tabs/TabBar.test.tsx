@@ -1,34 +1,23 @@
 // @vitest-environment jsdom
 import { MantineProvider } from '@mantine/core';
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, beforeEach, expect, it } from 'vitest';
+import { act, cleanup, render as renderView, screen } from '@testing-library/react';
+import { afterEach, beforeAll, expect, it } from 'vitest';
+import { createDirtyDrawingsStore, type DirtyDrawingsStore } from '../../domain/drawing-close';
 import { ws } from '../../domain/workspace/testWorkspace';
 import type { Workspace } from '../../domain/workspace';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { PlatformAdapterProvider } from '../../platform/adapter';
 import { WindowEvictionProvider } from '../../feature/windows';
-import { cleanDrawingsSource, installDirtyDrawingsSource } from '../../stores/dirty-drawings';
+import { DirtyDrawingsStoreProvider } from '../../stores/dirty-drawings';
 import { NotesStoreProvider, type NotesStore, type NoteTitle } from '../../stores/notes-store';
 import { installMantineTestShims } from '../kit/mantineTestShims';
 import { TabBar } from './TabBar';
 import { TabDragContext } from './TabDragContext';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root;
-let container: HTMLElement;
-
 beforeAll(installMantineTestShims);
-beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-});
 afterEach(() => {
-  act(() => root.unmount());
+  cleanup();
   document.body.innerHTML = '';
-  installDirtyDrawingsSource(cleanDrawingsSource);
 });
 
 const titled = (id: string, title: string | null): NoteTitle => ({ id, title, color: 'default', createdAt: 0, updatedAt: 0 });
@@ -68,35 +57,40 @@ const adapter = {
   onSettingChanged: () => () => {},
 } as unknown as PlatformAdapter;
 
-function render(workspace: Workspace, noteTitles: NoteTitle[] = [], cachedTitles: Record<string, string> = {}) {
+function render(
+  workspace: Workspace,
+  noteTitles: NoteTitle[] = [],
+  cachedTitles: Record<string, string> = {},
+  dirty: DirtyDrawingsStore = createDirtyDrawingsStore(),
+) {
   const fake = fakeStore(workspace, noteTitles, cachedTitles);
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <PlatformAdapterProvider adapter={adapter}>
-          <WindowEvictionProvider value={() => true}>
-            <NotesStoreProvider store={fake.store}>
+  const view = renderView(
+    <MantineProvider>
+      <PlatformAdapterProvider adapter={adapter}>
+        <WindowEvictionProvider value={() => true}>
+          <NotesStoreProvider store={fake.store}>
+            <DirtyDrawingsStoreProvider store={dirty}>
               <TabDragContext isWide>
                 <TabBar groupId="g1" isWide />
               </TabDragContext>
-            </NotesStoreProvider>
-          </WindowEvictionProvider>
-        </PlatformAdapterProvider>
-      </MantineProvider>,
-    ),
+            </DirtyDrawingsStoreProvider>
+          </NotesStoreProvider>
+        </WindowEvictionProvider>
+      </PlatformAdapterProvider>
+    </MantineProvider>,
   );
-  return fake;
+  return { ...fake, unmount: view.unmount };
 }
 
 const pill = (key: string) => document.querySelector<HTMLElement>(`[data-tab-key="${key}"]`)!;
 const labels = () => [...document.querySelectorAll('.tabPill')].map((p) => p.querySelector('.tabPillLabel')?.textContent);
 const mouse = (target: HTMLElement, type: string, button = 0) =>
   act(() => void target.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, button })));
-const settle = () => act(async () => await new Promise((resolve) => setTimeout(resolve, 0)));
 
 it('labels note pills from the title list, else the cached note, else as untitled; drawings by their title', async () => {
   render(ws([{ id: 'g1', tabs: ['A', 'B', 'C', 'd:S', 'd:T'], active: 'B', preview: 'C' }]), [titled('A', 'Groceries')], { B: 'Cached' });
-  await settle();
+  // The drawing's title arrives from the database.
+  await screen.findByText('Sketch');
   expect(labels()).toEqual(['Groceries', 'Cached', 'editor.untitled', 'Sketch', 'drawingPanel.untitled']);
   const strip = document.querySelector('[role="tablist"]')!;
   expect(strip.getAttribute('aria-label')).toBe('actions.tabStrip');
@@ -123,27 +117,19 @@ it('activates on click and Enter, pins only a preview on double click, closes on
 });
 
 it('shows the unsaved marker of a drawing only while it is dirty', () => {
-  let dirty: ReadonlySet<string> = new Set(['S']);
-  const listeners = new Set<() => void>();
-  installDirtyDrawingsSource({
-    getDirtyIds: () => dirty,
-    subscribe: (listener) => {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-  });
-  render(ws([{ id: 'g1', tabs: ['d:S', 'd:T'] }]));
+  const dirty = createDirtyDrawingsStore();
+  dirty.setDrawingDirty('S', true);
+  render(ws([{ id: 'g1', tabs: ['d:S', 'd:T'] }]), [], {}, dirty);
   const marker = (key: string) => pill(key).querySelector('.tabPillUnsaved')?.getAttribute('aria-label') ?? null;
   expect([marker('drawing:S'), marker('drawing:T')]).toEqual(['drawingClose.unsavedMarker', null]);
-  dirty = new Set();
-  act(() => listeners.forEach((listener) => listener()));
+  act(() => dirty.setDrawingDirty('S', false));
   expect(marker('drawing:S')).toBeNull();
 });
 
 it('keeps the note titles loaded while the strip is shown', () => {
-  const { calls } = render(ws([{ id: 'g1', tabs: ['A'] }]));
+  const { calls, unmount } = render(ws([{ id: 'g1', tabs: ['A'] }]));
   expect(calls.filter((c) => c.endsWith('NoteTitles'))).toEqual(['acquireNoteTitles']);
-  act(() => root.render(<></>));
+  unmount();
   expect(calls.filter((c) => c.endsWith('NoteTitles'))).toEqual(['acquireNoteTitles', 'releaseNoteTitles']);
 });
 

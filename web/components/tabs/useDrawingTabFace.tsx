@@ -1,6 +1,6 @@
 import type { CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useDirtyDrawingIds } from '../../stores/dirty-drawings';
+import { useDirtyDrawingsStore } from '../../stores/dirty-drawings';
 import { tooltipProps } from '../../platform/theme';
 import { GLYPHS } from '../kit/icons';
 import type { TabFace } from './tabFace';
@@ -12,7 +12,7 @@ const GLYPH_STYLE = { '--kelpa-ms-size': '12px', '--kelpa-ms-wght': 450 } as CSS
 export function useDrawingTabFace(id: string): TabFace {
   const { t } = useTranslation();
   const title = useDrawingTitle(id);
-  const dirty = useDirtyDrawingIds().has(id);
+  const dirty = useDirtyDrawingsStore((state) => state.dirtyIds.has(id));
   const marker = t('drawingClose.unsavedMarker');
   return {
     label: title ?? t('drawingPanel.untitled'),

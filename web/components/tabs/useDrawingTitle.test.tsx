@@ -2,9 +2,8 @@
 // A drawing tab's title against the real host: taken from the drawings store, which keeps it
 // current; a drawing the store has not read is read into it once; other drawings' changes cost
 // the tab no reads; a page without the store reads the row once.
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, render } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { renameDrawing } from '../../domain/drawings';
 import { createBlank, DEVICE } from '../../domain/drawings/testSupport';
 import { PlatformAdapterProvider } from '../../platform/adapter';
@@ -13,21 +12,10 @@ import type { HostAdapter } from '../../test/sqlhost';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { useDrawingTitle } from './useDrawingTitle';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
 const host = setUpSqlHost({ each: true });
-let root: Root;
-let container: HTMLElement;
-
-beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-});
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
 });
 
 /** The adapter of the window under test, counting the reads of single drawing rows. */
@@ -47,16 +35,14 @@ function Probe({ id }: { readonly id: string }) {
 function mount(adapter: HostAdapter, store: DrawingsStore | null, id: string) {
   const probe = <Probe id={id} />;
   const runtime = store === null ? null : ({ drawingsStore: store } as unknown as DrawingRuntime);
-  act(() =>
-    root.render(
-      <PlatformAdapterProvider adapter={adapter}>
-        {runtime === null ? probe : <DrawingsStoreProvider runtime={runtime}>{probe}</DrawingsStoreProvider>}
-      </PlatformAdapterProvider>,
-    ),
+  render(
+    <PlatformAdapterProvider adapter={adapter}>
+      {runtime === null ? probe : <DrawingsStoreProvider runtime={runtime}>{probe}</DrawingsStoreProvider>}
+    </PlatformAdapterProvider>,
   );
 }
 
-const shownTitle = () => container.querySelector('[data-title]')?.getAttribute('data-title');
+const shownTitle = () => document.querySelector('[data-title]')?.getAttribute('data-title');
 
 async function titled(adapter: HostAdapter, title: string): Promise<string> {
   const { id } = await createBlank(adapter);

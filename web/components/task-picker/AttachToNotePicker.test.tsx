@@ -1,25 +1,16 @@
 // @vitest-environment jsdom
+import { act, cleanup, render as renderView, type RenderResult } from '@testing-library/react';
 import { MantineProvider } from '@mantine/core';
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, beforeEach, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, expect, it, vi } from 'vitest';
 import { NotesStoreProvider, type NoteTitle, type NotesStore } from '../../stores/notes-store';
 import { installMantineTestShims } from '../kit/mantineTestShims';
 import { AttachToNotePicker, type AttachPick } from './AttachToNotePicker';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root;
-let container: HTMLElement;
+let view: RenderResult;
 
 beforeAll(installMantineTestShims);
-beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-});
 afterEach(() => {
-  act(() => root.unmount());
+  cleanup();
   document.body.innerHTML = '';
 });
 
@@ -48,15 +39,13 @@ function render(noteTitles: readonly NoteTitle[], currentNoteId: string | null =
   const picks: AttachPick[] = [];
   const onClose = vi.fn();
   const { store, acquired } = titlesStore(noteTitles);
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <NotesStoreProvider store={store}>
-          <div data-outside="">outside</div>
-          <AttachToNotePicker target={{ at: { x: 10, y: 10 }, currentNoteId }} onPick={(pick) => picks.push(pick)} onClose={onClose} />
-        </NotesStoreProvider>
-      </MantineProvider>,
-    ),
+  view = renderView(
+    <MantineProvider>
+      <NotesStoreProvider store={store}>
+        <div data-outside="">outside</div>
+        <AttachToNotePicker target={{ at: { x: 10, y: 10 }, currentNoteId }} onPick={(pick) => picks.push(pick)} onClose={onClose} />
+      </NotesStoreProvider>
+    </MantineProvider>,
   );
   const input = document.querySelector<HTMLInputElement>('[data-attach-picker-search]')!;
   const key = (k: string) => act(() => void input.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })));
@@ -109,6 +98,6 @@ it('closes on Escape and on a press outside, and lets the note titles go when it
   expect(onClose).toHaveBeenCalledTimes(1);
   act(() => void document.querySelector('[data-outside]')!.dispatchEvent(new Event('pointerdown', { bubbles: true })));
   expect(onClose).toHaveBeenCalledTimes(2);
-  act(() => root.render(<MantineProvider />));
+  view.rerender(<MantineProvider />);
   expect(acquired.count).toBe(0);
 });

@@ -3,10 +3,10 @@
 // the first, a failed commit is shown, an unmounted list commits what waits), Escape on the page
 // cancelling what waits, and renames whose field was emptied never writing a blank task.
 
+import { act, cleanup, render, type RenderResult } from '@testing-library/react';
 import { MantineProvider } from '@mantine/core';
 import { notificationsStore } from '@mantine/notifications';
-import { act, useCallback, useMemo } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import { useCallback, useMemo } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as repo from '../../feature/tasks-domain';
 import { createTagsStore, TagsStoreProvider } from '../../stores/tags-store';
@@ -27,14 +27,11 @@ import { TaskList } from './TaskList';
 import type { TaskRowHandlers } from './types';
 import { useTaskPageEscape } from './useTaskPageEscape';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
 let host: SqlHost;
 let store: TasksStore;
 let storeTimers: ManualTimers;
 let pendingTimers: ManualTimers;
-let root: Root;
-let container: HTMLElement;
+let view: RenderResult;
 
 beforeAll(installMantineTestShims);
 
@@ -42,14 +39,10 @@ beforeEach(async () => {
   host = await startSqlHost();
   ({ store, timers: storeTimers } = testTasksStore(host.adapter('main')));
   pendingTimers = new ManualTimers();
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
 });
 
 afterEach(async () => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
   store.dispose();
   await host.stop();
   vi.restoreAllMocks();
@@ -109,24 +102,23 @@ async function mount(texts: readonly string[], props: { failDone?: boolean } = {
   for (const text of texts) await store.createTask({ text });
   await store.loadTasks(null, null, {});
   const tags = createTagsStore(host.adapter('main'), 'device-tasks-test');
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <TasksStoreProvider store={store}>
-          <TagsStoreProvider store={tags}>
-            <Harness {...props} />
-          </TagsStoreProvider>
-        </TasksStoreProvider>
-      </MantineProvider>,
-    ),
+  view = render(
+    <MantineProvider>
+      <TasksStoreProvider store={store}>
+        <TagsStoreProvider store={tags}>
+          <Harness {...props} />
+        </TagsStoreProvider>
+      </TasksStoreProvider>
+    </MantineProvider>,
   );
   await settle();
 }
 
 const row = (text: string) =>
-  [...container.querySelectorAll<HTMLElement>('[data-task-id]')].find((el) => el.querySelector('[data-task-text]')?.textContent === text) ??
-  null;
-const shownTexts = () => [...container.querySelectorAll('[data-task-text]')].map((el) => el.textContent);
+  [...view.container.querySelectorAll<HTMLElement>('[data-task-id]')].find(
+    (el) => el.querySelector('[data-task-text]')?.textContent === text,
+  ) ?? null;
+const shownTexts = () => [...view.container.querySelectorAll('[data-task-text]')].map((el) => el.textContent);
 const stored = async () => repo.listTasks(host.adapter('main'), { includeDeleted: true });
 const storedText = async (id: string) => (await stored()).find((task) => task.id === id);
 const idOf = (text: string) => row(text)!.getAttribute('data-task-id')!;
@@ -161,7 +153,7 @@ function action(rowElement: HTMLElement, testId: string): Element | null {
 
 function openRename(text: string): HTMLInputElement {
   click(action(row(text)!, 'task-rename'));
-  const input = container.querySelector<HTMLInputElement>('[data-task-rename]');
+  const input = view.container.querySelector<HTMLInputElement>('[data-task-rename]');
   if (input === null) throw new Error('no rename field');
   return input;
 }
@@ -205,7 +197,7 @@ describe('delayed done and delete', () => {
     await mount(['Water plants']);
     const id = idOf('Water plants');
     click(action(row('Water plants')!, 'task-delete'));
-    act(() => root.render(<MantineProvider>{null}</MantineProvider>));
+    view.rerender(<MantineProvider>{null}</MantineProvider>);
     await until(async () => (await storedText(id))!.isDeleted, 'the task is in the trash');
   });
 
@@ -249,7 +241,7 @@ describe('a rename whose field was emptied', () => {
     expect((await storedText(id))!.text).toBe('first');
     await store.restoreTask(id);
     expect((await storedText(id))!.text).toBe('first');
-    await until(() => container.querySelector<HTMLInputElement>('[data-task-rename]')?.value === 'second', 'the field above opens');
+    await until(() => view.container.querySelector<HTMLInputElement>('[data-task-rename]')?.value === 'second', 'the field above opens');
   });
 
   it('Backspace on the only live task keeps it with its text and focuses the create field', async () => {
@@ -274,7 +266,7 @@ describe('row actions', () => {
   it('are built while the row is pointed at or holds the focus, keeping their room meanwhile', async () => {
     await mount(['Call mom', 'Buy milk']);
     const callMom = row('Call mom')!;
-    expect(container.querySelectorAll('[data-task-actions] button')).toHaveLength(0);
+    expect(view.container.querySelectorAll('[data-task-actions] button')).toHaveLength(0);
     expect(room(callMom)).toBe('2');
 
     expect(action(callMom, 'task-delete')).not.toBeNull();
@@ -291,7 +283,7 @@ describe('row actions', () => {
     expect(buttons(callMom)).toEqual(['task-rename', 'task-delete']);
     act(() => callMom.querySelector<HTMLElement>('[data-testid="task-rename"]')!.focus());
     expect(buttons(callMom)).toEqual(['task-rename', 'task-delete']);
-    act(() => container.querySelector<HTMLElement>('[data-task-create-input]')!.focus());
+    act(() => view.container.querySelector<HTMLElement>('[data-task-create-input]')!.focus());
     expect(buttons(callMom)).toEqual([]);
   });
 });

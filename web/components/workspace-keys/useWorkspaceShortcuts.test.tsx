@@ -1,25 +1,11 @@
 // @vitest-environment jsdom
-import { act, type KeyboardEvent as ReactKeyboardEvent } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, render } from '@testing-library/react';
+import type { KeyboardEvent as ReactKeyboardEvent } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { isFindShortcut } from '../place/latinKey';
 import { useWorkspaceShortcuts, type WorkspaceShortcutActions } from './useWorkspaceShortcuts';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root;
-let container: HTMLElement;
-
-beforeEach(() => {
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-});
-
-afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
-});
+afterEach(cleanup);
 
 /** A page with the shortcuts, a recorder field and a list frame that, like the place frame, focuses its search on Ctrl+F. */
 function Page({ actions }: { actions: WorkspaceShortcutActions }) {
@@ -49,7 +35,7 @@ function mount(overrides: Partial<WorkspaceShortcutActions> = {}) {
     splitGroup: vi.fn(),
     ...overrides,
   };
-  act(() => root.render(<Page actions={actions} />));
+  render(<Page actions={actions} />);
   return actions;
 }
 

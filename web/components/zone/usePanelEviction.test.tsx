@@ -1,35 +1,34 @@
 // @vitest-environment jsdom
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import { act, cleanup, renderHook } from '@testing-library/react';
+import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createDirtyDrawingsStore, type DirtyDrawingsStore } from '../../domain/drawing-close';
 import type { TabRef, Workspace, WorkspaceGroup } from '../../domain/workspace';
-import { cleanDrawingsSource, installDirtyDrawingsSource } from '../../stores/dirty-drawings';
+import { DirtyDrawingsStoreProvider } from '../../stores/dirty-drawings';
 import { panelDescriptors, type PanelDescriptor } from './panelDescriptors';
 import { usePanelEviction } from './usePanelEviction';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root;
-let container: HTMLElement;
-let evicted: ReadonlySet<string> = new Set();
 const flushNote = vi.fn();
 
-beforeEach(() => {
-  flushNote.mockClear();
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
-});
+beforeEach(() => flushNote.mockClear());
+afterEach(cleanup);
 
-afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
-  installDirtyDrawingsSource(cleanDrawingsSource);
-});
+interface Shown {
+  readonly descriptors: PanelDescriptor[];
+  readonly active: string;
+  readonly max: number;
+}
 
-function Probe({ descriptors, active, max }: { descriptors: PanelDescriptor[]; active: string; max: number }) {
-  evicted = usePanelEviction(descriptors, active, max, flushNote);
-  return null;
+/** The hook under a page's dirty-drawings store: `show` renders it again with other panels. */
+function mountEviction(first: Shown, dirty: DirtyDrawingsStore = createDirtyDrawingsStore()) {
+  const wrapper = ({ children }: { children: ReactNode }) => (
+    <DirtyDrawingsStoreProvider store={dirty}>{children}</DirtyDrawingsStoreProvider>
+  );
+  const { result, rerender } = renderHook(({ descriptors, active, max }: Shown) => usePanelEviction(descriptors, active, max, flushNote), {
+    initialProps: first,
+    wrapper,
+  });
+  return { evicted: () => result.current, show: (next: Shown) => rerender(next) };
 }
 
 const note = (id: string): TabRef => ({ kind: 'note', id });
@@ -42,47 +41,41 @@ function oneGroup(tabs: TabRef[], active: TabRef): PanelDescriptor[] {
   return panelDescriptors(workspace, 'row');
 }
 
+/** The tabs as they were opened one after the other: each one shown when opened. */
+function shownInTurn(tabs: TabRef[], max: number): Shown[] {
+  return tabs.map((last, i) => ({ descriptors: oneGroup(tabs.slice(0, i + 1), last), active: `${last.kind}:${last.id}`, max }));
+}
+
 /** Renders the tabs as they were opened one after the other, each shown when opened. */
-function openInTurn(tabs: TabRef[], max: number) {
-  for (let i = 1; i <= tabs.length; i++) {
-    const opened = tabs.slice(0, i);
-    const last = opened[opened.length - 1]!;
-    act(() => root.render(<Probe descriptors={oneGroup(opened, last)} active={`${last.kind}:${last.id}`} max={max} />));
-  }
+function openInTurn(tabs: TabRef[], max: number, dirty?: DirtyDrawingsStore) {
+  const [first, ...rest] = shownInTurn(tabs, max);
+  const mounted = mountEviction(first!, dirty);
+  for (const shown of rest) mounted.show(shown);
+  return mounted;
 }
 
 describe('usePanelEviction', () => {
   it('writes the pending edit of a note panel once, when it is evicted', () => {
-    openInTurn([note('a'), note('b'), note('c'), note('d'), note('e')], 4);
-    expect([...evicted]).toEqual(['note:a']);
+    const { evicted, show } = openInTurn([note('a'), note('b'), note('c'), note('d'), note('e')], 4);
+    expect([...evicted()]).toEqual(['note:a']);
     expect(flushNote).toHaveBeenCalledTimes(1);
     expect(flushNote).toHaveBeenCalledWith('a');
 
     // Shown again, a comes back and b (now the oldest) goes.
     const tabs = [note('a'), note('b'), note('c'), note('d'), note('e')];
-    act(() => root.render(<Probe descriptors={oneGroup(tabs, note('a'))} active="note:a" max={4} />));
-    expect([...evicted]).toEqual(['note:b']);
+    show({ descriptors: oneGroup(tabs, note('a')), active: 'note:a', max: 4 });
+    expect([...evicted()]).toEqual(['note:b']);
     expect(flushNote.mock.calls).toEqual([['a'], ['b']]);
   });
 
   it('keeps a drawing with unsaved changes mounted, and lets it go once it is saved', () => {
-    let dirty: ReadonlySet<string> = new Set(['x']);
-    const listeners = new Set<() => void>();
-    installDirtyDrawingsSource({
-      getDirtyIds: () => dirty,
-      subscribe: (listener) => {
-        listeners.add(listener);
-        return () => listeners.delete(listener);
-      },
-    });
-    openInTurn([drawing('x'), note('b'), note('c'), note('d'), note('e')], 4);
-    expect([...evicted]).toEqual(['note:b']);
+    const dirty = createDirtyDrawingsStore();
+    dirty.setDrawingDirty('x', true);
+    const { evicted } = openInTurn([drawing('x'), note('b'), note('c'), note('d'), note('e')], 4, dirty);
+    expect([...evicted()]).toEqual(['note:b']);
 
-    act(() => {
-      dirty = new Set();
-      for (const listener of listeners) listener();
-    });
-    expect([...evicted]).toEqual(['drawing:x']);
+    act(() => dirty.setDrawingDirty('x', false));
+    expect([...evicted()]).toEqual(['drawing:x']);
     // Only note panels have edits to write.
     expect(flushNote.mock.calls).toEqual([['b']]);
   });

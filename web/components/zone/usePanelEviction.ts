@@ -1,7 +1,10 @@
 import { useEffect, useMemo, useRef } from 'react';
+import type { DirtyDrawingsState } from '../../domain/drawing-close';
 import { nextLruOrder, selectEvictedPanels, tabKey } from '../../domain/workspace';
-import { useDirtyDrawingIds } from '../../stores/dirty-drawings';
+import { useDirtyDrawingsStore } from '../../stores/dirty-drawings';
 import type { PanelDescriptor } from './panelDescriptors';
+
+const selectDirtyIds = (state: DirtyDrawingsState) => state.dirtyIds;
 
 /**
  * Keeps the least-recently-used order of the panels and answers the identities to unmount so that
@@ -14,7 +17,7 @@ export function usePanelEviction(
   maxMounted: number,
   flushNote: (noteId: string) => void,
 ): ReadonlySet<string> {
-  const dirtyDrawings = useDirtyDrawingIds();
+  const dirtyDrawings = useDirtyDrawingsStore(selectDirtyIds);
   const lru = useRef<readonly string[]>([]);
   const evicted = useMemo(() => {
     lru.current = nextLruOrder(lru.current, descriptors, activeVisible);

@@ -2,13 +2,13 @@
 // replaced on every change and keeps its identity while nothing changes, so views subscribed to it
 // re-render only for a real change; every empty set is the one shared value.
 
+import { createStore, type ExternalStore } from '../../platform/store/createStore';
+
 export interface DirtyDrawingsState {
   readonly dirtyIds: ReadonlySet<string>;
 }
 
-export interface DirtyDrawingsStore {
-  getState(): DirtyDrawingsState;
-  subscribe(listener: () => void): () => void;
+export interface DirtyDrawingsStore extends ExternalStore<DirtyDrawingsState> {
   setDrawingDirty(id: string, dirty: boolean): void;
   forgetDrawing(id: string): void;
 }
@@ -16,28 +16,20 @@ export interface DirtyDrawingsStore {
 const NO_DIRTY_DRAWINGS: ReadonlySet<string> = new Set<string>();
 
 export function createDirtyDrawingsStore(): DirtyDrawingsStore {
-  const listeners = new Set<() => void>();
-  let state: DirtyDrawingsState = { dirtyIds: NO_DIRTY_DRAWINGS };
-
-  const replace = (next: ReadonlySet<string>) => {
-    state = { dirtyIds: next.size === 0 ? NO_DIRTY_DRAWINGS : next };
-    for (const listener of [...listeners]) listener();
-  };
+  const store = createStore<DirtyDrawingsState>({ dirtyIds: NO_DIRTY_DRAWINGS });
 
   const setDrawingDirty = (id: string, dirty: boolean) => {
-    if (state.dirtyIds.has(id) === dirty) return;
-    const next = new Set(state.dirtyIds);
+    const current = store.state.dirtyIds;
+    if (current.has(id) === dirty) return;
+    const next = new Set(current);
     if (dirty) next.add(id);
     else next.delete(id);
-    replace(next);
+    store.set({ dirtyIds: next.size === 0 ? NO_DIRTY_DRAWINGS : next });
   };
 
   return {
-    getState: () => state,
-    subscribe: (listener) => {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
+    getState: store.getState,
+    subscribe: store.subscribe,
     setDrawingDirty,
     forgetDrawing: (id) => setDrawingDirty(id, false),
   };

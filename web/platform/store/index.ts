@@ -2,4 +2,3 @@
 
 export { createStore, snapshotWithActions, withLoading, type LoadingState } from './createStore';
 export { createStoreKit } from './createStoreKit';
-export { useStoreSelector } from './useStoreSelector';

@@ -1,31 +1,24 @@
 // @vitest-environment jsdom
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { tooltipProps } from './tooltip';
 import { TOOLTIP_DELAY_MS, TooltipLayer } from './TooltipLayer';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root;
 let button: HTMLButtonElement;
 let other: HTMLElement;
 
 beforeEach(() => {
   vi.useFakeTimers();
-  const host = document.createElement('div');
-  document.body.append(host);
   button = document.createElement('button');
   Object.entries(tooltipProps('Close tab', 'bottom')).forEach(([name, value]) => button.setAttribute(name, value));
   button.innerHTML = '<span class="glyph">x</span>';
   other = document.createElement('p');
   document.body.append(button, other);
-  root = createRoot(host);
-  act(() => root.render(<TooltipLayer />));
+  render(<TooltipLayer />);
 });
 
 afterEach(() => {
-  act(() => root.unmount());
+  cleanup();
   document.body.innerHTML = '';
   vi.useRealTimers();
 });

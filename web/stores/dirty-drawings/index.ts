@@ -1,4 +1,2 @@
 // Drawings with unsaved changes, as far as this page knows.
-export { cleanDrawingsSource, getDirtyDrawingIds, installDirtyDrawingsSource } from './dirtyDrawingsSource';
-export type { DirtyDrawingsSource } from './dirtyDrawingsSource';
-export { useDirtyDrawingIds } from './useDirtyDrawingIds';
+export { DirtyDrawingsStoreProvider, useDirtyDrawingsStore, useDirtyDrawingsStoreApi } from './kit';

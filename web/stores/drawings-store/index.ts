@@ -3,6 +3,5 @@ export * from './selectors';
 export { createDrawingsStore } from './createDrawingsStore';
 export { createDrawingRuntime, type DrawingRuntime } from './createDrawingRuntime';
 export { DrawingsStoreProvider, useDrawingsStore, useDrawingsStoreApi, useOptionalDrawingsRuntime } from './kit';
-export { useDirtyDrawingsStoreApi } from './useDirtyDrawingsStoreApi';
 export { useDrawingSaveRegistry } from './useDrawingSaveRegistry';
 export { useDrawingsRuntime } from './useDrawingsRuntime';

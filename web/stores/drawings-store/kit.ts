@@ -6,7 +6,7 @@ import type { DrawingRuntime } from './createDrawingRuntime';
 
 export const drawingsKit = createStoreKit('Drawings', { prop: 'runtime', storeOf: (runtime: DrawingRuntime) => runtime.drawingsStore });
 
-/** Hands the page's drawing runtime (drawings store, dirty drawings, save registry, close gate and, in the main window, the drawing windows) down. */
+/** Hands the page's drawing runtime (drawings store, save registry, close gate and, in the main window, the drawing windows) down; the boot provides its dirty drawings beside it. */
 export const DrawingsStoreProvider = drawingsKit.Provider;
 /** Selectors should answer stored values (records, lists and maps keep their identity while unchanged). */
 export const useDrawingsStore = drawingsKit.useStore;

@@ -1,14 +1,5 @@
 import { Button, Progress } from '@mantine/core';
-import {
-  useCallback,
-  useEffect,
-  useLayoutEffect,
-  useMemo,
-  useRef,
-  useState,
-  type FocusEvent,
-  type KeyboardEvent as ReactKeyboardEvent,
-} from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type FocusEvent, type KeyboardEvent as ReactKeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { reportFailure } from '../../../platform/notifications';
@@ -23,6 +14,7 @@ import {
 } from '../../../stores/tasks-store';
 import { useNotesStoreApi } from '../../../stores/notes-store';
 import { BulkActionsMenu, SelectionBar, useEntityActions } from '../../kit/bulk';
+import { useElementWidth } from '../../kit/useElementWidth';
 import { useRowContextMenu } from '../../menus';
 import {
   EntityTagsColorPopover,
@@ -150,7 +142,7 @@ export function NoteTasksSegment({
     onSelectionModeChange?.(selectionMode);
   }, [selectionMode, onSelectionModeChange]);
   useEffect(() => () => onSelectionModeChange?.(false), [onSelectionModeChange]);
-  const barWidth = useElementWidthOf(bulkBarSlot);
+  const barWidth = useElementWidth(bulkBarSlot);
 
   const [menu, setMenu] = useState<MenuState | null>(null);
   const openMenuAt = useCallback(
@@ -407,18 +399,4 @@ export function NoteTasksSegment({
       <AttachToNotePicker target={picker?.target ?? null} onPick={onPick} onClose={() => setPicker(null)} />
     </div>
   );
-}
-
-/** The element's content width (0 while there is none), followed with a resize observer. */
-function useElementWidthOf(element: HTMLElement | null): number {
-  const [width, setWidth] = useState(0);
-  useLayoutEffect(() => {
-    if (element === null) return;
-    setWidth(element.clientWidth);
-    if (typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(() => setWidth(element.clientWidth));
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, [element]);
-  return width;
 }

@@ -3,54 +3,37 @@
 // while the name can be created, the hint shows just then, and a page without creation (colours)
 // has neither button nor hint.
 import { MantineProvider } from '@mantine/core';
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { installMantineTestShims } from '../mantineTestShims';
 import { ManagementPage, type ManagementCreate } from './ManagementPage';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root | null = null;
-let host: HTMLDivElement | null = null;
-
 beforeAll(() => installMantineTestShims());
 
-afterEach(() => {
-  act(() => root?.unmount());
-  host?.remove();
-  root = null;
-  host = null;
-});
+afterEach(cleanup);
 
-function show(options: { create?: ManagementCreate; search?: string; onSearchChange?: (text: string) => void }): HTMLDivElement {
-  host = document.createElement('div');
-  document.body.append(host);
-  root = createRoot(host);
-  act(() =>
-    root?.render(
-      <MantineProvider>
-        <ManagementPage
-          pageAttribute="data-things-management"
-          title="Things"
-          editMode={false}
-          editModeLabels={{ on: 'Edit', off: 'Done' }}
-          onToggleEditMode={() => {}}
-          editModeTestId="things-edit-mode"
-          search={options.search ?? 'new thing'}
-          onSearchChange={options.onSearchChange ?? (() => {})}
-          searchPlaceholder="Find a thing"
-          searchAttribute="data-thing-input"
-          {...(options.create === undefined ? {} : { create: options.create })}
-          listAttribute="data-things-list"
-          list={<div className="manageEmpty">No things</div>}
-        >
-          <div data-page-dialog="" />
-        </ManagementPage>
-      </MantineProvider>,
-    ),
-  );
-  return host;
+function show(options: { create?: ManagementCreate; search?: string; onSearchChange?: (text: string) => void }): HTMLElement {
+  return render(
+    <MantineProvider>
+      <ManagementPage
+        pageAttribute="data-things-management"
+        title="Things"
+        editMode={false}
+        editModeLabels={{ on: 'Edit', off: 'Done' }}
+        onToggleEditMode={() => {}}
+        editModeTestId="things-edit-mode"
+        search={options.search ?? 'new thing'}
+        onSearchChange={options.onSearchChange ?? (() => {})}
+        searchPlaceholder="Find a thing"
+        searchAttribute="data-thing-input"
+        {...(options.create === undefined ? {} : { create: options.create })}
+        listAttribute="data-things-list"
+        list={<div className="manageEmpty">No things</div>}
+      >
+        <div data-page-dialog="" />
+      </ManagementPage>
+    </MantineProvider>,
+  ).container;
 }
 
 const pressEnter = (input: HTMLInputElement) =>

@@ -2,9 +2,8 @@
 // The screenshots block: the folder field applies a trimmed path (an emptied one deletes the key),
 // reset deletes it, a failed pick is only logged; the pattern dialog shows why a pattern cannot be
 // used, never applies it, and applies a valid one with its preview.
+import { act, cleanup, render, type RenderResult } from '@testing-library/react';
 import { MantineProvider } from '@mantine/core';
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { initTextResource } from '../../../locales';
 import type { PlatformAdapter } from '../../../platform/adapter';
@@ -13,12 +12,9 @@ import { SETTING_KEYS } from '../../../platform/settings/keys';
 import { installMantineTestShims } from '../../kit/mantineTestShims';
 import { ScreenshotsSettings } from './ScreenshotsSettings';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
 vi.mock('../../shortcuts/HotkeySettingField', () => ({ HotkeySettingField: () => null }));
 
-let root: Root;
-let container: HTMLElement;
+let view: RenderResult;
 let settings: Map<string, string>;
 let adapter: PlatformAdapter;
 let errors: ReturnType<typeof vi.spyOn>;
@@ -37,27 +33,21 @@ beforeEach(() => {
     openFolder: vi.fn(async () => {}),
     resolveDirectory: vi.fn(async (_dir: string, path?: string) => `/home/u/Pictures/${path ?? ''}`),
   } as unknown as PlatformAdapter;
-  container = document.createElement('div');
-  document.body.append(container);
-  root = createRoot(container);
   errors = vi.spyOn(console, 'error').mockImplementation(() => {});
 });
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  cleanup();
   document.body.innerHTML = '';
   errors.mockRestore();
 });
 
 function show(editMode = false) {
-  act(() =>
-    root.render(
-      <MantineProvider>
-        <PlatformAdapterProvider adapter={adapter}>
-          <ScreenshotsSettings editMode={editMode} isGnome={false} />
-        </PlatformAdapterProvider>
-      </MantineProvider>,
-    ),
+  view = render(
+    <MantineProvider>
+      <PlatformAdapterProvider adapter={adapter}>
+        <ScreenshotsSettings editMode={editMode} isGnome={false} />
+      </PlatformAdapterProvider>
+    </MantineProvider>,
   );
 }
 
@@ -76,23 +66,17 @@ function click(element: Element | null) {
   act(() => (element as HTMLElement).click());
 }
 
-async function settle() {
-  await act(async () => {
-    await new Promise((resolve) => setTimeout(resolve, 0));
-  });
-}
+/** A guard against a hang only: the conditions below are what the tests wait for. */
+const HANG_GUARD = { timeout: 30_000, interval: 20 };
 
 /** Opens the pattern dialog and answers its text field once it shows. */
 async function openPatternDialog(): Promise<HTMLInputElement> {
   click(q('[data-testid="screenshots-pattern"]'));
-  for (let i = 0; i < 50; i += 1) {
+  return vi.waitFor(() => {
     const input = q<HTMLInputElement>('input[data-screenshots-pattern-input]');
-    if (input !== null) return input;
-    await act(async () => {
-      await new Promise((resolve) => setTimeout(resolve, 20));
-    });
-  }
-  throw new Error('the pattern dialog did not open');
+    expect(input, 'the pattern dialog opens').not.toBeNull();
+    return input!;
+  }, HANG_GUARD);
 }
 
 describe('the screenshots folder', () => {
@@ -118,8 +102,7 @@ describe('the screenshots folder', () => {
     expect(settings.has(SETTING_KEYS.screenshotsDir)).toBe(false);
 
     settings.set(SETTING_KEYS.screenshotsDir, '/other');
-    act(() => root.unmount());
-    root = createRoot(container);
+    view.unmount();
     show(true);
     click(q('[data-testid="screenshots-reset"]'));
     expect(settings.has(SETTING_KEYS.screenshotsDir)).toBe(false);
@@ -129,12 +112,10 @@ describe('the screenshots folder', () => {
   it('opens the default folder when none is stored, and only logs a failed pick', async () => {
     show();
     click(q('[data-screenshots-open]'));
-    await settle();
-    expect(adapter.openFolder).toHaveBeenCalledWith('/home/u/Pictures/Screenshots');
+    await vi.waitFor(() => expect(adapter.openFolder).toHaveBeenCalledWith('/home/u/Pictures/Screenshots'), HANG_GUARD);
     vi.mocked(adapter.pickDirectory).mockRejectedValueOnce(new Error('portal gone'));
     click(q('[data-testid="screenshots-pick"]'));
-    await settle();
-    expect(errors).toHaveBeenCalledWith('[screenshots] failed to pick directory', expect.any(Error));
+    await vi.waitFor(() => expect(errors).toHaveBeenCalledWith('[screenshots] failed to pick directory', expect.any(Error)), HANG_GUARD);
     expect(settings.has(SETTING_KEYS.screenshotsDir)).toBe(false);
   });
 });
@@ -160,8 +141,7 @@ describe('the file-name pattern dialog', () => {
     expect(q<HTMLInputElement>('[data-screenshots-pattern-input]')!.value).toBe('shot_{id}');
     expect(q('[data-screenshots-pattern-example]')?.textContent).toContain('shot_preview1.png');
     click(q('[data-screenshots-pattern-apply]'));
-    await settle();
-    expect(settings.get(SETTING_KEYS.screenshotsFilenamePattern)).toBe('shot_{id}');
+    await vi.waitFor(() => expect(settings.get(SETTING_KEYS.screenshotsFilenamePattern)).toBe('shot_{id}'), HANG_GUARD);
     expect(q('[data-screenshots-preview]')?.textContent).toContain('shot_preview1.png');
   });
 });
