@@ -64,8 +64,13 @@ case "${1:-}" in
     shift
     [ "${1:-}" = -- ] && shift
     [ $# -gt 0 ] || { echo "usage: $0 run CMD..." >&2; exit 2; }
+    # A load of its own, in a state folder of its own: runs side by side each keep their load (and
+    # their samples) until they end, and stop only their own.
+    mkdir -p "$state"
+    state=$(mktemp -d "$state/run-XXXXXX")
+    pidfile=$state/pid
     start
-    trap stop EXIT
+    trap 'stop; rm -rf "$state"' EXIT
     # The one-minute load average, sampled every 10 s while the command runs.
     samples=$state/samples
     : >"$samples"
