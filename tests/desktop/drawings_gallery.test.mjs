@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
 import { App } from "./lib/app.mjs";
 import { decodePng } from "./lib/png.mjs";
-import { afterRender } from "./lib/wait.mjs";
+import { afterRender, waitUntil } from "./lib/wait.mjs";
 import { sql } from "./lib/sql.mjs";
 
 const WIDTH = 1600;
@@ -67,20 +67,37 @@ function coralRuns(image, from, to) {
   return runs;
 }
 
-/** The cards and their captions on the screen, once every thumbnail has been drawn. */
+/**
+ * The cards and their captions on the screen and a screenshot of it, once every thumbnail has been
+ * decoded and drawn and the layout and the thumbnails held still across the screenshot: after a
+ * resize the gallery lays itself out again and makes thumbnails for the new size, and on a busy
+ * machine that can come between a measure and the screenshot.
+ */
 async function cardsOnScreen(app) {
-  await app.session.waitFor(
-    `const cards = [...document.querySelectorAll('[data-drawing-card]')];
-     return cards.length === arguments[0] && cards.every((card) => card.dataset.thumb === 'ready' && card.querySelector('img')?.complete);`,
-    { args: [DRAWINGS] },
-  );
-  await afterRender(app);
-  return app.session.execute(
-    `return [...document.querySelectorAll('[data-drawing-card]')].map((card) => {
-       const box = (el) => { const r = el.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width }; };
-       return { card: box(card), caption: box(card.parentElement.querySelector('.drawingCardCaption')) };
-     });`,
-  );
+  const measure = () =>
+    app.session.execute(
+      `const cards = [...document.querySelectorAll('[data-drawing-card]')];
+       if (cards.length !== arguments[0] || !cards.every((card) => card.dataset.thumb === 'ready' && card.querySelector('img')?.complete)) return null;
+       return cards.map((card) => {
+         const box = (el) => { const r = el.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width }; };
+         return { card: box(card), caption: box(card.parentElement.querySelector('.drawingCardCaption')), src: card.querySelector('img').src };
+       });`,
+      DRAWINGS,
+    );
+  return waitUntil(async () => {
+    const before = await measure();
+    if (before === null) return null;
+    // A thumbnail made again for the new size is loaded before it is decoded, and painted after.
+    await app.session.executeAsync(
+      `const done = arguments[0];
+       Promise.all([...document.querySelectorAll('[data-drawing-card] img')].map((img) => img.decode().catch(() => undefined))).then(() => done(true));`,
+    );
+    await afterRender(app);
+    const png = await app.session.cmd("GET", "/screenshot");
+    const after = await measure();
+    if (JSON.stringify(before) !== JSON.stringify(after)) return null;
+    return { cards: after, image: decodePng(Buffer.from(png, "base64")) };
+  }, "the gallery drawn and still");
 }
 
 async function setSize(app, width, height) {
@@ -105,10 +122,7 @@ test("gallery cards of one shape are equally wide and show their whole picture a
       [1600, 1000],
     ]) {
       await setSize(app, width, height);
-      const cards = await cardsOnScreen(app);
-      const image = decodePng(
-        Buffer.from(await app.session.cmd("GET", "/screenshot"), "base64"),
-      );
+      const { cards, image } = await cardsOnScreen(app);
       const widths = cards.map(({ card }) => Math.round(card.width));
       assert.ok(
         Math.max(...widths) - Math.min(...widths) <= 1,
