@@ -1,5 +1,6 @@
 // The notes place of the real program: pinning a note, moving it to the trash and restoring it
-// through its context menu, and the open place listing a note that is open in its own window.
+// through its context menu, and the open place listing a note that is open in its own window, and
+// no longer a window closed to make room under the limit of open windows.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { App } from './lib/app.mjs';
@@ -112,6 +113,27 @@ describe('notes place', () => {
         "const b = document.querySelector('[data-place-action=close-all]'); return b && !b.disabled ? b.textContent : null",
       );
       assert.match(closeAll ?? '', /\(\d+\)/, 'close all counts what is open');
+    });
+  });
+
+  test('a window closed to make room under a limit of one leaves the open place', async () => {
+    await withApp(async (app) => {
+      await app.waitForBoot();
+      await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true'); localStorage.setItem('kelpa:max-satellite-windows', '1')");
+      const first = await writeNote(app, 'Made room');
+      const second = await writeNote(app, 'Took its place');
+      await app.session.execute("document.querySelector('.cm-content')?.blur()");
+      await waitUntil(async () => (await listedTitles(app)).length === 2, 'both notes listed');
+      const noteWindows = async () => (await app.invoke('window.get_all_windows')).value.filter((l) => l.startsWith('note-')).sort();
+
+      await menuAction(app, 'Made room', 'openInWindow');
+      await waitUntil(async () => JSON.stringify(await noteWindows()) === JSON.stringify([`note-${first}`]), 'the first note window');
+      await goTo(app, 'opened');
+      await waitUntil(async () => JSON.stringify((await listedTitles(app)).sort()) === '["Made room","Took its place"]', 'both listed as open');
+
+      await menuAction(app, 'Took its place', 'openInWindow');
+      await waitUntil(async () => JSON.stringify(await noteWindows()) === JSON.stringify([`note-${second}`]), 'the second window in place of the first');
+      await waitUntil(async () => JSON.stringify(await listedTitles(app)) === '["Took its place"]', 'the open place without the closed window');
     });
   });
 

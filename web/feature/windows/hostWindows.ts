@@ -21,6 +21,12 @@ export async function listOpenEntityWindows(): Promise<TabRef[]> {
   return refs;
 }
 
+/** Whether the window `label` is open; outside the desktop host there are no windows to be gone. */
+export async function windowExists(label: string): Promise<boolean> {
+  if (!isDesktopRuntime()) return true;
+  return (await hostWindow.windowLabels()).includes(label);
+}
+
 /** Asks the satellite windows of the refs (never the calling window) to close, and waits for them. */
 export async function closeEntityWindows(refs: readonly TabRef[]): Promise<void> {
   if (!isDesktopRuntime()) return;

@@ -5,6 +5,7 @@
 import { initialWorkspace } from '../../domain/workspace/create';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { emitWindowPresence } from '../../feature/windows/presence';
+import { windowExists } from '../../feature/windows/hostWindows';
 import { refFromWindowLabel, windowLabelOf } from '../../feature/windows/labels';
 import { followChanges } from './changeEvents';
 import { closeAllTabs, closeDrawingTab, closeGroup, closeTabsByRefs, collapseTabsToActive } from './closeWithGate';
@@ -51,6 +52,7 @@ function resolveOptions(options: NotesStoreOptions): ResolvedOptions {
     windows: {
       windowLabelOf: options.windows?.windowLabelOf ?? windowLabelOf,
       emitWindowPresence: options.windows?.emitWindowPresence ?? emitWindowPresence,
+      windowExists: options.windows?.windowExists ?? windowExists,
     },
   };
 }

@@ -248,6 +248,8 @@ export interface NotesStoreWindowServices {
   windowLabelOf(ref: TabRef): WindowLabel;
   /** Sends "window-presence" {ref, stage}. */
   emitWindowPresence(adapter: PlatformAdapter, ref: TabRef, stage: WindowPresenceStage): Promise<void>;
+  /** Whether the host lists the window `label` now. */
+  windowExists(label: WindowLabel): Promise<boolean>;
 }
 
 export interface NotesStoreOptions {

@@ -2,7 +2,8 @@
 // are read by the windows module's readers, which refuse malformed refs and unsafe ids.
 
 import { groupHolding } from '../../domain/workspace/access';
-import { noteRef } from '../../domain/workspace/tabRef';
+import { noteRef, sameTab } from '../../domain/workspace/tabRef';
+import type { TabRef } from '../../domain/workspace/types';
 import {
   ACTIVATE_MAIN_TAB_EVENT,
   MAIN_WINDOW_OPEN_NOTES_EVENT,
@@ -30,6 +31,31 @@ function onPresence(core: StoreCore, payload: unknown): void {
   if (presence.ref.kind === 'note' && core.state.view === 'windows' && !core.singleMode) {
     refresh(core).catch((err: unknown) => console.error('[notesStore] refresh of the windows place failed', err));
   }
+  if (presence.stage === 'open') confirmOpen(core, presence.ref);
+}
+
+/**
+ * An "open" comes from the page that made or focused the window, a "closed" from the window's own
+ * page or the host, so the two can arrive in either order: a window closed by another page (to make
+ * room under the ceiling of open windows) right after its "open" was sent is gone before that
+ * "open" arrives, and nothing would ever take its entry away. The host's list settles it; an entry
+ * changed meanwhile is left to the events that changed it.
+ */
+function confirmOpen(core: StoreCore, ref: TabRef): void {
+  const entry = core.state.windowedEntries.find((e) => sameTab(e.ref, ref));
+  let label: string;
+  try {
+    label = core.options.windows.windowLabelOf(ref);
+  } catch {
+    return;
+  }
+  core.options.windows.windowExists(label).then(
+    (exists) => {
+      if (exists || core.state.windowedEntries.find((e) => sameTab(e.ref, ref)) !== entry) return;
+      onPresence(core, { ref, stage: 'closed' });
+    },
+    (err: unknown) => console.error(`[notesStore] checking the window ${label} failed`, err),
+  );
 }
 
 /**

@@ -69,6 +69,31 @@ describe('window entries', () => {
     expect(store.getState().satelliteMruOrder).toEqual([]);
   });
 
+  it('drop a window whose "open" arrives after the window was closed to make room', async () => {
+    const open = new Set<string>();
+    const { store } = testStore(host.adapter('main'), { windows: { windowExists: async (label) => open.has(label) } });
+    const sender = host.adapter('note-sender');
+    const a = await store.createNote({ content: 'Made room\n', contentType: 'text' });
+    const b = await store.createNote({ content: 'Took its place\n', contentType: 'text' });
+    await store.setView('windows');
+    const listed = async () => {
+      await tick();
+      await store.whenIdle();
+      return { windowed: store.getState().windowedNoteIds, place: store.getState().notes.map((note) => note.id) };
+    };
+
+    open.add(`note-${b.id}`);
+    await sender.emitEvent(WINDOW_PRESENCE_EVENT, { ref: { kind: 'note', id: b.id }, stage: 'open' });
+    expect(await listed()).toEqual({ windowed: [b.id], place: [b.id] });
+
+    // The window of A is made, and closed again by another page to make room, before the "open"
+    // its maker sent reaches this page: the host's word comes first.
+    await sender.emitEvent(WINDOW_DESTROYED_EVENT, { label: `note-${a.id}` });
+    await sender.emitEvent(WINDOW_PRESENCE_EVENT, { ref: { kind: 'note', id: a.id }, stage: 'open' });
+    expect(await listed()).toEqual({ windowed: [b.id], place: [b.id] });
+    expect(store.getState().satelliteMruOrder).toEqual([{ kind: 'note', id: b.id }]);
+  });
+
   it('ignore malformed and unsafe payloads', async () => {
     const { store } = testStore(host.adapter('main'));
     const sender = host.adapter('note-sender');
