@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { App, makeHome } from './lib/app.mjs';
+import { waitUntil } from './lib/wait.mjs';
 
 // Records the database commands this page sends, from now on, in window.__sent (the page's own
 // stores may send others meanwhile).
@@ -35,12 +36,7 @@ async function openWindow(app, { label, url }) {
     options: { label, url, title: `Kelpa — ${label}`, width: 640, height: 560 },
   });
   assert.deepEqual(created, { ok: true, value: null });
-  let handle;
-  for (let i = 0; i < 200 && handle === undefined; i++) {
-    handle = (await app.session.windowHandles()).find((h) => !before.includes(h));
-    if (handle === undefined) await new Promise((r) => setTimeout(r, 50));
-  }
-  assert.ok(handle, `the window ${label} appeared`);
+  const handle = await waitUntil(async () => (await app.session.windowHandles()).find((h) => !before.includes(h)), `the window ${label}`);
   await app.session.switchTo(handle);
   await app.waitForPage();
   return handle;

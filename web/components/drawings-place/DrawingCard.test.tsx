@@ -139,8 +139,11 @@ describe('DrawingCard', () => {
     expect(view.container.querySelector('img')).toBeNull();
 
     act(() => gate.open());
-    for (let i = 0; i < 100 && card().getAttribute('data-thumb') !== 'ready'; i += 1) await roundTrip();
-    expect(card().getAttribute('data-thumb')).toBe('ready');
+    // Each poll lets the host answer what the card asked for, inside act.
+    await vi.waitFor(async () => {
+      await roundTrip();
+      expect(card().getAttribute('data-thumb')).toBe('ready');
+    });
     expect(view.container.querySelector('img.drawingCardImage')?.getAttribute('src')).toMatch(/^blob:card-/);
   });
 });

@@ -48,10 +48,12 @@ const roundTrip = () => act(async () => void (await readThumbnailVersions(main, 
 const hostRoundTrips = async () => {
   for (let i = 0; i < 5; i += 1) await roundTrip();
 };
-const untilReady = async () => {
-  for (let i = 0; i < 100 && shown() !== 'ready'; i += 1) await roundTrip();
-  expect(shown()).toBe('ready');
-};
+// Each poll lets the host answer what the card asked for, inside act.
+const untilReady = () =>
+  vi.waitFor(async () => {
+    await roundTrip();
+    expect(shown()).toBe('ready');
+  });
 
 beforeAll(async () => {
   main = host.adapter('main');
