@@ -3,6 +3,7 @@
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { App } from './lib/app.mjs';
+import { waitUntil } from './lib/wait.mjs';
 
 let app;
 let db;
@@ -25,12 +26,7 @@ async function openWindow(label) {
     options: { label, url: 'capture.html', title: `Kelpa — ${label}`, width: 500, height: 400 },
   });
   assert.deepEqual(created, { ok: true, value: null });
-  for (let i = 0; i < 100; i++) {
-    const handle = (await app.session.windowHandles()).find((h) => !known.includes(h));
-    if (handle) return handle;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`the window ${label} did not appear`);
+  return waitUntil(async () => (await app.session.windowHandles()).find((h) => !known.includes(h)), `the window ${label}`);
 }
 
 test('a page loads the database, migrated, and writes inside a host transaction', async () => {
