@@ -3,23 +3,16 @@
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { dragRegion, drawings, frames, overlayGone, road, startProgram, stopProgram, until, visibleWindows, xdotool, xenv } from './lib/capture_road.mjs';
-import { secondLaunch } from './lib/launch.mjs';
+import { OVERLAY_TITLE, dragRegion, drawings, frames, launchOverlay, overlayGone, road, startProgram, stopProgram, until, visibleWindows, xdotool, xenv } from './lib/capture_road.mjs';
 
 before(() => startProgram());
 after(() => stopProgram());
 
 test('Ctrl+S right after a region is drawn saves it, capture after capture, with no click to give the overlay the keys', async () => {
-  const title = 'Kelpa — Захват экрана';
   for (let round = 1; round <= 6; round++) {
     const rows = (await drawings()).length;
     const before = await road.app.session.windowHandles();
-    const launched = await secondLaunch(road.app.home, ['--capture-screen']);
-    assert.equal(launched.code, 0, launched.stderr);
-    const overlay = await until(`overlay ${round}`, async () => (await road.app.session.windowHandles()).find((h) => !before.includes(h)));
-    await road.app.session.switchTo(overlay);
-    await road.app.session.waitFor("return document.querySelector('[data-capture-overlay]')?.dataset.capturePhase === 'select' || null");
-    await until(`overlay ${round} on the screen`, () => visibleWindows(title).length > 0);
+    const overlay = await launchOverlay(round, before);
     // The region is drawn by dragging (a press that makes no click), then the keys at once.
     await dragRegion();
     xdotool('key', 'ctrl+s');
@@ -27,7 +20,7 @@ test('Ctrl+S right after a region is drawn saves it, capture after capture, with
       await overlayGone(overlay);
     } catch (error) {
       const focus = spawnSync('xdotool', ['getwindowfocus'], { encoding: 'utf8', env: xenv() }).stdout.trim();
-      throw new Error(`round ${round}, ${error.message}: the keyboard focus is on ${focus}, the overlay is ${visibleWindows(title).join()}`);
+      throw new Error(`round ${round}, ${error.message}: the keyboard focus is on ${focus}, the overlay is ${visibleWindows(OVERLAY_TITLE).join()}`);
     }
     assert.equal((await drawings()).length, rows + 1, `round ${round}: one new drawing`);
   }

@@ -9,7 +9,7 @@ import { App } from './app.mjs';
 import { secondLaunch } from './launch.mjs';
 import { pixelAt } from './png.mjs';
 import { paintPattern, patternPixel } from './screen.mjs';
-import { HANG_MS } from './wait.mjs';
+import { HANG_MS, waitUntil } from './wait.mjs';
 
 // Xvfb's screen is 1600x1000 (run.sh), one monitor at (0, 0) and scale 1: overlay pixels are frame
 // pixels are screen pixels. The pattern sits in the bottom-right corner, clear of the main window.
@@ -34,19 +34,11 @@ export async function stopProgram() {
   road.app?.cleanup();
 }
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export const xenv = () => ({ ...process.env, DISPLAY: road.display });
 export const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8', env: xenv() });
 
-export async function until(what, check, timeoutMs = HANG_MS) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
+/** Polls `check` until it answers something truthy (see waitUntil), naming `what` when it gives up. */
+export const until = (what, check, timeoutMs = HANG_MS) => waitUntil(check, what, timeoutMs);
 
 export function visibleWindows(title) {
   const r = spawnSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], { encoding: 'utf8', env: xenv() });
@@ -127,7 +119,7 @@ export async function startCaptureBySecondLaunch() {
 // The overlay's X window sits on the whole monitor with the keyboard focus, and its page fills it;
 // answers the window's id.
 export async function assertOverlayCoversTheScreen() {
-  const [id] = visibleWindows('Kelpa — Захват экрана');
+  const [id] = visibleWindows(OVERLAY_TITLE);
   const geometry = xdotool('getwindowgeometry', '--shell', id);
   assert.match(geometry, new RegExp(`WIDTH=${SCREEN.width}\\b`));
   assert.match(geometry, new RegExp(`HEIGHT=${SCREEN.height}\\b`));
@@ -158,4 +150,20 @@ export async function overlayGone(overlay) {
   await until('the overlay to close', async () => !(await road.app.session.windowHandles()).includes(overlay));
   await until('the main window back', () => mainVisible());
   await road.app.session.switchTo(road.main);
+}
+
+/** The overlay's window title. */
+export const OVERLAY_TITLE = 'Kelpa — Захват экрана';
+
+// Runs `kelpa --capture-screen` beside the running program (the windows open before it are
+// `before`) and waits until its overlay is on the screen, ready for a region; answers its handle,
+// switched to.
+export async function launchOverlay(round, before) {
+  const launched = await secondLaunch(road.app.home, ['--capture-screen']);
+  assert.equal(launched.code, 0, launched.stderr);
+  const overlay = await until(`overlay ${round}`, async () => (await road.app.session.windowHandles()).find((h) => !before.includes(h)));
+  await road.app.session.switchTo(overlay);
+  await road.app.session.waitFor("return document.querySelector('[data-capture-overlay]')?.dataset.capturePhase === 'select' || null");
+  await until(`overlay ${round} on the screen`, () => visibleWindows(OVERLAY_TITLE).length > 0);
+  return overlay;
 }
