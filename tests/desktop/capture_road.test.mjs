@@ -69,10 +69,8 @@ test('Ctrl+S saves the drawing: the backdrop is the crop, the row is written, th
   await dragRegion();
 
   // A rectangle with the toolbar's rectangle tool, drawn inside the region.
-  const tool = await road.app.session.execute(
-    "const r = document.querySelector('[data-drawing-tool=rect]').getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2];",
-  );
-  xdotool('mousemove', Math.round(tool[0]), Math.round(tool[1]));
+  const tool = await road.app.session.pointAt('[data-drawing-tool=rect]');
+  xdotool('mousemove', tool.x, tool.y);
   xdotool('click', 1);
   await road.app.session.waitFor("return document.querySelector('[data-drawing-tool=rect] button')?.getAttribute('aria-pressed') === 'true'");
   drag({ x: REGION.x + 40, y: REGION.y + 30 }, { x: REGION.x + 120, y: REGION.y + 80 });

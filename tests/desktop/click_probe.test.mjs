@@ -39,11 +39,7 @@ const probeFiles = (folder) =>
 // Clicks the centre of the first element matching `selector` with the real mouse, and waits until
 // the probe has written the click's "after" record; answers the point clicked.
 async function probeClick(app, selector) {
-  const box = await app.session.execute(
-    `const r = document.querySelector(arguments[0]).getBoundingClientRect();
-     return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`,
-    selector,
-  );
+  const box = await app.session.pointAt(selector);
   execFileSync("xdotool", ["mousemove", "--window", mainWindow(), String(box.x), String(box.y), "click", "1"]);
   await waitUntil(
     () => app.session.execute("return window.__clickProbe.lines().some((l) => JSON.parse(l).e === 'after')"),

@@ -141,11 +141,7 @@ test('export from the card writes the file chosen in the save dialog', async () 
 
 // A real right click at the middle of the drawing's card.
 async function rightClickCard(app, id) {
-  const point = await app.session.execute(
-    `const r = document.querySelector('[data-drawing-card="' + arguments[0] + '"]').getBoundingClientRect();
-     return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`,
-    id,
-  );
+  const point = await app.session.pointAt(`[data-drawing-card="${id}"]`);
   const window = execFileSync('xdotool', ['getactivewindow'], { encoding: 'utf8' }).trim();
   execFileSync('xdotool', ['mousemove', '--window', window, String(point.x), String(point.y), 'click', '3']);
 }

@@ -135,7 +135,7 @@ test('closing a drawing with unsaved edits shows the close dialog, and Cancel ke
          if (own) return own;
          return null;`,
       );
-    await app.session.click(ref(await closeButton()));
+    await app.session.clickWhere(async () => ref(await closeButton()));
     const dialog = await app.session.waitFor("return document.querySelector('[data-drawing-close-dialog=close]')");
     assert.ok(dialog);
     const text = await app.session.execute("return document.querySelector('[data-drawing-close-dialog=close]').textContent");
@@ -146,16 +146,9 @@ test('closing a drawing with unsaved edits shows the close dialog, and Cancel ke
     await app.session.waitFor("return document.querySelector('[data-drawing-close-dialog]') === null || null");
     assert.ok(await app.session.execute(`return document.querySelector('${panel}') !== null`), 'the drawing stays open');
 
-    // Closing again and answering "Close" lets the drawing go, once the dialog's closing
-    // transition has taken its overlay off the button (a click would land on the overlay).
-    const reachable = await app.session.waitFor(
-      `const own = [...document.querySelectorAll('${panel} button, .editorPanelHeader button')].find((n) => n.getAttribute('aria-label') === 'Закрыть');
-       if (!own) return null;
-       const r = own.getBoundingClientRect();
-       const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-       return hit !== null && own.contains(hit) ? own : null;`,
-    );
-    await app.session.click(ref(reachable));
+    // Closing again and answering "Close" lets the drawing go (the click waits until the dialog's
+    // closing transition has taken its overlay off the button).
+    await app.session.clickWhere(async () => ref(await closeButton()));
     await clickWhen(app, "return document.querySelector('[data-drawing-close-answer=discard]')");
     await app.session.waitFor(`return document.querySelector('${panel}') === null || null`);
   });

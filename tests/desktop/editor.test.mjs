@@ -61,11 +61,18 @@ describe('note editor', () => {
       // Wide enough that the source panel keeps the pointer when the new panel opens beside it.
       const window = await widen(app);
       await targetAndSource(app);
-      await app.session.execute(`window.__clicks = 0; document.addEventListener('click', () => (window.__clicks += 1), true);`);
+      await app.session.execute(`window.__clicks = 0; document.addEventListener('click', () => (window.__clicks += 1), true);
+        window.__presses = [];
+        document.addEventListener('mousedown', (e) => window.__presses.push({ x: e.clientX, y: e.clientY, shift: e.shiftKey, on: e.target.className }), true);`);
       const at = await centreOf(app, '.panelCell[data-panel-visible] .kelpa-wiki-resolved');
       // The press opens the new panel; the click comes with the release, once the panel is there.
       xdotool('mousemove', '--window', window, at.x, at.y, 'keydown', 'shift', 'mousedown', '1');
-      await waitUntil(async () => (await app.session.execute(shownPanels)).split('|').length === 2, 'the second panel');
+      try {
+        await waitUntil(async () => (await app.session.execute(shownPanels)).split('|').length === 2, 'the second panel');
+      } catch {
+        const presses = JSON.stringify(await app.session.execute('return window.__presses'));
+        assert.fail(`no second panel: the panels show ${await app.session.execute(shownPanels)}; pressed at ${JSON.stringify(at)}, the page saw ${presses}`);
+      }
       xdotool('mouseup', '1', 'keyup', 'shift');
       await app.session.waitFor('return window.__clicks === 1');
       // Two frames after the click everything it started has run.
@@ -110,11 +117,9 @@ describe('note editor', () => {
       await widen(app);
       await newNote(app, `Plan${ENTER}milk and bread`);
       await waitForText(app, 'Plan\nmilk and bread', 'the note');
-      const search = await app.session.find('[data-testid=search-field]');
-      await app.session.waitFor("const f = document.querySelector('[data-testid=search-field]'); return f !== null && f.getBoundingClientRect().width > 0");
-      await app.session.click(search);
+      await app.session.clickOn('[data-testid=search-field]');
       await app.session.waitFor("return document.activeElement?.matches('[data-testid=search-field]')");
-      await app.session.sendKeys(search, `${CONTROL}f${RELEASE}`);
+      await app.session.sendKeys(await app.session.find('[data-testid=search-field]'), `${CONTROL}f${RELEASE}`);
       await app.session.waitFor("return document.activeElement?.closest('.panelCell[data-panel-visible] .cm-search') != null");
     } finally {
       await app.stop();

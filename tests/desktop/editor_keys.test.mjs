@@ -17,8 +17,7 @@ describe('keys while the focus moves', () => {
     try {
       await app.waitForBoot();
       const { id: window } = app.xWindow('Kelpa');
-      const at = await app.session.execute(`const r = document.querySelector('[data-testid=new-note]').getBoundingClientRect();
-        return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };`);
+      const at = await centreOf(app, '[data-testid=new-note]');
       // Real X input: the keys follow the click after 50 ms, while the note is still being
       // created and its editor is not there yet. Space and Enter are among them.
       // The keys go to the window with the keyboard: let the window manager hand it over first.
@@ -54,8 +53,7 @@ describe('keys while the focus moves', () => {
         return JSON.parse(saved)[0]?.title === 'Previous' ? saved : null;
       }, 'the previous note saved');
       const { id: window } = app.xWindow('Kelpa');
-      const at = await app.session.execute(`const r = document.querySelector('[data-testid=new-note]').getBoundingClientRect();
-        return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };`);
+      const at = await centreOf(app, '[data-testid=new-note]');
       // The test holds the database's write turn: the new note cannot be created, so its editor
       // cannot come, until the test lets go.
       const turn = await app.invoke('begin_transaction', { db });

@@ -46,13 +46,9 @@ export async function widen(app) {
   return window;
 }
 
-// The centre of the first element matching `css`, in the page's (and the window's) coordinates.
-export const centreOf = (app, css) =>
-  app.session.execute(
-    `const r = document.querySelector(arguments[0]).getBoundingClientRect();
-     return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };`,
-    css,
-  );
+// The centre of the first element matching `css`, in the page's (and the window's) coordinates,
+// once it stays there (see Session.pointAt).
+export const centreOf = (app, css) => app.session.pointAt(css);
 
 // Writes the note "Target" and the note "Source" whose text links to it; answers when the link
 // shows resolved in the visible editor.

@@ -49,7 +49,45 @@ export class Session {
       await new Promise((r) => setTimeout(r, 100));
     }
   }
-  click(element) { return this.cmd('POST', `/element/${element}/click`, {}); }
+  // Waits until the element is where a press would land: WebDriver (or xdotool) reads its place
+  // and presses later, and on a busy machine a dialog still sliding in, a field the bar is still
+  // laying out or an overlay still fading out would take the press in between. Answers the centre
+  // of its first box, in the page's coordinates, once it has stayed put, unanimated and on top
+  // there for a few frames; at the latest when a user would have given up, with the state seen last.
+  async whenStill(element) {
+    const end = Date.now() + HANG_MS;
+    for (;;) {
+      let seen;
+      try {
+        seen = await this.executeAsync(STILL_TARGET, { [ELEMENT_KEY]: element });
+      } catch (e) {
+        // A page that cannot answer (no frames drawn in a hidden window) is not waited for.
+        if (e.code === 'stale element reference') throw e;
+        return { state: 'unknown' };
+      }
+      if (seen.state === 'still' || seen.state === 'offscreen' || seen.state === 'gone' || Date.now() > end) return seen;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  // Where a press on the first element matching `css` lands, once it stays there (see whenStill):
+  // the centre of its first box, in the page's coordinates.
+  async pointAt(css) {
+    for (;;) {
+      try {
+        const seen = await this.whenStill(await this.find(css));
+        if (seen.state !== 'gone') return { x: seen.x, y: seen.y };
+      } catch (e) {
+        if (e.code !== 'stale element reference') throw e;
+      }
+    }
+  }
+  // Clicks the element as a user would: once it is still where the click lands (see whenStill).
+  // An element the page has taken out meanwhile is reported as stale, as WebDriver would.
+  async click(element) {
+    const seen = await this.whenStill(element);
+    if (seen.state === 'gone') throw new WebDriverError(404, { value: { error: 'stale element reference', message: 'no longer in the page' } });
+    return this.cmd('POST', `/element/${element}/click`, {});
+  }
   // Clicks the element `locate` answers (a WebDriver element reference). A page may draw the
   // element again between the find and the click: the new one is found and clicked.
   async clickWhere(locate) {
@@ -84,6 +122,42 @@ export class Session {
     }
   }
 }
+
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+
+// Answers whether the element (argument 0) stays still, drawn, unanimated and on top at the centre
+// of its first box over four frames, as { state, x, y }: 'still', 'moving', 'hidden' (no size),
+// 'covered', 'offscreen' (outside the view: WebDriver scrolls it in itself) or 'gone' (no longer in
+// the page).
+const STILL_TARGET = `
+  const [element, done] = arguments;
+  const transitioning = () => {
+    for (let node = element; node !== null; node = node.parentElement) {
+      if (node.getAnimations().some((a) => a.playState === 'running' && a instanceof CSSTransition)) return true;
+    }
+    return false;
+  };
+  const look = () => {
+    if (!element.isConnected) return { state: 'gone' };
+    const box = element.getClientRects()[0];
+    if (!box || box.width === 0 || box.height === 0) return { state: 'hidden' };
+    const x = Math.round(box.left + box.width / 2);
+    const y = Math.round(box.top + box.height / 2);
+    if (x < 0 || y < 0 || x >= innerWidth || y >= innerHeight) return { state: 'offscreen', x, y };
+    if (transitioning()) return { state: 'moving', x, y };
+    const hit = document.elementFromPoint(x, y);
+    if (hit === null || !(element === hit || element.contains(hit))) return { state: 'covered', x, y };
+    return { state: 'still', x, y, box: [box.left, box.top, box.width, box.height].join(',') };
+  };
+  const seen = [];
+  const frame = () => {
+    const now = look();
+    seen.push(now);
+    if (now.state !== 'still') return done(now);
+    if (seen.length < 4) return requestAnimationFrame(frame);
+    done(seen.every((s) => s.box === now.box) ? now : { ...now, state: 'moving' });
+  };
+  requestAnimationFrame(frame);`;
 
 async function request(base, method, path, payload) {
   const res = await fetch(base + path, {
