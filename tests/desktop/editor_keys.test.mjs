@@ -69,9 +69,14 @@ describe('keys while the focus moves', () => {
       xdotool('type', '--delay', '8', 'esh title');
       xdotool('key', 'Return');
       xdotool('type', '--delay', '8', 'body');
-      // The new editor is held back longer than a hold used to last (5 s), by the page's clock.
+      // The new editor is held back longer than a hold used to last (5 s), by the page's clock. The
+      // turn is kept with a statement now and then: the host ends a write turn idle for 20 s, which
+      // a busy machine can take to pass those 6 s.
       const pressedAt = await app.session.execute('return performance.now()');
-      await waitUntil(async () => (await app.session.execute('return performance.now()')) - pressedAt > 6000, 'the held-back time');
+      await waitUntil(async () => {
+        assert.equal((await app.invoke('select_in_transaction', { id: turn.value, sql: 'SELECT 1', values: [] })).ok, true);
+        return (await app.session.execute('return performance.now()')) - pressedAt > 6000;
+      }, 'the held-back time');
       assert.equal((await app.invoke('rollback_transaction', { id: turn.value })).ok, true);
       await waitForText(app, 'Fresh title\nbody', 'the new note');
       const expected = JSON.stringify([...JSON.parse(before), { title: 'Fresh title', body: 'Fresh title\nbody' }]);

@@ -39,8 +39,10 @@ if [ -z "${KELPA_DESKTOP_INNER:-}" ]; then
   # The window manager is ready once it has announced itself on the root window.
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     if ! kill -0 "$wm" 2>/dev/null; then
-      echo "openbox did not start:" >&2
+      echo "openbox did not start on :$number:" >&2
       cat "$logs/openbox.log" >&2
+      if kill -0 "$xvfb" 2>/dev/null; then echo "(the X server still runs)" >&2; else echo "(the X server has ended:)" >&2; fi
+      cat "$logs/xvfb.log" >&2
       exit 1
     fi
     sleep 0.05

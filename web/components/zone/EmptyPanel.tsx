@@ -43,7 +43,12 @@ export function EmptyPanel({ groupId, onShowList }: EmptyPanelProps) {
           onPointerDown={(event) => holdKeysFromPress(event)}
           onClick={createNote}
         />
-        <IconButton label={t('actions.close')} glyph={GLYPHS.close} onClick={closeGroup} />
+        <IconButton
+          label={t('actions.close')}
+          glyph={GLYPHS.close}
+          onPointerDown={(event) => holdKeysFromPress(event)}
+          onClick={closeGroup}
+        />
       </header>
       <div className="emptyPanelBody">
         <p className="emptyPanelText">

@@ -2,6 +2,7 @@ import { Menu } from '@mantine/core';
 import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../../../platform/theme';
+import { holdKeysFromPress } from '../heldKeys';
 import { IconButton } from '../IconButton';
 import { GLYPHS } from '../icons';
 import { headerRowAt, type HeaderAction, type HeaderActionGroups } from './headerActions';
@@ -33,6 +34,7 @@ function ActionButton({ action }: { readonly action: HeaderAction }) {
       label={action.label}
       glyph={action.glyph}
       onClick={action.onSelect}
+      onPointerDown={action.movesFocus ? (event) => holdKeysFromPress(event) : undefined}
       active={action.active}
       filled={action.filled ?? action.active}
       disabled={action.disabled}
@@ -101,6 +103,7 @@ export function PanelHeader({ actions, segmented = null, active, backToList = nu
                     color={entry.danger ? 'red' : undefined}
                     disabled={entry.disabled}
                     onClick={entry.onSelect}
+                    onPointerDown={entry.movesFocus ? (event) => holdKeysFromPress(event) : undefined}
                     rightSection={entry.checked ? <Icon codePoint={GLYPHS.check} size="sm" /> : undefined}
                     aria-checked={entry.checked}
                   >

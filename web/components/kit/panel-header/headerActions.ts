@@ -11,6 +11,11 @@ export interface HeaderAction {
   readonly disabled?: boolean;
   /** A choice among several (the panel's views in the overflow menu): shown with a check mark. */
   readonly checked?: boolean;
+  /**
+   * The action moves the keyboard focus on its own (closing the panel hands it to the editor
+   * beside): keys typed from the press on are held for the editor that takes it.
+   */
+  readonly movesFocus?: boolean;
 }
 
 export interface HeaderActionGroups {

@@ -46,7 +46,7 @@ export function panelHeaderActions(
       onSelect: () =>
         void split().catch((err: unknown) => reportFailure(t, '[tabs] failed to split the panel', 'editor.splitPanelFailedTitle', err)),
     },
-    { key: 'close', label: t('actions.close'), glyph: GLYPHS.close, onSelect: close },
+    { key: 'close', label: t('actions.close'), glyph: GLYPHS.close, onSelect: close, movesFocus: true },
   ];
   return { moves, panel };
 }
