@@ -7,6 +7,7 @@ import { useTranslation } from 'react-i18next';
 import { buildEditorExtensions, createEditorCompartments, type EditorExtensionSlots } from './buildEditorExtensions';
 import { editorFindPhrases } from './editorFindPhrases';
 import { claimHeldKeys, heldKeysHandedTo, noteTakesNoKeys, onHeldKeysHandedOver, receiveKeysTypedBeforePress } from '../kit/heldKeys';
+import { typeBehind } from './typeBehind';
 import { typeHeldKeys } from './typeHeldKeys';
 import { EditorOverlays, type ContextMenuLinks, type EditorOverlaysHandle } from './formatting';
 import { calloutDisplayNames, calloutDisplayNamesOf } from './markdown';
@@ -57,6 +58,10 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
   const live = useRef({ noteId, onChange, onBlur, readOnly, visible, t });
   live.current = { noteId, onChange, onBlur, readOnly, visible, t };
   const appliedFor = useRef<string | null>(null);
+  /** The note the editor showed before the current one, as it was when the editor turned from it. */
+  const leftBehind = useRef<{ readonly noteId: string; readonly state: EditorState } | null>(null);
+  /** On while keys are typed into a note left behind: the listeners below take no change then. */
+  const typingBehind = useRef(false);
   const pendingFocus = useRef(false);
   const [overlayView, setOverlayView] = useState<EditorView | null>(null);
   const overlays = useRef<EditorOverlaysHandle | null>(null);
@@ -80,6 +85,7 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
     };
     const panel = [
       EditorView.updateListener.of((update) => {
+        if (typingBehind.current) return;
         if (update.docChanged && !update.transactions.some((tr) => tr.annotation(programmatic))) {
           live.current.onChange(live.current.noteId, update.state.doc.toString());
         }
@@ -123,6 +129,7 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
     const extensions = extensionsRef.current;
     if (view === null || extensions === null) return;
     if (appliedFor.current === noteId) return;
+    if (appliedFor.current !== null) leftBehind.current = { noteId: appliedFor.current, state: view.state };
     if (content === null) {
       if (appliedFor.current !== null) {
         appliedFor.current = null;
@@ -161,8 +168,9 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
     if (!live.current.readOnly) typeHeldKeys(view, held);
   });
 
-  // Keys typed here just before a press of "New note" that reach the page after it go into this
-  // editor, as long as it still shows the note they were typed in.
+  // Keys typed here just before a press of "New note" that reach the page after it go into the
+  // note they were typed in: into this editor while it shows that note, else into the note as the
+  // editor left it (saved as the editor would have saved it).
   useEffect(
     () =>
       receiveKeysTypedBeforePress((element) => {
@@ -170,8 +178,18 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
         const shown = appliedFor.current;
         if (view === null || shown === null || !view.contentDOM.contains(element)) return null;
         return (key) => {
-          if (viewRef.current !== view || appliedFor.current !== shown || live.current.readOnly) return false;
-          typeHeldKeys(view, [key]);
+          if (viewRef.current !== view) return false;
+          if (appliedFor.current === shown) {
+            if (live.current.readOnly) return false;
+            typeHeldKeys(view, [key]);
+            return true;
+          }
+          const behind = leftBehind.current;
+          if (behind === null || behind.noteId !== shown || behind.state.readOnly) return false;
+          const state = typeBehind(behind.state, [key], typingBehind);
+          leftBehind.current = { noteId: shown, state };
+          live.current.onChange(shown, state.doc.toString());
+          live.current.onBlur(shown);
           return true;
         };
       }),

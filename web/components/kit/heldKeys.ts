@@ -48,8 +48,9 @@ interface Hold {
 let current: Hold | null = null;
 
 /**
- * Types a key typed before a press into the editor that had the keyboard then; false when that
- * editor shows another text by now (the key is dropped).
+ * Types a key typed before a press into the note whose editor had the keyboard then (into the
+ * note as the editor left it, when the editor shows another one by now); false when that note
+ * cannot take it (read-only, or its editor is gone): the key is dropped.
  */
 export type EarlierKeyReceiver = (key: HeldKey) => boolean;
 
