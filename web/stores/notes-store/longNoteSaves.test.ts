@@ -132,6 +132,20 @@ describe('saving a long note', () => {
     expect(saveFailures).toEqual([]);
   });
 
+  it('turns only the newest of the queued documents into a string, once, when it is written', async () => {
+    const { store } = testStore(db);
+    const note = await store.createNote({ content: `Lazy\n\n${filler}`, contentType: 'text' });
+    const documents = [1, 2, 3].map((n) => {
+      const text = `Lazy ${n}\n\n${filler}[[Link ${n}]]`;
+      return { text, toString: vi.fn(() => text) };
+    });
+    for (const document of documents) store.queueContentUpdate(note.id, document);
+    expect(documents.map((document) => document.toString.mock.calls.length)).toEqual([0, 0, 0]);
+    await store.flushContentUpdate(note.id);
+    expect(documents.map((document) => document.toString.mock.calls.length)).toEqual([0, 0, 1]);
+    expect(await stored(note.id)).toMatchObject({ title: 'Lazy 3', body: documents[2]!.text, links: { 'Link 3': null } });
+  });
+
   it('sends a long body to the host once per save', async () => {
     const recorder = recording(db);
     const { store } = testStore(recorder.adapter);
