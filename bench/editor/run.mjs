@@ -121,12 +121,12 @@ async function typeInNote(app, title) {
     content,
   );
   await app.session.waitFor(`return document.activeElement === document.querySelector(arguments[0])`, { args: [content] });
-  const [{ length: before }] = await select(app, 'SELECT length(body) AS length FROM entities WHERE title = ?', [title]);
   await typeAndRecord(app);
-  // The frames are recorded until the save after the last key has landed.
+  // The frames are recorded until the editor's text, as it stands after the last key, is saved.
+  const shown = await app.session.execute(`return document.querySelector(arguments[0]).cmTile.root.view.state.doc.length`, content);
   await waitUntil(async () => {
     const [{ length }] = await select(app, 'SELECT length(body) AS length FROM entities WHERE title = ?', [title]);
-    return length >= before + keyCount;
+    return length === shown;
   }, 'the save of the typed text');
   return figures(await app.session.execute(STOP));
 }

@@ -33,7 +33,7 @@ try {
     ['"[[" query typed to the list shown', r.completionShown.p50, null, r.completionShown.p95, null],
   ];
   const lines = [
-    '# Editor benchmark',
+    '# Editor parts benchmark',
     '',
     `Measured ${new Date().toISOString().slice(0, 10)} on ${os.cpus().length} × ${os.cpus()[0]?.model.trim() ?? 'CPU'}, load average ${os.loadavg()[0].toFixed(1)}, in Debian's headless chromium.`,
     `Kelpa: the note editor with its whole extension list (markdown language and decorations, formatting keys, wiki links,`,
