@@ -1,6 +1,6 @@
 // Runs the editor benchmark page (web/bench/editor) in Debian's headless chromium and prints its
 // figures beside the bare CodeMirror baseline measured in the same run; with --results, also
-// writes them as a Markdown table. Run through bench/editor.sh.
+// writes them as a Markdown table. Run through bench/editor_parts.sh.
 import { writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -33,13 +33,13 @@ try {
     ['"[[" query typed to the list shown', r.completionShown.p50, null, r.completionShown.p95, null],
   ];
   const lines = [
-    '# Editor benchmark',
+    '# Editor parts benchmark',
     '',
     `Measured ${new Date().toISOString().slice(0, 10)} on ${os.cpus().length} × ${os.cpus()[0]?.model.trim() ?? 'CPU'}, load average ${os.loadavg()[0].toFixed(1)}, in Debian's headless chromium.`,
     `Kelpa: the note editor with its whole extension list (markdown language and decorations, formatting keys, wiki links,`,
     `completion over 10,000 titles). Bare: a CodeMirror view without extensions, on the same texts in the same run.`,
     `The 1 MB note has ${r.bigChars} characters; the 200 KB note ${r.midChars} characters with ${r.midLinks} wiki links and ${r.midTables} tables.`,
-    'A keystroke is its transaction plus the layout it forces. `bench/editor.sh` reruns it.',
+    'A keystroke is its transaction plus the layout it forces. `bench/editor_parts.sh` reruns it.',
     '',
     '| Measure | Kelpa p50 (ms) | Bare p50 (ms) | Kelpa p95 (ms) | Bare p95 (ms) |',
     '|---|---:|---:|---:|---:|',

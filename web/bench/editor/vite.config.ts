@@ -1,4 +1,4 @@
-// Builds the editor benchmark page (bench/editor.sh) with the pages' own packages.
+// Builds the editor parts benchmark page (bench/editor_parts.sh) with the pages' own packages.
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 

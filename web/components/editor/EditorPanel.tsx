@@ -1,6 +1,6 @@
 import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { cachedNote, useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
+import { cachedNote, useNotesStore, useNotesStoreApi, type NoteText } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
 import { isAndroid, isDesktopRuntime } from '../../platform/runtime';
 import { editorNoteColorSetting, tasksEnabledSetting, useSetting, windowsEnabledSetting } from '../../platform/settings';
@@ -109,7 +109,7 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
     return () => root.removeEventListener('mouseup', onMouseUp, true);
   }, [visible, isWindow, store, t]);
 
-  const onChange = useCallback((id: string, content: string) => store.queueContentUpdate(id, content), [store]);
+  const onChange = useCallback((id: string, content: NoteText) => store.queueContentUpdate(id, content), [store]);
   const onBlur = useCallback(
     (id: string) => {
       store

@@ -26,6 +26,9 @@ function render(props: Partial<NoteEditorHostProps> & Pick<NoteEditorHostProps, 
   return handle;
 }
 
+/** The editor hands on its document, which makes its text on demand. */
+const textOf = (expected: string) => expect.toSatisfy((content: unknown) => String(content) === expected);
+
 describe('NoteEditorHost', () => {
   it('puts the note in without saving it, then hands on every change of the user', () => {
     const onChange = vi.fn();
@@ -34,7 +37,7 @@ describe('NoteEditorHost', () => {
     expect(view?.state.doc.toString()).toBe('Plan\nmilk');
     expect(onChange).not.toHaveBeenCalled();
     act(() => view?.dispatch({ changes: { from: 9, insert: ', bread' }, userEvent: 'input.type' }));
-    expect(onChange).toHaveBeenCalledWith('n1', 'Plan\nmilk, bread');
+    expect(onChange).toHaveBeenCalledWith('n1', textOf('Plan\nmilk, bread'));
   });
 
   it('waits, read-only, for a note whose text is not known yet, and takes it once', () => {
@@ -87,7 +90,7 @@ describe('NoteEditorHost', () => {
     const view = handle.current?.view;
     expect(view?.state.doc.toString()).toBe('Plan x\nmilk');
     expect(view?.state.selection.main.head).toBe(11);
-    expect(onChange).toHaveBeenLastCalledWith('n1', 'Plan x\nmilk');
+    expect(onChange).toHaveBeenLastCalledWith('n1', textOf('Plan x\nmilk'));
     expect(holdingKeys()).toBe(false);
   });
 

@@ -12,6 +12,7 @@ import { typeHeldKeys } from './typeHeldKeys';
 import { EditorOverlays, type ContextMenuLinks, type EditorOverlaysHandle } from './formatting';
 import { calloutDisplayNames, calloutDisplayNamesOf } from './markdown';
 import { placeholderTexts } from './titlePlaceholder';
+import type { NoteText } from '../../stores/notes-store';
 
 /** Marks a replacement of the whole document made by the panel itself: it queues no save. */
 const programmatic = Annotation.define<boolean>();
@@ -30,7 +31,8 @@ export interface NoteEditorHostProps {
   readonly content: string | null;
   readonly readOnly: boolean;
   readonly visible: boolean;
-  readonly onChange: (noteId: string, content: string) => void;
+  /** The note's text after a change by the user, as the editor's document (a string on demand). */
+  readonly onChange: (noteId: string, content: NoteText) => void;
   readonly onBlur: (noteId: string) => void;
   readonly slots?: EditorExtensionSlots;
   /** The link section and the stale-link repair of the context menu. */
@@ -87,7 +89,7 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
       EditorView.updateListener.of((update) => {
         if (typingBehind.current) return;
         if (update.docChanged && !update.transactions.some((tr) => tr.annotation(programmatic))) {
-          live.current.onChange(live.current.noteId, update.state.doc.toString());
+          live.current.onChange(live.current.noteId, update.state.doc);
         }
         if (update.geometryChanged || update.docChanged) markScrollable(update.view);
         if (update.selectionSet || update.focusChanged) overlays.current?.selectionChanged();

@@ -4,17 +4,18 @@
 import type { TransactionContext } from '../../domain/db/transaction';
 
 /**
- * Writes the full-text row of the note whose entity row is `rowid`, inside the caller's
- * transaction: an update, or an insert when the note has no row yet (a new note).
+ * Writes the full-text row of the note whose entity row is `rowid` from that row's title and body
+ * as they stand in the caller's transaction: an update, or an insert when the note has no row yet
+ * (a new note). The body is copied inside the database, so a long one crosses to the host once.
  */
-export async function upsertNoteFts(
-  tx: TransactionContext,
-  rowid: number,
-  noteId: string,
-  title: string | null,
-  body: string,
-): Promise<void> {
-  const updated = await tx.execute('UPDATE entities_note_fts SET title = ?, body = ? WHERE rowid = ?', [title, body, rowid]);
+export async function upsertNoteFts(tx: TransactionContext, rowid: number): Promise<void> {
+  const updated = await tx.execute(
+    'UPDATE entities_note_fts SET (title, body) = (SELECT title, body FROM entities WHERE rowid = ?1) WHERE rowid = ?1',
+    [rowid],
+  );
   if (updated.rowsAffected > 0) return;
-  await tx.execute('INSERT INTO entities_note_fts (rowid, entity_id, title, body) VALUES (?, ?, ?, ?)', [rowid, noteId, title, body]);
+  await tx.execute(
+    'INSERT INTO entities_note_fts (rowid, entity_id, title, body) SELECT rowid, id, title, body FROM entities WHERE rowid = ?',
+    [rowid],
+  );
 }

@@ -239,8 +239,8 @@ describe('keeping links resolved', () => {
 
   it('syncNoteLinks inside a caller transaction reports only when the links differ', async () => {
     const source = await createNote(db, DEVICE, 'Src', 'text');
-    const first = await runInTransaction(db, (tx) => syncNoteLinks(tx, source.id, 'Src\n[[A]]'));
-    const second = await runInTransaction(db, (tx) => syncNoteLinks(tx, source.id, 'Src\n[[A]]'));
+    const first = await runInTransaction(db, (tx) => syncNoteLinks(tx, source.id, ['A']));
+    const second = await runInTransaction(db, (tx) => syncNoteLinks(tx, source.id, ['A']));
     expect(first.changes).toEqual({ linksChanged: true });
     expect(second.changes).toEqual({});
   });

@@ -8,7 +8,7 @@
 import type { SqlStatements } from '../../platform/adapter/types';
 import { forEachChunk, placeholders } from '../../domain/db/syncedRows';
 import type { TransactionContext } from '../../domain/db/transaction';
-import { canonicalLinkTitle, extractWikiLinkTitles } from '../../domain/markdown';
+import { canonicalLinkTitle } from '../../domain/markdown';
 
 export interface Backlink {
   readonly sourceNoteId: string;
@@ -52,20 +52,6 @@ async function resolveLinkTitles(tx: TransactionContext, titles: readonly string
 /** The live note a title points at (see `resolveLinkTitles`), or null. */
 export async function resolveLinkTitle(tx: TransactionContext, title: string): Promise<string | null> {
   return (await resolveLinkTitles(tx, [title])).get(title) ?? null;
-}
-
-/** The distinct canonical link titles of a body, outside code, in order of first occurrence. */
-function linkTitlesOf(body: string): string[] {
-  const titles: string[] = [];
-  const seen = new Set<string>();
-  for (const raw of extractWikiLinkTitles(body)) {
-    if (raw.trim() === '') continue;
-    const title = canonicalLinkTitle(raw);
-    if (title === null || title === '' || seen.has(title)) continue;
-    seen.add(title);
-    titles.push(title);
-  }
-  return titles;
 }
 
 /** A link row of the source as it was before the save. */
@@ -122,14 +108,14 @@ async function insertLinks(
 }
 
 /**
- * Brings the source's link rows in step with its body: rows of titles no longer in it are deleted,
- * rows of new titles inserted, and a kept title keeps its row, repointed only when its target
- * changed. A title keeps its target while that note is live; a title without a live target is
- * resolved anew. Reports a links change when the titles or their targets differ from before.
+ * Brings the source's link rows in step with the link titles of its body (`scanLinkTitles`): rows
+ * of titles no longer in it are deleted, rows of new titles inserted, and a kept title keeps its
+ * row, repointed only when its target changed. A title keeps its target while that note is live; a
+ * title without a live target is resolved anew. Reports a links change when the titles or their
+ * targets differ from before.
  */
-export async function syncNoteLinks(tx: TransactionContext, sourceNoteId: string, body: string): Promise<void> {
+export async function syncNoteLinks(tx: TransactionContext, sourceNoteId: string, titles: readonly string[]): Promise<void> {
   const stored = await storedLinks(tx, sourceNoteId);
-  const titles = linkTitlesOf(body);
   const kept = (title: string): string | null => {
     const link = stored.links.get(title);
     return link !== undefined && link.target !== null && link.live ? link.target : null;

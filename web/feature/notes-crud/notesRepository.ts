@@ -26,6 +26,7 @@ import { NOTE_FULL_COLUMNS, NOTE_KEY, NOTE_LIST_COLUMNS, toNoteRecord, untouched
 import { detachTasksFromNotes } from '../../domain/tasks';
 import { canonicalLinkTitle } from '../../domain/markdown';
 import { upsertNoteFts } from './noteFts';
+import { scanLinkTitles } from './linkTitleScan';
 import { adoptUnresolvedLinks, syncNoteLinks } from './noteLinks';
 
 // Helpers other modules share live in the data layer; this module keeps offering them.
@@ -83,6 +84,7 @@ export async function createNote(
   checkContentType(contentType);
   const noteColor = color ?? 'default';
   checkColor(noteColor);
+  const linkTitles = await scanLinkTitles(content);
   const { result } = await runInTransaction(adapter, async (tx) => {
     const id = crypto.randomUUID();
     const now = Date.now();
@@ -95,8 +97,8 @@ export async function createNote(
       [id, title, content, 'text', noteColor, now, now, deviceId, localSeq, position],
     );
     if (inserted.lastInsertId === null) throw new Error(`${TAG}: the new note ${id} got no row id`);
-    await upsertNoteFts(tx, inserted.lastInsertId, id, title, content);
-    await syncNoteLinks(tx, id, content);
+    await upsertNoteFts(tx, inserted.lastInsertId);
+    await syncNoteLinks(tx, id, linkTitles);
     await adoptUnresolvedLinks(tx, id, title);
     tx.reportChange({ membership: [id] });
     const record: NoteRecord = {
@@ -124,11 +126,13 @@ export async function createNote(
 
 /**
  * Saves a note's content as it is, with the title derived from it, and keeps its search row and
- * links in step. A missing or trashed note is left alone.
+ * links in step. A missing or trashed note is left alone. The link titles are found before the
+ * transaction opens (a long body's in a worker), so the page stays free while they are.
  */
 export async function updateNoteContent(adapter: TransactionAccess, deviceId: string, id: string, content: string): Promise<void> {
   checkId(id);
   checkContent(content);
+  const linkTitles = await scanLinkTitles(content);
   await runInTransaction(adapter, async (tx) => {
     const rows = await tx.select(`SELECT rowid, title FROM entities WHERE ${NOTE_KEY}`, [id]);
     const found = rows[0];
@@ -144,8 +148,8 @@ export async function updateNoteContent(adapter: TransactionAccess, deviceId: st
       { form: 'where', trash: 'none', set: { sql: 'body = ?, title = ?', params: [content, title] } },
     );
     if (write === null || write.rowsAffected === 0) return;
-    await upsertNoteFts(tx, rowid, id, title, content);
-    await syncNoteLinks(tx, id, content);
+    await upsertNoteFts(tx, rowid);
+    await syncNoteLinks(tx, id, linkTitles);
     if (title !== previousTitle) await adoptUnresolvedLinks(tx, id, title);
     tx.reportChange({ modified: [id] });
   });

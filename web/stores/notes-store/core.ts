@@ -12,6 +12,7 @@ import type {
   NotesStoreOptions,
   NotesStoreSnapshot,
   NotesStoreWindowServices,
+  NoteText,
   PendingMembership,
 } from './types';
 
@@ -29,7 +30,7 @@ interface SaveTimers {
 }
 
 export interface PendingSave {
-  readonly content: string;
+  readonly content: NoteText;
   /** Null for a save put back after a failed write: it waits for the next flush. */
   readonly timers: SaveTimers | null;
 }

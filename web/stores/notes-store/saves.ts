@@ -11,7 +11,7 @@ import { updateNoteContent } from '../../feature/notes-crud/notesRepository';
 import { refreshAfterWrite } from './afterWrite';
 import type { PendingSave, StoreCore } from './core';
 import { installWorkspace } from './workspaceInstall';
-import type { PendingMembership } from './types';
+import type { NoteText, PendingMembership } from './types';
 
 const SAVE_DELAY_MS = 500;
 /** The longest a change waits while changes keep coming. */
@@ -88,13 +88,13 @@ async function unwrapped(write: Promise<void>): Promise<void> {
 function onTimer(core: StoreCore, id: string): void {
   const pending = takePending(core, id);
   if (pending === null) return;
-  chainWrite(core, id, pending.content).catch((err: unknown) => {
+  chainWrite(core, id, String(pending.content)).catch((err: unknown) => {
     if (err instanceof SaveFailure) core.options.onSaveFailed(id, err.cause);
     else console.error('[notesStore] refresh after saving a note failed', err);
   });
 }
 
-export function queueContentUpdate(core: StoreCore, id: string, content: string): void {
+export function queueContentUpdate(core: StoreCore, id: string, content: NoteText): void {
   if (core.options.getTabsEnabled()) {
     let workspace = core.state.workspace;
     for (const group of workspace.groups) {
@@ -116,14 +116,14 @@ export function queueContentUpdate(core: StoreCore, id: string, content: string)
 export async function flushContentUpdate(core: StoreCore, id: string): Promise<void> {
   const pending = takePending(core, id);
   if (pending !== null) {
-    await unwrapped(chainWrite(core, id, pending.content));
+    await unwrapped(chainWrite(core, id, String(pending.content)));
     return;
   }
   const inFlight = core.writes.get(id);
   if (inFlight === undefined) return;
   await inFlight.catch(() => undefined);
   const putBackText = takePending(core, id);
-  if (putBackText !== null) await unwrapped(chainWrite(core, id, putBackText.content));
+  if (putBackText !== null) await unwrapped(chainWrite(core, id, String(putBackText.content)));
 }
 
 /** Flushes every note with pending text or a write in flight; rejects with the first failure after trying all. */

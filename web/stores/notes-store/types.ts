@@ -53,6 +53,13 @@ export interface WindowedEntry {
 /** A change to apply to a new note once it has been saved or left. */
 export type PendingMembership = 'archive' | 'pin';
 
+/**
+ * A note's text handed to a save: the string itself, or a text that makes it on demand (the
+ * editor's document), which is turned into a string only when it is handed to its write. Typing in a long
+ * note then never copies the whole text per key.
+ */
+export type NoteText = string | { toString(): string };
+
 /** The hand-over value of a drawing moving between windows; its form belongs to the drawings side. */
 export type DrawingPickup = unknown;
 
@@ -149,7 +156,7 @@ export interface NotesActions {
    * Saves 500 ms after the last call for the note, and at the latest 2 s after the first call not
    * yet saved; the newest content wins.
    */
-  queueContentUpdate(id: string, content: string): void;
+  queueContentUpdate(id: string, content: NoteText): void;
   /** Writes the note's pending content at once (or waits for its write in flight); rejects on failure. */
   flushContentUpdate(id: string): Promise<void>;
   /** Writes every pending content at once; rejects with the first failure after trying them all. */
