@@ -84,16 +84,27 @@ function install(core: StoreCore, result: LoadResult, complete = true): void {
 /**
  * Runs one load under a new generation; failures of the current load set `error` and reject. With
  * a first page, that short read is asked first and shown while the whole list is still on its way
- * (its failure counts for nothing: the whole read reports).
+ * (its failure counts for nothing: the whole read reports). `core.shown` settles with the first
+ * records shown.
  */
 async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPage?: () => Promise<LoadResult>): Promise<void> {
   const generation = ++core.loadGeneration;
+  let showRecords: () => void = () => undefined;
+  let showFailure: (err: unknown) => void = () => undefined;
+  core.shown = new Promise<void>((resolve, reject) => {
+    showRecords = resolve;
+    showFailure = reject;
+  });
+  // Nobody need wait for it: a failure is reported by the load itself.
+  core.shown.catch(() => undefined);
   core.set({ isLoading: true, error: null });
   let settled = false;
   if (firstPage !== undefined) {
     firstPage().then(
       (page) => {
-        if (!settled && generation === core.loadGeneration) install(core, page, false);
+        if (settled) return;
+        if (generation === core.loadGeneration) install(core, page, false);
+        showRecords();
       },
       () => undefined,
     );
@@ -101,11 +112,16 @@ async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPa
   try {
     const result = await read();
     settled = true;
+    showRecords();
     if (generation !== core.loadGeneration) return;
     install(core, result);
   } catch (err) {
     settled = true;
-    if (generation !== core.loadGeneration) return;
+    if (generation !== core.loadGeneration) {
+      showRecords();
+      return;
+    }
+    showFailure(err);
     core.set({ isLoading: false, error: messageOf(err) });
     throw err;
   }
