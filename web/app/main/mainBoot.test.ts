@@ -207,7 +207,7 @@ describe('the main window boot', () => {
     expect(made).toEqual(['tags', 'tasks']);
   });
 
-  it('returns once the first page of a long notes list shows; the rest of the list follows', async () => {
+  it('returns once the first page of a long notes list shows, with its counts; the rest of the list follows', async () => {
     const seeded = host.adapter('main');
     const total = FIRST_PAGE_SIZE + 30;
     for (let i = 0; i < total; i += 1) await createNote(seeded, 'seed-device', `Note ${i}\nbody ${i}`, 'text');
@@ -241,6 +241,7 @@ describe('the main window boot', () => {
     expect(opened).toBeNull();
     expect(boot.notesStore.getState().notes).toHaveLength(FIRST_PAGE_SIZE);
     expect(boot.notesStore.getState().isLoading).toBe(true);
+    expect(boot.notesStore.getState().segmentCounts).toEqual({ notes: total, archive: 0 });
     opened = 'by the test';
     open();
     await vi.waitFor(() => {

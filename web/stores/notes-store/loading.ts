@@ -169,17 +169,28 @@ export function plainLoader(core: StoreCore, view: NotesView): () => Promise<voi
       searchSnippets: NO_SNIPPETS,
       searchTitleSnippets: NO_SNIPPETS,
     });
+    const placeCounts = () => {
+      const counts = hasPlaceCounts(view) ? countNotesByPlace(core.adapter, buildSearchRequest(view, '', false)) : Promise.resolve(null);
+      counts.catch(() => undefined);
+      return counts;
+    };
+    // The first page comes with the place's counts when none are known yet: the switch between
+    // the places never shows empty counts while the whole list is on its way.
     const firstPage =
       isFirstRun() && view !== 'windows'
-        ? async () => result(await readPlainList(core, view, FIRST_PAGE_SIZE), core.state.segmentCounts)
+        ? async () => {
+            const records = readPlainList(core, view, FIRST_PAGE_SIZE);
+            const counts = core.state.segmentCounts === null ? placeCounts() : Promise.resolve(core.state.segmentCounts);
+            return result(await records, await counts);
+          }
         : undefined;
-    // Asked in this order: the first page, the whole list, the counts (the database may answer one at a time).
+    // Asked in this order: the first page (and its counts), the whole list, the counts (the
+    // database may answer one at a time).
     return runLoad(
       core,
       async () => {
         const records = readPlainList(core, view);
-        const counts = hasPlaceCounts(view) ? countNotesByPlace(core.adapter, buildSearchRequest(view, '', false)) : Promise.resolve(null);
-        counts.catch(() => undefined);
+        const counts = placeCounts();
         return result(await records, await counts);
       },
       firstPage,
