@@ -89,6 +89,27 @@ function pssKb(pid) {
   }
 }
 
+/** CPU seconds (user and system) a process has used so far. */
+function cpuSeconds(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return (Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
+  } catch {
+    return 0;
+  }
+}
+
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
+
+/** CPU seconds of the program's own process and of its web processes so far. */
+function cpu(pid) {
+  const web = descendants(pid, processTable())
+    .filter((p) => p.name.startsWith('WebKitWebProces'))
+    .reduce((sum, p) => sum + cpuSeconds(p.pid), 0);
+  return { ui: cpuSeconds(pid), web };
+}
+
 /** PSS in MiB of the program's own process, its web processes and its other helpers. */
 function memory(pid) {
   const table = processTable();
@@ -123,7 +144,7 @@ async function launch(bin, home, reportsFrames) {
       const m = SHOWN.exec(out) ?? SHOWN.exec(err);
       if (m) {
         clearTimeout(timer);
-        resolve({ pageMs: Number(m[1]), execMs: Number(m[2]) - started });
+        resolve({ pageMs: Number(m[1]), execMs: Number(m[2]) - started, cpu: cpu(child.pid) });
       }
     };
     child.stdout.on('data', (d) => {
@@ -196,6 +217,8 @@ try {
       kelpaPageMs: median(kelpa.map((r) => r.pageMs)),
       frameGapMs: Math.max(...kelpa.map((r) => r.frameGapMs)),
       kelpaUi: median(kelpa.map((r) => r.mem.ui)),
+      uiCpu: median(kelpa.map((r) => r.cpu.ui)),
+      webCpu: median(kelpa.map((r) => r.cpu.web)),
       kelpaWeb: median(kelpa.map((r) => r.mem.web)),
       kelpaTotal: median(kelpa.map((r) => r.mem.total)),
       bareTotal: median(bare.map((r) => r.mem.total)),
@@ -212,11 +235,11 @@ try {
 }
 
 const table = [
-  '| Notes | Kelpa: exec to first cards (ms) | Bare page (ms) | Ratio | Kelpa page start to cards (ms) | Longest frame gap (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio |',
-  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
+  '| Notes | Kelpa: exec to first cards (ms) | Bare page (ms) | Ratio | Kelpa page start to cards (ms) | CPU at first cards: UI / web (s) | Longest frame gap (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio |',
+  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
   ...rows.map(
     (r) =>
-      `| ${r.size} | ${fmt(r.kelpaMs)} | ${fmt(r.bareMs)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.frameGapMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} |`,
+      `| ${r.size} | ${fmt(r.kelpaMs)} | ${fmt(r.bareMs)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.uiCpu, 1)} / ${fmt(r.webCpu, 1)} | ${fmt(r.frameGapMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} |`,
   ),
 ].join('\n');
 const loadAverage = `load average (1 min) during the runs: ${fmt(Math.min(...loads), 1)} to ${fmt(Math.max(...loads), 1)}`;
@@ -231,7 +254,8 @@ if (results) {
       `Measured ${new Date().toISOString().slice(0, 10)} on ${os.cpus().length} × ${cpu} under Xvfb, median of ${runs} runs after one warm-up run each.`,
       'Kelpa: the real binary on a data folder of realistic notes (web/bench/realisticNotes.ts: about 230 words, 0 to 3 tags,',
       'every note with its search row); time from exec to the painted frame after the notes place showed its first cards;',
-      'the longest frame gap is the largest over the runs in the 5 s after the first cards. Bare: one WebKitGTK window',
+      'CPU: what the program\'s own process and its web processes had used by then; the longest frame gap is the largest',
+      'over the runs in the 5 s after the first cards. Bare: one WebKitGTK window',
       'showing one page from a custom scheme (bench/startup/bare_startup_page.c), measured alternately in the same run.',
       'Memory: PSS of each program\'s processes 2 s after its page showed (UI = the program\'s own process, Web = its web',
       'processes; the total adds the network process). `bench/startup.sh` reruns it.',

@@ -83,9 +83,10 @@ function install(core: StoreCore, result: LoadResult, complete = true): void {
 
 /**
  * Runs one load under a new generation; failures of the current load set `error` and reject. With
- * a first page, that short read is asked first and shown while the whole list is still on its way
- * (its failure counts for nothing: the whole read reports). `core.shown` settles with the first
- * records shown.
+ * a first page, that short read is asked first and shown; the whole list is asked once it is in
+ * (its failure counts for nothing: the whole read reports), so that the first cards are drawn
+ * while the database and the host are still busy with the whole list. `core.shown` settles with
+ * the first records shown.
  */
 async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPage?: () => Promise<LoadResult>): Promise<void> {
   const generation = ++core.loadGeneration;
@@ -98,25 +99,23 @@ async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPa
   // Nobody need wait for it: a failure is reported by the load itself.
   core.shown.catch(() => undefined);
   core.set({ isLoading: true, error: null });
-  let settled = false;
-  if (firstPage !== undefined) {
-    firstPage().then(
-      (page) => {
-        if (settled) return;
-        if (generation === core.loadGeneration) install(core, page, false);
-        showRecords();
-      },
-      () => undefined,
-    );
-  }
   try {
+    if (firstPage !== undefined) {
+      const page = await firstPage().catch(() => null);
+      if (generation !== core.loadGeneration) {
+        showRecords();
+        return;
+      }
+      if (page !== null) {
+        install(core, page, false);
+        showRecords();
+      }
+    }
     const result = await read();
-    settled = true;
     showRecords();
     if (generation !== core.loadGeneration) return;
     install(core, result);
   } catch (err) {
-    settled = true;
     if (generation !== core.loadGeneration) {
       showRecords();
       return;
@@ -184,8 +183,7 @@ export function plainLoader(core: StoreCore, view: NotesView): () => Promise<voi
             return result(await records, await counts);
           }
         : undefined;
-    // Asked in this order: the first page (and its counts), the whole list, the counts (the
-    // database may answer one at a time).
+    // Asked in this order: the first page (and its counts), then the whole list and the counts.
     return runLoad(
       core,
       async () => {
@@ -217,7 +215,7 @@ export function searchLoader(
             return { ...(await searchResult(core, view, options, page, null)), segmentCounts: core.state.segmentCounts };
           }
         : undefined;
-    // Asked in this order: the first page, the whole result, the counts.
+    // Asked in this order: the first page, then the whole result and the counts.
     return runLoad(
       core,
       async () => {
