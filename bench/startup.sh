@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up benchmark: the real program with 0, 10,000 and 100,000 notes beside a bare WebKitGTK
-# page, under a private X server. Builds what it needs first.
+# page, under a private X server. Builds what it needs first; KELPA_BIN names another build of the
+# program to measure.
 #   bench/startup.sh [--notes 0,10000,100000] [--runs 5] [--results bench/RESULTS-startup.md]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,4 +24,4 @@ fi
 
 cd "$here"
 KELPA_SQLHOST="$build/tests/kelpa_sqlhost" exec node "$here/bench/startup/run.mjs" \
-  --kelpa "$build/kelpa" --bare "$out/bare_startup_page" --seed "$here/web/node_modules/.kelpa-bench-startup/startupSeed.js" "$@"
+  --kelpa "${KELPA_BIN:-$build/kelpa}" --bare "$out/bare_startup_page" --seed "$here/web/node_modules/.kelpa-bench-startup/startupSeed.js" "$@"

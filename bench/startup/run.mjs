@@ -1,8 +1,9 @@
 // Start-up benchmark: launches the real program on a data folder seeded with 0, 10,000 and
-// 100,000 notes and measures the time from exec to the notes place showing its first cards (the
-// page's mark "kelpa:notes-first-content", written to the console with its time since the epoch),
-// beside a bare WebKitGTK program that shows one page from a custom scheme, measured in the same
-// run. Then the memory (PSS) of each program's processes once it has shown its page.
+// 100,000 realistic notes and measures the time from exec to the painted first cards of the notes
+// place (the page writes it to the console with its time since the epoch), beside a bare WebKitGTK
+// program that shows one page from a custom scheme, measured in the same run. Then the memory
+// (PSS) of each program's processes once it has shown its page, and the longest gap between the
+// program's frames in the 5 s after its first cards.
 //
 // Run through bench/startup.sh, which builds everything and provides the display.
 import { spawn, execFileSync } from 'node:child_process';
@@ -18,6 +19,7 @@ const sizes = arg('--notes', '0,10000,100000').split(',').map(Number);
 const runs = Number(arg('--runs', '5'));
 const results = arg('--results', '');
 const SHOWN = /\[kelpa\] notes place shown (\d+) ms after the page started \(epoch (\d+)\)/;
+const FRAME_GAP = /\[kelpa\] longest frame gap (\d+) ms in the 5 s after the first cards/;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function makeHome() {
@@ -87,6 +89,27 @@ function pssKb(pid) {
   }
 }
 
+/** CPU seconds (user and system) a process has used so far. */
+function cpuSeconds(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return (Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
+  } catch {
+    return 0;
+  }
+}
+
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
+
+/** CPU seconds of the program's own process and of its web processes so far. */
+function cpu(pid) {
+  const web = descendants(pid, processTable())
+    .filter((p) => p.name.startsWith('WebKitWebProces'))
+    .reduce((sum, p) => sum + cpuSeconds(p.pid), 0);
+  return { ui: cpuSeconds(pid), web };
+}
+
 /** PSS in MiB of the program's own process, its web processes and its other helpers. */
 function memory(pid) {
   const table = processTable();
@@ -103,13 +126,17 @@ function memory(pid) {
 
 // ---- one launch ---------------------------------------------------------------------------
 
-async function launch(bin, home) {
+async function launch(bin, home, reportsFrames) {
   const started = Date.now();
   // Line-buffered standard output in every process of the program, so the console line arrives.
   const child = spawn('stdbuf', ['-oL', '-eL', bin], { env: homeEnv(home), stdio: ['ignore', 'pipe', 'pipe'] });
   let out = '';
   let err = '';
+  let gone = false;
   const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+  exited.then(() => {
+    gone = true;
+  });
   const shown = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`${path.basename(bin)} showed nothing within 120 s\n${err.slice(-2000)}`)), 120_000);
     // The web engine writes console messages to one of the two streams, depending on its version.
@@ -117,7 +144,7 @@ async function launch(bin, home) {
       const m = SHOWN.exec(out) ?? SHOWN.exec(err);
       if (m) {
         clearTimeout(timer);
-        resolve({ pageMs: Number(m[1]), execMs: Number(m[2]) - started });
+        resolve({ pageMs: Number(m[1]), execMs: Number(m[2]) - started, cpu: cpu(child.pid) });
       }
     };
     child.stdout.on('data', (d) => {
@@ -133,13 +160,25 @@ async function launch(bin, home) {
   // Let start-up work that runs alongside (backup, clean-up) finish before the memory is read.
   await sleep(2000);
   const mem = memory(child.pid);
+  // The program reports its longest frame gap 5 s after its first cards (the bare page has none).
+  let frameGapMs = null;
+  if (reportsFrames) {
+    while (!gone) {
+      const m = FRAME_GAP.exec(out) ?? FRAME_GAP.exec(err);
+      if (m) {
+        frameGapMs = Number(m[1]);
+        break;
+      }
+      await sleep(100);
+    }
+  }
   child.kill('SIGTERM');
   const ended = await Promise.race([exited, sleep(15_000).then(() => null)]);
   if (ended === null) {
     child.kill('SIGKILL');
     await exited;
   }
-  return { ...shown, mem };
+  return { ...shown, mem, frameGapMs };
 }
 
 function seed(home, notes) {
@@ -150,6 +189,8 @@ function seed(home, notes) {
 
 const fmt = (n, d = 0) => n.toFixed(d);
 const rows = [];
+const loads = [];
+const sampleLoad = () => loads.push(os.loadavg()[0]);
 const home = makeHome();
 const bareHome = makeHome();
 try {
@@ -157,15 +198,16 @@ try {
     console.log(`== ${size} notes: seeding …`);
     seed(home, size);
     // One launch of each first: caches of the web engine and the system settle.
-    await launch(bareBin, bareHome);
-    await launch(kelpaBin, home);
+    await launch(bareBin, bareHome, false);
+    await launch(kelpaBin, home, true);
     const kelpa = [];
     const bare = [];
     for (let i = 0; i < runs; i += 1) {
-      bare.push(await launch(bareBin, bareHome));
-      kelpa.push(await launch(kelpaBin, home));
+      sampleLoad();
+      bare.push(await launch(bareBin, bareHome, false));
+      kelpa.push(await launch(kelpaBin, home, true));
       console.log(
-        `  run ${i + 1}: kelpa ${kelpa.at(-1).execMs} ms (${fmt(kelpa.at(-1).mem.total)} MiB), bare ${bare.at(-1).execMs} ms (${fmt(bare.at(-1).mem.total)} MiB)`,
+        `  run ${i + 1}: kelpa ${kelpa.at(-1).execMs} ms (${fmt(kelpa.at(-1).mem.total)} MiB, frame gap ${kelpa.at(-1).frameGapMs} ms), bare ${bare.at(-1).execMs} ms (${fmt(bare.at(-1).mem.total)} MiB)`,
       );
     }
     const row = {
@@ -173,7 +215,10 @@ try {
       kelpaMs: median(kelpa.map((r) => r.execMs)),
       bareMs: median(bare.map((r) => r.execMs)),
       kelpaPageMs: median(kelpa.map((r) => r.pageMs)),
+      frameGapMs: Math.max(...kelpa.map((r) => r.frameGapMs)),
       kelpaUi: median(kelpa.map((r) => r.mem.ui)),
+      uiCpu: median(kelpa.map((r) => r.cpu.ui)),
+      webCpu: median(kelpa.map((r) => r.cpu.web)),
       kelpaWeb: median(kelpa.map((r) => r.mem.web)),
       kelpaTotal: median(kelpa.map((r) => r.mem.total)),
       bareTotal: median(bare.map((r) => r.mem.total)),
@@ -190,14 +235,15 @@ try {
 }
 
 const table = [
-  '| Notes | Kelpa: exec to first cards (ms) | Bare page (ms) | Ratio | Kelpa page start to cards (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio |',
-  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
+  '| Notes | Kelpa: exec to first cards (ms) | Bare page (ms) | Ratio | Kelpa page start to cards (ms) | CPU at first cards: UI / web (s) | Longest frame gap (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio |',
+  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
   ...rows.map(
     (r) =>
-      `| ${r.size} | ${fmt(r.kelpaMs)} | ${fmt(r.bareMs)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} |`,
+      `| ${r.size} | ${fmt(r.kelpaMs)} | ${fmt(r.bareMs)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.uiCpu, 1)} / ${fmt(r.webCpu, 1)} | ${fmt(r.frameGapMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} |`,
   ),
 ].join('\n');
-console.log(`\n${table}`);
+const loadAverage = `load average (1 min) during the runs: ${fmt(Math.min(...loads), 1)} to ${fmt(Math.max(...loads), 1)}`;
+console.log(`\n${table}\n${loadAverage}`);
 if (results) {
   const cpu = os.cpus()[0]?.model ?? 'unknown CPU';
   writeFileSync(
@@ -206,14 +252,17 @@ if (results) {
       '# Start-up benchmark',
       '',
       `Measured ${new Date().toISOString().slice(0, 10)} on ${os.cpus().length} × ${cpu} under Xvfb, median of ${runs} runs after one warm-up run each.`,
-      'Kelpa: the real binary on a data folder seeded through the pages\' repositories (notes beyond 10,000 are SQL copies of',
-      'those, without search rows); time from exec to the notes place',
-      'showing its first cards (its performance mark). Bare: one WebKitGTK window showing one page from a custom scheme',
-      '(bench/startup/bare_startup_page.c), measured alternately in the same run. Memory: PSS of each program\'s processes',
-      '2 s after its page showed (UI = the program\'s own process, Web = its web processes; the total adds the network process).',
-      '`bench/startup.sh` reruns it.',
+      'Kelpa: the real binary on a data folder of realistic notes (web/bench/realisticNotes.ts: about 230 words, 0 to 3 tags,',
+      'every note with its search row); time from exec to the painted frame after the notes place showed its first cards;',
+      'CPU: what the program\'s own process and its web processes had used by then; the longest frame gap is the largest',
+      'over the runs in the 5 s after the first cards. Bare: one WebKitGTK window',
+      'showing one page from a custom scheme (bench/startup/bare_startup_page.c), measured alternately in the same run.',
+      'Memory: PSS of each program\'s processes 2 s after its page showed (UI = the program\'s own process, Web = its web',
+      'processes; the total adds the network process). `bench/startup.sh` reruns it.',
       '',
       table,
+      '',
+      `${loadAverage[0].toUpperCase()}${loadAverage.slice(1)}.`,
       '',
     ].join('\n'),
   );

@@ -23,7 +23,6 @@ import { runMainBoot, type MainBootParts, type MainBootResult } from './mainBoot
 import { installMainWindowHandlers } from './mainWindowInstalls';
 import { createQuickFiltersStoreStep } from './quickFiltersStoreStep';
 import { createSavedFiltersStoreStep } from './savedFiltersStoreStep';
-import { storeStepsTogether } from './storeStepsTogether';
 import { createTagsStoreStep } from './tagsStoreStep';
 import { createTasksStoreStep } from './tasksStoreStep';
 
@@ -40,8 +39,8 @@ const mainBootParts = (): MainBootParts => ({
     createTagsStoreStep,
     createFilterChipsStoreStep,
     createQuickFiltersStoreStep,
-    // Saved filters, pinned colours and colour names: their loads run together.
-    storeStepsTogether(createSavedFiltersStoreStep, createColourStoresStep),
+    createSavedFiltersStoreStep,
+    createColourStoresStep,
     createTasksStoreStep,
   ],
 });

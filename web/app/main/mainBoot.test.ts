@@ -8,7 +8,10 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { TOMBSTONE_GC_LAST_RUN_KEY } from '../../domain/purge/tombstoneGc';
 import { createDirtyDrawingsStore } from '../../domain/drawing-close';
 import type { DrawingWindowMirror } from '../../feature/drawing-windows';
+import { createNote } from '../../feature/notes-crud';
 import { initTextResource } from '../../locales';
+import type { PlatformAdapter } from '../../platform/adapter/types';
+import { FIRST_PAGE_SIZE } from '../../stores/notes-store/loading';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
 import type { DrawingsRuntime, DrawingWindowTracker, RemoteDrawingWindows, StoreStep } from './bootTypes';
 import { runMainBoot, type MainBootParts } from './mainBoot';
@@ -32,14 +35,21 @@ afterEach(async () => {
 type Step = keyof MainBootParts['scans'] | 'tracker' | 'remote' | 'clickProbe' | 'runtime' | 'reconcile' | `store ${string}`;
 
 /** Fakes of every part, each writing its step to `steps`; `overrides` replaces some of them. */
-function fakeParts(overrides: { scans?: Partial<MainBootParts['scans']>; reconcile?: () => Promise<number>; stores?: StoreStep[] } = {}) {
+function fakeParts(
+  overrides: {
+    scans?: Partial<MainBootParts['scans']>;
+    reconcile?: () => Promise<number>;
+    stores?: StoreStep[];
+    adapter?: PlatformAdapter;
+  } = {},
+) {
   const steps: Step[] = [];
   const dirty = createDirtyDrawingsStore();
   dirty.setDrawingDirty('d7', true);
   const tracker: DrawingWindowTracker = {
     kind: 'drawing-window-tracker',
     mirror: {} as DrawingWindowMirror,
-    adapter: host.adapter('main'),
+    adapter: overrides.adapter ?? host.adapter('main'),
     isEvictable: (ref) => ref.id !== 'kept',
   };
   const remote = { prune: async () => {} } as RemoteDrawingWindows;
@@ -158,7 +168,25 @@ describe('the main window boot', () => {
     expect(info).toHaveBeenCalledWith('drawings: section is off, 2 live drawing(s) moved to Trash');
   });
 
-  it('ends at a store that cannot be made, before the stores after it', async () => {
+  it('makes every store at once: a slow one holds none of the others', async () => {
+    const made: string[] = [];
+    const step =
+      (name: string, work: () => Promise<void> = async () => {}): StoreStep =>
+      async () => {
+        made.push(`${name} started`);
+        await work();
+        made.push(`${name} made`);
+        return [{ name, wrap: (children) => children }];
+      };
+    // The slow store is made only once the page has nothing else under way.
+    const { parts } = fakeParts({ stores: [step('tags', () => host.settled()), step('chips'), step('tasks')] });
+    const boot = await runMainBoot(parts);
+    expect(made.indexOf('chips made')).toBeLessThan(made.indexOf('tags made'));
+    expect(made.indexOf('tasks made')).toBeLessThan(made.indexOf('tags made'));
+    expect(boot.stores.map((store) => store.name)).toEqual(['tags', 'chips', 'tasks']);
+  });
+
+  it('ends at a store that cannot be made; the others were made meanwhile', async () => {
     const made: string[] = [];
     const { parts } = fakeParts({
       stores: [
@@ -176,6 +204,49 @@ describe('the main window boot', () => {
       ],
     });
     await expect(runMainBoot(parts)).rejects.toThrow('no chips');
-    expect(made).toEqual(['tags']);
+    expect(made).toEqual(['tags', 'tasks']);
+  });
+
+  it('returns once the first page of a long notes list shows, with its counts; the rest of the list follows', async () => {
+    const seeded = host.adapter('main');
+    const total = FIRST_PAGE_SIZE + 30;
+    for (let i = 0; i < total; i += 1) await createNote(seeded, 'seed-device', `Note ${i}\nbody ${i}`, 'text');
+    // The whole list's read waits at this gate. Should the boot wait for that read, the gate opens
+    // once the page has nothing else under way, and the checks below fail instead of hanging.
+    let opened: 'by the test' | 'for want of anything else' | null = null;
+    let open: () => void = () => undefined;
+    const gate = new Promise<void>((resolve) => {
+      open = resolve;
+    });
+    const adapter = new Proxy(seeded, {
+      get(target, key, receiver) {
+        const value = Reflect.get(target, key, receiver) as unknown;
+        if (typeof value !== 'function') return value;
+        const call = (value as (...args: unknown[]) => Promise<unknown>).bind(target);
+        if (key !== 'select') return call;
+        return async (sql: string, ...rest: unknown[]) => {
+          if (sql.includes("FROM entities WHERE kind = 'note' AND is_conflict_copy = 0") && !sql.endsWith(' LIMIT ?')) {
+            void host.settled().then(() => {
+              opened ??= 'for want of anything else';
+              open();
+            });
+            await gate;
+          }
+          return call(sql, ...rest);
+        };
+      },
+    });
+    const { parts } = fakeParts({ adapter });
+    const boot = await runMainBoot(parts);
+    expect(opened).toBeNull();
+    expect(boot.notesStore.getState().notes).toHaveLength(FIRST_PAGE_SIZE);
+    expect(boot.notesStore.getState().isLoading).toBe(true);
+    expect(boot.notesStore.getState().segmentCounts).toEqual({ notes: total, archive: 0 });
+    opened = 'by the test';
+    open();
+    await vi.waitFor(() => {
+      expect(boot.notesStore.getState().notes).toHaveLength(total);
+      expect(boot.notesStore.getState().isLoading).toBe(false);
+    }, POLL);
   });
 });

@@ -1,6 +1,7 @@
 // The boot of the main window, step by step and in this order. Awaited steps that fail end the
 // boot (the caller shows the boot fallback); started steps only log. Nothing is published before
-// every store exists.
+// every store exists. The boot waits for the notes list's first records only; the rest of the list
+// arrives after the shell shows.
 
 import { runDailyBackup } from '../../domain/backup';
 import { getDeviceId } from '../../domain/device';
@@ -41,7 +42,7 @@ export interface MainBootParts {
   readonly installClickProbe: (adapter: PlatformAdapter) => void;
   readonly scans: DrawingFileScans;
   readonly createDrawingsRuntime: (adapter: PlatformAdapter, remote: RemoteDrawingWindows) => Promise<DrawingsRuntime>;
-  /** The stores after the notes store, made one step after the other, outermost first. */
+  /** The stores after the notes store, outermost first; made at the same time as the list loads. */
   readonly stores: readonly StoreStep[];
 }
 
@@ -112,11 +113,10 @@ export async function runMainBoot(parts: MainBootParts): Promise<MainBootResult>
     windows: { windowLabelOf, emitWindowPresence },
   });
   store = notesStore;
-  await notesStore.setView('notes');
-
+  const shown = notesStore.showView('notes');
   const context = { adapter, deviceId, notesStore };
-  const stores: MountedStore[] = [];
-  for (const step of parts.stores) stores.push(...(await step(context)));
+  const [, made] = await Promise.all([shown, Promise.all(parts.stores.map((step) => step(context)))]);
+  const stores: readonly MountedStore[] = made.flat();
 
   if (desktop && (await getPendingQuickNote())) {
     await openQuickNoteWindow({

@@ -21,6 +21,8 @@ export interface CardContext {
   readonly snippets: Readonly<Record<string, readonly SnippetPart[]>>;
   readonly titleSnippets: Readonly<Record<string, readonly SnippetPart[]>>;
   readonly tagsOf: (id: string) => readonly NoteTag[];
+  /** Asks for the tags of a note whose card or row is on screen. */
+  readonly showTags: (id: string) => void;
   readonly onCardClick: (id: string, event: MouseEvent | KeyboardEvent) => void;
   readonly onDoubleClick: (id: string) => void;
   readonly onContextMenu?: (id: string, event: MouseEvent) => void;

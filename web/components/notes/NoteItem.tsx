@@ -1,3 +1,4 @@
+import { useEffect } from 'react';
 import type { CardContext } from '../list-place/cardContext';
 import type { DragBindings, DropIndicator } from '../list-place/dragBindings';
 import { NoteCard } from './NoteCard';
@@ -13,9 +14,11 @@ export interface NoteItemProps {
   readonly dropIndicator?: DropIndicator;
 }
 
-/** A listed note as a card or a row, with its marks and handlers from the place. */
+/** A listed note as a card or a row, with its marks and handlers from the place; its tags are asked for while it shows. */
 export function NoteItem({ id, mode, context, isLastRow = false, virtualized, drag, dropIndicator }: NoteItemProps) {
   const note = context.notesById.get(id);
+  const { showTags } = context;
+  useEffect(() => showTags(id), [showTags, id]);
   if (note === undefined) return null;
   const shared = {
     note,

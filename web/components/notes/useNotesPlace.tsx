@@ -1,5 +1,5 @@
 import { Button } from '@mantine/core';
-import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
+import { useCallback, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import {
   buildPlaceRows,
@@ -170,15 +170,10 @@ export function useNotesPlace(): NotesPlaceModel {
   const notesById = useMemo(() => new Map(notes.map((n) => [n.id, n] as const)), [notes]);
   const listedIds = useMemo(() => notes.map((n) => n.id), [notes]);
 
-  // Tags of the cards: read for the listed notes whenever the list changes.
+  // Tags of the cards: read for the cards on screen as they show.
   const tagsStore = useTagsStoreApi();
   const noteTagsById = useTagsStore(useCallback((s) => s.noteTagsByNoteId, []));
-  useEffect(() => {
-    if (listedIds.length === 0) return;
-    tagsStore
-      .loadNoteTagsForNotes(listedIds)
-      .catch((err: unknown) => console.error('[tags] failed to load the tags of the listed notes', err));
-  }, [tagsStore, listedIds]);
+  const showTags = useCallback((id: string) => tagsStore.showNoteTags([id]), [tagsStore]);
   const tagsOf = useCallback((id: string) => noteTagsById.get(id) ?? NO_TAGS, [noteTagsById]);
   const [now] = useState(() => Date.now());
   const context = useMemo<CardContext>(
@@ -191,6 +186,7 @@ export function useNotesPlace(): NotesPlaceModel {
       snippets,
       titleSnippets,
       tagsOf,
+      showTags,
       onCardClick: selection.onCardClick,
       onDoubleClick,
       onContextMenu: selection.onContextMenu,
@@ -207,6 +203,7 @@ export function useNotesPlace(): NotesPlaceModel {
       snippets,
       titleSnippets,
       tagsOf,
+      showTags,
       selection.onCardClick,
       onDoubleClick,
       selection.onContextMenu,

@@ -72,6 +72,11 @@ export interface StoreCore {
   // Loading.
   loader: () => Promise<void>;
   loadGeneration: number;
+  /**
+   * Settles once the latest load shows records (its first page or its whole list), or once a newer
+   * load takes over; rejects when the load fails before it showed anything.
+   */
+  shown: Promise<void>;
   latestRefresh: Promise<void> | null;
   idle: boolean;
   searchActive: boolean;
@@ -120,6 +125,7 @@ export function createCore(init: CoreInit): StoreCore {
     bulkWrites: new Set(),
     loader: () => Promise.resolve(),
     loadGeneration: 0,
+    shown: Promise.resolve(),
     latestRefresh: null,
     idle: true,
     searchActive: false,

@@ -20,7 +20,7 @@ import { flushAllContentUpdates, flushContentUpdate, queueContentUpdate, registe
 import { notifySaveFailed } from './saveFailureNotice';
 import { acquireNoteTitles, releaseNoteTitles } from './titles';
 import type { NotesActions, NotesStore, NotesStoreOptions } from './types';
-import { openSingleEntity, openSingleNote, setSearchQuery, setView } from './viewActions';
+import { openSingleEntity, openSingleNote, setSearchQuery, setView, showView } from './viewActions';
 import { commitWindowedEntries, dropWindowEntry, markWindowPending } from './windowEntries';
 import {
   markDrawingHandoff,
@@ -77,6 +77,7 @@ async function flushOpenNote(core: StoreCore): Promise<void> {
 function actionsOf(core: StoreCore): NotesActions {
   return {
     setView: (view) => setView(core, view),
+    showView: (view) => showView(core, view),
     setSearchQuery: (view, queryText, exactMatch, options) => setSearchQuery(core, view, queryText, exactMatch, options),
     refresh: () => refresh(core),
     openSingleNote: (id) => openSingleNote(core, id),

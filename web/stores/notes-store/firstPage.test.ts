@@ -115,6 +115,31 @@ describe('first page of a long list', () => {
     expect(store.getState().isLoading).toBe(false);
   });
 
+  it('asks for the whole list only once the first page is in', async () => {
+    let pageIn = false;
+    const wholeAsked: boolean[] = [];
+    const base = host.adapter('main');
+    const adapter = new Proxy(base, {
+      get(target, key, receiver) {
+        const value = Reflect.get(target, key, receiver) as unknown;
+        if (typeof value !== 'function') return value;
+        const call = (value as (...args: unknown[]) => Promise<unknown>).bind(target);
+        if (key !== 'select') return call;
+        return async (sql: string, ...rest: unknown[]) => {
+          if (sql.includes("FROM entities WHERE kind = 'note' AND is_conflict_copy = 0")) {
+            if (!sql.endsWith(' LIMIT ?')) wholeAsked.push(pageIn);
+            else return call(sql, ...rest).finally(() => (pageIn = true));
+          }
+          return call(sql, ...rest);
+        };
+      },
+    });
+    const { store } = testStore(adapter);
+    await store.setView('notes');
+    expect(wholeAsked).toEqual([true]);
+    expect(store.getState().notes).toHaveLength(TOTAL);
+  });
+
   it('a refresh of the same list never shrinks it to the first page', async () => {
     const { store } = testStore(host.adapter('main'));
     await store.setView('notes');

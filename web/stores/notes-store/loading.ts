@@ -83,29 +83,44 @@ function install(core: StoreCore, result: LoadResult, complete = true): void {
 
 /**
  * Runs one load under a new generation; failures of the current load set `error` and reject. With
- * a first page, that short read is asked first and shown while the whole list is still on its way
- * (its failure counts for nothing: the whole read reports).
+ * a first page, that short read is asked first and shown; the whole list is asked once it is in
+ * (its failure counts for nothing: the whole read reports), so that the first cards are drawn
+ * while the database and the host are still busy with the whole list. `core.shown` settles with
+ * the first records shown.
  */
 async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPage?: () => Promise<LoadResult>): Promise<void> {
   const generation = ++core.loadGeneration;
+  let showRecords: () => void = () => undefined;
+  let showFailure: (err: unknown) => void = () => undefined;
+  core.shown = new Promise<void>((resolve, reject) => {
+    showRecords = resolve;
+    showFailure = reject;
+  });
+  // Nobody need wait for it: a failure is reported by the load itself.
+  core.shown.catch(() => undefined);
   core.set({ isLoading: true, error: null });
-  let settled = false;
-  if (firstPage !== undefined) {
-    firstPage().then(
-      (page) => {
-        if (!settled && generation === core.loadGeneration) install(core, page, false);
-      },
-      () => undefined,
-    );
-  }
   try {
+    if (firstPage !== undefined) {
+      const page = await firstPage().catch(() => null);
+      if (generation !== core.loadGeneration) {
+        showRecords();
+        return;
+      }
+      if (page !== null) {
+        install(core, page, false);
+        showRecords();
+      }
+    }
     const result = await read();
-    settled = true;
+    showRecords();
     if (generation !== core.loadGeneration) return;
     install(core, result);
   } catch (err) {
-    settled = true;
-    if (generation !== core.loadGeneration) return;
+    if (generation !== core.loadGeneration) {
+      showRecords();
+      return;
+    }
+    showFailure(err);
     core.set({ isLoading: false, error: messageOf(err) });
     throw err;
   }
@@ -153,17 +168,27 @@ export function plainLoader(core: StoreCore, view: NotesView): () => Promise<voi
       searchSnippets: NO_SNIPPETS,
       searchTitleSnippets: NO_SNIPPETS,
     });
+    const placeCounts = () => {
+      const counts = hasPlaceCounts(view) ? countNotesByPlace(core.adapter, buildSearchRequest(view, '', false)) : Promise.resolve(null);
+      counts.catch(() => undefined);
+      return counts;
+    };
+    // The first page comes with the place's counts when none are known yet: the switch between
+    // the places never shows empty counts while the whole list is on its way.
     const firstPage =
       isFirstRun() && view !== 'windows'
-        ? async () => result(await readPlainList(core, view, FIRST_PAGE_SIZE), core.state.segmentCounts)
+        ? async () => {
+            const records = readPlainList(core, view, FIRST_PAGE_SIZE);
+            const counts = core.state.segmentCounts === null ? placeCounts() : Promise.resolve(core.state.segmentCounts);
+            return result(await records, await counts);
+          }
         : undefined;
-    // Asked in this order: the first page, the whole list, the counts (the database may answer one at a time).
+    // Asked in this order: the first page (and its counts), then the whole list and the counts.
     return runLoad(
       core,
       async () => {
         const records = readPlainList(core, view);
-        const counts = hasPlaceCounts(view) ? countNotesByPlace(core.adapter, buildSearchRequest(view, '', false)) : Promise.resolve(null);
-        counts.catch(() => undefined);
+        const counts = placeCounts();
         return result(await records, await counts);
       },
       firstPage,
@@ -190,7 +215,7 @@ export function searchLoader(
             return { ...(await searchResult(core, view, options, page, null)), segmentCounts: core.state.segmentCounts };
           }
         : undefined;
-    // Asked in this order: the first page, the whole result, the counts.
+    // Asked in this order: the first page, then the whole result and the counts.
     return runLoad(
       core,
       async () => {

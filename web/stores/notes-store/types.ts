@@ -141,7 +141,10 @@ export type OutgoingLinkEntry =
 
 export interface NotesActions {
   // Loading.
+  /** Settles once the view's whole list is installed. */
   setView(view: NotesView): Promise<void>;
+  /** Settles once the view shows its first records; the rest of the list follows. */
+  showView(view: NotesView): Promise<void>;
   setSearchQuery(view: NotesView, queryText: string, exactMatch: boolean, options?: NotesSearchOptions): Promise<void>;
   refresh(): Promise<void>;
   openSingleNote(id: string): Promise<void>;

@@ -22,6 +22,18 @@ export function setView(core: StoreCore, view: NotesView): Promise<void> {
   return refresh(core);
 }
 
+/**
+ * Points the list at a view and answers once its first records show (its first page, or the whole
+ * list when that comes first); the rest of the list arrives afterwards. Rejects when the view could
+ * not be read at all; a failure after the first records is the store's `error` and is logged.
+ */
+export function showView(core: StoreCore, view: NotesView): Promise<void> {
+  const whole = setView(core, view);
+  const shown = core.shown;
+  whole.catch((err: unknown) => console.error(`[notesStore] failed to load the ${view} list`, err));
+  return shown;
+}
+
 /** A chip or a date range with both ends narrows the list. */
 function narrows(options: NotesSearchOptions): { chips: boolean; dates: boolean } {
   const chips = (options.tagIds?.length ?? 0) > 0 || (options.colorKeys?.length ?? 0) > 0;

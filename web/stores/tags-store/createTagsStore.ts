@@ -74,6 +74,28 @@ export function createTagsStore(adapter: PlatformAdapter, deviceId: string): Tag
     if (merged !== store.state[field]) set({ [field]: merged });
   }
 
+  // The cards' asks: gathered until the end of the task, then read together.
+  const asked = new Set<string>();
+  let gathered: string[] = [];
+  function showNoteTags(noteIds: readonly string[]): void {
+    const held = store.state.noteTagsByNoteId;
+    const fresh = noteIds.filter((id) => !held.has(id) && !asked.has(id));
+    if (fresh.length === 0) return;
+    for (const id of fresh) asked.add(id);
+    if (gathered.length === 0) {
+      queueMicrotask(() => {
+        const batch = gathered;
+        gathered = [];
+        reloadMany('note', batch)
+          .catch((err: unknown) => console.error('[tags] failed to load the tags of the cards on screen', err))
+          .finally(() => {
+            for (const id of batch) asked.delete(id);
+          });
+      });
+    }
+    gathered.push(...fresh);
+  }
+
   async function reloadOne(kind: TagEntityKind, id: string): Promise<void> {
     const read = await listLinkedTags(adapter, ENTITY_TAGS, id);
     const field = MAP_FIELD[kind];
@@ -136,6 +158,7 @@ export function createTagsStore(adapter: PlatformAdapter, deviceId: string): Tag
     },
     loadNoteTagsForNote: (noteId) => withLoading(store, () => reloadOne('note', noteId)),
     loadNoteTagsForNotes: (noteIds) => withLoading(store, () => reloadMany('note', noteIds)),
+    showNoteTags,
     loadTagsForTask: (taskId) => withLoading(store, () => reloadOne('task', taskId)),
     loadTagsForTasks: (taskIds) => withLoading(store, () => reloadMany('task', taskIds)),
     loadTagsForDrawing: (drawingId) => withLoading(store, () => reloadOne('drawing', drawingId)),

@@ -4,6 +4,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { createTask } from '../../feature/tasks-domain';
 import { insertTag, setTagPinned, tagLinkChanges, updateTagName, writeEntityTagLinks, type Tag } from '../../feature/tags';
+import { recordStatements } from '../../feature/notes-crud/testKit';
 import { insertNoteRow } from '../../test/fixtures';
 import type { HostAdapter } from '../../test/sqlhost';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
@@ -269,5 +270,30 @@ describe('a tag change in another window', () => {
         notes: { tagged: ['Job'], bare: ['Home'] },
         tasks: { task: ['Home'] },
       });
+  });
+});
+
+describe('the tags of the cards on screen', () => {
+  it('are read once for the notes asked within a task, only for those, and follow changes in another window', async () => {
+    const { main, tags, tagged, bare } = world;
+    const unseen = await insertNoteRow(main, { title: 'Unseen', body: 'Unseen\n' });
+    await writeEntityTagLinks(main, DEVICE, tagLinkChanges([unseen], tags.home.id, true));
+    const { adapter, statements } = recordStatements(main);
+    const store = createTagsStore(adapter, DEVICE);
+    const tagReads = () => statements.filter((statement) => statement.sql.includes('entity_tags'));
+
+    store.showNoteTags([tagged]);
+    store.showNoteTags([bare, tagged]);
+    await expect.poll(() => picture(store.getState()).notes).toEqual({ tagged: ['Work', 'idea'], bare: [] });
+    expect(tagReads()).toHaveLength(1);
+    expect(tagReads()[0]?.params).not.toContain(unseen);
+
+    store.showNoteTags([bare, tagged]);
+    await host.settled();
+    expect(tagReads()).toHaveLength(1);
+
+    await writeEntityTagLinks(host.adapter('note-other'), 'device-b', tagLinkChanges([bare], tags.idea.id, true));
+    await expect.poll(() => picture(store.getState()).notes).toEqual({ tagged: ['Work', 'idea'], bare: ['idea'] });
+    expect(store.getState().noteTagsByNoteId.has(unseen)).toBe(false);
   });
 });

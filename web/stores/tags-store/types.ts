@@ -39,6 +39,11 @@ export interface TagsActions {
   loadNoteTags(noteId: string): Promise<void>;
   loadNoteTagsForNote(noteId: string): Promise<void>;
   loadNoteTagsForNotes(noteIds: readonly string[]): Promise<void>;
+  /**
+   * Reads the tags of the notes whose cards are on screen, unless already held or asked for: the
+   * asks of one task go in one read. A failed read is logged and asked again by the next ask.
+   */
+  showNoteTags(noteIds: readonly string[]): void;
   loadTagsForTask(taskId: string): Promise<void>;
   loadTagsForTasks(taskIds: readonly string[]): Promise<void>;
   loadTagsForDrawing(drawingId: string): Promise<void>;
