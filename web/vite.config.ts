@@ -32,10 +32,6 @@ export default defineConfig({
     // The main chunk carries React, the component library and both text resources.
     chunkSizeWarningLimit: 1024,
     rolldownOptions: {
-      // The pages' own modules do their work when called, never when merely imported (only
-      // style sheets and the packages' own files may act on import): a module none of whose exports
-      // a window uses stays out of that window's chunks, even when a folder's index names it.
-      treeshake: { moduleSideEffects: (id: string) => id.includes('/node_modules/') || !/\.tsx?$/.test(id) },
       input: {
         index: page('index.html'),
         capture: page('capture.html'),
