@@ -14,14 +14,7 @@ export default defineConfig({
   base: '/',
   // "virtual:kelpa-migrations": the pages' migration list, generated from the host's SQL files.
   // "virtual:kelpa-icon-font": the icon font, cut down to the glyphs the code names.
-  plugins: [
-    react(),
-    kelpaMigrations(page('../src/lib/migrations')),
-    kelpaIconFont({
-      fullFont: page('node_modules/@fontsource-variable/material-symbols-rounded/files/material-symbols-rounded-latin-full-normal.woff2'),
-      sourceFolders: ['app', 'platform', 'domain', 'feature', 'stores', 'components'].map((folder) => page(folder)),
-    }),
-  ],
+  plugins: [react(), kelpaMigrations(page('../src/lib/migrations')), kelpaIconFont()],
   // The SQLite WebAssembly package finds its .wasm file next to its own module; pre-bundling it
   // for the dev server would move the module away from the file.
   optimizeDeps: { exclude: ['@sqlite.org/sqlite-wasm'] },

@@ -2,8 +2,8 @@
 // cuts the full font down to the glyphs the pages' code names (./iconGlyphs.ts) and writes that
 // file among the assets; the dev server and the tests serve the full font as it is.
 
-import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import type { Plugin } from 'vite';
 import { collectIconGlyphs } from './iconGlyphs.js';
 import { subsetIconFont } from './subsetIconFont.js';
@@ -11,14 +11,16 @@ import { subsetIconFont } from './subsetIconFont.js';
 const ICON_FONT_MODULE_ID = 'virtual:kelpa-icon-font';
 const RESOLVED_ID = `\0${ICON_FONT_MODULE_ID}`;
 
-export interface IconFontOptions {
-  /** The absolute path of the full variable font (WOFF2). */
-  readonly fullFont: string;
-  /** The absolute paths of the folders whose code names glyphs. */
-  readonly sourceFolders: readonly string[];
-}
+const webFolder = (relative: string) => fileURLToPath(new URL(`../../../${relative}`, import.meta.url));
+/** The full variable font (WOFF2) the cut is made from. */
+const FULL_FONT = webFolder(
+  'node_modules/@fontsource-variable/material-symbols-rounded/files/material-symbols-rounded-latin-full-normal.woff2',
+);
+/** The folders whose code names glyphs. */
+const SOURCE_FOLDERS = ['app', 'platform', 'domain', 'feature', 'stores', 'components'].map(webFolder);
 
-export function kelpaIconFont({ fullFont, sourceFolders }: IconFontOptions): Plugin {
+/** The plugin of every build that includes the theme (the pages, the browser test's harness, the editor benchmark). */
+export function kelpaIconFont(): Plugin {
   let building = false;
   return {
     name: 'kelpa-icon-font',
@@ -30,12 +32,10 @@ export function kelpaIconFont({ fullFont, sourceFolders }: IconFontOptions): Plu
     },
     async load(id) {
       if (id !== RESOLVED_ID) return undefined;
-      if (!building) return `export { default } from ${JSON.stringify(`${fullFont}?url`)};\n`;
-      const subset = await subsetIconFont(readFileSync(fullFont), collectIconGlyphs(sourceFolders), 'woff2');
-      const hash = createHash('sha256').update(subset).digest('hex').slice(0, 10);
-      const fileName = `assets/icons-${hash}.woff2`;
-      this.emitFile({ type: 'asset', fileName, source: subset });
-      return `export default ${JSON.stringify(`/${fileName}`)};\n`;
+      if (!building) return `export { default } from ${JSON.stringify(`${FULL_FONT}?url`)};\n`;
+      const subset = await subsetIconFont(readFileSync(FULL_FONT), collectIconGlyphs(SOURCE_FOLDERS), 'woff2');
+      const reference = this.emitFile({ type: 'asset', name: 'icons.woff2', source: subset });
+      return `export default import.meta.ROLLUP_FILE_URL_${reference};\n`;
     },
   };
 }
