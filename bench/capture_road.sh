@@ -3,7 +3,8 @@
 # manager: from the capture request to the overlay showing the frame, and from Ctrl+S to the
 # saved notification, beside the bare host work of each (the capture command alone after the same
 # 250 ms pause; the crop command alone) measured in the same run. Builds what it needs first.
-#   bench/capture_road.sh [--runs 7] [--results bench/RESULTS-capture-road.md]
+#   bench/capture_road.sh [--runs 7] [--kelpa <label>=<path to kelpa>]... [--results bench/RESULTS-capture-road.md]
+# Without --kelpa it measures the program of the build folder; with several, one after another.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${KELPA_BUILD_DIR:-$here/build}"

@@ -1,7 +1,8 @@
 // Window memory benchmark (run by bench/window_memory.sh inside Xvfb, openbox and a session bus).
 // Measures the proportional set size (PSS) of the program with its main window and two note
-// windows open, summed over the UI process and its web processes, beside the bare WebKitGTK
-// program (three windows sharing one web process, one page from a custom scheme) in the same run.
+// windows open on two notes that exist, summed over the UI process, its web processes and its
+// network process, beside the bare WebKitGTK program (three windows sharing one web process, one
+// page from a custom scheme) in the same run, with the load average while it ran.
 //
 //   node bench/window_memory.mjs --bare <path> [--kelpa <label>=<path>]... [--rounds N]
 //                                [--settle-ms N] [--results <file.md>] [--note <text for the file>]
@@ -33,13 +34,13 @@ function options(argv) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The UI process, its web processes and its network process.
+// The UI process, its web processes and its network process, all counted in the total.
 function measure(uiPid) {
   const { web, network } = engineProcesses(uiPid);
   const ui = pssKiB(uiPid);
   const webKiB = web.reduce((sum, p) => sum + pssKiB(p.pid), 0);
   const networkKiB = network.reduce((sum, p) => sum + pssKiB(p.pid), 0);
-  return { ui, web: webKiB, webProcesses: web.length, network: networkKiB, total: ui + webKiB };
+  return { ui, web: webKiB, webProcesses: web.length, network: networkKiB, total: ui + webKiB + networkKiB };
 }
 
 // Memory settles after the pages load (caches, collectors): wait, then take the last of a few samples.
@@ -81,25 +82,54 @@ async function bareRound(bin, settleMs) {
 
 // --- the program: main window and two note windows ---------------------------------------------
 
+// A note as users keep them: a title line and about 230 words in a few paragraphs with a list.
+function noteText(title) {
+  const words = 'the quick notes of a long week gather plans ideas links and tasks for later review'.split(' ');
+  const paragraph = (n) => Array.from({ length: 45 }, (_, i) => words[(i * 7 + n) % words.length]).join(' ') + '.';
+  return [title, '', paragraph(1), '', paragraph(2), '', '- first point', '- second point', '', paragraph(3), '', paragraph(4), '', paragraph(5)].join('\n');
+}
+
+async function insertNote(app, id, title) {
+  const db = (await app.invoke('get_db_url')).value;
+  const now = Date.now();
+  const reply = await app.invoke('sql.execute', {
+    db,
+    query:
+      "INSERT INTO entities (id, kind, title, body, content_type, created_at, updated_at, device_id, local_seq) VALUES (?, 'note', ?, ?, 'text', ?, ?, 'bench', 1)",
+    values: [id, title, noteText(title), now, now],
+  });
+  if (!reply.ok) throw new Error(`inserting note ${id}: ${reply.error}`);
+}
+
 async function kelpaRound(bin, settleMs) {
   process.env.KELPA_BIN = bin;
   const app = await App.start();
   try {
-    await app.waitForPage();
+    await app.waitForBoot();
     const main = await app.session.windowHandle();
-    for (const id of ['bench-a', 'bench-b']) {
+    const notes = [
+      { id: '00000000-0000-4000-8000-00000000000a', title: 'Weekly plan' },
+      { id: '00000000-0000-4000-8000-00000000000b', title: 'Reading list' },
+    ];
+    for (const note of notes) await insertNote(app, note.id, note.title);
+    for (const note of notes) {
       const before = await app.session.windowHandles();
       const created = await app.invoke('webview.create_webview_window', {
-        options: { label: `note-${id}`, url: `index.html?note=${id}`, title: `Kelpa — ${id}`, width: 640, height: 560 },
+        options: { label: `note-${note.id}`, url: `index.html?note=${note.id}`, title: note.title, width: 640, height: 560 },
       });
-      if (!created.ok) throw new Error(`note window ${id}: ${created.error}`);
+      if (!created.ok) throw new Error(`note window ${note.id}: ${created.error}`);
       let handle;
       for (const end = Date.now() + 15000; !handle; await sleep(50)) {
         handle = (await app.session.windowHandles()).find((h) => !before.includes(h));
-        if (!handle && Date.now() > end) throw new Error(`the window note-${id} did not open`);
+        if (!handle && Date.now() > end) throw new Error(`the window note-${note.id} did not open`);
       }
       await app.session.switchTo(handle);
-      await app.waitForPage();
+      await app.waitForBoot();
+      // The window counts once its editor shows the note's text.
+      await app.session.waitFor(
+        `return document.querySelector('.cm-content')?.textContent.includes(arguments[0]) ? true : null;`,
+        { args: [note.title] },
+      );
       await app.session.switchTo(main);
     }
     return await settledMeasure(programProcess(app).pid, settleMs);
@@ -120,16 +150,18 @@ const programs = [
 ];
 const samples = new Map(programs.map((p) => [p.label, []]));
 // Rounds alternate between the programs, so drift on a shared machine touches them alike.
+const loads = [];
 for (let round = 1; round <= o.rounds; ++round) {
   for (const p of programs) {
     const m = await p.run();
+    loads.push(os.loadavg()[0]);
     samples.get(p.label).push(m);
     console.error(`round ${round} ${p.label}: ${mib(m.total)} MiB (ui ${mib(m.ui)}, ${m.webProcesses} web ${mib(m.web)})`);
   }
 }
 
 const header = [
-  '| Program | PSS UI + web, MiB | UI process, MiB | Web processes | Web, MiB | Network process, MiB | Each round, MiB |',
+  '| Program | PSS UI + web + network, MiB | UI process, MiB | Web processes | Web, MiB | Network process, MiB | Each round, MiB |',
   '|---|---:|---:|---:|---:|---:|---:|',
 ];
 // The round with the median total, so that its parts add up; every round's total beside it.
@@ -149,12 +181,13 @@ if (o.results) {
     `Measured ${new Date().toISOString().slice(0, 10)} on ${cpu.length} × ${cpu[0]?.model.trim() ?? 'CPU'}, ` +
       `${mib(os.totalmem() / 1024)} MiB of memory, under Xvfb with openbox, WebKitGTK ` +
       `${process.env.KELPA_WEBKIT_VERSION ?? ''}.`.replace(' .', '.'),
-    'PSS (proportional set size, /proc/<pid>/smaps_rollup) of the UI process plus its web processes, ' +
+    'PSS (proportional set size, /proc/<pid>/smaps_rollup) of the UI process, its web processes and its network process, ' +
       `${o.settleMs} ms after the last page loaded; the round with the median total, every round's total beside it. ` +
-      'The network process is shown apart.',
+      'The note windows show notes that exist (about 230 words each), each counted once its editor shows the text.',
     'The program runs under WebKitWebDriver, which opens its windows; the bare program opens its own. Rounds ' +
       'alternate between the programs. PSS divides the pages of shared libraries among every process that maps ' +
       'them, so the figures move with what else runs on the machine: compare rows of one run, not runs.',
+    `Load average (1 min) after each program's round: ${loads.map((l) => l.toFixed(1)).join(', ')}.`,
     ...(o.note ? [o.note] : []),
     '`bench/window_memory.sh` reruns it.',
     '',

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Window memory benchmark: the program with its main window and two note windows beside a bare
-# WebKitGTK program with three windows, PSS summed over UI and web processes, in one run under a
-# private Xvfb, openbox and session bus.
+# Window memory benchmark: the program with its main window and two note windows on notes that
+# exist beside a bare WebKitGTK program with three windows, PSS summed over the UI, web and network
+# processes, in one run under a private Xvfb, openbox and session bus.
 #   bench/window_memory.sh [--kelpa <label>=<path to kelpa>]... [--rounds N] [--settle-ms N]
 #                          [--results bench/RESULTS-window-memory.md] [--note <text>]
 # Without --kelpa it measures the program of the build folder.

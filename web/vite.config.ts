@@ -2,6 +2,7 @@ import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
 import { kelpaMigrations } from './domain/migrations/vitePlugin.js';
+import { kelpaIconFont } from './platform/theme/icon-font/vitePlugin.js';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
 const page = (name: string) => fileURLToPath(new URL(name, import.meta.url));
@@ -12,7 +13,8 @@ export default defineConfig({
   root,
   base: '/',
   // "virtual:kelpa-migrations": the pages' migration list, generated from the host's SQL files.
-  plugins: [react(), kelpaMigrations(page('../src/lib/migrations'))],
+  // "virtual:kelpa-icon-font": the icon font, cut down to the glyphs the code names.
+  plugins: [react(), kelpaMigrations(page('../src/lib/migrations')), kelpaIconFont()],
   // The SQLite WebAssembly package finds its .wasm file next to its own module; pre-bundling it
   // for the dev server would move the module away from the file.
   optimizeDeps: { exclude: ['@sqlite.org/sqlite-wasm'] },

@@ -200,3 +200,59 @@ describe('the windows of a running instance', () => {
     await app.invoke('window.destroy', { label: 'note-grants' });
   });
 });
+
+describe('the code each kind of window loads', () => {
+  let app;
+  before(async () => {
+    app = await App.start();
+    await app.waitForBoot();
+  });
+  after(async () => {
+    await app?.stop();
+    app?.cleanup();
+  });
+
+  // The scripts the current window's page has asked for, by file name: its own script and the
+  // modules it preloads (the page's code preloads every chunk it imports, before it imports it).
+  const scripts = async () =>
+    (
+      await app.session.execute(
+        "return [...document.querySelectorAll('script[src], link[rel=modulepreload]')].map((e) => e.src || e.href)",
+      )
+    ).map((url) => url.slice(url.lastIndexOf('/') + 1));
+
+  test("a note window loads only what it shows, none of the main window's screens", async () => {
+    const main = await app.session.windowHandle();
+    const id = '00000000-0000-4000-8000-0000000000c1';
+    const db = (await app.invoke('get_db_url')).value;
+    const inserted = await app.invoke('sql.execute', {
+      db,
+      query:
+        "INSERT INTO entities (id, kind, title, body, content_type, created_at, updated_at, device_id, local_seq) VALUES (?, 'note', 'Chunk check', 'Chunk check\nthe body', 'text', 1, 1, 'desktop-test', 1)",
+      values: [id],
+    });
+    assert.equal(inserted.ok, true, inserted.error);
+    const mainScripts = await scripts();
+
+    const before = await app.session.windowHandles();
+    const created = await app.invoke('webview.create_webview_window', {
+      options: { label: `note-${id}`, url: `index.html?note=${id}`, title: 'Chunk check', width: 640, height: 560 },
+    });
+    assert.deepEqual(created, { ok: true, value: null });
+    const handle = await waitUntil(async () => (await app.session.windowHandles()).find((h) => !before.includes(h)), 'the note window');
+    await app.session.switchTo(handle);
+    await app.waitForBoot();
+    await app.session.waitFor("return document.querySelector('.cm-content')?.textContent.includes('the body') ? true : null");
+    const noteScripts = await scripts();
+    await app.session.switchTo(main);
+
+    const listed = `main: ${mainScripts.join(', ')}; note: ${noteScripts.join(', ')}`;
+    assert.ok(mainScripts.some((name) => name.startsWith('MainApp-')), `the main window's screens come as a chunk of their own (${listed})`);
+    assert.ok(noteScripts.some((name) => name.startsWith('NoteWindowApp-')), `the note window has its own chunk (${listed})`);
+    assert.deepEqual(
+      noteScripts.filter((name) => name.startsWith('MainApp-') || name.startsWith('DrawingWindowApp-')),
+      [],
+      `the note window leaves the other windows' code alone (${listed})`,
+    );
+  });
+});

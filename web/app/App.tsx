@@ -1,15 +1,17 @@
 // The root of every page of index.html: the theme, the modal manager and the notification area
-// around the main window, a note window or a drawing window, as the URL says.
+// around the main window, a note window or a drawing window, as the URL says. Each kind of window
+// loads only its own code: a note window never fetches, parses or keeps the main window's screens.
 
 import { ModalsProvider } from '@mantine/modals';
-import { useEffect } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { InputContextMenu } from '../components/input-menu';
 import type { WindowParams } from '../feature/windows';
 import { ThemeRoot } from '../platform/theme';
 import { showBootFallbackError } from './boot/bootFallback';
-import { MainApp } from './main/MainApp';
-import { DrawingWindowApp } from './satellite/DrawingWindowApp';
-import { NoteWindowApp } from './satellite/NoteWindowApp';
+
+const MainApp = lazy(() => import('./main/MainApp').then((m) => ({ default: m.MainApp })));
+const NoteWindowApp = lazy(() => import('./satellite/NoteWindowApp').then((m) => ({ default: m.NoteWindowApp })));
+const DrawingWindowApp = lazy(() => import('./satellite/DrawingWindowApp').then((m) => ({ default: m.DrawingWindowApp })));
 
 /** A page whose URL names an entity no window may carry: only the boot fallback, with the reason. */
 function RefusedWindow({ message }: { message: string }) {
@@ -36,7 +38,9 @@ export function App({ params }: { params: WindowParams }) {
   return (
     <ThemeRoot>
       <ModalsProvider>
-        <PageContent params={params} />
+        <Suspense fallback={null}>
+          <PageContent params={params} />
+        </Suspense>
         <InputContextMenu />
       </ModalsProvider>
     </ThemeRoot>

@@ -3,12 +3,14 @@
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
+import { kelpaIconFont } from '../../platform/theme/icon-font/vitePlugin.js';
 
 export default defineConfig({
   root: fileURLToPath(new URL('.', import.meta.url)),
   base: './',
   logLevel: 'warn',
-  plugins: [react()],
+  // The canvas's controls draw their icons with the pages' icon font.
+  plugins: [react(), kelpaIconFont()],
   build: {
     modulePreload: { polyfill: false },
     chunkSizeWarningLimit: 4096,

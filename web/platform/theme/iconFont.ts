@@ -3,7 +3,8 @@
 // visible does), and a rebuilt face is unloaded again and draws nothing (the face blocks) until it
 // is fetched and decoded once more. A face added to the document's font set stays loaded.
 
-import iconFontUrl from '@fontsource-variable/material-symbols-rounded/files/material-symbols-rounded-latin-full-normal.woff2?url';
+// The build serves only the glyphs the code names (./icon-font/vitePlugin.ts).
+import iconFontUrl from 'virtual:kelpa-icon-font';
 
 export const ICON_FONT_FAMILY = 'Kelpa Material Symbols';
 
