@@ -7,6 +7,7 @@ import { existsSync, mkdirSync, readdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { randomUUID } from "node:crypto";
 import { App, makeHome } from "./lib/app.mjs";
+import { recordNotices, waitForNotice } from "./lib/notices.mjs";
 import { HANG_MS } from "./lib/wait.mjs";
 
 const DAY = 24 * 60 * 60 * 1000;
@@ -192,12 +193,10 @@ test("a start over a database that lost its drawings halts the backdrop scan and
 
   const second = await App.start({ home });
   try {
+    // Recorded from before the boot: the notice closes on its own.
+    await recordNotices(second);
     await second.waitForBoot();
-    // Title and text are read together: on a busy machine the notice may close between two reads.
-    const notice = await second.session.waitFor(
-      `const n = [...document.querySelectorAll('.mantine-Notification-root')].find((e) => /Скан подложек|Backdrop scan/.test(e.querySelector('.mantine-Notification-title')?.textContent ?? ''));
-       return n ? { title: n.querySelector('.mantine-Notification-title').textContent, message: n.querySelector('.mantine-Notification-description')?.textContent ?? '' } : null;`,
-    );
+    const notice = await waitForNotice(second, /Скан подложек|Backdrop scan/);
     assert.match(notice.title, /Скан подложек остановлен|Backdrop scan stopped/);
     assert.match(notice.message, /: 3\./);
     assert.deepEqual(
