@@ -22,17 +22,37 @@ if [ -z "${KELPA_DESKTOP_INNER:-}" ]; then
   # runs started side by side never race for the same number. No key repeat ("-r"): the tests
   # press keys with xdotool, and on a busy machine its release can come long after the press,
   # which the server would otherwise turn into a run of repeated presses nobody typed.
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -r 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
-  xvfb=$!
-  until grep -q '^[0-9]' "$logs/display" 2>/dev/null; do
-    if ! kill -0 "$xvfb" 2>/dev/null; then
-      echo "Xvfb did not start:" >&2
+  start_server() {
+    : >"$logs/display"
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -r 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+    xvfb=$!
+    until grep -q '^[0-9]' "$logs/display" 2>/dev/null; do
+      if ! kill -0 "$xvfb" 2>/dev/null; then
+        echo "Xvfb did not start:" >&2
+        cat "$logs/xvfb.log" >&2
+        exit 1
+      fi
+      sleep 0.05
+    done
+    number=$(head -n1 "$logs/display")
+    # A client must reach it. Seen on a machine shared with other X servers: a server that had
+    # written its number, and still ran, that no client could open; a new server is started then.
+    if ! DISPLAY=":$number" xprop -root >/dev/null 2>&1; then
+      echo "the X server on :$number took no client; starting another" >&2
       cat "$logs/xvfb.log" >&2
+      kill "$xvfb" 2>/dev/null || true
+      wait "$xvfb" 2>/dev/null || true
+      return 1
+    fi
+  }
+  attempts=0
+  until start_server; do
+    attempts=$((attempts + 1))
+    if [ "$attempts" -ge 5 ]; then
+      echo "no X server took a client" >&2
       exit 1
     fi
-    sleep 0.05
   done
-  number=$(head -n1 "$logs/display")
   export DISPLAY=":$number"
   openbox >"$logs/openbox.log" 2>&1 &
   wm=$!
