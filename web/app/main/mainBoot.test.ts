@@ -13,6 +13,7 @@ import { initTextResource } from '../../locales';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { FIRST_PAGE_SIZE } from '../../stores/notes-store/loading';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
+import { withSelect } from '../../test/withSelect';
 import type { DrawingsRuntime, DrawingWindowTracker, RemoteDrawingWindows, StoreStep } from './bootTypes';
 import { runMainBoot, type MainBootParts } from './mainBoot';
 
@@ -218,23 +219,15 @@ describe('the main window boot', () => {
     const gate = new Promise<void>((resolve) => {
       open = resolve;
     });
-    const adapter = new Proxy(seeded, {
-      get(target, key, receiver) {
-        const value = Reflect.get(target, key, receiver) as unknown;
-        if (typeof value !== 'function') return value;
-        const call = (value as (...args: unknown[]) => Promise<unknown>).bind(target);
-        if (key !== 'select') return call;
-        return async (sql: string, ...rest: unknown[]) => {
-          if (sql.includes("FROM entities WHERE kind = 'note' AND is_conflict_copy = 0") && !sql.endsWith(' LIMIT ?')) {
-            void host.settled().then(() => {
-              opened ??= 'for want of anything else';
-              open();
-            });
-            await gate;
-          }
-          return call(sql, ...rest);
-        };
-      },
+    const adapter = withSelect(seeded, async (call, sql, ...rest) => {
+      if (sql.includes("FROM entities WHERE kind = 'note' AND is_conflict_copy = 0") && !sql.endsWith(' LIMIT ?')) {
+        void host.settled().then(() => {
+          opened ??= 'for want of anything else';
+          open();
+        });
+        await gate;
+      }
+      return call(sql, ...rest);
     });
     const { parts } = fakeParts({ adapter });
     const boot = await runMainBoot(parts);

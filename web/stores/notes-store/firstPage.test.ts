@@ -3,55 +3,14 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { firstScreenFirst, withSelect } from '../../test/withSelect';
 import { FIRST_PAGE_SIZE } from './loading';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { testStore } from './testKit';
 import type { NotesStore } from './types';
 
-/**
- * The adapter, whose whole-list reads wait, once armed, until `open` is called: a database slower
- * for the whole list than for its first screen. The test opens it once the first screen shows (a
- * first-page read answering is not enough: the store still reads what the page's cards need).
- * Should no first screen ever show, the gate opens once every other request of the page has its
- * answer (the page had all it needed to show one), so the test fails on its assertions rather than
- * hanging.
- */
-function firstPageFirst(base: PlatformAdapter, host: SqlHost): { adapter: PlatformAdapter; arm(): void; open(): void } {
-  let gate: Promise<void> | null = null;
-  let open: () => void = () => undefined;
-  const adapter = new Proxy(base, {
-    get(target, key, receiver) {
-      const value = Reflect.get(target, key, receiver) as unknown;
-      if (typeof value !== 'function') return value;
-      const call = (value as (...args: unknown[]) => Promise<unknown>).bind(target);
-      if (key !== 'select') return call;
-      return async (sql: string, ...rest: unknown[]) => {
-        if (sql.endsWith(' LIMIT ?')) {
-          const rows = await call(sql, ...rest);
-          const release = open;
-          void host.settled().then(() => release());
-          return rows;
-        }
-        if (gate !== null && sql.includes('ORDER BY')) await gate;
-        return call(sql, ...rest);
-      };
-    },
-  });
-  return {
-    adapter,
-    open() {
-      open();
-    },
-    arm() {
-      gate = new Promise<void>((resolve) => {
-        open = () => {
-          gate = null;
-          resolve();
-        };
-      });
-    },
-  };
-}
+// The whole list's reads are those with an order (the first page's too, but it ends in LIMIT ?).
+const firstPageFirst = (base: PlatformAdapter, host: SqlHost) => firstScreenFirst(base, host, (sql) => sql.includes('ORDER BY'));
 
 let host: SqlHost;
 const TOTAL = FIRST_PAGE_SIZE + 35;
@@ -119,20 +78,12 @@ describe('first page of a long list', () => {
     let pageIn = false;
     const wholeAsked: boolean[] = [];
     const base = host.adapter('main');
-    const adapter = new Proxy(base, {
-      get(target, key, receiver) {
-        const value = Reflect.get(target, key, receiver) as unknown;
-        if (typeof value !== 'function') return value;
-        const call = (value as (...args: unknown[]) => Promise<unknown>).bind(target);
-        if (key !== 'select') return call;
-        return async (sql: string, ...rest: unknown[]) => {
-          if (sql.includes("FROM entities WHERE kind = 'note' AND is_conflict_copy = 0")) {
-            if (!sql.endsWith(' LIMIT ?')) wholeAsked.push(pageIn);
-            else return call(sql, ...rest).finally(() => (pageIn = true));
-          }
-          return call(sql, ...rest);
-        };
-      },
+    const adapter = withSelect(base, (call, sql, ...rest) => {
+      if (sql.includes("FROM entities WHERE kind = 'note' AND is_conflict_copy = 0")) {
+        if (!sql.endsWith(' LIMIT ?')) wholeAsked.push(pageIn);
+        else return call(sql, ...rest).finally(() => (pageIn = true));
+      }
+      return call(sql, ...rest);
     });
     const { store } = testStore(adapter);
     await store.setView('notes');

@@ -6,53 +6,14 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { createTask, pinTasks, setTasksDone, softDeleteTasks } from '../../feature/tasks-domain';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { firstScreenFirst } from '../../test/withSelect';
 import { FIRST_SCREEN_TASKS } from './loading';
 import { DEVICE, testTasksStore } from './testKit';
 import type { TaskLoadOptions, TasksStore } from './types';
 
-/**
- * The adapter, whose whole-list reads of tasks wait, once armed, until `open` is called: a
- * database slower for the whole list than for its first screen. The test opens it once a shorter
- * list shows; should none ever show, the gate opens once every other request of the page has its
- * answer (the page had all it needed to show one), so the test fails on its assertions rather than
- * hanging.
- */
-function firstScreenFirst(base: PlatformAdapter, host: SqlHost): { adapter: PlatformAdapter; arm(): void; open(): void } {
-  let gate: Promise<void> | null = null;
-  let open: () => void = () => undefined;
-  const adapter = new Proxy(base, {
-    get(target, key, receiver) {
-      const value = Reflect.get(target, key, receiver) as unknown;
-      if (typeof value !== 'function') return value;
-      const call = (value as (...args: unknown[]) => Promise<unknown>).bind(target);
-      if (key !== 'select') return call;
-      return async (sql: string, ...rest: unknown[]) => {
-        if (sql.endsWith(' LIMIT ?')) {
-          const rows = await call(sql, ...rest);
-          const release = open;
-          void host.settled().then(() => release());
-          return rows;
-        }
-        if (gate !== null && sql.includes('ORDER BY is_deleted')) await gate;
-        return call(sql, ...rest);
-      };
-    },
-  });
-  return {
-    adapter,
-    open() {
-      open();
-    },
-    arm() {
-      gate = new Promise<void>((resolve) => {
-        open = () => {
-          gate = null;
-          resolve();
-        };
-      });
-    },
-  };
-}
+// The whole list's reads of tasks are those ordered by their state first.
+const firstScreenFirstOfTasks = (base: PlatformAdapter, host: SqlHost) =>
+  firstScreenFirst(base, host, (sql) => sql.includes('ORDER BY is_deleted'));
 
 let host: SqlHost;
 const TOTAL = FIRST_SCREEN_TASKS + 40;
@@ -105,7 +66,7 @@ describe('first screen of the Tasks page', () => {
     ['a search', 'task', PAGE],
     ['a chosen order', null, { ...PAGE, sortBy: 'title', sortDirection: 'asc' }],
   ])('%s shows its first screen with the whole counts, then the whole list in the same order', async (_name, query, options) => {
-    const slow = firstScreenFirst(host.adapter('main'), host);
+    const slow = firstScreenFirstOfTasks(host.adapter('main'), host);
     const { store } = testTasksStore(slow.adapter);
     try {
       // A list held from another query (the trash's order), with its trashed tasks.
