@@ -21,10 +21,12 @@ if [ -z "${KELPA_DESKTOP_INNER:-}" ]; then
   # The X server picks a free display number itself and writes it once it takes connections, so
   # runs started side by side never race for the same number. No key repeat ("-r"): the tests
   # press keys with xdotool, and on a busy machine its release can come long after the press,
-  # which the server would otherwise turn into a run of repeated presses nobody typed.
+  # which the server would otherwise turn into a run of repeated presses nobody typed. No reset
+  # ("-noreset"): by default the server resets when its last client leaves, and a client that
+  # comes during the reset is refused; the check below is such a last client, openbox the next.
   start_server() {
     : >"$logs/display"
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -r 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -r -noreset 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
     xvfb=$!
     until grep -q '^[0-9]' "$logs/display" 2>/dev/null; do
       if ! kill -0 "$xvfb" 2>/dev/null; then

@@ -176,7 +176,8 @@ describe('note windows', () => {
 describe('closing the main window', () => {
   test('with the tray off the program ends with status 0', async () => {
     const home = makeHome();
-    const run = launch(home, []);
+    // The page's console goes to the output, which a close that hangs shows.
+    const run = launch(home, [], { env: { KELPA_DEVTOOLS: '1' } });
     try {
       // The boot's daily backup is written once the database is open and migrated.
       await waitUntil(() => existsSync(path.join(home.appData, 'backups')) && readdirSync(path.join(home.appData, 'backups')).some((n) => n.endsWith('.db')), 'the boot');

@@ -1,6 +1,7 @@
 // Plain launches of the program, outside WebDriver, with the home (HOME and XDG folders, the
 // runtime folder included) of a running App: the way a user or a desktop shortcut starts it again.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
 import { HANG_MS } from './wait.mjs';
 
 export function homeEnv(home, extra = {}) {
@@ -41,10 +42,55 @@ export async function finished(run, timeoutMs = HANG_MS) {
   const result = await Promise.race([run.exited, limit]);
   clearTimeout(timer);
   if (!result) {
+    const seen = stillRunning(run);
     run.child.kill('SIGKILL');
-    throw new Error(`kelpa ${run.child.spawnargs.slice(1).join(' ')} did not end within ${timeoutMs} ms`);
+    throw new Error(`kelpa ${run.child.spawnargs.slice(1).join(' ')} did not end within ${timeoutMs} ms\n${seen}`);
   }
   return { ...result, stdout: run.stdout, stderr: run.stderr };
+}
+
+// What a launch that did not end was doing: its threads (name, state, where each waits in the
+// kernel, and their stacks), its windows, and the end of its output.
+function stillRunning(run) {
+  const lines = [];
+  const pid = run.child.pid;
+  try {
+    for (const tid of readdirSync(`/proc/${pid}/task`)) {
+      const read = (name) => {
+        try {
+          return readFileSync(`/proc/${pid}/task/${tid}/${name}`, 'utf8').trim();
+        } catch {
+          return '?';
+        }
+      };
+      const state = /State:\s+(.*)/.exec(read('status'))?.[1] ?? '?';
+      lines.push(`thread ${tid} ${read('comm')}: ${state}, waits in ${read('wchan')}`);
+    }
+  } catch (err) {
+    lines.push(`threads not readable: ${err.message}`);
+  }
+  try {
+    // Where each thread is in the program, when gdb is there to say it.
+    const stacks = execFileSync('gdb', ['-p', String(pid), '-batch', '-ex', 'thread apply all bt 20'], {
+      encoding: 'utf8',
+      stdio: ['ignore', 'pipe', 'ignore'],
+      timeout: 60_000,
+    });
+    lines.push(stacks.split('\n').filter((l) => /^(Thread|#)/.test(l)).join('\n'));
+  } catch {
+    lines.push('no stacks (gdb is missing or could not attach)');
+  }
+  try {
+    const ids = execFileSync('xdotool', ['search', '--pid', String(pid), '--name', '.*'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim().split('\n').filter(Boolean);
+    for (const id of ids) {
+      const state = /Map State:\s+(\S+)/.exec(execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' }))?.[1];
+      lines.push(`window ${id} "${execFileSync('xdotool', ['getwindowname', id], { encoding: 'utf8' }).trim()}" ${state}`);
+    }
+  } catch {
+    lines.push('no window of its own found');
+  }
+  lines.push(`stdout (end): ${run.stdout.slice(-4000)}`, `stderr (end): ${run.stderr.slice(-4000)}`);
+  return lines.join('\n');
 }
 
 // A launch that should hand over and end: answers its exit code, output and run time.
