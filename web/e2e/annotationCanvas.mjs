@@ -504,3 +504,33 @@ export async function checkCanvasTextAndKeys(context, origin) {
     await page.close();
   }
 }
+
+/**
+ * A key command that comes while a shape is still being drawn ends the shape first: the engine may
+ * hand the page a key pressed right after the release before the release itself, and the save must
+ * not go without the shape. The release that follows adds nothing more.
+ * @param {import('playwright-core').BrowserContext} context
+ * @param {string} origin
+ */
+export async function checkCanvasKeyEndsGesture(context, origin) {
+  const { page, assertClean } = await openCanvas(context, origin);
+  try {
+    await setTool(page, 'rect');
+    await page.mouse.move(...at(200, 200));
+    await page.mouse.down();
+    await page.mouse.move(...at(600, 500), { steps: 4 });
+    await frame(page);
+    await page.keyboard.press('Control+s');
+    expectEqual(await page.evaluate(() => window.kelpaCanvas.order), ['add', 'save'], 'the shape is added before the save');
+    await page.mouse.up();
+    await eventually(
+      () => annotations(page).then((l) => l.map((a) => [a.type, a.geometry])),
+      [['rect', { kind: 'rect', x: 200, y: 200, w: 400, h: 300 }]],
+      'one rectangle, as drawn',
+    );
+    expectEqual(await page.evaluate(() => window.kelpaCanvas.order), ['add', 'save'], 'the late release adds nothing');
+    assertClean();
+  } finally {
+    await page.close();
+  }
+}

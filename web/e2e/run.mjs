@@ -76,6 +76,7 @@ import {
 } from './captureOverlay.mjs';
 import {
   buildHarness,
+  checkCanvasKeyEndsGesture,
   checkCanvasSelectMoveResize,
   checkCanvasTextAndKeys,
   checkCanvasTools,
@@ -368,6 +369,7 @@ async function main() {
       ['annotation canvas: select, move in one frame per update, resize, delete', (o) => checkCanvasSelectMoveResize(context, o)],
       ['annotation canvas: a second finger, the wheel guard, shapes outside', (o) => checkCanvasTouchAndOutside(context, o)],
       ['annotation canvas: text fields and the key order', (o) => checkCanvasTextAndKeys(context, o)],
+      ['annotation canvas: a key during a drag ends the shape first', (o) => checkCanvasKeyEndsGesture(context, o)],
     ];
     if (harnessChecks.some(([name]) => values.only === undefined || name.includes(values.only))) {
       const harness = path.join(temporary, 'harness');

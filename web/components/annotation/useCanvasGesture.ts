@@ -28,6 +28,13 @@ export interface CanvasGesture {
   readonly onHandlePress: (event: ReactPointerEvent<SVGGElement>, annotation: Annotation, handle: SelectionHandle) => void;
   /** Maps a client position to drawing pixels. */
   readonly toDrawing: (clientX: number, clientY: number) => Point;
+  /**
+   * Ends the running gesture where it stands, as its release would. A key command (save, copy,
+   * undo...) calls it first: the engine hands keys and pointer events to the page on separate
+   * queues, so a key pressed right after the release can arrive before it, and the command would
+   * act on the drawing without the shape just drawn.
+   */
+  readonly settle: () => void;
 }
 
 interface GestureInputs {
@@ -137,6 +144,25 @@ export function useCanvasGesture({ props, svg, scale, edits, wheelGuard }: Gestu
     [begin],
   );
 
+  const settle = useCallback(() => {
+    const gesture = store.peek();
+    if (gesture === null) return;
+    const outcome = endGesture(gesture.op, gesture.live);
+    const host = props.current;
+    if (outcome.kind === 'add' && gesture.previewStyle !== null) {
+      const id = crypto.randomUUID();
+      const input = { type: outcome.geometry.kind, geometry: outcome.geometry, style: gesture.previewStyle, z: nextZ(host.annotations) };
+      host.onAddAnnotation(id, input);
+      host.pushUndo(addedEntry(edits, id, input));
+    } else if (outcome.kind === 'update') {
+      host.onUpdateAnnotation(outcome.id, { geometry: outcome.geometry });
+      host.pushUndo(geometryEntry(edits, outcome.id, outcome.origin, outcome.geometry));
+    }
+    store.set(null);
+    store.publish();
+    wheelGuard.complete();
+  }, [store, props, edits, wheelGuard]);
+
   useEffect(() => {
     const onMove = (event: PointerEvent) => {
       const gesture = store.peek();
@@ -148,20 +174,7 @@ export function useCanvasGesture({ props, svg, scale, edits, wheelGuard }: Gestu
     const onUp = (event: PointerEvent) => {
       const gesture = store.peek();
       if (gesture === null || event.pointerId !== gesture.pointerId) return;
-      const outcome = endGesture(gesture.op, gesture.live);
-      const host = props.current;
-      if (outcome.kind === 'add' && gesture.previewStyle !== null) {
-        const id = crypto.randomUUID();
-        const input = { type: outcome.geometry.kind, geometry: outcome.geometry, style: gesture.previewStyle, z: nextZ(host.annotations) };
-        host.onAddAnnotation(id, input);
-        host.pushUndo(addedEntry(edits, id, input));
-      } else if (outcome.kind === 'update') {
-        host.onUpdateAnnotation(outcome.id, { geometry: outcome.geometry });
-        host.pushUndo(geometryEntry(edits, outcome.id, outcome.origin, outcome.geometry));
-      }
-      store.set(null);
-      store.publish();
-      wheelGuard.complete();
+      settle();
     };
     const onCancel = (event: PointerEvent) => {
       const gesture = store.peek();
@@ -177,7 +190,7 @@ export function useCanvasGesture({ props, svg, scale, edits, wheelGuard }: Gestu
       if (frame.current !== 0) cancelAnimationFrame(frame.current);
       frame.current = 0;
     };
-  }, [store, props, edits, toDrawing, schedule, cancel, wheelGuard]);
+  }, [store, toDrawing, schedule, cancel, settle]);
 
-  return { store, onPressCapture, onBackgroundPress, onAnnotationPress, onHandlePress, toDrawing };
+  return { store, onPressCapture, onBackgroundPress, onAnnotationPress, onHandlePress, toDrawing, settle };
 }

@@ -8,8 +8,11 @@ function isForeignTarget(target: EventTarget | null): boolean {
   return target.closest('input, textarea, [contenteditable]:not([contenteditable="false"]), [data-portal="true"]') !== null;
 }
 
-/** The canvas's keys on the window while hotkeys are on: Escape, Delete, undo, redo, save and copy. */
-export function useCanvasKeys(props: RefObject<AnnotationCanvasProps>, edits: EditsSource): void {
+/**
+ * The canvas's keys on the window while hotkeys are on: Escape, Delete, undo, redo, save and copy.
+ * A gesture still running when one comes is ended first (`settle`): its release may only be late.
+ */
+export function useCanvasKeys(props: RefObject<AnnotationCanvasProps>, edits: EditsSource, settle: () => void): void {
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       const host = props.current;
@@ -17,6 +20,7 @@ export function useCanvasKeys(props: RefObject<AnnotationCanvasProps>, edits: Ed
       const action = canvasKeyAction(event, { hasSelection: host.selectedId !== null, toolIsSelect: host.tool === 'select' });
       if (action === null) return;
       event.preventDefault();
+      settle();
       switch (action) {
         case 'deselect':
           host.onSelectedIdChange(null);
@@ -54,5 +58,5 @@ export function useCanvasKeys(props: RefObject<AnnotationCanvasProps>, edits: Ed
     // toolbar tooltip is open right after any toolbar click.
     window.addEventListener('keydown', onKeyDown, true);
     return () => window.removeEventListener('keydown', onKeyDown, true);
-  }, [props, edits]);
+  }, [props, edits, settle]);
 }

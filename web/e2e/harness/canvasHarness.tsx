@@ -42,6 +42,8 @@ interface HarnessState {
   canRedo: () => boolean;
   hostRenders: number;
   calls: string[];
+  /** The host's adds and saves, in the order they came. */
+  order: string[];
   setTool: (tool: DrawingTool) => void;
   setPreset: (preset: SizePreset) => void;
   setPendingStyle: (style: AnnotationStyle) => void;
@@ -63,6 +65,7 @@ const harness: HarnessState = {
   canRedo: () => false,
   hostRenders: 0,
   calls: [],
+  order: [],
   setTool: () => {},
   setPreset: () => {},
   setPendingStyle: () => {},
@@ -98,10 +101,16 @@ function Host() {
 
   const callbacks = useMemo(
     () => ({
-      onAddAnnotation: (id: string, input: AnnotationInput) => setDraft((d) => addDraftAnnotation(d, id, input)),
+      onAddAnnotation: (id: string, input: AnnotationInput) => {
+        harness.order.push('add');
+        setDraft((d) => addDraftAnnotation(d, id, input));
+      },
       onUpdateAnnotation: (id: string, change: AnnotationChange) => setDraft((d) => updateDraftAnnotation(d, id, change)),
       onTombstoneAnnotation: (id: string) => setDraft((d) => removeDraftAnnotation(d, id)),
-      onSave: () => harness.calls.push('save'),
+      onSave: () => {
+        harness.order.push('save');
+        harness.calls.push('save');
+      },
       onCopy: () => harness.calls.push('copy'),
       onClose: () => harness.calls.push('close'),
     }),
