@@ -165,5 +165,9 @@ export async function launchOverlay(round, before) {
   await road.app.session.switchTo(overlay);
   await road.app.session.waitFor("return document.querySelector('[data-capture-overlay]')?.dataset.capturePhase === 'select' || null");
   await until(`overlay ${round} on the screen`, () => visibleWindows(OVERLAY_TITLE).length > 0);
+  // Shown, the overlay asks the window manager for the keyboard, which gives it in its own time: on
+  // a busy machine a key pressed at once still goes to the window that had it. The overlay must
+  // get it without a click.
+  await road.app.session.waitFor('return document.hasFocus() || null');
   return overlay;
 }
