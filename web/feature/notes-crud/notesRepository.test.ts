@@ -656,11 +656,12 @@ describe('untouched empty notes', () => {
   });
 
   it.each([
-    ['empty and unchanged', { content: '', createdAt: 5, updatedAt: 5 }, true],
-    ['a single line feed', { content: '\n', createdAt: 5, updatedAt: 5 }, true],
-    ['two line feeds', { content: '\n\n', createdAt: 5, updatedAt: 5 }, false],
-    ['a blank', { content: ' ', createdAt: 5, updatedAt: 5 }, false],
-    ['changed since creation', { content: '', createdAt: 5, updatedAt: 6 }, false],
+    ['empty and unchanged', { content: '', contentIsWhole: true, createdAt: 5, updatedAt: 5 }, true],
+    ['a single line feed', { content: '\n', contentIsWhole: true, createdAt: 5, updatedAt: 5 }, true],
+    ['two line feeds', { content: '\n\n', contentIsWhole: true, createdAt: 5, updatedAt: 5 }, false],
+    ['a blank', { content: ' ', contentIsWhole: true, createdAt: 5, updatedAt: 5 }, false],
+    ['changed since creation', { content: '', contentIsWhole: true, createdAt: 5, updatedAt: 6 }, false],
+    ['a list record that carries no text', { content: '', contentIsWhole: false, createdAt: 5, updatedAt: 5 }, false],
   ])('in memory: %s', (_name, note, expected) => {
     expect(isEmptyAndUnchanged(note)).toBe(expected);
   });
