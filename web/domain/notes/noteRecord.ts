@@ -40,8 +40,7 @@ const EMPTY_BODY = "body IN ('', char(10))";
  * List reads carry no text: the content is the body only when that is empty or a single line feed
  * (what the untouched-empty rule and a new note's focus look at), and says so.
  */
-export const NOTE_LIST_COLUMNS =
-  `${RECORD_COLUMNS}, CASE WHEN ${EMPTY_BODY} THEN body ELSE '' END AS content, ${EMPTY_BODY} AS content_is_whole`;
+export const NOTE_LIST_COLUMNS = `${RECORD_COLUMNS}, CASE WHEN ${EMPTY_BODY} THEN body ELSE '' END AS content, ${EMPTY_BODY} AS content_is_whole`;
 
 /** Reads of one note carry the whole body. */
 export const NOTE_FULL_COLUMNS = `${RECORD_COLUMNS}, body AS content, 1 AS content_is_whole`;

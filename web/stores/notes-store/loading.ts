@@ -22,7 +22,7 @@ import {
 } from '../../feature/notes-crud/notesRepository';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { StoreCore } from './core';
-import { followListedPreviews, readFirstPreviews } from './previews';
+import { previewsForList, readFirstPreviews, refreshStalePreviews } from './previews';
 import { shareNotes } from './sharing';
 import type { NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
 
@@ -81,9 +81,10 @@ function install(core: StoreCore, result: LoadResult, complete = true): void {
     scopeAll: result.scopeAll,
     searchSnippets: result.searchSnippets,
     searchTitleSnippets: result.searchTitleSnippets,
+    previews: previewsForList(core, notes, result.previews ?? null),
     isLoading: !complete,
   });
-  followListedPreviews(core, result.previews ?? null);
+  refreshStalePreviews(core);
 }
 
 /**

@@ -104,12 +104,16 @@ export function readFirstPreviews(core: StoreCore, records: readonly NoteRecord[
 }
 
 /**
- * The previews once a list is installed: those of notes no longer listed dropped, the ones read with
- * the list taken, and the stale ones of listed notes read again.
+ * The previews of a list about to be installed: those of notes no longer listed dropped, and the
+ * ones read with the list taken (installed in the same change as the list).
  */
-export function followListedPreviews(core: StoreCore, readWithList: ReadonlyMap<string, NotePreview> | null): void {
-  const listed = new Set(core.state.notes.map((note) => note.id));
+export function previewsForList(
+  core: StoreCore,
+  notes: readonly NoteRecord[],
+  readWithList: ReadonlyMap<string, NotePreview> | null,
+): Readonly<Record<string, NotePreview>> {
   const current = core.state.previews;
+  const listed = new Map(notes.map((note) => [note.id, note] as const));
   let next: Record<string, NotePreview> | null = null;
   for (const id of Object.keys(current)) {
     if (listed.has(id)) continue;
@@ -118,13 +122,17 @@ export function followListedPreviews(core: StoreCore, readWithList: ReadonlyMap<
     core.previewAsks.askedFor.delete(id);
   }
   for (const [id, preview] of readWithList ?? []) {
-    const record = recordOf(core, id);
-    if (record === undefined || !listed.has(id)) continue;
+    const record = listed.get(id);
+    if (record === undefined) continue;
     next ??= { ...current };
     next[id] = preview;
     core.previewAsks.askedFor.set(id, marksOf(record));
   }
-  if (next !== null) core.set({ previews: next });
+  return next ?? current;
+}
+
+/** Once a list is installed: the previews of listed notes that changed since they were read are read again. */
+export function refreshStalePreviews(core: StoreCore): void {
   const stale = staleIds(core, Object.keys(core.state.previews));
   if (stale.length > 0) readReporting(core, stale);
 }
