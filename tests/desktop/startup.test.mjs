@@ -71,7 +71,7 @@ test('a fresh home gets its data folder and a new database, no copy', async () =
   }
 });
 
-test('a vault of thousands of notes opens on its newest cards, with their previews and tags', async () => {
+test('a vault of thousands of notes opens on its newest cards, with their previews and tags, and the oldest read theirs on screen', async () => {
   const home = makeHome();
   const notes = 4000;
   const first = await App.start({ home });
@@ -112,6 +112,16 @@ test('a vault of thousands of notes opens on its newest cards, with their previe
       cards,
       [4000, 3999, 3998, 3997].map((i) => ({ title: `Note ${i}`, body: `The preview of note ${i}.`, tags: i % 2 === 0 ? ['#evens'] : [] })),
     );
+
+    // The oldest cards, far beyond the first page, read their previews as they come on screen.
+    const oldest = await waitUntil(async () => {
+      const shown = await app.session.execute(`const grid = document.querySelector('[data-testid=notes-grid]');
+        grid.scrollTop = grid.scrollHeight;
+        const card = document.querySelector('[data-note-card=seed-1]');
+        return card === null ? null : card.querySelector('.noteCardBody')?.textContent ?? ''`);
+      return shown === 'The preview of note 1.' ? shown : null;
+    }, 'the oldest card with its preview');
+    assert.equal(oldest, 'The preview of note 1.');
   } finally {
     await app.stop();
     app.cleanup();

@@ -236,6 +236,7 @@ const PLACEHOLDER_NOTE = {
   id: '',
   title: null,
   content: '',
+  contentIsWhole: true,
   contentType: 'text',
   color: 'default',
   isPinned: false,

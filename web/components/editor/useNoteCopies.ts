@@ -3,9 +3,6 @@ import { getNote } from '../../feature/notes-crud';
 import type { NoteRecord } from '../../stores/notes-store';
 import { usePlatformAdapter } from '../../platform/adapter';
 
-/** List reads carry only this much of a body; a longer cached content may be a prefix. */
-const FULL_NOTE_THRESHOLD = 600;
-
 export interface NoteCopies {
   /** The note to show: the store's copy, else the full copy, else the last store copy. */
   readonly note: NoteRecord | null;
@@ -17,8 +14,9 @@ export interface NoteCopies {
 
 /**
  * The copies of one note a panel keeps: the store's cached record, the full copy read by id, and
- * the last store copy seen. A missing or long store copy makes the panel read the note by id (the
- * vanish check); a read that finds no note while the store has none either closes the panel.
+ * the last store copy seen. A store copy without the whole body, or none, makes the panel read the
+ * note by id (a missing copy: the vanish check); a read that finds no note while the store has none
+ * either closes the panel.
  */
 export function useNoteCopies(noteId: string | null, storeCopy: NoteRecord | null, onGone: () => void): NoteCopies {
   const adapter = usePlatformAdapter();
@@ -34,7 +32,7 @@ export function useNoteCopies(noteId: string | null, storeCopy: NoteRecord | nul
 
   useEffect(() => {
     if (noteId === null || fullForNote !== null) return;
-    if (storeCopy !== null && storeCopy.content.length < FULL_NOTE_THRESHOLD) return;
+    if (storeCopy?.contentIsWhole === true) return;
     if (reading.current === noteId) return;
     reading.current = noteId;
     const storeHadNone = storeCopy === null;
@@ -61,7 +59,6 @@ export function useNoteCopies(noteId: string | null, storeCopy: NoteRecord | nul
   }, [adapter, noteId]);
 
   const note = storeCopy ?? fullForNote ?? lastStore.current;
-  const editorContent =
-    storeCopy !== null && storeCopy.content.length < FULL_NOTE_THRESHOLD ? storeCopy.content : (fullForNote?.content ?? null);
+  const editorContent = storeCopy?.contentIsWhole === true ? storeCopy.content : (fullForNote?.content ?? null);
   return { note, editorContent, reRead };
 }

@@ -23,6 +23,10 @@ export interface CardContext {
   readonly tagsOf: (id: string) => readonly NoteTag[];
   /** Asks for the tags of a note whose card or row is on screen. */
   readonly showTags: (id: string) => void;
+  /** The preview of a note's card, null until it has been read. */
+  readonly previewOf: (id: string) => string | null;
+  /** Asks for the preview of a note whose card or row is on screen. */
+  readonly showPreview: (id: string) => void;
   readonly onCardClick: (id: string, event: MouseEvent | KeyboardEvent) => void;
   readonly onDoubleClick: (id: string) => void;
   readonly onContextMenu?: (id: string, event: MouseEvent) => void;

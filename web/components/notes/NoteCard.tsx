@@ -1,6 +1,6 @@
 import { memo, useEffect, useRef, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { plainBodyOf, plainBodySnippet } from '../../domain/notes-place';
+import { cardBodyText, plainBodyOf, plainBodySnippet } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import { touchMenuProps, type RowTouchMenu } from '../menus';
@@ -22,6 +22,8 @@ export interface NoteCardProps {
   readonly dropIndicator?: DropIndicator;
   readonly dropIndicatorOrientation?: 'horizontal' | 'vertical';
   readonly tags: readonly NoteTag[];
+  /** What the card shows of the note's text; null until it has been read. */
+  readonly preview: string | null;
   readonly snippetParts?: readonly SnippetPart[];
   readonly titleSnippetParts?: readonly SnippetPart[];
   readonly drag?: DragBindings;
@@ -46,6 +48,7 @@ export const NoteCard = memo(function NoteCard({
   dropIndicator = null,
   dropIndicatorOrientation = 'vertical',
   tags,
+  preview,
   snippetParts,
   titleSnippetParts,
   drag,
@@ -63,7 +66,7 @@ export const NoteCard = memo(function NoteCard({
   const title = note.title ?? '';
   const hasTitleSnippet = titleSnippetParts !== undefined && titleSnippetParts.length > 0;
   const snippet = snippetParts !== undefined ? plainBodySnippet(snippetParts, note.content) : null;
-  const body = plainBodyOf(note.content);
+  const body = preview === null ? null : plainBodyOf(preview);
   const setRef = (element: HTMLDivElement | null) => {
     ownRef.current = element;
     const dragRef = drag?.ref;
@@ -97,7 +100,7 @@ export const NoteCard = memo(function NoteCard({
         </div>
       ) : null}
       <div className="noteCardBody" data-empty={snippet === null && body === '' ? '' : undefined}>
-        {snippet !== null ? <SnippetText parts={snippet} /> : body !== '' ? body : t('notesGrid.emptyBody')}
+        {snippet !== null ? <SnippetText parts={snippet} /> : cardBodyText(body, t('notesGrid.emptyBody'))}
       </div>
       <div className="noteCardFooter">
         <NoteTagChips tags={tags} />

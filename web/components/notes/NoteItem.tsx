@@ -14,11 +14,12 @@ export interface NoteItemProps {
   readonly dropIndicator?: DropIndicator;
 }
 
-/** A listed note as a card or a row, with its marks and handlers from the place; its tags are asked for while it shows. */
+/** A listed note as a card or a row, with its marks and handlers from the place; its tags and preview are asked for while it shows. */
 export function NoteItem({ id, mode, context, isLastRow = false, virtualized, drag, dropIndicator }: NoteItemProps) {
   const note = context.notesById.get(id);
-  const { showTags } = context;
+  const { showTags, showPreview } = context;
   useEffect(() => showTags(id), [showTags, id]);
+  useEffect(() => showPreview(id), [showPreview, id]);
   if (note === undefined) return null;
   const shared = {
     note,
@@ -27,6 +28,7 @@ export function NoteItem({ id, mode, context, isLastRow = false, virtualized, dr
     snippetParts: context.snippets[id],
     titleSnippetParts: context.titleSnippets[id],
     tags: context.tagsOf(id),
+    preview: context.previewOf(id),
     onOpen: context.onCardClick,
     onDoubleClick: context.onDoubleClick,
     onContextMenu: context.onContextMenu,

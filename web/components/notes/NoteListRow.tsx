@@ -1,6 +1,6 @@
 import { memo, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { plainBodyOf, plainBodySnippet } from '../../domain/notes-place';
+import { cardBodyText, plainBodyOf, plainBodySnippet } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import { touchMenuProps, type RowTouchMenu } from '../menus';
@@ -20,6 +20,8 @@ export interface NoteListRowProps {
   readonly snippetParts?: readonly SnippetPart[];
   readonly titleSnippetParts?: readonly SnippetPart[];
   readonly tags: readonly NoteTag[];
+  /** What the card shows of the note's text; null until it has been read. */
+  readonly preview: string | null;
   readonly isLastRow: boolean;
   readonly onOpen: (id: string, event: MouseEvent | KeyboardEvent) => void;
   readonly onDoubleClick?: (id: string) => void;
@@ -39,6 +41,7 @@ export const NoteListRow = memo(function NoteListRow({
   snippetParts,
   titleSnippetParts,
   tags,
+  preview,
   isLastRow,
   onOpen,
   onDoubleClick,
@@ -53,7 +56,7 @@ export const NoteListRow = memo(function NoteListRow({
   const title = note.title ?? '';
   const hasTitleSnippet = titleSnippetParts !== undefined && titleSnippetParts.length > 0;
   const snippet = snippetParts !== undefined ? plainBodySnippet(snippetParts, note.content) : null;
-  const body = plainBodyOf(note.content);
+  const body = preview === null ? null : plainBodyOf(preview);
   const className = cardClassName(note, selected || multiSelected, `noteListRow${isLastRow ? ' noteListRowLast' : ''}`);
   return (
     <div
@@ -85,7 +88,7 @@ export const NoteListRow = memo(function NoteListRow({
           </span>
         ) : null}
         <span className="noteListRowBody" data-empty={snippet === null && body === '' ? '' : undefined}>
-          {snippet !== null ? <SnippetText parts={snippet} /> : body !== '' ? body : t('notesGrid.emptyBody')}
+          {snippet !== null ? <SnippetText parts={snippet} /> : cardBodyText(body, t('notesGrid.emptyBody'))}
         </span>
       </div>
       <NoteTagChips tags={tags} />

@@ -175,6 +175,10 @@ export function useNotesPlace(): NotesPlaceModel {
   const noteTagsById = useTagsStore(useCallback((s) => s.noteTagsByNoteId, []));
   const showTags = useCallback((id: string) => tagsStore.showNoteTags([id]), [tagsStore]);
   const tagsOf = useCallback((id: string) => noteTagsById.get(id) ?? NO_TAGS, [noteTagsById]);
+  // Previews of the cards: read for the cards on screen as they show.
+  const previews = useNotesStore((s) => s.previews);
+  const showPreview = useCallback((id: string) => store.showNotePreviews([id]), [store]);
+  const previewOf = useCallback((id: string) => previews[id]?.text ?? null, [previews]);
   const [now] = useState(() => Date.now());
   const context = useMemo<CardContext>(
     () => ({
@@ -187,6 +191,8 @@ export function useNotesPlace(): NotesPlaceModel {
       titleSnippets,
       tagsOf,
       showTags,
+      previewOf,
+      showPreview,
       onCardClick: selection.onCardClick,
       onDoubleClick,
       onContextMenu: selection.onContextMenu,
@@ -204,6 +210,8 @@ export function useNotesPlace(): NotesPlaceModel {
       titleSnippets,
       tagsOf,
       showTags,
+      previewOf,
+      showPreview,
       selection.onCardClick,
       onDoubleClick,
       selection.onContextMenu,

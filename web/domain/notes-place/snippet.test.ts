@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { SnippetPart } from '../search';
-import { bodyOf, trimmedBodySnippet } from './snippet';
+import { bodyOf, cardBodyText, plainBodyOf, trimmedBodySnippet } from './snippet';
 
 const plain = (text: string): SnippetPart => ({ text, matched: false });
 const hit = (text: string): SnippetPart => ({ text, matched: true });
@@ -12,6 +12,14 @@ describe('note body', () => {
     ['\n', ''],
   ])('%j has the body %j', (content, body) => {
     expect(bodyOf(content)).toBe(body);
+  });
+
+  it.each([
+    ['a preview with a body', 'Plan\n**milk** and bread', 'milk and bread'],
+    ['a preview with only a title', 'Plan', '(empty)'],
+    ['a preview not read yet: a blank line, never the empty text', null, '\u00a0'],
+  ])('on a card: %s', (_name, preview, shown) => {
+    expect(cardBodyText(preview === null ? null : plainBodyOf(preview), '(empty)')).toBe(shown);
   });
 });
 

@@ -16,6 +16,15 @@ export function plainBodyOf(content: string): string {
 }
 
 /**
+ * The text of a card's or row's body: the plain body, the empty text when there is none, and one
+ * blank line while the preview is still being read (the same height as the empty text's line).
+ */
+export function cardBodyText(body: string | null, emptyText: string): string {
+  if (body === null) return '\u00a0';
+  return body !== '' ? body : emptyText;
+}
+
+/**
  * The body snippet as a card or row shows it: the title line cut off (below) and the markup
  * taken out, the matches staying on their characters; null when no matched text remains.
  */

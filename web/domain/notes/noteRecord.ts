@@ -8,10 +8,12 @@ export interface NoteRecord {
   readonly id: string;
   readonly title: string | null;
   /**
-   * The body; in list reads only its first 600 characters, and when its first line is longer
-   * than that, also the first 300 from the line feed on (what a card shows under the title).
+   * The body when `contentIsWhole`; otherwise a part of it or nothing at all (list reads carry no
+   * text but an empty body, search reads the first 600 characters for their snippets).
    */
   readonly content: string;
+  /** Whether `content` is the whole body; a reader that needs the whole text reads the note by id unless it is. */
+  readonly contentIsWhole: boolean;
   readonly contentType: 'text';
   readonly color: ColorKey;
   readonly isPinned: boolean;
@@ -31,17 +33,25 @@ const RECORD_COLUMNS =
   'id, title, content_type, color, is_pinned, is_archived, is_deleted, created_at, updated_at, deleted_at, ' +
   'device_id, local_seq, is_conflict_copy, conflict_of_id AS conflict_of_note_id, position';
 
+/** A body that is empty or a single line feed: list reads carry such a body whole. */
+const EMPTY_BODY = "body IN ('', char(10))";
+
 /**
- * List reads carry only the start of the body: its first 600 characters, followed by the start of
- * its second line when the first is longer. Either way a cut copy is at least 600 characters long,
- * which is how a reader tells it from a whole body.
+ * List reads carry no text: the content is the body only when that is empty or a single line feed
+ * (what the untouched-empty rule and a new note's focus look at), and says so.
  */
-export const NOTE_LIST_COLUMNS =
-  `${RECORD_COLUMNS}, CASE WHEN instr(body, char(10)) > 600 ` +
-  'THEN substr(body, 1, 600) || substr(body, instr(body, char(10)), 300) ELSE substr(body, 1, 600) END AS content';
+export const NOTE_LIST_COLUMNS = `${RECORD_COLUMNS}, CASE WHEN ${EMPTY_BODY} THEN body ELSE '' END AS content, ${EMPTY_BODY} AS content_is_whole`;
 
 /** Reads of one note carry the whole body. */
-export const NOTE_FULL_COLUMNS = `${RECORD_COLUMNS}, body AS content`;
+export const NOTE_FULL_COLUMNS = `${RECORD_COLUMNS}, body AS content, 1 AS content_is_whole`;
+
+/**
+ * What a card shows of a body: its first 600 characters, followed by the first 300 from the line
+ * feed on when the first line is longer (the text under the title). Read only for cards on screen.
+ */
+export const NOTE_PREVIEW_COLUMN =
+  'CASE WHEN instr(body, char(10)) > 600 ' +
+  'THEN substr(body, 1, 600) || substr(body, instr(body, char(10)), 300) ELSE substr(body, 1, 600) END AS preview';
 
 /** The key condition of a note. */
 export const NOTE_KEY = "kind = 'note' AND id = ?";
@@ -61,6 +71,7 @@ export function toNoteRecord(row: Row): NoteRecord {
     id: text(r['id']) ?? '',
     title: text(r['title']),
     content: text(r['content']) ?? '',
+    contentIsWhole: r['contentIsWhole'] === 1,
     contentType: 'text',
     color: (text(r['color']) ?? 'default') as ColorKey,
     isPinned: r['isPinned'] === 1,

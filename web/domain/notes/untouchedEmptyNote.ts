@@ -17,9 +17,15 @@ export function untouchedEmptyNote(prefix = ''): string {
 }
 
 /**
- * The part of the rule a record alone can answer: empty content (or a single line feed) and never
- * changed. Such a note is untouched and empty when it also has no live tag (`noteIdsWithLiveTags`).
+ * The part of the rule a record alone can answer: empty content (or a single line feed) that is the
+ * whole body, and never changed. Such a note is untouched and empty when it also has no live tag
+ * (`noteIdsWithLiveTags`). A record without its whole body is never taken for an empty one.
  */
-export function isEmptyAndUnchanged(note: { readonly content: string; readonly createdAt: number; readonly updatedAt: number }): boolean {
-  return (note.content === '' || note.content === '\n') && note.createdAt === note.updatedAt;
+export function isEmptyAndUnchanged(note: {
+  readonly content: string;
+  readonly contentIsWhole: boolean;
+  readonly createdAt: number;
+  readonly updatedAt: number;
+}): boolean {
+  return note.contentIsWhole && (note.content === '' || note.content === '\n') && note.createdAt === note.updatedAt;
 }

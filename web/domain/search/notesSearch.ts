@@ -53,7 +53,7 @@ const SEARCH_LIST_COLUMNS =
   'n.is_archived AS is_archived, n.is_deleted AS is_deleted, n.created_at AS created_at, n.updated_at AS updated_at, ' +
   'n.deleted_at AS deleted_at, n.device_id AS device_id, n.local_seq AS local_seq, ' +
   'n.is_conflict_copy AS is_conflict_copy, n.conflict_of_id AS conflict_of_note_id, n.position AS position, ' +
-  'substr(n.body, 1, 600) AS content';
+  "substr(n.body, 1, 600) AS content, n.body IN ('', char(10)) AS content_is_whole";
 
 const SNIPPET_COLUMNS =
   `snippet(${NOTE_FTS_TABLE}, 1, ?, ?, '${SNIPPET_ELLIPSIS}', ${SNIPPET_TOKENS}) AS title_snippet, ` +
@@ -194,7 +194,7 @@ function likeSnippets(record: NoteRecord, hitWords: readonly string[], titleOnly
   if (inContent !== null) return { ...record, snippetParts: likeSnippet(record.content, inContent) };
   const inTitle = firstHitWord(record.title, hitWords);
   if (inTitle !== null) return { ...record, snippetParts: [], titleSnippetParts: likeSnippet(record.title, inTitle) };
-  // The hit lies beyond the part of the body that list reads carry.
+  // The hit lies beyond the part of the body that search reads carry.
   return { ...record, snippetParts: [] };
 }
 

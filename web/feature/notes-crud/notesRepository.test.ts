@@ -11,6 +11,7 @@ import {
   getNotesByIds,
   listArchivedNotes,
   listLiveNotes,
+  listNotePreviews,
   listTrashedNotes,
   noteIdsWithLiveTags,
   reorderPinnedNote,
@@ -656,11 +657,12 @@ describe('untouched empty notes', () => {
   });
 
   it.each([
-    ['empty and unchanged', { content: '', createdAt: 5, updatedAt: 5 }, true],
-    ['a single line feed', { content: '\n', createdAt: 5, updatedAt: 5 }, true],
-    ['two line feeds', { content: '\n\n', createdAt: 5, updatedAt: 5 }, false],
-    ['a blank', { content: ' ', createdAt: 5, updatedAt: 5 }, false],
-    ['changed since creation', { content: '', createdAt: 5, updatedAt: 6 }, false],
+    ['empty and unchanged', { content: '', contentIsWhole: true, createdAt: 5, updatedAt: 5 }, true],
+    ['a single line feed', { content: '\n', contentIsWhole: true, createdAt: 5, updatedAt: 5 }, true],
+    ['two line feeds', { content: '\n\n', contentIsWhole: true, createdAt: 5, updatedAt: 5 }, false],
+    ['a blank', { content: ' ', contentIsWhole: true, createdAt: 5, updatedAt: 5 }, false],
+    ['changed since creation', { content: '', contentIsWhole: true, createdAt: 5, updatedAt: 6 }, false],
+    ['a list record that carries no text', { content: '', contentIsWhole: false, createdAt: 5, updatedAt: 5 }, false],
   ])('in memory: %s', (_name, note, expected) => {
     expect(isEmptyAndUnchanged(note)).toBe(expected);
   });
@@ -768,23 +770,46 @@ describe('reads and manual order', () => {
     expect(copy).toMatchObject({ isConflictCopy: true, conflictOfNoteId: old.id });
   });
 
-  it('lists carry the first 600 characters of the body, getNote the whole body', async () => {
+  it('lists carry no text and say so, previews the first 600 characters of the body, getNote the whole body', async () => {
     const body = `Long\n${'é'.repeat(1000)}`;
     const note = await createNote(page, DEVICE, body, 'text');
     const listed = (await listLiveNotes(page)).find((r) => r.id === note.id);
-    expect(listed?.content).toBe(body.slice(0, 600));
-    expect((await getNotesByIds(page, [note.id]))[0]?.content).toBe(body.slice(0, 600));
-    expect((await getNote(page, note.id))?.content).toBe(body);
+    expect(listed).toMatchObject({ content: '', contentIsWhole: false });
+    expect((await getNotesByIds(page, [note.id]))[0]).toMatchObject({ content: '', contentIsWhole: false });
+    expect((await listNotePreviews(page, [note.id])).get(note.id)?.text).toBe(body.slice(0, 600));
+    expect(await getNote(page, note.id)).toMatchObject({ content: body, contentIsWhole: true });
     expect(await getNote(page, fresh('missing'))).toBeNull();
   });
 
-  it('lists of a note whose first line is longer than 600 characters carry the start of its second line', async () => {
+  it.each([
+    ['an empty body', ''],
+    ['a single line feed', '\n'],
+  ])('lists carry %s whole', async (_name, body) => {
+    const note = await createNote(page, DEVICE, body, 'text');
+    const [listed] = await getNotesByIds(page, [note.id]);
+    expect(listed).toMatchObject({ content: body, contentIsWhole: true });
+  });
+
+  it('the preview of a note whose first line is longer than 600 characters carries the start of its second line', async () => {
     const first = `${'long first line '.repeat(100)}`;
     const body = `${first}\nsecond line\n${'x'.repeat(1000)}`;
     const note = await createNote(page, DEVICE, body, 'text');
-    const listed = (await listLiveNotes(page)).find((r) => r.id === note.id);
-    expect(listed?.content).toBe(`${first.slice(0, 600)}${body.slice(first.length, first.length + 300)}`);
-    expect(bodyOf(listed?.content ?? '').startsWith('second line\nxxx')).toBe(true);
+    const preview = (await listNotePreviews(page, [note.id])).get(note.id);
+    expect(preview?.text).toBe(`${first.slice(0, 600)}${body.slice(first.length, first.length + 300)}`);
+    expect(bodyOf(preview?.text ?? '').startsWith('second line\nxxx')).toBe(true);
+  });
+
+  it('reads the previews of the asked notes in one statement, with the marks of their rows', async () => {
+    const a = await createNote(page, DEVICE, 'A\nalpha', 'text');
+    const b = await createNote(page, DEVICE, 'B\nbeta', 'text');
+    await createNote(page, DEVICE, 'C\ngamma', 'text');
+    const { adapter, statements } = recordStatements(page);
+    const previews = await listNotePreviews(adapter, [a.id, b.id, a.id, fresh('missing')]);
+    expect(statements).toHaveLength(1);
+    expect([...previews.keys()].sort()).toEqual([a.id, b.id].sort());
+    const stored = await getNote(page, a.id);
+    expect(previews.get(a.id)).toEqual({ text: 'A\nalpha', updatedAt: stored?.updatedAt, localSeq: stored?.localSeq });
+    expect(await listNotePreviews(page, [])).toEqual(new Map());
   });
 
   it('moves a pinned note between pinned neighbours without reporting it', async () => {

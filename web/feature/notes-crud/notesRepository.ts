@@ -11,6 +11,8 @@ import { kindPredicate } from '../../domain/db/listPredicates';
 import {
   archivePayload,
   forEachChunk,
+  IDS_IN_PARAM,
+  idsParam,
   pinPayload,
   placeholders,
   writeSyncedRow,
@@ -22,7 +24,15 @@ import { runInTransaction, type ChangeSet } from '../../domain/db/transaction';
 import { moveBetween, nextPosition, type OrderingScope } from '../../domain/ordering';
 import { distinctIds, requireId, requireIds } from '../../domain/db/ids';
 import { deleteLinksOfOwners, ENTITY_TAGS } from '../../domain/links';
-import { NOTE_FULL_COLUMNS, NOTE_KEY, NOTE_LIST_COLUMNS, toNoteRecord, untouchedEmptyNote, type NoteRecord } from '../../domain/notes';
+import {
+  NOTE_FULL_COLUMNS,
+  NOTE_KEY,
+  NOTE_LIST_COLUMNS,
+  NOTE_PREVIEW_COLUMN,
+  toNoteRecord,
+  untouchedEmptyNote,
+  type NoteRecord,
+} from '../../domain/notes';
 import { detachTasksFromNotes } from '../../domain/tasks';
 import { canonicalLinkTitle } from '../../domain/markdown';
 import { upsertNoteFts } from './noteFts';
@@ -105,6 +115,7 @@ export async function createNote(
       id,
       title,
       content,
+      contentIsWhole: true,
       contentType: 'text',
       color: noteColor,
       isPinned: false,
@@ -353,6 +364,35 @@ export async function getNotesByIds(adapter: SqlStatements, ids: readonly string
     for (const row of rows) records.push(toNoteRecord(row));
   });
   return records;
+}
+
+/** What a card shows of a note's body, with the change marks of the row it was read from. */
+export interface NotePreview {
+  readonly text: string;
+  readonly updatedAt: number;
+  readonly localSeq: number;
+}
+
+/** The previews of the notes of those ids, in one statement; ids of no note are left out. */
+export async function listNotePreviews(adapter: SqlStatements, ids: readonly string[]): Promise<Map<string, NotePreview>> {
+  checkIds(ids);
+  const previews = new Map<string, NotePreview>();
+  const wanted = distinctIds(ids);
+  if (wanted.length === 0) return previews;
+  const rows = await adapter.select(
+    `SELECT id, updated_at, local_seq, ${NOTE_PREVIEW_COLUMN} FROM entities WHERE kind = 'note' AND id IN ${IDS_IN_PARAM}`,
+    [idsParam(wanted)],
+  );
+  for (const row of rows) {
+    const { id, updated_at: updatedAt, local_seq: localSeq, preview } = row;
+    if (typeof id !== 'string') continue;
+    previews.set(id, {
+      text: typeof preview === 'string' ? preview : '',
+      updatedAt: typeof updatedAt === 'number' ? updatedAt : 0,
+      localSeq: typeof localSeq === 'number' ? localSeq : 0,
+    });
+  }
+  return previews;
 }
 
 /** Those of the ids that carry at least one live tag. */

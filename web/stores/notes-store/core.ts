@@ -5,6 +5,7 @@
 import type { TabRef } from '../../domain/workspace/types';
 import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
 import { createStore, snapshotWithActions } from '../../platform/store';
+import { createPreviewBookkeeping, type PreviewBookkeeping } from './previews';
 import type {
   DrawingPickup,
   NotesActions,
@@ -83,6 +84,7 @@ export interface StoreCore {
   singleMode: boolean;
   singleRef: TabRef | null;
   readonly titles: TitlesBookkeeping;
+  readonly previewAsks: PreviewBookkeeping;
 
   // Workspace and windows.
   /** Drawings whose next removal from the tabs runs no clean-up (moved to a window or handed off). */
@@ -132,6 +134,7 @@ export function createCore(init: CoreInit): StoreCore {
     singleMode: false,
     singleRef: null,
     titles: { counter: 0, loaded: false, stale: false, inFlight: null },
+    previewAsks: createPreviewBookkeeping(),
     handedOff: new Set(),
     pickups: new Map(),
     cleanupChain: Promise.resolve(),

@@ -15,6 +15,7 @@ import { initialNotesState } from './derived';
 import { leaveNotes } from './leave';
 import { getBacklinks, getLinkTargets, getOutgoingLinks } from './links';
 import { refresh, waitForQuiet } from './loading';
+import { showNotePreviews } from './previews';
 import { openTabRef } from './openTabRef';
 import { flushAllContentUpdates, flushContentUpdate, queueContentUpdate, registerPendingMembership } from './saves';
 import { notifySaveFailed } from './saveFailureNotice';
@@ -82,6 +83,8 @@ function actionsOf(core: StoreCore): NotesActions {
     refresh: () => refresh(core),
     openSingleNote: (id) => openSingleNote(core, id),
     openSingleEntity: (ref) => openSingleEntity(core, ref),
+
+    showNotePreviews: (ids) => showNotePreviews(core, ids),
 
     acquireNoteTitles: () => acquireNoteTitles(core),
     releaseNoteTitles: () => releaseNoteTitles(core),

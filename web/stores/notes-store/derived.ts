@@ -53,6 +53,7 @@ export function initialNotesState(workspace: Workspace): NotesState {
   const base: NotesState = {
     view: 'notes',
     notes: [],
+    previews: {},
     noteCache: {},
     noteTitles: [],
     linkGraphVersion: 0,

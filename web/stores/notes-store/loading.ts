@@ -22,8 +22,9 @@ import {
 } from '../../feature/notes-crud/notesRepository';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { StoreCore } from './core';
+import { previewsForList, readFirstPreviews, refreshStalePreviews } from './previews';
 import { shareNotes } from './sharing';
-import type { NoteRecord, NotesSearchOptions, NotesView } from './types';
+import type { NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
 
 interface LoadResult {
   readonly notes: readonly NoteRecord[];
@@ -31,6 +32,8 @@ interface LoadResult {
   readonly scopeAll: boolean;
   readonly searchSnippets: Record<string, readonly SnippetPart[]>;
   readonly searchTitleSnippets: Record<string, readonly SnippetPart[]>;
+  /** The previews read with a first page, so that its cards show whole at once. */
+  readonly previews?: ReadonlyMap<string, NotePreview>;
 }
 
 const hasPlaceCounts = (view: NotesView) => view === 'notes' || view === 'archive';
@@ -56,7 +59,8 @@ function windowsPlaceIds(core: StoreCore): string[] {
 
 /**
  * How many records the first read of a new list takes: enough for the first screen of cards or
- * rows. The whole list is read right after it and replaces it (same order, same texts).
+ * rows, read with their previews. The whole list is read right after it and replaces it (same
+ * order, same records).
  */
 export const FIRST_PAGE_SIZE = 120;
 
@@ -77,8 +81,10 @@ function install(core: StoreCore, result: LoadResult, complete = true): void {
     scopeAll: result.scopeAll,
     searchSnippets: result.searchSnippets,
     searchTitleSnippets: result.searchTitleSnippets,
+    previews: previewsForList(core, notes, result.previews ?? null),
     isLoading: !complete,
   });
+  refreshStalePreviews(core);
 }
 
 /**
@@ -180,7 +186,8 @@ export function plainLoader(core: StoreCore, view: NotesView): () => Promise<voi
         ? async () => {
             const records = readPlainList(core, view, FIRST_PAGE_SIZE);
             const counts = core.state.segmentCounts === null ? placeCounts() : Promise.resolve(core.state.segmentCounts);
-            return result(await records, await counts);
+            const page = await result(await records, await counts);
+            return { ...page, previews: await readFirstPreviews(core, page.notes) };
           }
         : undefined;
     // Asked in this order: the first page (and its counts), then the whole list and the counts.
@@ -212,7 +219,8 @@ export function searchLoader(
       isFirstRun() && view !== 'windows'
         ? async () => {
             const page = await searchNotes(core.adapter, { ...request, limit: FIRST_PAGE_SIZE }, { supersede: 'notes-search-first' });
-            return { ...(await searchResult(core, view, options, page, null)), segmentCounts: core.state.segmentCounts };
+            const shown = await searchResult(core, view, options, page, null);
+            return { ...shown, segmentCounts: core.state.segmentCounts, previews: await readFirstPreviews(core, shown.notes) };
           }
         : undefined;
     // Asked in this order: the first page, then the whole result and the counts.

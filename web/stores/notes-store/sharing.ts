@@ -31,19 +31,21 @@ export function keepRefs(previous: readonly TabRef[], next: readonly TabRef[]): 
   return sameRefs(previous, next) ? previous : next;
 }
 
-/** The fields a list shows: id, title, content, content type, colour, flags, position, change time. */
+/** The fields a list shows: id, title, content (and whether it is whole), content type, colour, flags, position, change marks. */
 function sameNoteRecord(a: NoteRecord, b: NoteRecord): boolean {
   return (
     a.id === b.id &&
     a.title === b.title &&
     a.content === b.content &&
+    a.contentIsWhole === b.contentIsWhole &&
     a.contentType === b.contentType &&
     a.color === b.color &&
     a.isPinned === b.isPinned &&
     a.isArchived === b.isArchived &&
     a.isDeleted === b.isDeleted &&
     a.position === b.position &&
-    a.updatedAt === b.updatedAt
+    a.updatedAt === b.updatedAt &&
+    a.localSeq === b.localSeq
   );
 }
 

@@ -19,8 +19,9 @@ import type { WriteProgress } from '../../domain/db/writeProgress';
 import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
 import type { ColorKey } from '../../platform/theme/tokens';
 import type { NoteRecord } from '../../feature/notes-crud/noteRecord';
+import type { NotePreview } from '../../feature/notes-crud/notesRepository';
 
-export type { NoteRecord };
+export type { NoteRecord, NotePreview };
 
 /** The list the store shows: a place, or the notes open in windows. */
 export type NotesView = 'notes' | 'archive' | 'trash' | 'windows';
@@ -65,8 +66,10 @@ export type DrawingPickup = unknown;
 
 export interface NotesState {
   readonly view: NotesView;
-  /** The records of the current list (bodies cut to 600 characters). */
+  /** The records of the current list (no text but an empty body; search results the first 600 characters). */
   readonly notes: readonly NoteRecord[];
+  /** Note id to the preview its card shows, for the listed notes whose cards asked (`showNotePreviews`). */
+  readonly previews: Readonly<Record<string, NotePreview>>;
   /** Note id to the last record seen for it; kept for notes still in `notes`. */
   readonly noteCache: Readonly<Record<string, NoteRecord>>;
   /** Every live note, loaded only while some view holds them (`acquireNoteTitles`). */
@@ -149,6 +152,9 @@ export interface NotesActions {
   refresh(): Promise<void>;
   openSingleNote(id: string): Promise<void>;
   openSingleEntity(ref: TabRef): Promise<void>;
+
+  /** The cards of those notes show: the previews not known yet are read, the asks of one task together. */
+  showNotePreviews(ids: readonly string[]): void;
 
   // Titles.
   acquireNoteTitles(): void;
