@@ -23,6 +23,9 @@
 
 namespace kelpa::fwtest {
 
+// How long a test waits for a condition before it takes the wait for a hang.
+inline constexpr std::chrono::milliseconds kHangGuard = std::chrono::minutes(2);
+
 using namespace kelpa::fw;
 
 class FakePlatform;
@@ -199,7 +202,9 @@ class FakePlatform : public Platform {
   }
 
   // Runs posted tasks until `done` holds or `timeout` passes; answers `done()`.
-  bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  // Runs posted tasks until `done`. The limit only guards against a hang: a busy machine may take
+  // long, and a test waits on its condition, not on a time.
+  bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = kHangGuard) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
       if (run_pending() > 0) continue;

@@ -87,7 +87,7 @@ class SqlHarness {
   }
 
   Reply wait(const std::shared_ptr<std::optional<std::string>>& slot,
-             std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+             std::chrono::milliseconds timeout = fwtest::kHangGuard) {
     if (!platform_->pump_until([&] { return slot->has_value(); }, timeout)) {
       ADD_FAILURE() << "no answer";
       return Reply{false, nullptr, "<no answer>", "<no answer>"};

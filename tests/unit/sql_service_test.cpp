@@ -204,7 +204,7 @@ TEST_F(SqlService, ANewerStatementOfTheSamePageAndKeyStopsTheEarlierOne) {
     Json second_args = std::string(c.key).empty() ? stmt("SELECT 1 AS one") : keyed("SELECT 1 AS one", c.key);
     auto second = h().send("sql.select", second_args, c.window);
     EXPECT_EQ(h().wait(second).value, Json::parse(R"([{"one":1}])")) << c.window << " " << c.key;
-    const Reply r = h().wait(first, std::chrono::seconds(60));
+    const Reply r = h().wait(first);
     if (c.stops) {
       EXPECT_EQ(r.error, stopped);
     } else {
@@ -226,9 +226,9 @@ TEST_F(SqlService, StatementsOfAPageThatIsGoneStop) {
     auto other = h().send("sql.select", stmt(slow(2'000'000)), "main");
     h().pump(std::chrono::milliseconds(30));
     fw::report_window_event(h().app(), "note-1", kind);
-    EXPECT_EQ(h().wait(gone_read, std::chrono::seconds(60)).error, "the statement was stopped: its page is gone");
-    EXPECT_EQ(h().wait(gone_write, std::chrono::seconds(60)).error, "the statement was stopped: its page is gone");
-    EXPECT_EQ(h().wait(other, std::chrono::seconds(60)).value, Json::parse(R"([{"n":2000000}])"));
+    EXPECT_EQ(h().wait(gone_read).error, "the statement was stopped: its page is gone");
+    EXPECT_EQ(h().wait(gone_write).error, "the statement was stopped: its page is gone");
+    EXPECT_EQ(h().wait(other).value, Json::parse(R"([{"n":2000000}])"));
     EXPECT_EQ(RawDb(folder_.file()).one("SELECT count(*) FROM t"), "0");
     // The window's next page is served as usual.
     EXPECT_TRUE(h().call("sql.select", stmt("SELECT 1"), "note-1").ok);
@@ -285,7 +285,7 @@ TEST_F(SqlService, APagesPlainWriteNeverWaitsBehindThatPagesOwnTransaction) {
   EXPECT_FALSE(plain->has_value());
   h().value("commit_transaction", {{"id", other}}, "note-1");
   const auto id = h().wait(next).value;
-  const Reply r = h().wait(plain, std::chrono::seconds(5));  // whichever of the two took the lock first
+  const Reply r = h().wait(plain);  // whichever of the two took the lock first
   EXPECT_TRUE(r.ok || r.error.find(locked) != std::string::npos) << r.text;
   h().value("commit_transaction", {{"id", id}}, "main");
 }

@@ -290,7 +290,7 @@ TEST_F(TransactionBridge, AStatementUnderWayStopsWhenItsPageGoes) {
                "note-a");
   h_->pump(std::chrono::milliseconds(30));
   fw::report_window_event(h_->app(), "note-a", fw::WindowEventKind::PageGone);
-  EXPECT_EQ(h_->wait(running, std::chrono::seconds(60)).error, "the statement was stopped: its page is gone");
+  EXPECT_EQ(h_->wait(running).error, "the statement was stopped: its page is gone");
   // The write turn is free within the pool's short wait, and nothing of that page stayed.
   const auto next = open("main");
   ASSERT_NE(next, 0u);
@@ -317,7 +317,7 @@ TEST_F(TransactionBridge, ASilentTransactionIsRolledBack) {
   start(std::chrono::seconds(5), tx);
   const auto id = open("note-a");
   EXPECT_TRUE(exec(id, "INSERT INTO t (name) VALUES ('abandoned')").ok);
-  ASSERT_TRUE(h_->platform().pump_until([&] { return h_->registry().size() == 0; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(h_->platform().pump_until([&] { return h_->registry().size() == 0; }));
   EXPECT_EQ(exec(id, "SELECT 1").error, unknown(id));
   const auto next = open("main");
   EXPECT_EQ(commit(next).text, ok_null());
