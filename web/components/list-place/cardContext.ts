@@ -1,5 +1,6 @@
 // What every card and row of the notes place needs besides its note: the state marks, the search
-// snippets and the handlers. One object per render of the place, handed to the virtual rows.
+// snippets and the handlers. One object per render of the place, handed to the virtual rows; it
+// stays the same while the place only scrolls (each card follows its own tags).
 
 import type { KeyboardEvent, MouseEvent } from 'react';
 import type { SnippetPart } from '../../domain/search';
@@ -20,9 +21,6 @@ export interface CardContext {
   readonly selectedIds: ReadonlySet<string>;
   readonly snippets: Readonly<Record<string, readonly SnippetPart[]>>;
   readonly titleSnippets: Readonly<Record<string, readonly SnippetPart[]>>;
-  readonly tagsOf: (id: string) => readonly NoteTag[];
-  /** Asks for the tags of a note whose card or row is on screen. */
-  readonly showTags: (id: string) => void;
   readonly onCardClick: (id: string, event: MouseEvent | KeyboardEvent) => void;
   readonly onDoubleClick: (id: string) => void;
   readonly onContextMenu?: (id: string, event: MouseEvent) => void;

@@ -1,8 +1,9 @@
-import { useEffect } from 'react';
+import { memo } from 'react';
 import type { CardContext } from '../list-place/cardContext';
 import type { DragBindings, DropIndicator } from '../list-place/dragBindings';
 import { NoteCard } from './NoteCard';
 import { NoteListRow } from './NoteListRow';
+import { useCardTags } from './useCardTags';
 
 export interface NoteItemProps {
   readonly id: string;
@@ -15,10 +16,9 @@ export interface NoteItemProps {
 }
 
 /** A listed note as a card or a row, with its marks and handlers from the place; its tags are asked for while it shows. */
-export function NoteItem({ id, mode, context, isLastRow = false, virtualized, drag, dropIndicator }: NoteItemProps) {
+export const NoteItem = memo(function NoteItem({ id, mode, context, isLastRow = false, virtualized, drag, dropIndicator }: NoteItemProps) {
   const note = context.notesById.get(id);
-  const { showTags } = context;
-  useEffect(() => showTags(id), [showTags, id]);
+  const tags = useCardTags(id);
   if (note === undefined) return null;
   const shared = {
     note,
@@ -26,7 +26,7 @@ export function NoteItem({ id, mode, context, isLastRow = false, virtualized, dr
     openInWindow: context.isInWindow(id),
     snippetParts: context.snippets[id],
     titleSnippetParts: context.titleSnippets[id],
-    tags: context.tagsOf(id),
+    tags,
     onOpen: context.onCardClick,
     onDoubleClick: context.onDoubleClick,
     onContextMenu: context.onContextMenu,
@@ -38,4 +38,4 @@ export function NoteItem({ id, mode, context, isLastRow = false, virtualized, dr
     return <NoteListRow {...shared} selected={context.isSelected(id)} isLastRow={isLastRow} now={context.now} />;
   }
   return <NoteCard {...shared} selected={context.isSelected(id)} virtualized={virtualized} />;
-}
+});

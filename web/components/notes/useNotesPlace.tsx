@@ -16,14 +16,13 @@ import { tabsEnabledSetting, useSetting, viewModeSetting, weekStartSetting } fro
 import { Icon } from '../../platform/theme';
 import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi } from '../../stores/filter-chips';
 import { isFacetView, useNotesStore, useNotesStoreApi, type NotesView } from '../../stores/notes-store';
-import { useTagsStore, useTagsStoreApi } from '../../stores/tags-store';
 import { holdKeys, holdKeysFromPress } from '../kit/heldKeys';
 import { GLYPHS } from '../kit/icons';
 import { notesCountsSet, usePlaceDictionaryCounts, type PlaceChips } from '../filters';
 import type { ScopeAllToggle } from '../place';
 import type { SearchFieldSpec } from '../place/SearchField';
 import { useNoteSelection } from '../selection';
-import { NO_TAGS, type CardContext } from '../list-place/cardContext';
+import type { CardContext } from '../list-place/cardContext';
 import { NotesGrid } from './NotesGrid';
 import { NotesList } from './NotesList';
 import { OrderMenu } from '../list-place/OrderMenu';
@@ -170,11 +169,6 @@ export function useNotesPlace(): NotesPlaceModel {
   const notesById = useMemo(() => new Map(notes.map((n) => [n.id, n] as const)), [notes]);
   const listedIds = useMemo(() => notes.map((n) => n.id), [notes]);
 
-  // Tags of the cards: read for the cards on screen as they show.
-  const tagsStore = useTagsStoreApi();
-  const noteTagsById = useTagsStore(useCallback((s) => s.noteTagsByNoteId, []));
-  const showTags = useCallback((id: string) => tagsStore.showNoteTags([id]), [tagsStore]);
-  const tagsOf = useCallback((id: string) => noteTagsById.get(id) ?? NO_TAGS, [noteTagsById]);
   const [now] = useState(() => Date.now());
   const context = useMemo<CardContext>(
     () => ({
@@ -185,8 +179,6 @@ export function useNotesPlace(): NotesPlaceModel {
       selectedIds: selection.selectedIds,
       snippets,
       titleSnippets,
-      tagsOf,
-      showTags,
       onCardClick: selection.onCardClick,
       onDoubleClick,
       onContextMenu: selection.onContextMenu,
@@ -202,8 +194,6 @@ export function useNotesPlace(): NotesPlaceModel {
       selection.selectedIds,
       snippets,
       titleSnippets,
-      tagsOf,
-      showTags,
       selection.onCardClick,
       onDoubleClick,
       selection.onContextMenu,
