@@ -3,6 +3,7 @@
 // stays the same while the place only scrolls (each card follows its own tags).
 
 import type { KeyboardEvent, MouseEvent } from 'react';
+import type { Language } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import type { RowTouchMenu } from '../menus';
@@ -29,6 +30,9 @@ export interface CardContext {
   readonly openMenuAt?: (id: string, x: number, y: number, target: EventTarget | null) => void;
   /** The time compact dates compare with. */
   readonly now: number;
+  /** The language of the dates, and the text of a card without a body: read once for every card. */
+  readonly dateLanguage: Language;
+  readonly emptyBodyText: string;
 }
 
 export const NO_TAGS: readonly NoteTag[] = [];

@@ -33,6 +33,8 @@ export const NoteItem = memo(function NoteItem({ id, mode, context, isLastRow = 
     touchMenu: context.touchMenu,
     drag,
     dropIndicator,
+    dateLanguage: context.dateLanguage,
+    emptyBodyText: context.emptyBodyText,
   };
   if (mode === 'list') {
     return <NoteListRow {...shared} selected={context.isSelected(id)} isLastRow={isLastRow} now={context.now} />;

@@ -148,6 +148,8 @@ function mount({ mode = 'grid', draggable = true, selected = null }: MountOption
     onCardClick,
     onDoubleClick: () => {},
     now: Date.now(),
+    dateLanguage: 'en',
+    emptyBodyText: 'No text',
   };
   const tags = createTagsStore(main, 'device-rows-test');
   view = render(

@@ -3,6 +3,7 @@ import { useCallback, useMemo, useRef, useState, type MouseEvent, type ReactNode
 import { useTranslation } from 'react-i18next';
 import {
   buildPlaceRows,
+  dateLanguage,
   effectiveGroupBy,
   groupDirection,
   groupingDateField,
@@ -84,7 +85,7 @@ export interface NotesPlaceModel {
 
 /** Everything the notes place shows for the store's current view: header, frame and content. */
 export function useNotesPlace(): NotesPlaceModel {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const store = useNotesStoreApi();
   const chipsStore = useFilterChipsStoreApi();
   const chips = useFilterChipsStore(useCallback((s) => s, []));
@@ -170,6 +171,8 @@ export function useNotesPlace(): NotesPlaceModel {
   const listedIds = useMemo(() => notes.map((n) => n.id), [notes]);
 
   const [now] = useState(() => Date.now());
+  const cardDateLanguage = dateLanguage(i18n.language);
+  const emptyBodyText = t('notesGrid.emptyBody');
   const context = useMemo<CardContext>(
     () => ({
       notesById,
@@ -185,6 +188,8 @@ export function useNotesPlace(): NotesPlaceModel {
       touchMenu: selection.touchMenu,
       openMenuAt: selection.openMenuAt,
       now,
+      dateLanguage: cardDateLanguage,
+      emptyBodyText,
     }),
     [
       notesById,
@@ -200,6 +205,8 @@ export function useNotesPlace(): NotesPlaceModel {
       selection.touchMenu,
       selection.openMenuAt,
       now,
+      cardDateLanguage,
+      emptyBodyText,
     ],
   );
   const onReorder = useCallback(
