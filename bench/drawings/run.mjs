@@ -10,7 +10,7 @@
 import { execFileSync } from "node:child_process";
 import { rmSync, writeFileSync } from "node:fs";
 import { App, makeHome } from "../../tests/desktop/lib/app.mjs";
-import { arg } from "../lib/driver.mjs";
+import { arg, scrollBesideBare } from "../lib/driver.mjs";
 import {
   FINISH_DRAG,
   OPEN_INTO_EDIT,
@@ -48,7 +48,8 @@ async function step(name, promise) {
 async function once(home) {
   const app = await App.start({ home });
   try {
-    await app.session.timeouts({ script: 180000, pageLoad: 20000 });
+    // The scroll's 900 frames take minutes on a loaded machine.
+    await app.session.timeouts({ script: 900000, pageLoad: 20000 });
     await app.waitForBoot();
     await new Promise((r) => setTimeout(r, 1500));
     const gallery = only !== "drag";
@@ -57,7 +58,7 @@ async function once(home) {
       app.session.executeAsync(SWITCH_TO_GALLERY),
     );
     const scroll = gallery
-      ? await step("scroll", app.session.executeAsync(SCROLL_GALLERY))
+      ? await step("scroll", scrollBesideBare(app.session, SCROLL_GALLERY))
       : { scroll: {}, still: {}, bare: {} };
     if (galleryOnly) return { sw, scroll };
     const light = await step(

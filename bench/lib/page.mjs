@@ -94,18 +94,21 @@ export function scrollTopToBottom(selector, missing) {
 }
 
 /**
- * A script that scrolls the scroller `selector` from top to bottom in 300 steps, one per frame,
- * interleaved with a bare virtual list of the same size and height scrolled by the same steps: six
- * rounds of 50 steps, the program's scroller then the bare list, so that both see the same load of
+ * The scripts that scroll the scroller `selector` from top to bottom in 300 steps, one per frame,
+ * interleaved with a bare virtual list of the same size and height scrolled by the same steps: twelve
+ * rounds of 25 steps, the program's scroller then the bare list, so that both see the same load of
  * the machine. The bare list is plain DOM over the scroller: on every scroll it puts in the rows in
  * view (one row above and below), each row as tall as the program's rows (`rowSelector`) and holding
- * as many cells as its fullest row (`cellSelector`), each cell a copy of the first cell's text. Then
- * the same number of frames standing still. Answers the frame summaries (frames over 50 ms, p95, the
- * longest gap), the DOM size and the elements the program's scroll mounted. Without the scroller it
- * answers `{ error: missing }`.
+ * as many cells as its fullest row (`cellSelector`), each cell a copy of the first cell's text.
+ * `prepare` lays the bare list out (answers `{ error: missing }` without the scroller), `round` runs
+ * the round starting at the step it is given, and `finish` answers the frame summaries (frames over
+ * 50 ms, p95, the longest gap) of both, then of as many frames standing still, the DOM size and the
+ * elements the program's scroll mounted. Run them with `scrollBesideBare` of driver.mjs: each
+ * round is its own script, so that a slow machine never holds one request for minutes.
  */
 export function scrollBesideBareList(selector, missing, { rowSelector, cellSelector }) {
-  return `${FRAMES}
+  const STATE = 'window.__kelpaScrollBench';
+  const prepare = `
   const done = arguments[arguments.length - 1];
   (async () => {
     const scroller = document.querySelector(${JSON.stringify(selector)});
@@ -117,8 +120,7 @@ export function scrollBesideBareList(selector, missing, { rowSelector, cellSelec
     const heights = rowsShown.map((row) => row.getBoundingClientRect().height).filter((h) => h > 0).sort((a, b) => a - b);
     const rowHeight = Math.max(40, Math.round(heights[Math.floor(heights.length / 2)] ?? 200));
     const cellsPerRow = Math.max(1, ...rowsShown.map((row) => row.querySelectorAll(${JSON.stringify(cellSelector)}).length));
-    const firstCell = scroller.querySelector(${JSON.stringify(cellSelector)});
-    const cellText = (firstCell?.textContent ?? 'text').slice(0, 600);
+    const cellText = (scroller.querySelector(${JSON.stringify(cellSelector)})?.textContent ?? 'text').slice(0, 600);
 
     const rect = scroller.getBoundingClientRect();
     const bare = document.createElement('div');
@@ -164,35 +166,46 @@ export function scrollBesideBareList(selector, missing, { rowSelector, cellSelec
         }
     });
     observer.observe(scroller, { childList: true, subtree: true });
-
-    const STEPS = 300;
-    const ROUND = 50;
-    const program = [];
-    const plain = [];
-    const to = (element, step) => { element.scrollTop = ((step + 1) / STEPS) * (element.scrollHeight - element.clientHeight); };
-    for (let from = 0; from < STEPS; from += ROUND) {
-      bare.style.display = 'none';
-      program.push(...(await frames(ROUND, (i) => to(scroller, from + i))));
-      bare.style.display = '';
-      plain.push(...(await frames(ROUND, (i) => to(bare, from + i))));
-    }
-    observer.disconnect();
-    bare.remove();
+    ${STATE} = { scroller, bare, observer, mounted, domAtTop, rowHeight, cellsPerRow, program: [], plain: [] };
+    done({ steps: 300, round: 25 });
+  })();
+`;
+  const round = `${FRAMES}
+  const [from, done] = arguments;
+  (async () => {
+    const state = ${STATE};
+    const to = (element, step) => { element.scrollTop = ((step + 1) / 300) * (element.scrollHeight - element.clientHeight); };
+    state.bare.style.display = 'none';
+    state.program.push(...(await frames(25, (i) => to(state.scroller, from + i))));
+    state.bare.style.display = '';
+    state.plain.push(...(await frames(25, (i) => to(state.bare, from + i))));
+    state.bare.style.display = 'none';
+    done({});
+  })();
+`;
+  const finish = `${FRAMES}
+  const done = arguments[arguments.length - 1];
+  (async () => {
+    const state = ${STATE};
+    state.observer.disconnect();
+    state.bare.remove();
     const domAtBottom = document.getElementsByTagName('*').length;
-    const still = await frames(STEPS, () => {});
+    const still = await frames(300, () => {});
+    const { scroller } = state;
     done({
-      scroll: summary(program),
-      bare: summary(plain),
+      scroll: summary(state.program),
+      bare: summary(state.plain),
       still: summary(still),
-      domAtTop,
+      domAtTop: state.domAtTop,
       domAtBottom,
-      mounted,
-      rowHeight,
-      cellsPerRow,
+      mounted: state.mounted,
+      rowHeight: state.rowHeight,
+      cellsPerRow: state.cellsPerRow,
       reachedBottom: scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - 2,
     });
   })();
 `;
+  return { prepare, round, finish };
 }
 
 /** A round trip of "SELECT 1" through the host's SQL service, the floor of any search (median of 20). */

@@ -12,35 +12,30 @@
 // "before=/path/kelpa,after=/path/kelpa" measures several builds of the program on the same seed,
 // each run of one beside the same run of the others. KELPA_BENCH_DATA=<folder> keeps the seeded
 // data folders there (one per size) for the next run instead of seeding them again.
-import { execFileSync } from "node:child_process";
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
-import path from "node:path";
-import { App, makeHome } from "../../tests/desktop/lib/app.mjs";
-import { arg, median, step } from "../lib/driver.mjs";
-import { SQL_ROUND_TRIP } from "../lib/page.mjs";
-import {
-  APPLY_CHIPS,
-  SCROLL_GRID,
-  SWITCH_PLACES,
-  TYPE_SEARCH,
-} from "./page.mjs";
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
+import { arg, median, scrollBesideBare, step } from '../lib/driver.mjs';
+import { SQL_ROUND_TRIP } from '../lib/page.mjs';
+import { APPLY_CHIPS, SCROLL_GRID, SWITCH_PLACES, TYPE_SEARCH } from './page.mjs';
 
-const seedScript = arg("--seed");
-const sizes = arg("--notes", "10000,100000").split(",").map(Number);
-const runs = Number(arg("--runs", "3"));
-const warmups = Number(arg("--warmups", "1"));
-const results = arg("--results", "");
-const RARE = "xylophonist";
-const TWO_LETTERS = "ёж";
-const scrollOnly = process.env.KELPA_BENCH_PART === "scroll";
-const builds = (process.env.KELPA_BENCH_BUILDS ?? "")
-  .split(",")
+const seedScript = arg('--seed');
+const sizes = arg('--notes', '10000,100000').split(',').map(Number);
+const runs = Number(arg('--runs', '3'));
+const warmups = Number(arg('--warmups', '1'));
+const results = arg('--results', '');
+const RARE = 'xylophonist';
+const TWO_LETTERS = 'ёж';
+const scrollOnly = process.env.KELPA_BENCH_PART === 'scroll';
+const builds = (process.env.KELPA_BENCH_BUILDS ?? '')
+  .split(',')
   .filter(Boolean)
   .map((entry) => ({
-    label: entry.slice(0, entry.indexOf("=")),
-    bin: entry.slice(entry.indexOf("=") + 1),
+    label: entry.slice(0, entry.indexOf('=')),
+    bin: entry.slice(entry.indexOf('=') + 1),
   }));
-if (builds.length === 0) builds.push({ label: "", bin: process.env.KELPA_BIN });
+if (builds.length === 0) builds.push({ label: '', bin: process.env.KELPA_BIN });
 const NOT_MEASURED = {
   ms: -1,
   dom: -1,
@@ -55,7 +50,7 @@ const NOT_MEASURED = {
   colorMs: -1,
 };
 
-const fmt = (n, d = 0) => (n < 0 ? "timed out" : n.toFixed(d));
+const fmt = (n, d = 0) => (n < 0 ? 'timed out' : n.toFixed(d));
 
 async function once(home) {
   const app = await App.start({ home });
@@ -63,20 +58,11 @@ async function once(home) {
     // The scroll's 900 frames take minutes on a loaded machine at 100,000 notes.
     await app.session.timeouts({ script: 900000, pageLoad: 20000 });
     await app.waitForBoot();
-    await app.session.waitFor(
-      "return document.querySelector('[data-note-card]') !== null",
-      { timeoutMs: 120000 },
-    );
+    await app.session.waitFor("return document.querySelector('[data-note-card]') !== null", { timeoutMs: 120000 });
     await new Promise((r) => setTimeout(r, 1500));
-    const floor = await step(
-      "SELECT 1",
-      app.session.executeAsync(SQL_ROUND_TRIP),
-    );
+    const floor = await step('SELECT 1', app.session.executeAsync(SQL_ROUND_TRIP));
     if (scrollOnly) {
-      const scroll = await step(
-        "scroll",
-        app.session.executeAsync(SCROLL_GRID),
-      );
+      const scroll = await step('scroll', scrollBesideBare(app.session, SCROLL_GRID));
       if (scroll.error) throw new Error(scroll.error);
       return {
         floor,
@@ -87,18 +73,12 @@ async function once(home) {
         chips: NOT_MEASURED,
       };
     }
-    const sw = await step("switch", app.session.executeAsync(SWITCH_PLACES));
-    const rare = await step(
-      "rare term",
-      app.session.executeAsync(TYPE_SEARCH, RARE),
-    );
-    const two = await step(
-      "two letters",
-      app.session.executeAsync(TYPE_SEARCH, TWO_LETTERS),
-    );
-    const scroll = await step("scroll", app.session.executeAsync(SCROLL_GRID));
+    const sw = await step('switch', app.session.executeAsync(SWITCH_PLACES));
+    const rare = await step('rare term', app.session.executeAsync(TYPE_SEARCH, RARE));
+    const two = await step('two letters', app.session.executeAsync(TYPE_SEARCH, TWO_LETTERS));
+    const scroll = await step('scroll', scrollBesideBare(app.session, SCROLL_GRID));
     if (scroll.error) throw new Error(scroll.error);
-    const chips = await step("chips", app.session.executeAsync(APPLY_CHIPS));
+    const chips = await step('chips', app.session.executeAsync(APPLY_CHIPS));
     if (chips.error) console.log(`  chips: ${chips.error}`);
     return { floor, sw, rare, two, scroll, chips };
   } finally {
@@ -111,30 +91,25 @@ for (const size of sizes) {
   const home = makeHome();
   if (process.env.KELPA_BENCH_DATA) {
     home.data = path.join(process.env.KELPA_BENCH_DATA, String(size));
-    home.appData = path.join(home.data, "com.kelpa.desktop");
+    home.appData = path.join(home.data, 'com.kelpa.desktop');
     mkdirSync(home.data, { recursive: true, mode: 0o700 });
   }
   try {
     console.log(`== ${size} notes: seeding …`);
-    execFileSync(
-      "node",
-      [seedScript, "--data", home.data, "--notes", String(size)],
-      { stdio: "inherit" },
-    );
+    execFileSync('node', [seedScript, '--data', home.data, '--notes', String(size)], { stdio: 'inherit' });
     const byBuild = new Map(builds.map((build) => [build, []]));
     const onceWith = (build) => {
       process.env.KELPA_BIN = build.bin;
       return once(home);
     };
     // Warm-up: caches of the web engine and the system settle.
-    for (let i = 0; i < warmups; i += 1)
-      for (const build of builds) await onceWith(build);
+    for (let i = 0; i < warmups; i += 1) for (const build of builds) await onceWith(build);
     for (let i = 0; i < runs; i += 1)
       for (const build of builds) {
         const r = await onceWith(build);
         byBuild.get(build).push(r);
         console.log(
-          `  run ${i + 1}${build.label ? ` (${build.label})` : ""}: cards ${fmt(r.sw.cardsMs)} ms (trash ${fmt(r.sw.trashMs)}), rare ${fmt(r.rare.firstMs)} ms (${r.rare.cards} cards), ` +
+          `  run ${i + 1}${build.label ? ` (${build.label})` : ''}: cards ${fmt(r.sw.cardsMs)} ms (trash ${fmt(r.sw.trashMs)}), rare ${fmt(r.rare.firstMs)} ms (${r.rare.cards} cards), ` +
             `"${TWO_LETTERS}" ${fmt(r.two.firstMs)} ms, scroll >50 ms: ${r.scroll.scroll.over50} p95 ${fmt(r.scroll.scroll.p95)} longest ${fmt(r.scroll.scroll.max)} ms, ` +
             `bare list >50 ms: ${r.scroll.bare.over50} p95 ${fmt(r.scroll.bare.p95)} longest ${fmt(r.scroll.bare.max)} ms, ` +
             `still >50 ms: ${r.scroll.still.over50}, DOM ${r.scroll.domAtBottom}, mounted ${r.scroll.mounted.elements} elements (${r.scroll.mounted.cells} cards), SELECT 1 ${fmt(r.floor.ms, 1)} ms, ` +
@@ -182,31 +157,26 @@ for (const size of sizes) {
 
 const table = [
   '| Notes | Switch to notes, first cards (ms) | Bare: switch to empty trash (ms) | Rare term "xylophonist", result after last key (ms) | Two letters "ёж" (ms) | Bare: SELECT 1 round trip (ms) | DOM nodes after scrolling (at start) |',
-  "|---:|---:|---:|---:|---:|---:|---:|",
+  '|---:|---:|---:|---:|---:|---:|---:|',
   ...rows.map(
     (r) =>
       `| ${r.size} | ${fmt(r.cards)} | ${fmt(r.trash)} | ${fmt(r.rare)} | ${fmt(r.two)} | ${fmt(r.floor, 1)} | ${fmt(r.dom)} (${fmt(r.domTop)}) |`,
   ),
-].join("\n");
+].join('\n');
 const scrollTable = [
-  "| Notes | Grid: frames > 50 ms / 300 | Grid: p95 / longest frame (ms) | Bare virtual list: frames > 50 ms / 300 | Bare: p95 / longest frame (ms) | p95 grid / bare | Bare: still frames > 50 ms / 300 (max ms) | Elements mounted while scrolling (cards) |",
-  "|---:|---:|---:|---:|---:|---:|---:|---:|",
+  '| Notes | Grid: frames > 50 ms / 300 | Grid: p95 / longest frame (ms) | Bare virtual list: frames > 50 ms / 300 | Bare: p95 / longest frame (ms) | p95 grid / bare | Bare: still frames > 50 ms / 300 (max ms) | Elements mounted while scrolling (cards) |',
+  '|---:|---:|---:|---:|---:|---:|---:|---:|',
   ...rows.map(
     (r) =>
-      `| ${r.size} | ${fmt(r.over50)}${r.bottom ? "" : " (bottom not reached)"} | ${fmt(r.p95)} / ${fmt(r.maxFrame)} | ${fmt(r.bareOver50)} | ${fmt(r.bareP95)} / ${fmt(r.bareMax)} | ${fmt(r.ratio, 2)} | ${fmt(r.stillOver50)} (${fmt(r.stillMax)}) | ${fmt(r.mounted)} (${fmt(r.mountedCards)}) |`,
+      `| ${r.size} | ${fmt(r.over50)}${r.bottom ? '' : ' (bottom not reached)'} | ${fmt(r.p95)} / ${fmt(r.maxFrame)} | ${fmt(r.bareOver50)} | ${fmt(r.bareP95)} / ${fmt(r.bareMax)} | ${fmt(r.ratio, 2)} | ${fmt(r.stillOver50)} (${fmt(r.stillMax)}) | ${fmt(r.mounted)} (${fmt(r.mountedCards)}) |`,
   ),
-].join("\n");
+].join('\n');
 const chipsTable = [
-  "| Notes | Bare: filter panel shows (ms) | Panel until the chip counts show (ms) | Tag chip until the list shows (ms) | Colour chip until the list shows (ms) | Bare: SELECT 1 round trip (ms) |",
-  "|---:|---:|---:|---:|---:|---:|",
-  ...rows.map(
-    (r) =>
-      `| ${r.size} | ${fmt(r.panel)} | ${fmt(r.counts)} | ${fmt(r.tagChip)} | ${fmt(r.colorChip)} | ${fmt(r.floor, 1)} |`,
-  ),
-].join("\n");
-console.log(
-  `\n${table}\n\nScrolling, beside a bare virtual list of the same height (interleaved):\n\n${scrollTable}\n\n${chipsTable}`,
-);
+  '| Notes | Bare: filter panel shows (ms) | Panel until the chip counts show (ms) | Tag chip until the list shows (ms) | Colour chip until the list shows (ms) | Bare: SELECT 1 round trip (ms) |',
+  '|---:|---:|---:|---:|---:|---:|',
+  ...rows.map((r) => `| ${r.size} | ${fmt(r.panel)} | ${fmt(r.counts)} | ${fmt(r.tagChip)} | ${fmt(r.colorChip)} | ${fmt(r.floor, 1)} |`),
+].join('\n');
+console.log(`\n${table}\n\nScrolling, beside a bare virtual list of the same height (interleaved):\n\n${scrollTable}\n\n${chipsTable}`);
 if (results && !scrollOnly) {
   writeFileSync(
     results,

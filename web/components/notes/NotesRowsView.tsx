@@ -134,7 +134,7 @@ export function NotesRowsView(props: NotesRowsViewProps) {
             <PinnedBlockPart
               ids={row.itemIds}
               order={pinnedOrder}
-              className="notesPinnedBlock"
+              className={row.kind === 'pinnedRow' && !row.last ? 'notesPinnedBlock notesPinnedBlockJoined' : 'notesPinnedBlock'}
               marker={{ 'data-pinned-block': '' }}
               labels
               first={row.kind === 'pinned' || row.first}
