@@ -1,6 +1,6 @@
 // Scripts the drawings benchmark runs inside the main page through WebDriver. Each one is an
 // asynchronous WebDriver script: its last argument is the callback that answers the figures.
-import { FRAMES, SET_VALUE, WAIT_FOR } from '../lib/page.mjs';
+import { FRAMES, SET_VALUE, WAIT_FOR, scrollBesideBareList } from '../lib/page.mjs';
 
 /**
  * Switches to the trash (the bare place switch), then to the drawings place until its first card
@@ -31,65 +31,16 @@ export const SWITCH_TO_GALLERY = `${WAIT_FOR}
 `;
 
 /**
- * Scrolls the gallery from top to bottom in 300 steps, one per frame, and answers the frame times;
- * then the same number of frames standing still and of a plain scroller of the same size scrolled
- * the same way (the bare figures), and the DOM size.
+ * Scrolls the gallery from top to bottom in 300 steps, one per frame, interleaved with a bare
+ * virtual list of the same size and height scrolled by the same steps (the baseline), and answers
+ * the frame times of both; then the same number of frames standing still, the DOM size and the
+ * elements the scroll mounted (a figure of the gallery's own work per row that the load does not
+ * change).
  */
-export const SCROLL_GALLERY = `${FRAMES}
-  const done = arguments[arguments.length - 1];
-  (async () => {
-    const list = document.querySelector('[data-testid="drawings-gallery-list"]');
-    if (list === null) return done({ error: 'no gallery' });
-    list.scrollTop = 0;
-    await new Promise((r) => setTimeout(r, 300));
-    const domAtTop = document.getElementsByTagName('*').length;
-    // The elements the scroll mounts (new rows with their cards): a figure of the gallery's own
-    // work per row that the machine's load does not change.
-    const mounted = { elements: 0, cards: 0 };
-    const observer = new MutationObserver((records) => {
-      for (const record of records)
-        for (const node of record.addedNodes) {
-          if (node.nodeType !== 1) continue;
-          mounted.elements += 1 + node.getElementsByTagName('*').length;
-          mounted.cards += node.matches('[data-drawing-card]') ? 1 : node.querySelectorAll('[data-drawing-card]').length;
-        }
-    });
-    observer.observe(list, { childList: true, subtree: true });
-    const STEPS = 300;
-    const scrolled = await frames(STEPS, (i) => {
-      list.scrollTop = ((i + 1) / STEPS) * (list.scrollHeight - list.clientHeight);
-    });
-    observer.disconnect();
-    const domAtBottom = document.getElementsByTagName('*').length;
-    const still = await frames(STEPS, () => {});
-    // The bare scroll: a plain scroller over the list, as large and as tall, of plain stripes.
-    const box = document.createElement('div');
-    const rect = list.getBoundingClientRect();
-    Object.assign(box.style, { position: 'fixed', left: rect.left + 'px', top: rect.top + 'px', width: rect.width + 'px',
-      height: rect.height + 'px', overflow: 'auto', zIndex: '9999', background: '#fff' });
-    for (let top = 0; top < list.scrollHeight; top += 120) {
-      const stripe = document.createElement('div');
-      stripe.textContent = String(top);
-      Object.assign(stripe.style, { height: '112px', margin: '4px', background: top % 240 ? '#eee' : '#ddd' });
-      box.append(stripe);
-    }
-    document.body.append(box);
-    await new Promise((r) => setTimeout(r, 300));
-    const bare = await frames(STEPS, (i) => {
-      box.scrollTop = ((i + 1) / STEPS) * (box.scrollHeight - box.clientHeight);
-    });
-    box.remove();
-    done({
-      scroll: summary(scrolled),
-      still: summary(still),
-      bare: summary(bare),
-      domAtTop,
-      domAtBottom,
-      mounted,
-      reachedBottom: list.scrollTop + list.clientHeight >= list.scrollHeight - 2,
-    });
-  })();
-`;
+export const SCROLL_GALLERY = scrollBesideBareList('[data-testid="drawings-gallery-list"]', 'no gallery', {
+  rowSelector: '.drawingsGalleryRow',
+  cellSelector: '[data-drawing-card]',
+});
 
 /**
  * Narrows the drawings place to one title, opens that drawing from its card until its panel shows

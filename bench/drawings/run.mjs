@@ -2,14 +2,15 @@
 // first card and the first thumbnails show, scrolling its gallery (frames over 50 ms), opening a
 // drawing with 200 annotations and entering edit mode, and dragging one of its shapes (update time
 // per frame). Each is printed beside a bare figure measured in the same run and page: switching to
-// the empty trash, opening a drawing with 3 annotations, and frames of the page standing still.
+// the empty trash, a bare virtual list of the gallery's height scrolled interleaved with it, opening
+// a drawing with 3 annotations, and frames of the page standing still.
 //
 // Run through bench/drawings.sh, which builds everything and provides the display. With
 // KELPA_BENCH_PART=gallery in the environment only the gallery is measured (switch and scroll).
 import { execFileSync } from "node:child_process";
 import { rmSync, writeFileSync } from "node:fs";
 import { App, makeHome } from "../../tests/desktop/lib/app.mjs";
-import { arg } from "../lib/driver.mjs";
+import { arg, scrollBesideBare } from "../lib/driver.mjs";
 import {
   FINISH_DRAG,
   OPEN_INTO_EDIT,
@@ -47,7 +48,8 @@ async function step(name, promise) {
 async function once(home) {
   const app = await App.start({ home });
   try {
-    await app.session.timeouts({ script: 180000, pageLoad: 20000 });
+    // The scroll's 900 frames take minutes on a loaded machine.
+    await app.session.timeouts({ script: 900000, pageLoad: 20000 });
     await app.waitForBoot();
     await new Promise((r) => setTimeout(r, 1500));
     const gallery = only !== "drag";
@@ -56,7 +58,7 @@ async function once(home) {
       app.session.executeAsync(SWITCH_TO_GALLERY),
     );
     const scroll = gallery
-      ? await step("scroll", app.session.executeAsync(SCROLL_GALLERY))
+      ? await step("scroll", scrollBesideBare(app.session, SCROLL_GALLERY))
       : { scroll: {}, still: {}, bare: {} };
     if (galleryOnly) return { sw, scroll };
     const light = await step(
@@ -123,7 +125,7 @@ try {
     all.push(r);
     console.log(
       `  run ${i + 1}: first card ${fmt(r.sw.cardMs)} ms, first thumbnail ${fmt(r.sw.thumbMs)} ms, screen of thumbnails ${fmt(r.sw.screenMs)} ms (${r.sw.cards} cards, ${r.sw.missing} missing; trash ${fmt(r.sw.trashMs)} ms), ` +
-        `scroll >50 ms: ${r.scroll.scroll.over50} (max ${fmt(r.scroll.scroll.max)}), still >50 ms: ${r.scroll.still.over50}, plain scroller >50 ms: ${r.scroll.bare.over50} (max ${fmt(r.scroll.bare.max)}), p95 ${fmt(r.scroll.scroll.p95)} / plain ${fmt(r.scroll.bare.p95)} ms, DOM ${r.scroll.domAtBottom}, mounted ${r.scroll.mounted?.elements} elements (${r.scroll.mounted?.cards} cards), ` +
+        `scroll >50 ms: ${r.scroll.scroll.over50} (longest ${fmt(r.scroll.scroll.max)}), still >50 ms: ${r.scroll.still.over50}, bare list >50 ms: ${r.scroll.bare.over50} (longest ${fmt(r.scroll.bare.max)}), p95 ${fmt(r.scroll.scroll.p95)} / bare ${fmt(r.scroll.bare.p95)} ms, DOM ${r.scroll.domAtBottom}, mounted ${r.scroll.mounted?.elements} elements (${r.scroll.mounted?.cells} cards), ` +
         (galleryOnly
           ? ""
           : `open 200: ${fmt(r.heavy.viewMs)} + edit ${fmt(r.heavy.editMs)} ms (open 3: ${fmt(r.light.viewMs)} + ${fmt(r.light.editMs)} ms), ` +
@@ -146,7 +148,8 @@ try {
     dom: m((r) => r.scroll.domAtBottom),
     domTop: m((r) => r.scroll.domAtTop),
     mountedElements: m((r) => r.scroll.mounted?.elements),
-    mountedCards: m((r) => r.scroll.mounted?.cards),
+    mountedCards: m((r) => r.scroll.mounted?.cells),
+    ratio: m((r) => r.scroll.scroll.p95 / Math.max(1, r.scroll.bare.p95)),
     heavyView: m((r) => r.heavy?.viewMs),
     heavyEdit: m((r) => r.heavy?.editMs),
     lightView: m((r) => r.light?.viewMs),
@@ -168,9 +171,9 @@ try {
 }
 
 const gallery = [
-  "| Drawings | Bare: switch to the empty trash (ms) | First card (ms) | First thumbnail (ms) | First screen of thumbnails (ms) | Scroll top to bottom: frames > 50 ms / 300 (max ms) | Bare: plain scroller, same steps: frames > 50 ms / 300 (max ms) | Scroll frame p95, gallery / plain scroller (ms) | Bare: still frames > 50 ms / 300 | DOM nodes after scrolling (at top) | Elements mounted while scrolling (cards) |",
-  "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
-  `| ${drawings} | ${fmt(row.trash)} | ${fmt(row.card)} | ${fmt(row.thumb)} | ${fmt(row.screen)} | ${fmt(row.over50)} (${fmt(row.maxFrame)}) | ${fmt(row.bareOver50)} (${fmt(row.bareMax)}) | ${fmt(row.scrollP95)} / ${fmt(row.bareP95)} | ${fmt(row.stillOver50)} | ${fmt(row.dom)} (${fmt(row.domTop)}) | ${fmt(row.mountedElements)} (${fmt(row.mountedCards)}) |`,
+  "| Drawings | Bare: switch to the empty trash (ms) | First card (ms) | First thumbnail (ms) | First screen of thumbnails (ms) | Scroll top to bottom: frames > 50 ms / 300 (longest ms) | Bare virtual list, same steps, interleaved: frames > 50 ms / 300 (longest ms) | Scroll frame p95, gallery / bare list (ms) | p95 gallery / bare | Bare: still frames > 50 ms / 300 | DOM nodes after scrolling (at top) | Elements mounted while scrolling (cards) |",
+  "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+  `| ${drawings} | ${fmt(row.trash)} | ${fmt(row.card)} | ${fmt(row.thumb)} | ${fmt(row.screen)} | ${fmt(row.over50)} (${fmt(row.maxFrame)}) | ${fmt(row.bareOver50)} (${fmt(row.bareMax)}) | ${fmt(row.scrollP95)} / ${fmt(row.bareP95)} | ${fmt(row.ratio, 2)} | ${fmt(row.stillOver50)} | ${fmt(row.dom)} (${fmt(row.domTop)}) | ${fmt(row.mountedElements)} (${fmt(row.mountedCards)}) |`,
 ].join("\n");
 const editor = [
   "| Bare: open 3 annotations, shown + edit mode (ms) | Open 200 annotations, shown (ms) | Then edit mode (ms) | Drag: update per frame p95 / max (ms) | Drag: frame interval p95 (ms) | Bare: still frame interval p95 (ms) | Bare: moving box frame interval p95 (ms) | Shape moved |",

@@ -21,3 +21,14 @@ export async function step(name, promise) {
     throw new Error(`${name}: ${err.message}`);
   }
 }
+
+/**
+ * Runs the scripts of `scrollBesideBareList` (page.mjs) in a WebDriver session: the preparation,
+ * each round as a request of its own, then the summary. Answers the summary, or `{ error }`.
+ */
+export async function scrollBesideBare(session, { prepare, round, finish }) {
+  const ready = await session.executeAsync(prepare);
+  if (ready.error) return ready;
+  for (let from = 0; from < ready.steps; from += ready.round) await session.executeAsync(round, from);
+  return session.executeAsync(finish);
+}

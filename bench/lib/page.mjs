@@ -93,6 +93,121 @@ export function scrollTopToBottom(selector, missing) {
 `;
 }
 
+/**
+ * The scripts that scroll the scroller `selector` from top to bottom in 300 steps, one per frame,
+ * interleaved with a bare virtual list of the same size and height scrolled by the same steps: twelve
+ * rounds of 25 steps, the program's scroller then the bare list, so that both see the same load of
+ * the machine. The bare list is plain DOM over the scroller: on every scroll it puts in the rows in
+ * view (one row above and below), each row as tall as the program's rows (`rowSelector`) and holding
+ * as many cells as its fullest row (`cellSelector`), each cell a copy of the first cell's text.
+ * `prepare` lays the bare list out (answers `{ error: missing }` without the scroller), `round` runs
+ * the round starting at the step it is given, and `finish` answers the frame summaries (frames over
+ * 50 ms, p95, the longest gap) of both, then of as many frames standing still, the DOM size and the
+ * elements the program's scroll mounted. Run them with `scrollBesideBare` of driver.mjs: each
+ * round is its own script, so that a slow machine never holds one request for minutes.
+ */
+export function scrollBesideBareList(selector, missing, { rowSelector, cellSelector }) {
+  const STATE = 'window.__kelpaScrollBench';
+  const prepare = `
+  const done = arguments[arguments.length - 1];
+  (async () => {
+    const scroller = document.querySelector(${JSON.stringify(selector)});
+    if (scroller === null) return done({ error: ${JSON.stringify(missing)} });
+    scroller.scrollTop = 0;
+    await new Promise((r) => setTimeout(r, 300));
+    const domAtTop = document.getElementsByTagName('*').length;
+    const rowsShown = [...scroller.querySelectorAll(${JSON.stringify(rowSelector)})];
+    const heights = rowsShown.map((row) => row.getBoundingClientRect().height).filter((h) => h > 0).sort((a, b) => a - b);
+    const rowHeight = Math.max(40, Math.round(heights[Math.floor(heights.length / 2)] ?? 200));
+    const cellsPerRow = Math.max(1, ...rowsShown.map((row) => row.querySelectorAll(${JSON.stringify(cellSelector)}).length));
+    const cellText = (scroller.querySelector(${JSON.stringify(cellSelector)})?.textContent ?? 'text').slice(0, 600);
+
+    const rect = scroller.getBoundingClientRect();
+    const bare = document.createElement('div');
+    Object.assign(bare.style, { position: 'fixed', left: rect.left + 'px', top: rect.top + 'px', width: rect.width + 'px',
+      height: rect.height + 'px', overflow: 'auto', zIndex: '9999', background: '#fff', display: 'none' });
+    const spacer = document.createElement('div');
+    Object.assign(spacer.style, { position: 'relative', height: scroller.scrollHeight + 'px' });
+    bare.append(spacer);
+    const shown = new Map();
+    const makeRow = (index) => {
+      const row = document.createElement('div');
+      Object.assign(row.style, { position: 'absolute', left: '0', right: '0', top: index * rowHeight + 'px', height: rowHeight + 'px',
+        display: 'grid', gridTemplateColumns: 'repeat(' + cellsPerRow + ', 1fr)', gap: '16px', padding: '0 24px 16px', boxSizing: 'border-box' });
+      for (let c = 0; c < cellsPerRow; c += 1) {
+        const cell = document.createElement('div');
+        Object.assign(cell.style, { overflow: 'hidden', border: '1px solid #ccc', borderRadius: '8px', padding: '12px', font: '14px sans-serif' });
+        const title = document.createElement('div');
+        title.style.fontWeight = '600';
+        title.textContent = 'Row ' + index;
+        const body = document.createElement('div');
+        body.textContent = cellText;
+        cell.append(title, body);
+        row.append(cell);
+      }
+      return row;
+    };
+    const renderBare = () => {
+      const first = Math.max(0, Math.floor(bare.scrollTop / rowHeight) - 1);
+      const last = Math.min(Math.ceil(spacer.offsetHeight / rowHeight) - 1, Math.ceil((bare.scrollTop + bare.clientHeight) / rowHeight) + 1);
+      for (const [index, row] of shown) if (index < first || index > last) { row.remove(); shown.delete(index); }
+      for (let index = first; index <= last; index += 1) if (!shown.has(index)) { const row = makeRow(index); shown.set(index, row); spacer.append(row); }
+    };
+    bare.addEventListener('scroll', renderBare, { passive: true });
+    document.body.append(bare);
+
+    const mounted = { elements: 0, cells: 0 };
+    const observer = new MutationObserver((records) => {
+      for (const record of records)
+        for (const node of record.addedNodes) {
+          if (node.nodeType !== 1) continue;
+          mounted.elements += 1 + node.getElementsByTagName('*').length;
+          mounted.cells += node.matches(${JSON.stringify(cellSelector)}) ? 1 : node.querySelectorAll(${JSON.stringify(cellSelector)}).length;
+        }
+    });
+    observer.observe(scroller, { childList: true, subtree: true });
+    ${STATE} = { scroller, bare, observer, mounted, domAtTop, rowHeight, cellsPerRow, program: [], plain: [] };
+    done({ steps: 300, round: 25 });
+  })();
+`;
+  const round = `${FRAMES}
+  const [from, done] = arguments;
+  (async () => {
+    const state = ${STATE};
+    const to = (element, step) => { element.scrollTop = ((step + 1) / 300) * (element.scrollHeight - element.clientHeight); };
+    state.bare.style.display = 'none';
+    state.program.push(...(await frames(25, (i) => to(state.scroller, from + i))));
+    state.bare.style.display = '';
+    state.plain.push(...(await frames(25, (i) => to(state.bare, from + i))));
+    state.bare.style.display = 'none';
+    done({});
+  })();
+`;
+  const finish = `${FRAMES}
+  const done = arguments[arguments.length - 1];
+  (async () => {
+    const state = ${STATE};
+    state.observer.disconnect();
+    state.bare.remove();
+    const domAtBottom = document.getElementsByTagName('*').length;
+    const still = await frames(300, () => {});
+    const { scroller } = state;
+    done({
+      scroll: summary(state.program),
+      bare: summary(state.plain),
+      still: summary(still),
+      domAtTop: state.domAtTop,
+      domAtBottom,
+      mounted: state.mounted,
+      rowHeight: state.rowHeight,
+      cellsPerRow: state.cellsPerRow,
+      reachedBottom: scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - 2,
+    });
+  })();
+`;
+  return { prepare, round, finish };
+}
+
 /** A round trip of "SELECT 1" through the host's SQL service, the floor of any search (median of 20). */
 export const SQL_ROUND_TRIP = `${IPC}
   const done = arguments[arguments.length - 1];

@@ -1,6 +1,6 @@
 // Scripts the benchmark runs inside the main page through WebDriver. Each one is an asynchronous
 // WebDriver script: its last argument is the callback that answers the figures.
-import { IPC, SET_VALUE, WAIT_FOR, scrollTopToBottom } from '../lib/page.mjs';
+import { IPC, SET_VALUE, WAIT_FOR, scrollBesideBareList } from '../lib/page.mjs';
 
 /** Switches to the trash (the empty place, the baseline), then to the notes place until its first card shows. */
 export const SWITCH_PLACES = `${WAIT_FOR}
@@ -49,10 +49,14 @@ export const TYPE_SEARCH = `${WAIT_FOR}${SET_VALUE}
 `;
 
 /**
- * Scrolls the virtual grid from top to bottom in 300 steps, one per frame, and answers the frame
- * times; then the same number of frames standing still (the baseline), and the DOM size.
+ * Scrolls the virtual grid from top to bottom in 300 steps, one per frame, interleaved with a bare
+ * virtual list of the same height (the baseline), and answers the frame times of both; then the
+ * same number of frames standing still, and the DOM size.
  */
-export const SCROLL_GRID = scrollTopToBottom('[data-testid="notes-grid"]', 'no grid');
+export const SCROLL_GRID = scrollBesideBareList('[data-testid="notes-grid"]', 'no grid', {
+  rowSelector: '.notesVirtualRow',
+  cellSelector: '[data-note-card]',
+});
 
 /**
  * The filter chips at this size. Untimed first: one note in ten gets the tag "bench" and another

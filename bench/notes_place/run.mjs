@@ -4,13 +4,19 @@
 // the filter chips (the panel's chip counts, a tag chip and a colour chip applied until the list
 // shows), each printed beside a bare figure measured in the same run and page: switching to the
 // empty trash, a "SELECT 1" round trip through the host, frames of the page standing still, and
-// the filter panel showing without its counts.
+// the filter panel showing without its counts. The scroll runs beside a bare virtual list of the
+// same height, interleaved in the same run: frames over 50 ms, p95 frame time and the longest gap.
 //
-// Run through bench/notes_place.sh, which builds everything and provides the display.
+// Run through bench/notes_place.sh, which builds everything and provides the display. With
+// KELPA_BENCH_PART=scroll in the environment only the scroll is measured. KELPA_BENCH_BUILDS=
+// "before=/path/kelpa,after=/path/kelpa" measures several builds of the program on the same seed,
+// each run of one beside the same run of the others. KELPA_BENCH_DATA=<folder> keeps the seeded
+// data folders there (one per size) for the next run instead of seeding them again.
 import { execFileSync } from 'node:child_process';
-import { rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
 import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
-import { arg, median, step } from '../lib/driver.mjs';
+import { arg, median, scrollBesideBare, step } from '../lib/driver.mjs';
 import { SQL_ROUND_TRIP } from '../lib/page.mjs';
 import { APPLY_CHIPS, SCROLL_GRID, SWITCH_PLACES, TYPE_SEARCH } from './page.mjs';
 
@@ -21,21 +27,57 @@ const warmups = Number(arg('--warmups', '1'));
 const results = arg('--results', '');
 const RARE = 'xylophonist';
 const TWO_LETTERS = 'ёж';
+const scrollOnly = process.env.KELPA_BENCH_PART === 'scroll';
+const builds = (process.env.KELPA_BENCH_BUILDS ?? '')
+  .split(',')
+  .filter(Boolean)
+  .map((entry) => ({
+    label: entry.slice(0, entry.indexOf('=')),
+    bin: entry.slice(entry.indexOf('=') + 1),
+  }));
+if (builds.length === 0) builds.push({ label: '', bin: process.env.KELPA_BIN });
+const NOT_MEASURED = {
+  ms: -1,
+  dom: -1,
+  trashMs: -1,
+  cardsMs: -1,
+  firstMs: -1,
+  cards: 0,
+  panelMs: -1,
+  countsMs: -1,
+  tagCount: -1,
+  tagMs: -1,
+  colorMs: -1,
+};
 
 const fmt = (n, d = 0) => (n < 0 ? 'timed out' : n.toFixed(d));
 
 async function once(home) {
   const app = await App.start({ home });
   try {
-    await app.session.timeouts({ script: 180000, pageLoad: 20000 });
+    // The scroll's 900 frames take minutes on a loaded machine at 100,000 notes.
+    await app.session.timeouts({ script: 900000, pageLoad: 20000 });
     await app.waitForBoot();
     await app.session.waitFor("return document.querySelector('[data-note-card]') !== null", { timeoutMs: 120000 });
     await new Promise((r) => setTimeout(r, 1500));
     const floor = await step('SELECT 1', app.session.executeAsync(SQL_ROUND_TRIP));
+    if (scrollOnly) {
+      const scroll = await step('scroll', scrollBesideBare(app.session, SCROLL_GRID));
+      if (scroll.error) throw new Error(scroll.error);
+      return {
+        floor,
+        sw: NOT_MEASURED,
+        rare: NOT_MEASURED,
+        two: NOT_MEASURED,
+        scroll,
+        chips: NOT_MEASURED,
+      };
+    }
     const sw = await step('switch', app.session.executeAsync(SWITCH_PLACES));
     const rare = await step('rare term', app.session.executeAsync(TYPE_SEARCH, RARE));
     const two = await step('two letters', app.session.executeAsync(TYPE_SEARCH, TWO_LETTERS));
-    const scroll = await step('scroll', app.session.executeAsync(SCROLL_GRID));
+    const scroll = await step('scroll', scrollBesideBare(app.session, SCROLL_GRID));
+    if (scroll.error) throw new Error(scroll.error);
     const chips = await step('chips', app.session.executeAsync(APPLY_CHIPS));
     if (chips.error) console.log(`  chips: ${chips.error}`);
     return { floor, sw, rare, two, scroll, chips };
@@ -47,54 +89,86 @@ async function once(home) {
 const rows = [];
 for (const size of sizes) {
   const home = makeHome();
+  if (process.env.KELPA_BENCH_DATA) {
+    home.data = path.join(process.env.KELPA_BENCH_DATA, String(size));
+    home.appData = path.join(home.data, 'com.kelpa.desktop');
+    mkdirSync(home.data, { recursive: true, mode: 0o700 });
+  }
   try {
     console.log(`== ${size} notes: seeding …`);
     execFileSync('node', [seedScript, '--data', home.data, '--notes', String(size)], { stdio: 'inherit' });
+    const byBuild = new Map(builds.map((build) => [build, []]));
+    const onceWith = (build) => {
+      process.env.KELPA_BIN = build.bin;
+      return once(home);
+    };
     // Warm-up: caches of the web engine and the system settle.
-    for (let i = 0; i < warmups; i += 1) await once(home);
-    const all = [];
-    for (let i = 0; i < runs; i += 1) {
-      const r = await once(home);
-      all.push(r);
-      console.log(
-        `  run ${i + 1}: cards ${fmt(r.sw.cardsMs)} ms (trash ${fmt(r.sw.trashMs)}), rare ${fmt(r.rare.firstMs)} ms (${r.rare.cards} cards), ` +
-          `"${TWO_LETTERS}" ${fmt(r.two.firstMs)} ms, scroll >50 ms: ${r.scroll.scroll.over50} (max ${fmt(r.scroll.scroll.max)}), ` +
-          `still >50 ms: ${r.scroll.still.over50}, DOM ${r.scroll.domAtBottom}, SELECT 1 ${fmt(r.floor.ms, 1)} ms, ` +
-          `panel ${fmt(r.chips.panelMs)} ms, counts ${fmt(r.chips.countsMs)} ms (${r.chips.tagCount} tagged), tag chip ${fmt(r.chips.tagMs)} ms, colour chip ${fmt(r.chips.colorMs)} ms`,
-      );
+    for (let i = 0; i < warmups; i += 1) for (const build of builds) await onceWith(build);
+    for (let i = 0; i < runs; i += 1)
+      for (const build of builds) {
+        const r = await onceWith(build);
+        byBuild.get(build).push(r);
+        console.log(
+          `  run ${i + 1}${build.label ? ` (${build.label})` : ''}: cards ${fmt(r.sw.cardsMs)} ms (trash ${fmt(r.sw.trashMs)}), rare ${fmt(r.rare.firstMs)} ms (${r.rare.cards} cards), ` +
+            `"${TWO_LETTERS}" ${fmt(r.two.firstMs)} ms, scroll >50 ms: ${r.scroll.scroll.over50} p95 ${fmt(r.scroll.scroll.p95)} longest ${fmt(r.scroll.scroll.max)} ms, ` +
+            `bare list >50 ms: ${r.scroll.bare.over50} p95 ${fmt(r.scroll.bare.p95)} longest ${fmt(r.scroll.bare.max)} ms, ` +
+            `still >50 ms: ${r.scroll.still.over50}, DOM ${r.scroll.domAtBottom}, mounted ${r.scroll.mounted.elements} elements (${r.scroll.mounted.cells} cards), SELECT 1 ${fmt(r.floor.ms, 1)} ms, ` +
+            `panel ${fmt(r.chips.panelMs)} ms, counts ${fmt(r.chips.countsMs)} ms (${r.chips.tagCount} tagged), tag chip ${fmt(r.chips.tagMs)} ms, colour chip ${fmt(r.chips.colorMs)} ms`,
+        );
+      }
+    for (const [build, all] of byBuild) {
+      const m = (pick) => median(all.map(pick));
+      rows.push({
+        size: build.label ? `${size} (${build.label})` : size,
+        cards: m((r) => r.sw.cardsMs),
+        trash: m((r) => r.sw.trashMs),
+        rare: m((r) => r.rare.firstMs),
+        two: m((r) => r.two.firstMs),
+        floor: m((r) => r.floor.ms),
+        over50: m((r) => r.scroll.scroll.over50),
+        maxFrame: m((r) => r.scroll.scroll.max),
+        p95: m((r) => r.scroll.scroll.p95),
+        bareOver50: m((r) => r.scroll.bare.over50),
+        bareP95: m((r) => r.scroll.bare.p95),
+        bareMax: m((r) => r.scroll.bare.max),
+        ratio: m((r) => r.scroll.scroll.p95 / Math.max(1, r.scroll.bare.p95)),
+        mounted: m((r) => r.scroll.mounted.elements),
+        mountedCards: m((r) => r.scroll.mounted.cells),
+        stillOver50: m((r) => r.scroll.still.over50),
+        stillMax: m((r) => r.scroll.still.max),
+        dom: m((r) => r.scroll.domAtBottom),
+        domTop: m((r) => r.floor.dom),
+        bottom: all.every((r) => r.scroll.reachedBottom),
+        panel: m((r) => r.chips.panelMs),
+        counts: m((r) => r.chips.countsMs),
+        tagChip: m((r) => r.chips.tagMs),
+        colorChip: m((r) => r.chips.colorMs),
+      });
     }
-    const m = (pick) => median(all.map(pick));
-    rows.push({
-      size,
-      cards: m((r) => r.sw.cardsMs),
-      trash: m((r) => r.sw.trashMs),
-      rare: m((r) => r.rare.firstMs),
-      two: m((r) => r.two.firstMs),
-      floor: m((r) => r.floor.ms),
-      over50: m((r) => r.scroll.scroll.over50),
-      maxFrame: m((r) => r.scroll.scroll.max),
-      meanFrame: m((r) => r.scroll.scroll.mean),
-      stillOver50: m((r) => r.scroll.still.over50),
-      stillMax: m((r) => r.scroll.still.max),
-      dom: m((r) => r.scroll.domAtBottom),
-      domTop: m((r) => r.floor.dom),
-      bottom: all.every((r) => r.scroll.reachedBottom),
-      panel: m((r) => r.chips.panelMs),
-      counts: m((r) => r.chips.countsMs),
-      tagChip: m((r) => r.chips.tagMs),
-      colorChip: m((r) => r.chips.colorMs),
-    });
   } finally {
-    rmSync(home.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    rmSync(home.root, {
+      recursive: true,
+      force: true,
+      maxRetries: 20,
+      retryDelay: 100,
+    });
   }
 }
 
 const table = [
-  '| Notes | Switch to notes, first cards (ms) | Bare: switch to empty trash (ms) | Rare term "xylophonist", result after last key (ms) | Two letters "ёж" (ms) | Bare: SELECT 1 round trip (ms) | Scroll top to bottom: frames > 50 ms / 300 | Max frame (ms) | Mean frame (ms) | Bare: still frames > 50 ms / 300 (max ms) | DOM nodes after scrolling (at start) |',
-  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
+  '| Notes | Switch to notes, first cards (ms) | Bare: switch to empty trash (ms) | Rare term "xylophonist", result after last key (ms) | Two letters "ёж" (ms) | Bare: SELECT 1 round trip (ms) | DOM nodes after scrolling (at start) |',
+  '|---:|---:|---:|---:|---:|---:|---:|',
   ...rows.map(
     (r) =>
-      `| ${r.size} | ${fmt(r.cards)} | ${fmt(r.trash)} | ${fmt(r.rare)} | ${fmt(r.two)} | ${fmt(r.floor, 1)} | ${fmt(r.over50)}${r.bottom ? '' : ' (bottom not reached)'} | ${fmt(r.maxFrame)} | ${fmt(r.meanFrame, 1)} | ${fmt(r.stillOver50)} (${fmt(r.stillMax)}) | ${fmt(r.dom)} (${fmt(r.domTop)}) |`,
+      `| ${r.size} | ${fmt(r.cards)} | ${fmt(r.trash)} | ${fmt(r.rare)} | ${fmt(r.two)} | ${fmt(r.floor, 1)} | ${fmt(r.dom)} (${fmt(r.domTop)}) |`,
+  ),
+].join('\n');
+const scrollTable = [
+  '| Notes | Grid: frames > 50 ms / 300 | Grid: p95 / longest frame (ms) | Bare virtual list: frames > 50 ms / 300 | Bare: p95 / longest frame (ms) | p95 grid / bare | Bare: still frames > 50 ms / 300 (max ms) | Elements mounted while scrolling (cards) |',
+  '|---:|---:|---:|---:|---:|---:|---:|---:|',
+  ...rows.map(
+    (r) =>
+      `| ${r.size} | ${fmt(r.over50)}${r.bottom ? '' : ' (bottom not reached)'} | ${fmt(r.p95)} / ${fmt(r.maxFrame)} | ${fmt(r.bareOver50)} | ${fmt(r.bareP95)} / ${fmt(r.bareMax)} | ${fmt(r.ratio, 2)} | ${fmt(r.stillOver50)} (${fmt(r.stillMax)}) | ${fmt(r.mounted)} (${fmt(r.mountedCards)}) |`,
   ),
 ].join('\n');
 const chipsTable = [
@@ -102,10 +176,10 @@ const chipsTable = [
   '|---:|---:|---:|---:|---:|---:|',
   ...rows.map((r) => `| ${r.size} | ${fmt(r.panel)} | ${fmt(r.counts)} | ${fmt(r.tagChip)} | ${fmt(r.colorChip)} | ${fmt(r.floor, 1)} |`),
 ].join('\n');
-console.log(`\n${table}\n\n${chipsTable}`);
-if (results) {
+console.log(`\n${table}\n\nScrolling, beside a bare virtual list of the same height (interleaved):\n\n${scrollTable}\n\n${chipsTable}`);
+if (results && !scrollOnly) {
   writeFileSync(
     results,
-    `# Notes place benchmark\n\nMeasured ${new Date().toISOString().slice(0, 10)} under Xvfb, median of ${runs} runs after one warm-up run each, on the real program driven through WebDriver. \`bench/notes_place.sh\` reruns it.\n\n${table}\n\nFilter chips (one note in ten carries the tag, another one in ten the colour):\n\n${chipsTable}\n`,
+    `# Notes place benchmark\n\nMeasured ${new Date().toISOString().slice(0, 10)} under Xvfb, median of ${runs} runs after one warm-up run each, on the real program driven through WebDriver. \`bench/notes_place.sh\` reruns it.\n\n${table}\n\nScrolling, beside a bare virtual list of the same height (interleaved):\n\n${scrollTable}\n\nFilter chips (one note in ten carries the tag, another one in ten the colour):\n\n${chipsTable}\n`,
   );
 }

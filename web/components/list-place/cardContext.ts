@@ -1,7 +1,9 @@
 // What every card and row of the notes place needs besides its note: the state marks, the search
-// snippets and the handlers. One object per render of the place, handed to the virtual rows.
+// snippets and the handlers. One object per render of the place, handed to the virtual rows; it
+// stays the same while the place only scrolls (each card follows its own tags).
 
 import type { KeyboardEvent, MouseEvent } from 'react';
+import type { Language } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import type { RowTouchMenu } from '../menus';
@@ -20,13 +22,6 @@ export interface CardContext {
   readonly selectedIds: ReadonlySet<string>;
   readonly snippets: Readonly<Record<string, readonly SnippetPart[]>>;
   readonly titleSnippets: Readonly<Record<string, readonly SnippetPart[]>>;
-  readonly tagsOf: (id: string) => readonly NoteTag[];
-  /** Asks for the tags of a note whose card or row is on screen. */
-  readonly showTags: (id: string) => void;
-  /** The preview of a note's card, null until it has been read. */
-  readonly previewOf: (id: string) => string | null;
-  /** Asks for the preview of a note whose card or row is on screen. */
-  readonly showPreview: (id: string) => void;
   readonly onCardClick: (id: string, event: MouseEvent | KeyboardEvent) => void;
   readonly onDoubleClick: (id: string) => void;
   readonly onContextMenu?: (id: string, event: MouseEvent) => void;
@@ -35,6 +30,9 @@ export interface CardContext {
   readonly openMenuAt?: (id: string, x: number, y: number, target: EventTarget | null) => void;
   /** The time compact dates compare with. */
   readonly now: number;
+  /** The language of the dates, and the text of a card without a body: read once for every card. */
+  readonly dateLanguage: Language;
+  readonly emptyBodyText: string;
 }
 
 export const NO_TAGS: readonly NoteTag[] = [];

@@ -1,13 +1,12 @@
 import { memo, useEffect, useRef, type KeyboardEvent, type MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
-import { cardBodyText, plainBodyOf, plainBodySnippet } from '../../domain/notes-place';
+import { cardBodyText, plainBodyOf, plainBodySnippet, type Language } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import { touchMenuProps, type RowTouchMenu } from '../menus';
 import type { NoteTag } from '../list-place/cardContext';
 import { CornerBadges } from '../list-place/CornerBadges';
 import { noteItemKeyDown, type DragBindings, type DropIndicator } from '../list-place/dragBindings';
-import { dateLanguage, noteDateText } from '../list-place/noteText';
+import { noteDateText } from '../list-place/noteText';
 import { NoteTagChips } from '../list-place/NoteTagChips';
 import { SnippetText } from './SnippetText';
 
@@ -30,6 +29,9 @@ export interface NoteCardProps {
   readonly touchMenu?: RowTouchMenu;
   /** Cards of the virtual grid never scroll themselves into view. */
   readonly virtualized: boolean;
+  /** Given by the place for every card: a scroll mounts a row of cards each frame. */
+  readonly dateLanguage: Language;
+  readonly emptyBodyText: string;
 }
 
 export function cardClassName(note: NoteRecord, ring: boolean, extra: string): string {
@@ -54,8 +56,9 @@ export const NoteCard = memo(function NoteCard({
   drag,
   touchMenu,
   virtualized,
+  dateLanguage,
+  emptyBodyText,
 }: NoteCardProps) {
-  const { t, i18n } = useTranslation();
   const ownRef = useRef<HTMLDivElement | null>(null);
   const ring = selected || multiSelected;
   const dragging = drag?.isDragging === true;
@@ -100,12 +103,12 @@ export const NoteCard = memo(function NoteCard({
         </div>
       ) : null}
       <div className="noteCardBody" data-empty={snippet === null && body === '' ? '' : undefined}>
-        {snippet !== null ? <SnippetText parts={snippet} /> : cardBodyText(body, t('notesGrid.emptyBody'))}
+        {snippet !== null ? <SnippetText parts={snippet} /> : cardBodyText(body, emptyBodyText)}
       </div>
       <div className="noteCardFooter">
         <NoteTagChips tags={tags} />
         <time className="noteCardDate" dateTime={new Date(note.updatedAt).toISOString()}>
-          {noteDateText(note.updatedAt, dateLanguage(i18n.language))}
+          {noteDateText(note.updatedAt, dateLanguage)}
         </time>
       </div>
     </div>

@@ -1,8 +1,10 @@
-import { useEffect } from 'react';
+import { memo } from 'react';
 import type { CardContext } from '../list-place/cardContext';
 import type { DragBindings, DropIndicator } from '../list-place/dragBindings';
 import { NoteCard } from './NoteCard';
 import { NoteListRow } from './NoteListRow';
+import { useCardPreview } from './useCardPreview';
+import { useCardTags } from './useCardTags';
 
 export interface NoteItemProps {
   readonly id: string;
@@ -15,11 +17,10 @@ export interface NoteItemProps {
 }
 
 /** A listed note as a card or a row, with its marks and handlers from the place; its tags and preview are asked for while it shows. */
-export function NoteItem({ id, mode, context, isLastRow = false, virtualized, drag, dropIndicator }: NoteItemProps) {
+export const NoteItem = memo(function NoteItem({ id, mode, context, isLastRow = false, virtualized, drag, dropIndicator }: NoteItemProps) {
   const note = context.notesById.get(id);
-  const { showTags, showPreview } = context;
-  useEffect(() => showTags(id), [showTags, id]);
-  useEffect(() => showPreview(id), [showPreview, id]);
+  const tags = useCardTags(id);
+  const preview = useCardPreview(id);
   if (note === undefined) return null;
   const shared = {
     note,
@@ -27,17 +28,19 @@ export function NoteItem({ id, mode, context, isLastRow = false, virtualized, dr
     openInWindow: context.isInWindow(id),
     snippetParts: context.snippets[id],
     titleSnippetParts: context.titleSnippets[id],
-    tags: context.tagsOf(id),
-    preview: context.previewOf(id),
+    tags,
+    preview,
     onOpen: context.onCardClick,
     onDoubleClick: context.onDoubleClick,
     onContextMenu: context.onContextMenu,
     touchMenu: context.touchMenu,
     drag,
     dropIndicator,
+    dateLanguage: context.dateLanguage,
+    emptyBodyText: context.emptyBodyText,
   };
   if (mode === 'list') {
     return <NoteListRow {...shared} selected={context.isSelected(id)} isLastRow={isLastRow} now={context.now} />;
   }
   return <NoteCard {...shared} selected={context.isSelected(id)} virtualized={virtualized} />;
-}
+});

@@ -1,6 +1,5 @@
 import { memo, type KeyboardEvent, type MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
-import { cardBodyText, plainBodyOf, plainBodySnippet } from '../../domain/notes-place';
+import { cardBodyText, plainBodyOf, plainBodySnippet, type Language } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import { touchMenuProps, type RowTouchMenu } from '../menus';
@@ -8,7 +7,7 @@ import type { NoteTag } from '../list-place/cardContext';
 import { CornerBadges } from '../list-place/CornerBadges';
 import { noteItemKeyDown, type DragBindings, type DropIndicator } from '../list-place/dragBindings';
 import { cardClassName } from './NoteCard';
-import { compactDateText, dateLanguage, noteDateText } from '../list-place/noteText';
+import { compactDateText, noteDateText } from '../list-place/noteText';
 import { NoteTagChips } from '../list-place/NoteTagChips';
 import { SnippetText } from './SnippetText';
 
@@ -30,6 +29,8 @@ export interface NoteListRowProps {
   readonly drag?: DragBindings;
   readonly dropIndicator?: DropIndicator;
   readonly now: number;
+  readonly dateLanguage: Language;
+  readonly emptyBodyText: string;
 }
 
 /** One note as a list row: badges, title, one line of its text, tags, and its date (long or compact by width). */
@@ -50,9 +51,9 @@ export const NoteListRow = memo(function NoteListRow({
   drag,
   dropIndicator = null,
   now,
+  dateLanguage: language,
+  emptyBodyText,
 }: NoteListRowProps) {
-  const { t, i18n } = useTranslation();
-  const language = dateLanguage(i18n.language);
   const title = note.title ?? '';
   const hasTitleSnippet = titleSnippetParts !== undefined && titleSnippetParts.length > 0;
   const snippet = snippetParts !== undefined ? plainBodySnippet(snippetParts, note.content) : null;
@@ -88,7 +89,7 @@ export const NoteListRow = memo(function NoteListRow({
           </span>
         ) : null}
         <span className="noteListRowBody" data-empty={snippet === null && body === '' ? '' : undefined}>
-          {snippet !== null ? <SnippetText parts={snippet} /> : cardBodyText(body, t('notesGrid.emptyBody'))}
+          {snippet !== null ? <SnippetText parts={snippet} /> : cardBodyText(body, emptyBodyText)}
         </span>
       </div>
       <NoteTagChips tags={tags} />

@@ -6,6 +6,7 @@ import {
   gridTracks,
   placeRowKey,
   rowIndexOf,
+  splitPinnedBlock,
   type Grouping,
   type PlaceRow,
   type WeekStart,
@@ -14,17 +15,22 @@ import { noteBodyLinesSetting, useSetting } from '../../platform/settings';
 import type { CardContext } from '../list-place/cardContext';
 import { NoteItem } from './NoteItem';
 import { PeriodHeader } from '../list-place/PeriodHeader';
-import { PinnedBlock } from '../list-place/PinnedBlock';
+import { PinnedBlockPart } from '../list-place/PinnedBlockPart';
+import { PinnedSorting } from '../list-place/PinnedSorting';
 import { SortableNote } from './SortableNote';
 import { useElementWidth } from '../kit/useElementWidth';
 import { useVirtualScroll, type ScrollMemory } from '../list-place/useVirtualScroll';
 
-/** Grid rows: estimated 260 px, 16 px below each card row, 4 rows of overscan. */
+/**
+ * Grid rows: estimated 260 px, 16 px below each card row, 1 row of overscan (a row of cards is
+ * about a quarter of a screen; every row kept beyond the screen is a row of cards to mount on
+ * each jump of the scroll).
+ */
 const GRID_ROW_ESTIMATE_PX = 260;
-const GRID_OVERSCAN = 4;
-/** List rows: the extra-small control height 24, twice the small spacing 12, and 1; 8 rows of overscan. */
+const GRID_OVERSCAN = 1;
+/** List rows: the extra-small control height 24, twice the small spacing 12, and 1; 4 rows of overscan. */
 const LIST_ROW_ESTIMATE_PX = 49;
-const LIST_OVERSCAN = 8;
+const LIST_OVERSCAN = 4;
 /** The horizontal padding of the list area around the grid. */
 const GRID_SIDE_PADDING_PX = 24;
 
@@ -54,6 +60,8 @@ export interface NotesRowsViewProps {
   readonly handleRef?: Ref<NotesViewHandle>;
 }
 
+const NO_PINNED: readonly string[] = [];
+
 interface RowProps {
   readonly rows: readonly PlaceRow[];
   readonly render: (row: PlaceRow, index: number) => ReactNode;
@@ -77,7 +85,12 @@ export function NotesRowsView(props: NotesRowsViewProps) {
   const width = useElementWidth(areaRef);
   const tracks = gridTracks(Math.max(0, width - 2 * GRID_SIDE_PADDING_PX));
   const columns = mode === 'grid' ? tracks.columns : null;
-  const rows = useMemo(() => (columns === null ? listRows : chunkIntoCards(listRows, columns)), [listRows, columns]);
+  // The pinned block scrolls row by row like the others: only its rows on screen are mounted.
+  const rows = useMemo(
+    () => splitPinnedBlock(columns === null ? listRows : chunkIntoCards(listRows, columns), columns ?? 1),
+    [listRows, columns],
+  );
+  const pinnedOrder = listRows[0]?.kind === 'pinned' ? listRows[0].itemIds : NO_PINNED;
   const listRef = useListRef(null);
   const rowHeight = useDynamicRowHeight({
     defaultRowHeight: mode === 'grid' ? GRID_ROW_ESTIMATE_PX : LIST_ROW_ESTIMATE_PX,
@@ -116,16 +129,19 @@ export function NotesRowsView(props: NotesRowsViewProps) {
     (row: PlaceRow, index: number): ReactNode => {
       switch (row.kind) {
         case 'pinned':
+        case 'pinnedRow':
           return (
-            <PinnedBlock
+            <PinnedBlockPart
               ids={row.itemIds}
-              className="notesPinnedBlock"
+              order={pinnedOrder}
+              className={row.kind === 'pinnedRow' && !row.last ? 'notesPinnedBlock notesPinnedBlockJoined' : 'notesPinnedBlock'}
               marker={{ 'data-pinned-block': '' }}
               labels
+              first={row.kind === 'pinned' || row.first}
+              last={row.kind === 'pinned' || row.last}
               hasOthers={row.hasOthers}
-              {...(pinnedDraggable ? { onMove: onReorder } : {})}
-              {...(context.openMenuAt !== undefined ? { openMenuAt: context.openMenuAt } : {})}
-              isLastBlock={index === lastIndex}
+              sortable={pinnedDraggable}
+              endsList={index === lastIndex}
               renderItem={(item) =>
                 item.sortable ? (
                   <SortableNote
@@ -141,11 +157,6 @@ export function NotesRowsView(props: NotesRowsViewProps) {
                   <NoteItem id={item.id} mode={mode} context={context} isLastRow={item.isLast} virtualized={virtualized} />
                 )
               }
-              renderOverlay={(id) => (
-                <div className="notesDragOverlay">
-                  <NoteItem id={id} mode={mode} context={context} virtualized />
-                </div>
-              )}
               frame={(items) => (
                 <div
                   className={mode === 'grid' ? 'notesCardRow' : 'notesPinnedRows'}
@@ -172,7 +183,7 @@ export function NotesRowsView(props: NotesRowsViewProps) {
           return <NoteItem id={row.itemId} mode="list" context={context} isLastRow={index === lastIndex} virtualized={virtualized} />;
       }
     },
-    [mode, context, tracks.template, pinnedDraggable, onReorder, lastIndex, virtualized, grouping, weekStart],
+    [mode, context, tracks.template, pinnedOrder, pinnedDraggable, lastIndex, virtualized, grouping, weekStart],
   );
   const rowProps = useMemo<RowProps>(() => ({ rows, render }), [rows, render]);
   const keyOf = useCallback((index: number, p: RowProps) => {
@@ -204,9 +215,24 @@ export function NotesRowsView(props: NotesRowsViewProps) {
         data-testid={mode === 'grid' ? 'notes-grid' : 'notes-list'}
       />
     );
+  const renderOverlay = useCallback(
+    (id: string) => (
+      <div className="notesDragOverlay">
+        <NoteItem id={id} mode={mode} context={context} virtualized />
+      </div>
+    ),
+    [mode, context],
+  );
   return (
     <div ref={areaRef} className="notesArea" data-view-mode={mode} style={{ ['--kelpa-note-body-lines' as string]: bodyLines }}>
-      {content}
+      <PinnedSorting
+        ids={pinnedOrder}
+        renderOverlay={renderOverlay}
+        {...(pinnedDraggable ? { onMove: onReorder } : {})}
+        {...(context.openMenuAt !== undefined ? { openMenuAt: context.openMenuAt } : {})}
+      >
+        {content}
+      </PinnedSorting>
     </div>
   );
 }

@@ -3,6 +3,7 @@ import { useCallback, useMemo, useRef, useState, type MouseEvent, type ReactNode
 import { useTranslation } from 'react-i18next';
 import {
   buildPlaceRows,
+  dateLanguage,
   effectiveGroupBy,
   groupDirection,
   groupingDateField,
@@ -16,14 +17,13 @@ import { tabsEnabledSetting, useSetting, viewModeSetting, weekStartSetting } fro
 import { Icon } from '../../platform/theme';
 import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi } from '../../stores/filter-chips';
 import { isFacetView, useNotesStore, useNotesStoreApi, type NotesView } from '../../stores/notes-store';
-import { useTagsStore, useTagsStoreApi } from '../../stores/tags-store';
 import { holdKeys, holdKeysFromPress } from '../kit/heldKeys';
 import { GLYPHS } from '../kit/icons';
 import { notesCountsSet, usePlaceDictionaryCounts, type PlaceChips } from '../filters';
 import type { ScopeAllToggle } from '../place';
 import type { SearchFieldSpec } from '../place/SearchField';
 import { useNoteSelection } from '../selection';
-import { NO_TAGS, type CardContext } from '../list-place/cardContext';
+import type { CardContext } from '../list-place/cardContext';
 import { NotesGrid } from './NotesGrid';
 import { NotesList } from './NotesList';
 import { OrderMenu } from '../list-place/OrderMenu';
@@ -85,7 +85,7 @@ export interface NotesPlaceModel {
 
 /** Everything the notes place shows for the store's current view: header, frame and content. */
 export function useNotesPlace(): NotesPlaceModel {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const store = useNotesStoreApi();
   const chipsStore = useFilterChipsStoreApi();
   const chips = useFilterChipsStore(useCallback((s) => s, []));
@@ -170,16 +170,9 @@ export function useNotesPlace(): NotesPlaceModel {
   const notesById = useMemo(() => new Map(notes.map((n) => [n.id, n] as const)), [notes]);
   const listedIds = useMemo(() => notes.map((n) => n.id), [notes]);
 
-  // Tags of the cards: read for the cards on screen as they show.
-  const tagsStore = useTagsStoreApi();
-  const noteTagsById = useTagsStore(useCallback((s) => s.noteTagsByNoteId, []));
-  const showTags = useCallback((id: string) => tagsStore.showNoteTags([id]), [tagsStore]);
-  const tagsOf = useCallback((id: string) => noteTagsById.get(id) ?? NO_TAGS, [noteTagsById]);
-  // Previews of the cards: read for the cards on screen as they show.
-  const previews = useNotesStore((s) => s.previews);
-  const showPreview = useCallback((id: string) => store.showNotePreviews([id]), [store]);
-  const previewOf = useCallback((id: string) => previews[id]?.text ?? null, [previews]);
   const [now] = useState(() => Date.now());
+  const cardDateLanguage = dateLanguage(i18n.language);
+  const emptyBodyText = t('notesGrid.emptyBody');
   const context = useMemo<CardContext>(
     () => ({
       notesById,
@@ -189,16 +182,14 @@ export function useNotesPlace(): NotesPlaceModel {
       selectedIds: selection.selectedIds,
       snippets,
       titleSnippets,
-      tagsOf,
-      showTags,
-      previewOf,
-      showPreview,
       onCardClick: selection.onCardClick,
       onDoubleClick,
       onContextMenu: selection.onContextMenu,
       touchMenu: selection.touchMenu,
       openMenuAt: selection.openMenuAt,
       now,
+      dateLanguage: cardDateLanguage,
+      emptyBodyText,
     }),
     [
       notesById,
@@ -208,16 +199,14 @@ export function useNotesPlace(): NotesPlaceModel {
       selection.selectedIds,
       snippets,
       titleSnippets,
-      tagsOf,
-      showTags,
-      previewOf,
-      showPreview,
       selection.onCardClick,
       onDoubleClick,
       selection.onContextMenu,
       selection.touchMenu,
       selection.openMenuAt,
       now,
+      cardDateLanguage,
+      emptyBodyText,
     ],
   );
   const onReorder = useCallback(

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { buildPlaceRows, chunkIntoCards, placeRowKey, rowIndexOf, type RowNote } from './rows';
+import { buildPlaceRows, chunkIntoCards, placeRowKey, rowIndexOf, splitPinnedBlock, type RowNote } from './rows';
 
 const day = (d: number) => new Date(2024, 2, d, 12).getTime();
 const note = (id: string, created: number, isPinned = false): RowNote => ({
@@ -55,5 +55,44 @@ describe('grid rows from list rows', () => {
     const grid = buildPlaceRows(notes, { pinnedApart: true, grouping: byWeek, columns: 2 }).rows;
     expect(chunkIntoCards(list, 2)).toEqual(grid);
     expect(chunkIntoCards(list, 1).map(placeRowKey)).toEqual(['pinned-block', 'header:2024-W12', 'a', 'c', 'header:2024-W10', 'b']);
+  });
+});
+
+describe('the pinned block in rows', () => {
+  const pinnedNotes = ['p1', 'p2', 'p3', 'p4', 'p5'].map((id, i) => note(id, day(i + 1), true));
+  const part = (itemIds: string[], first: boolean, last: boolean, hasOthers: boolean) => ({
+    kind: 'pinnedRow',
+    itemIds,
+    first,
+    last,
+    hasOthers,
+  });
+
+  it.each([
+    [
+      'rows of two cards, the others after',
+      [...pinnedNotes, note('a', day(20))],
+      2,
+      [
+        part(['p1', 'p2'], true, false, true),
+        part(['p3', 'p4'], false, false, true),
+        part(['p5'], false, true, true),
+        { kind: 'cards', itemIds: ['a'] },
+      ],
+    ],
+    ['one note per row in the list', pinnedNotes.slice(0, 2), 1, [part(['p1'], true, false, false), part(['p2'], false, true, false)]],
+    ['a block that fills one row', pinnedNotes.slice(0, 3), 3, [part(['p1', 'p2', 'p3'], true, true, false)]],
+    ['no pinned notes', [note('a', day(20)), note('b', day(5))], 2, [{ kind: 'cards', itemIds: ['a', 'b'] }]],
+  ])('%s', (_name, input, columns, expected) => {
+    const { rows } = buildPlaceRows(input, { pinnedApart: true, grouping: null, columns });
+    expect(splitPinnedBlock(rows, columns)).toEqual(expected);
+  });
+
+  it('finds a pinned note in its own row and keys each row apart', () => {
+    const { rows } = buildPlaceRows([...pinnedNotes, note('a', day(20))], { pinnedApart: true, grouping: byWeek, columns: 2 });
+    const split = splitPinnedBlock(rows, 2);
+    expect(rowIndexOf(split, 'p4')).toBe(1);
+    expect(rowIndexOf(split, 'a')).toBe(4);
+    expect(new Set(split.map(placeRowKey)).size).toBe(split.length);
   });
 });

@@ -22,6 +22,14 @@ export interface Grouping {
 
 export type PlaceRow =
   | { readonly kind: 'pinned'; readonly itemIds: readonly string[]; readonly hasOthers: boolean }
+  | {
+      /** One row of the pinned block: the block's label above the first, the "Others" label below the last. */
+      readonly kind: 'pinnedRow';
+      readonly itemIds: readonly string[];
+      readonly first: boolean;
+      readonly last: boolean;
+      readonly hasOthers: boolean;
+    }
   | { readonly kind: 'header'; readonly periodKey: string }
   | { readonly kind: 'cards'; readonly itemIds: readonly string[] }
   | { readonly kind: 'note'; readonly itemId: string };
@@ -98,6 +106,8 @@ export function placeRowKey(row: PlaceRow): string {
   switch (row.kind) {
     case 'pinned':
       return 'pinned-block';
+    case 'pinnedRow':
+      return `pinned:${row.itemIds[0] ?? ''}`;
     case 'header':
       return `header:${row.periodKey}`;
     case 'cards':
@@ -134,5 +144,29 @@ export function chunkIntoCards(rows: readonly PlaceRow[], columns: number): Plac
     out.push(row);
   }
   flush();
+  return out;
+}
+
+/**
+ * The pinned block as rows of `size` notes (a row of cards, or one note per row in the list), so
+ * that a long block scrolls row by row like the others; the other rows stay as they are.
+ */
+export function splitPinnedBlock(rows: readonly PlaceRow[], size: number): PlaceRow[] {
+  const out: PlaceRow[] = [];
+  const step = Math.max(1, size);
+  for (const row of rows) {
+    if (row.kind !== 'pinned') {
+      out.push(row);
+      continue;
+    }
+    for (let i = 0; i < row.itemIds.length; i += step)
+      out.push({
+        kind: 'pinnedRow',
+        itemIds: row.itemIds.slice(i, i + step),
+        first: i === 0,
+        last: i + step >= row.itemIds.length,
+        hasOthers: row.hasOthers,
+      });
+  }
   return out;
 }
