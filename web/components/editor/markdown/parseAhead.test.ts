@@ -1,0 +1,104 @@
+// @vitest-environment jsdom
+import { syntaxTree } from '@codemirror/language';
+import { EditorState, type Extension } from '@codemirror/state';
+import { EditorView } from '@codemirror/view';
+import { afterEach, describe, expect, it } from 'vitest';
+import { titleLineFacet } from '../titleLine';
+import { editorMarkdownLanguage } from './language';
+import { parseAhead, type ParseSlices } from './parseAhead';
+import { markdownState } from './testState';
+
+/** Slices the test runs one at a time, each with the budget it names. */
+function manualSlices() {
+  const waiting = new Map<number, (deadline: { timeRemaining(): number }) => void>();
+  let next = 1;
+  const slices: ParseSlices = {
+    request(run) {
+      waiting.set(next, run);
+      next += 1;
+      return next - 1;
+    },
+    cancel(handle) {
+      waiting.delete(handle);
+    },
+  };
+  return {
+    slices,
+    waiting: () => waiting.size,
+    /** Runs the slice asked for first; false when none was asked for. */
+    runOne(budgetMs: number): boolean {
+      const first = waiting.entries().next().value;
+      if (first === undefined) return false;
+      waiting.delete(first[0]);
+      first[1]({ timeRemaining: () => budgetMs });
+      return true;
+    },
+  };
+}
+
+const BLOCKS = [
+  '## Heading with **strong** text',
+  '- item one [[Linked note]]\n- item two ==marked==\n- [ ] a task',
+  '| A | B |\n| --- | --- |\n| `code` | *em* |',
+  '> [!tip]\n> a callout line',
+  'Plain prose with a [link](https://example.com) and ~~struck~~ words.',
+];
+
+function longNote(blocks: number): string {
+  return ['Long note', ...Array.from({ length: blocks }, (_, i) => BLOCKS[i % BLOCKS.length])].join('\n\n');
+}
+
+const views: EditorView[] = [];
+function viewOf(doc: string, extensions: Extension): EditorView {
+  const view = new EditorView({ state: EditorState.create({ doc, extensions }), parent: document.body });
+  views.push(view);
+  return view;
+}
+
+afterEach(() => {
+  views.splice(0).forEach((view) => view.destroy());
+});
+
+const language = (): Extension => [titleLineFacet.of(true), editorMarkdownLanguage()];
+
+describe('parseAhead', () => {
+  it('parses a long note to its end in short slices, with edits between them, to the tree of a whole parse', () => {
+    const manual = manualSlices();
+    const view = viewOf(longNote(6000), [language(), parseAhead(manual.slices)]);
+    expect(syntaxTree(view.state).length).toBeLessThan(view.state.doc.length);
+    let slices = 0;
+    while (manual.runOne(2)) {
+      slices += 1;
+      if (slices === 3) view.dispatch({ changes: { from: view.state.doc.length, insert: '\n\nTyped **at the end**' } });
+      if (slices === 5) view.dispatch({ changes: { from: 'Long note\n\n'.length, insert: '# Typed at the top\n\n' } });
+    }
+    expect(slices).toBeGreaterThan(5);
+    const doc = view.state.doc.toString();
+    expect(syntaxTree(view.state).length).toBe(doc.length);
+    expect(syntaxTree(view.state).toString()).toBe(syntaxTree(markdownState(doc)).toString());
+  });
+
+  it('stops asking for slices once the tree covers the note, also after a small edit', () => {
+    const manual = manualSlices();
+    const view = viewOf(longNote(200), [language(), parseAhead(manual.slices)]);
+    while (manual.runOne(1000));
+    expect(syntaxTree(view.state).length).toBe(view.state.doc.length);
+    view.dispatch({ changes: { from: view.state.doc.length, insert: '\n\nmore' } });
+    // The language parses a small edit within its transaction.
+    expect(syntaxTree(view.state).length).toBe(view.state.doc.length);
+    expect(manual.waiting()).toBe(0);
+  });
+
+  it.each([
+    { case: 'when the editor closes', extensions: () => [language()], close: true },
+    { case: 'for an editor without a language', extensions: (): Extension => [], close: false },
+  ])('leaves no slice waiting $case', ({ extensions, close }) => {
+    const manual = manualSlices();
+    const view = viewOf(longNote(6000), [extensions(), parseAhead(manual.slices)]);
+    if (close) {
+      expect(manual.waiting()).toBe(1);
+      view.destroy();
+    }
+    expect(manual.waiting()).toBe(0);
+  });
+});

@@ -1,0 +1,68 @@
+// Parses a long note ahead of the reader in short idle slices: the visible part first, then the
+// rest of the note. The language's own background parse works in pieces of 25 to 100 ms with long
+// pauses between them, and until its tree reaches the caret every transaction parses up to 20 ms
+// more; here the tree reaches the end of a long note in a fraction of that time, a few
+// milliseconds per frame, and the editor shows each step as it lands.
+
+import { ensureSyntaxTree, language, syntaxTree } from '@codemirror/language';
+import type { EditorState, Extension } from '@codemirror/state';
+import { ViewPlugin, type EditorView, type ViewUpdate } from '@codemirror/view';
+
+/** How the slices are asked for: the page's idle callbacks by default. */
+export interface ParseSlices {
+  request(run: (deadline: { timeRemaining(): number }) => void): number;
+  cancel(handle: number): void;
+}
+
+/** The page's idle callbacks; none where the page has none (the language's own parse then works
+ * alone). */
+function pageSlices(): ParseSlices | null {
+  if (typeof requestIdleCallback !== 'function') return null;
+  return { request: (run) => requestIdleCallback(run), cancel: (handle) => cancelIdleCallback(handle) };
+}
+
+/** Where the next slice parses to, or null when the shown tree covers the whole note. */
+function nextTarget(state: EditorState, viewportTo: number): number | null {
+  if (state.facet(language) === null) return null;
+  const shown = syntaxTree(state).length;
+  if (shown >= state.doc.length) return null;
+  return shown < viewportTo ? viewportTo : state.doc.length;
+}
+
+export function parseAhead(slices: ParseSlices | null = pageSlices()): Extension {
+  if (slices === null) return [];
+  return ViewPlugin.fromClass(
+    class {
+      private handle: number | null = null;
+
+      constructor(readonly view: EditorView) {
+        this.plan();
+      }
+
+      update(update: ViewUpdate) {
+        if (update.docChanged || update.viewportChanged) this.plan();
+      }
+
+      destroy() {
+        if (this.handle !== null) slices.cancel(this.handle);
+        this.handle = null;
+      }
+
+      private plan() {
+        if (this.handle !== null || nextTarget(this.view.state, this.view.viewport.to) === null) return;
+        this.handle = slices.request((deadline) => this.step(deadline.timeRemaining()));
+      }
+
+      private step(budget: number) {
+        this.handle = null;
+        const { state } = this.view;
+        const target = nextTarget(state, this.view.viewport.to);
+        if (target === null) return;
+        const tree = ensureSyntaxTree(state, target, Math.max(1, budget));
+        // An empty transaction hands the longer tree to the editor's state.
+        if (tree !== null && tree !== syntaxTree(state)) this.view.dispatch({});
+        this.plan();
+      }
+    },
+  );
+}
