@@ -21,6 +21,9 @@ function pageSlices(): ParseSlices | null {
   return { request: (run) => requestIdleCallback(run), cancel: (handle) => cancelIdleCallback(handle) };
 }
 
+/** The longest a slice parses, even where the engine's idle periods are longer (up to 50 ms). */
+const SLICE_MS = 8;
+
 /** Where the next slice parses to, or null when the shown tree covers the whole note. */
 function nextTarget(state: EditorState, viewportTo: number): number | null {
   if (state.facet(language) === null) return null;
@@ -58,7 +61,7 @@ export function parseAhead(slices: ParseSlices | null = pageSlices()): Extension
         const { state } = this.view;
         const target = nextTarget(state, this.view.viewport.to);
         if (target === null) return;
-        const tree = ensureSyntaxTree(state, target, Math.max(1, budget));
+        const tree = ensureSyntaxTree(state, target, Math.min(SLICE_MS, Math.max(1, budget)));
         // An empty transaction hands the longer tree to the editor's state.
         if (tree !== null && tree !== syntaxTree(state)) this.view.dispatch({});
         this.plan();
