@@ -64,7 +64,8 @@ const language = (): Extension => [titleLineFacet.of(true), editorMarkdownLangua
 describe('parseAhead', () => {
   it('parses a long note to its end in short slices, with edits between them, to the tree of a whole parse', () => {
     const manual = manualSlices();
-    const view = viewOf(longNote(6000), [language(), parseAhead(manual.slices)]);
+    // About 90,000 characters: all of it within reach of the parse ahead.
+    const view = viewOf(longNote(1800), [language(), parseAhead(manual.slices)]);
     expect(syntaxTree(view.state).length).toBeLessThan(view.state.doc.length);
     let slices = 0;
     while (manual.runOne(2)) {
@@ -76,6 +77,16 @@ describe('parseAhead', () => {
     const doc = view.state.doc.toString();
     expect(syntaxTree(view.state).length).toBe(doc.length);
     expect(syntaxTree(view.state).toString()).toBe(syntaxTree(markdownState(doc)).toString());
+  });
+
+  it('parses no further than 100,000 characters past the visible part of a longer note', () => {
+    const manual = manualSlices();
+    const view = viewOf(longNote(6000), [language(), parseAhead(manual.slices)]);
+    while (manual.runOne(1000));
+    const reach = syntaxTree(view.state).length;
+    expect(reach).toBeGreaterThanOrEqual(view.viewport.to + 100_000);
+    expect(reach).toBeLessThan(view.viewport.to + 110_000);
+    expect(reach).toBeLessThan(view.state.doc.length);
   });
 
   it('stops asking for slices once the tree covers the note, also after a small edit', () => {

@@ -1,8 +1,8 @@
-// Parses a long note ahead of the reader in short idle slices: the visible part first, then the
-// rest of the note. The language's own background parse works in pieces of 25 to 100 ms with long
-// pauses between them, and until its tree reaches the caret every transaction parses up to 20 ms
-// more; here the tree reaches the end of a long note in a fraction of that time, a few
-// milliseconds per frame, and the editor shows each step as it lands.
+// Parses a long note ahead of the reader in short idle slices: the visible part first, then as far
+// past it as the language's own background parse goes. That parse works in pieces of 25 to 100 ms
+// with long pauses between them, and until its tree reaches the caret every transaction parses up
+// to 20 ms more; here the tree gets there in a fraction of that time, a few milliseconds per
+// frame, and the editor shows each step as it lands.
 
 import { ensureSyntaxTree, language, syntaxTree } from '@codemirror/language';
 import type { EditorState, Extension } from '@codemirror/state';
@@ -24,12 +24,17 @@ function pageSlices(): ParseSlices | null {
 /** The longest a slice parses, even where the engine's idle periods are longer (up to 50 ms). */
 const SLICE_MS = 8;
 
-/** Where the next slice parses to, or null when the shown tree covers the whole note. */
+/** How far past the visible part the tree reaches, as the language's own parse does: a longer
+ * tree would make every later edit parse it again up to its end. */
+const PARSE_AHEAD = 100_000;
+
+/** Where the next slice parses to, or null when the shown tree reaches far enough. */
 function nextTarget(state: EditorState, viewportTo: number): number | null {
   if (state.facet(language) === null) return null;
   const shown = syntaxTree(state).length;
-  if (shown >= state.doc.length) return null;
-  return shown < viewportTo ? viewportTo : state.doc.length;
+  const horizon = Math.min(state.doc.length, viewportTo + PARSE_AHEAD);
+  if (shown >= horizon) return null;
+  return shown < viewportTo ? viewportTo : horizon;
 }
 
 export function parseAhead(slices: ParseSlices | null = pageSlices()): Extension {
