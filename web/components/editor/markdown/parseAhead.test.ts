@@ -8,8 +8,9 @@ import { editorMarkdownLanguage } from './language';
 import { parseAhead, type ParseSlices } from './parseAhead';
 import { markdownState } from './testState';
 
-/** Slices the test runs one at a time, each with the budget it names. */
+/** Slices the test runs one at a time, each with the budget it names, on a clock it moves. */
 function manualSlices() {
+  let time = 0;
   const waiting = new Map<number, (deadline: { timeRemaining(): number }) => void>();
   let next = 1;
   const slices: ParseSlices = {
@@ -21,10 +22,14 @@ function manualSlices() {
     cancel(handle) {
       waiting.delete(handle);
     },
+    now: () => time,
   };
   return {
     slices,
     waiting: () => waiting.size,
+    pass(ms: number) {
+      time += ms;
+    },
     /** Runs the slice asked for first; false when none was asked for. */
     runOne(budgetMs: number): boolean {
       const first = waiting.entries().next().value;
@@ -70,6 +75,7 @@ describe('parseAhead', () => {
     let slices = 0;
     while (manual.runOne(2)) {
       slices += 1;
+      manual.pass(400);
       if (slices === 3) view.dispatch({ changes: { from: view.state.doc.length, insert: '\n\nTyped **at the end**' } });
       if (slices === 5) view.dispatch({ changes: { from: 'Long note\n\n'.length, insert: '# Typed at the top\n\n' } });
     }
@@ -77,6 +83,22 @@ describe('parseAhead', () => {
     const doc = view.state.doc.toString();
     expect(syntaxTree(view.state).length).toBe(doc.length);
     expect(syntaxTree(view.state).toString()).toBe(syntaxTree(markdownState(doc)).toString());
+  });
+
+  it('leaves the processor to keys that come in quick succession, and parses on in the first pause', () => {
+    const manual = manualSlices();
+    // About 15,000 characters: a few slices parse all of it.
+    const view = viewOf(longNote(300), [language(), parseAhead(manual.slices)]);
+    for (let key = 0; key < 5; key += 1) {
+      view.dispatch({ changes: { from: view.state.doc.length, insert: 'x' } });
+      manual.pass(100);
+    }
+    // Within the typing pause the slices come and go without parsing.
+    for (let slice = 0; slice < 200; slice += 1) expect(manual.runOne(1000)).toBe(true);
+    expect(syntaxTree(view.state).length).toBeLessThan(view.state.doc.length);
+    manual.pass(300);
+    while (manual.runOne(1000));
+    expect(syntaxTree(view.state).length).toBe(view.state.doc.length);
   });
 
   it('parses no further than 100,000 characters past the visible part of a longer note', () => {

@@ -8,21 +8,30 @@ import { ensureSyntaxTree, language, syntaxTree } from '@codemirror/language';
 import type { EditorState, Extension } from '@codemirror/state';
 import { ViewPlugin, type EditorView, type ViewUpdate } from '@codemirror/view';
 
-/** How the slices are asked for: the page's idle callbacks by default. */
+/** How the slices are asked for (the page's idle callbacks by default) and the clock they go by. */
 export interface ParseSlices {
   request(run: (deadline: { timeRemaining(): number }) => void): number;
   cancel(handle: number): void;
+  now(): number;
 }
 
 /** The page's idle callbacks; none where the page has none (the language's own parse then works
  * alone). */
 function pageSlices(): ParseSlices | null {
   if (typeof requestIdleCallback !== 'function') return null;
-  return { request: (run) => requestIdleCallback(run), cancel: (handle) => cancelIdleCallback(handle) };
+  return {
+    request: (run) => requestIdleCallback(run),
+    cancel: (handle) => cancelIdleCallback(handle),
+    now: () => performance.now(),
+  };
 }
 
 /** The longest a slice parses, even where the engine's idle periods are longer (up to 50 ms). */
 const SLICE_MS = 8;
+
+/** While keys come closer together than this, the slices leave the processor to them: each edit
+ * parses what it needs itself, and the parse ahead goes on in the first pause. */
+const TYPING_PAUSE_MS = 300;
 
 /** How far past the visible part the tree reaches, as the language's own parse does: a longer
  * tree would make every later edit parse it again up to its end. */
@@ -42,12 +51,14 @@ export function parseAhead(slices: ParseSlices | null = pageSlices()): Extension
   return ViewPlugin.fromClass(
     class {
       private handle: number | null = null;
+      private lastEdit = -Infinity;
 
       constructor(readonly view: EditorView) {
         this.plan();
       }
 
       update(update: ViewUpdate) {
+        if (update.docChanged) this.lastEdit = slices.now();
         if (update.docChanged || update.viewportChanged) this.plan();
       }
 
@@ -66,6 +77,10 @@ export function parseAhead(slices: ParseSlices | null = pageSlices()): Extension
         const { state } = this.view;
         const target = nextTarget(state, this.view.viewport.to);
         if (target === null) return;
+        if (slices.now() - this.lastEdit < TYPING_PAUSE_MS) {
+          this.plan();
+          return;
+        }
         const tree = ensureSyntaxTree(state, target, Math.min(SLICE_MS, Math.max(1, budget)));
         // An empty transaction hands the longer tree to the editor's state.
         if (tree !== null && tree !== syntaxTree(state)) this.view.dispatch({});
