@@ -3,7 +3,8 @@
 // beside a bare CodeMirror view over the same text in the same page of the same engine, typed into
 // by the same real X keys in the same run. Per key: the time from the key event to the end of the
 // frame that paints it (p50 / p95); over the run: the longest gap between frames and the frames
-// over 50 ms. The runs of the two editors alternate.
+// over 50 ms; per key, the editor's own update of the typed character (its state, parse included,
+// and its view), timed inside the page. The runs of the two editors alternate.
 //
 // Run through bench/editor.sh, which builds everything and provides the display.
 import { execFileSync } from 'node:child_process';
@@ -29,10 +30,21 @@ const typed = WORD.repeat(Math.ceil(keyCount / WORD.length)).slice(0, keyCount);
 const xdotool = (...args) => execFileSync('xdotool', args.map(String));
 
 // Starts the page's records: per key, the time from the key event to the end of the frame that
-// shows it (a message posted from that frame's animation callback runs once it is painted); per
-// frame, the gap since the one before.
+// shows it (a message posted from that frame's animation callback runs once it is painted), and
+// the time the editor (its content element is the argument) takes to update for it; per frame,
+// the gap since the one before.
 const START = `
-  const state = { keys: [], gaps: [], running: true };
+  const state = { keys: [], updates: [], gaps: [], running: true };
+  const view = document.querySelector(arguments[0]).cmTile.root.view;
+  const update = view.update;
+  view.update = function (transactions) {
+    const start = performance.now();
+    try {
+      return update.call(this, transactions);
+    } finally {
+      if (transactions.some((tr) => tr.docChanged)) state.updates.push(performance.now() - start);
+    }
+  };
   const onKey = () => {
     const start = performance.now();
     requestAnimationFrame(() => {
@@ -51,6 +63,7 @@ const START = `
   requestAnimationFrame(tick);
   state.stop = () => {
     state.running = false;
+    delete view.update;
     document.removeEventListener('keydown', onKey, true);
   };
   window.kelpaBenchRecord = state;
@@ -59,7 +72,7 @@ const KEYS_SEEN = 'return window.kelpaBenchRecord.keys.length >= arguments[0]';
 const STOP = `
   const state = window.kelpaBenchRecord;
   state.stop();
-  return { keys: state.keys, gaps: state.gaps };
+  return { keys: state.keys, updates: state.updates, gaps: state.gaps };
 `;
 // Answers once 10 frames in a row came within 50 ms of each other (the page has settled), or after
 // 20 s on a machine too busy for that.
@@ -86,14 +99,16 @@ function figures(record) {
   return {
     p50: percentile(record.keys, 50),
     p95: percentile(record.keys, 95),
+    update50: percentile(record.updates, 50),
+    update95: percentile(record.updates, 95),
     maxGap: Math.max(...record.gaps),
     over50: record.gaps.filter((gap) => gap > 50).length,
   };
 }
 
-async function typeAndRecord(app) {
+async function typeAndRecord(app, content) {
   await app.session.executeAsync(SETTLED);
-  await app.session.execute(START);
+  await app.session.execute(START, content);
   xdotool('type', '--delay', KEY_DELAY_MS, typed);
   await app.session.waitFor(KEYS_SEEN, { args: [keyCount] });
 }
@@ -121,7 +136,7 @@ async function typeInNote(app, title) {
     content,
   );
   await app.session.waitFor(`return document.activeElement === document.querySelector(arguments[0])`, { args: [content] });
-  await typeAndRecord(app);
+  await typeAndRecord(app, content);
   // The frames are recorded until the editor's text, as it stands after the last key, is saved.
   const shown = await app.session.execute(`return document.querySelector(arguments[0]).cmTile.root.view.state.doc.length`, content);
   await waitUntil(async () => {
@@ -137,7 +152,7 @@ async function typeInBare(app, title) {
   await app.session.execute(`${bareScript}\nwindow.kelpaBareClose = window.kelpaBareEditor(arguments[0]);`, body);
   await app.session.waitFor("return document.activeElement?.closest('[data-bare-editor]') !== null");
   try {
-    await typeAndRecord(app);
+    await typeAndRecord(app, '[data-bare-editor] .cm-content');
     return figures(await app.session.execute(STOP));
   } finally {
     await app.session.execute('window.kelpaBareClose();');
@@ -165,16 +180,13 @@ try {
         bare.push(await step(`${title}: bare`, typeInBare(app, title)));
         const [k, b] = [kelpa.at(-1), bare.at(-1)];
         console.log(
-          `  ${title} run ${i + 1}: program p50 ${k.p50.toFixed(1)} p95 ${k.p95.toFixed(1)} longest frame ${k.maxGap.toFixed(0)} (${k.over50} over 50 ms); ` +
-            `bare p50 ${b.p50.toFixed(1)} p95 ${b.p95.toFixed(1)} longest frame ${b.maxGap.toFixed(0)} (${b.over50} over 50 ms); load ${os.loadavg()[0].toFixed(1)}`,
+          `  ${title} run ${i + 1}: program p50 ${k.p50.toFixed(1)} p95 ${k.p95.toFixed(1)} update ${k.update50.toFixed(1)} / ${k.update95.toFixed(1)} longest frame ${k.maxGap.toFixed(0)} (${k.over50} over 50 ms); ` +
+            `bare p50 ${b.p50.toFixed(1)} p95 ${b.p95.toFixed(1)} update ${b.update50.toFixed(1)} / ${b.update95.toFixed(1)} longest frame ${b.maxGap.toFixed(0)} (${b.over50} over 50 ms); load ${os.loadavg()[0].toFixed(1)}`,
         );
       }
-      const m = (list, pick) => median(list.map(pick));
-      rows.push({
-        title,
-        kelpa: { p50: m(kelpa, (r) => r.p50), p95: m(kelpa, (r) => r.p95), maxGap: m(kelpa, (r) => r.maxGap), over50: m(kelpa, (r) => r.over50) },
-        bare: { p50: m(bare, (r) => r.p50), p95: m(bare, (r) => r.p95), maxGap: m(bare, (r) => r.maxGap), over50: m(bare, (r) => r.over50) },
-      });
+      const medians = (list) =>
+        Object.fromEntries(['p50', 'p95', 'update50', 'update95', 'maxGap', 'over50'].map((key) => [key, median(list.map((r) => r[key]))]));
+      rows.push({ title, kelpa: medians(kelpa), bare: medians(bare) });
     }
   } finally {
     await app.stop();
@@ -183,11 +195,11 @@ try {
   const table = [
     `Load average during the run: ${f(Math.min(...loads))} to ${f(Math.max(...loads))}.`,
     '',
-    '| Note | Program key → frame p50 / p95 (ms) | Bare key → frame p50 / p95 (ms) | p95 ratio | Program longest frame (ms), frames > 50 ms | Bare longest frame (ms), frames > 50 ms |',
-    '|---|---:|---:|---:|---:|---:|',
+    '| Note | Program key → frame p50 / p95 (ms) | Bare key → frame p50 / p95 (ms) | p95 ratio | Program / bare update per key p50 / p95 (ms) | Program longest frame (ms), frames > 50 ms | Bare longest frame (ms), frames > 50 ms |',
+    '|---|---:|---:|---:|---:|---:|---:|',
     ...rows.map(
       (r) =>
-        `| ${r.title} | ${f(r.kelpa.p50)} / ${f(r.kelpa.p95)} | ${f(r.bare.p50)} / ${f(r.bare.p95)} | ${f(r.kelpa.p95 / r.bare.p95, 2)} | ${f(r.kelpa.maxGap, 0)}, ${f(r.kelpa.over50, 0)} | ${f(r.bare.maxGap, 0)}, ${f(r.bare.over50, 0)} |`,
+        `| ${r.title} | ${f(r.kelpa.p50)} / ${f(r.kelpa.p95)} | ${f(r.bare.p50)} / ${f(r.bare.p95)} | ${f(r.kelpa.p95 / r.bare.p95, 2)} | ${f(r.kelpa.update50)} / ${f(r.kelpa.update95)}; ${f(r.bare.update50)} / ${f(r.bare.update95)} | ${f(r.kelpa.maxGap, 0)}, ${f(r.kelpa.over50, 0)} | ${f(r.bare.maxGap, 0)}, ${f(r.bare.over50, 0)} |`,
     ),
   ].join('\n');
   console.log(`\n${table}`);

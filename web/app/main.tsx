@@ -1,6 +1,7 @@
 // The script of index.html, for every window: reads the window's parameters, sets up what every
 // page needs, then renders the main window, a note window or a drawing window.
 
+import './entry/idleCallbacks';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { holdKeys } from '../components/kit/heldKeys';

@@ -1,0 +1,137 @@
+// @vitest-environment jsdom
+import { syntaxTree } from '@codemirror/language';
+import { EditorState, type Extension } from '@codemirror/state';
+import { EditorView } from '@codemirror/view';
+import { afterEach, describe, expect, it } from 'vitest';
+import { titleLineFacet } from '../titleLine';
+import { editorMarkdownLanguage } from './language';
+import { parseAhead, type ParseSlices } from './parseAhead';
+import { markdownState } from './testState';
+
+/** Slices the test runs one at a time, each with the budget it names, on a clock it moves. */
+function manualSlices() {
+  let time = 0;
+  const waiting = new Map<number, (deadline: { timeRemaining(): number }) => void>();
+  let next = 1;
+  const slices: ParseSlices = {
+    request(run) {
+      waiting.set(next, run);
+      next += 1;
+      return next - 1;
+    },
+    cancel(handle) {
+      waiting.delete(handle);
+    },
+    now: () => time,
+  };
+  return {
+    slices,
+    waiting: () => waiting.size,
+    pass(ms: number) {
+      time += ms;
+    },
+    /** Runs the slice asked for first; false when none was asked for. */
+    runOne(budgetMs: number): boolean {
+      const first = waiting.entries().next().value;
+      if (first === undefined) return false;
+      waiting.delete(first[0]);
+      first[1]({ timeRemaining: () => budgetMs });
+      return true;
+    },
+  };
+}
+
+const BLOCKS = [
+  '## Heading with **strong** text',
+  '- item one [[Linked note]]\n- item two ==marked==\n- [ ] a task',
+  '| A | B |\n| --- | --- |\n| `code` | *em* |',
+  '> [!tip]\n> a callout line',
+  'Plain prose with a [link](https://example.com) and ~~struck~~ words.',
+];
+
+function longNote(blocks: number): string {
+  return ['Long note', ...Array.from({ length: blocks }, (_, i) => BLOCKS[i % BLOCKS.length])].join('\n\n');
+}
+
+const views: EditorView[] = [];
+function viewOf(doc: string, extensions: Extension): EditorView {
+  const view = new EditorView({ state: EditorState.create({ doc, extensions }), parent: document.body });
+  views.push(view);
+  return view;
+}
+
+afterEach(() => {
+  views.splice(0).forEach((view) => view.destroy());
+});
+
+const language = (): Extension => [titleLineFacet.of(true), editorMarkdownLanguage()];
+
+describe('parseAhead', () => {
+  it('parses a long note to its end in short slices, with edits between them, to the tree of a whole parse', () => {
+    const manual = manualSlices();
+    // About 90,000 characters: all of it within reach of the parse ahead.
+    const view = viewOf(longNote(1800), [language(), parseAhead(manual.slices)]);
+    expect(syntaxTree(view.state).length).toBeLessThan(view.state.doc.length);
+    let slices = 0;
+    while (manual.runOne(2)) {
+      slices += 1;
+      manual.pass(400);
+      if (slices === 3) view.dispatch({ changes: { from: view.state.doc.length, insert: '\n\nTyped **at the end**' } });
+      if (slices === 5) view.dispatch({ changes: { from: 'Long note\n\n'.length, insert: '# Typed at the top\n\n' } });
+    }
+    expect(slices).toBeGreaterThan(5);
+    const doc = view.state.doc.toString();
+    expect(syntaxTree(view.state).length).toBe(doc.length);
+    expect(syntaxTree(view.state).toString()).toBe(syntaxTree(markdownState(doc)).toString());
+  });
+
+  it('leaves the processor to keys that come in quick succession, and parses on in the first pause', () => {
+    const manual = manualSlices();
+    // About 15,000 characters: a few slices parse all of it.
+    const view = viewOf(longNote(300), [language(), parseAhead(manual.slices)]);
+    for (let key = 0; key < 5; key += 1) {
+      view.dispatch({ changes: { from: view.state.doc.length, insert: 'x' } });
+      manual.pass(100);
+    }
+    // Within the typing pause the slices come and go without parsing.
+    for (let slice = 0; slice < 200; slice += 1) expect(manual.runOne(1000)).toBe(true);
+    expect(syntaxTree(view.state).length).toBeLessThan(view.state.doc.length);
+    manual.pass(300);
+    while (manual.runOne(1000));
+    expect(syntaxTree(view.state).length).toBe(view.state.doc.length);
+  });
+
+  it('parses no further than 100,000 characters past the visible part of a longer note', () => {
+    const manual = manualSlices();
+    const view = viewOf(longNote(6000), [language(), parseAhead(manual.slices)]);
+    while (manual.runOne(1000));
+    const reach = syntaxTree(view.state).length;
+    expect(reach).toBeGreaterThanOrEqual(view.viewport.to + 100_000);
+    expect(reach).toBeLessThan(view.viewport.to + 110_000);
+    expect(reach).toBeLessThan(view.state.doc.length);
+  });
+
+  it('stops asking for slices once the tree covers the note, also after a small edit', () => {
+    const manual = manualSlices();
+    const view = viewOf(longNote(200), [language(), parseAhead(manual.slices)]);
+    while (manual.runOne(1000));
+    expect(syntaxTree(view.state).length).toBe(view.state.doc.length);
+    view.dispatch({ changes: { from: view.state.doc.length, insert: '\n\nmore' } });
+    // The language parses a small edit within its transaction.
+    expect(syntaxTree(view.state).length).toBe(view.state.doc.length);
+    expect(manual.waiting()).toBe(0);
+  });
+
+  it.each([
+    { case: 'when the editor closes', extensions: () => [language()], close: true },
+    { case: 'for an editor without a language', extensions: (): Extension => [], close: false },
+  ])('leaves no slice waiting $case', ({ extensions, close }) => {
+    const manual = manualSlices();
+    const view = viewOf(longNote(6000), [extensions(), parseAhead(manual.slices)]);
+    if (close) {
+      expect(manual.waiting()).toBe(1);
+      view.destroy();
+    }
+    expect(manual.waiting()).toBe(0);
+  });
+});

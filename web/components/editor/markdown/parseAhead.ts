@@ -1,0 +1,91 @@
+// Parses a long note ahead of the reader in short idle slices: the visible part first, then as far
+// past it as the language's own background parse goes. That parse works in pieces of 25 to 100 ms
+// with long pauses between them, and until its tree reaches the caret every transaction parses up
+// to 20 ms more; here the tree gets there in a fraction of that time, a few milliseconds per
+// frame, and the editor shows each step as it lands.
+
+import { ensureSyntaxTree, language, syntaxTree } from '@codemirror/language';
+import type { EditorState, Extension } from '@codemirror/state';
+import { ViewPlugin, type EditorView, type ViewUpdate } from '@codemirror/view';
+
+/** How the slices are asked for (the page's idle callbacks by default) and the clock they go by. */
+export interface ParseSlices {
+  request(run: (deadline: { timeRemaining(): number }) => void): number;
+  cancel(handle: number): void;
+  now(): number;
+}
+
+/** The page's idle callbacks; none where the page has none (the language's own parse then works
+ * alone). */
+function pageSlices(): ParseSlices | null {
+  if (typeof requestIdleCallback !== 'function') return null;
+  return {
+    request: (run) => requestIdleCallback(run),
+    cancel: (handle) => cancelIdleCallback(handle),
+    now: () => performance.now(),
+  };
+}
+
+/** The longest a slice parses, even where the engine's idle periods are longer (up to 50 ms). */
+const SLICE_MS = 8;
+
+/** While keys come closer together than this, the slices leave the processor to them: each edit
+ * parses what it needs itself, and the parse ahead goes on in the first pause. */
+const TYPING_PAUSE_MS = 300;
+
+/** How far past the visible part the tree reaches, as the language's own parse does: a longer
+ * tree would make every later edit parse it again up to its end. */
+const PARSE_AHEAD = 100_000;
+
+/** Where the next slice parses to, or null when the shown tree reaches far enough. */
+function nextTarget(state: EditorState, viewportTo: number): number | null {
+  if (state.facet(language) === null) return null;
+  const shown = syntaxTree(state).length;
+  const horizon = Math.min(state.doc.length, viewportTo + PARSE_AHEAD);
+  if (shown >= horizon) return null;
+  return shown < viewportTo ? viewportTo : horizon;
+}
+
+export function parseAhead(slices: ParseSlices | null = pageSlices()): Extension {
+  if (slices === null) return [];
+  return ViewPlugin.fromClass(
+    class {
+      private handle: number | null = null;
+      private lastEdit = -Infinity;
+
+      constructor(readonly view: EditorView) {
+        this.plan();
+      }
+
+      update(update: ViewUpdate) {
+        if (update.docChanged) this.lastEdit = slices.now();
+        if (update.docChanged || update.viewportChanged) this.plan();
+      }
+
+      destroy() {
+        if (this.handle !== null) slices.cancel(this.handle);
+        this.handle = null;
+      }
+
+      private plan() {
+        if (this.handle !== null || nextTarget(this.view.state, this.view.viewport.to) === null) return;
+        this.handle = slices.request((deadline) => this.step(deadline.timeRemaining()));
+      }
+
+      private step(budget: number) {
+        this.handle = null;
+        const { state } = this.view;
+        const target = nextTarget(state, this.view.viewport.to);
+        if (target === null) return;
+        if (slices.now() - this.lastEdit < TYPING_PAUSE_MS) {
+          this.plan();
+          return;
+        }
+        const tree = ensureSyntaxTree(state, target, Math.min(SLICE_MS, Math.max(1, budget)));
+        // An empty transaction hands the longer tree to the editor's state.
+        if (tree !== null && tree !== syntaxTree(state)) this.view.dispatch({});
+        this.plan();
+      }
+    },
+  );
+}
