@@ -473,6 +473,8 @@ export async function checkCanvasTextAndKeys(context, origin) {
     expectEqual(await page.evaluate(() => window.kelpaCanvas.calls), ['close', 'save', 'copy'], 'host calls');
     // With hotkeys off the canvas leaves keys alone.
     await page.evaluate(() => window.kelpaCanvas.setHotkeys(false));
+    // Rendered on React's schedule: the canvas reads the switch in the same commit as this mark.
+    await page.waitForSelector('[data-testid=canvas-controls][data-hotkeys=off]', { timeout: WAIT_MS });
     await page.keyboard.press('Escape');
     await page.keyboard.press('Control+z');
     expectEqual(await page.evaluate(() => window.kelpaCanvas.calls.length), 3, 'host calls with hotkeys off');

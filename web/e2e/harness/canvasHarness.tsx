@@ -121,6 +121,7 @@ function Host() {
     <>
       <div
         data-testid="canvas-controls"
+        data-hotkeys={hotkeys ? 'on' : 'off'}
         style={{ position: 'absolute', left: 40, top: CSS_H + 38, display: 'flex', gap: 6, alignItems: 'center' }}
       >
         {(['select', 'rect', 'ellipse', 'arrow', 'line', 'freehand', 'text'] as const).map((t) => (
