@@ -1,8 +1,8 @@
 import { CompletionContext, type Completion, type CompletionResult } from '@codemirror/autocomplete';
-import { ensureSyntaxTree } from '@codemirror/language';
 import { EditorState } from '@codemirror/state';
 import { describe, expect, it } from 'vitest';
 import { editorMarkdownLanguage } from '../markdown/language';
+import { finishParse } from '../markdown/testState';
 import { titleLineFacet } from '../titleLine';
 import { taskTrigger, tagTrigger } from './completionTriggers';
 import { editorCompletionSource, type EditorCompletionConfig } from './editorCompletion';
@@ -38,7 +38,7 @@ function complete(doc: string, overrides: Partial<EditorCompletionConfig> = {}):
   const caret = doc.indexOf('|');
   const text = caret < 0 ? doc : doc.replace('|', '');
   const state = EditorState.create({ doc: text, extensions: [titleLineFacet.of(true), editorMarkdownLanguage()] });
-  ensureSyntaxTree(state, text.length, 5000);
+  finishParse(state);
   const pos = caret < 0 ? text.length : caret;
   const result = editorCompletionSource({ ...config, ...overrides })(new CompletionContext(state, pos, false));
   return result instanceof Promise ? null : result;

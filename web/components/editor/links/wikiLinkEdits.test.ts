@@ -1,7 +1,7 @@
-import { ensureSyntaxTree } from '@codemirror/language';
 import { EditorState, type TransactionSpec } from '@codemirror/state';
 import { describe, expect, it } from 'vitest';
 import { editorMarkdownLanguage } from '../markdown/language';
+import { finishParse } from '../markdown/testState';
 import { titleLineFacet } from '../titleLine';
 import type { LinkData } from './linkData';
 import { linkDataSource, wikiLinkField, wikiLinksOf } from './wikiLinkField';
@@ -19,7 +19,7 @@ const extensions = [titleLineFacet.of(true), editorMarkdownLanguage(), linkDataS
 
 /** The state after the parser has finished, picked up by an empty transaction. */
 function settled(state: EditorState): EditorState {
-  ensureSyntaxTree(state, state.doc.length, 5000);
+  finishParse(state);
   return state.update({}).state;
 }
 

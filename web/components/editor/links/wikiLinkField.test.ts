@@ -1,7 +1,7 @@
 import { EditorState } from '@codemirror/state';
-import { ensureSyntaxTree } from '@codemirror/language';
 import { describe, expect, it } from 'vitest';
 import { editorMarkdownLanguage } from '../markdown/language';
+import { finishParse } from '../markdown/testState';
 import { titleLineFacet } from '../titleLine';
 import type { LinkData } from './linkData';
 import { linkDataRefresh } from './linkData';
@@ -20,7 +20,7 @@ function stateOf(doc: string, data: LinkData): EditorState {
     doc,
     extensions: [titleLineFacet.of(true), editorMarkdownLanguage(), linkDataSource.of(() => data), wikiLinkField],
   });
-  ensureSyntaxTree(state, state.doc.length, 5000);
+  finishParse(state);
   // A transaction picks up the finished tree.
   return state.update({ effects: linkDataRefresh.of(null) }).state;
 }
