@@ -107,3 +107,27 @@ test('a page that reloads mid-transaction frees the database for another window'
   });
   assert.deepEqual(rows.value, [{ key: 'from-the-note' }]);
 });
+
+test('a transaction the leaving page begins as it goes is rolled back before the next page writes', async () => {
+  await app.session.switchTo((await app.session.windowHandles())[0]);
+  await app.waitForPage();
+  assert.equal((await app.invoke('sql.load', { db })).ok, true);
+  // The leaving page still runs its "pagehide" handlers after the reload has started; a write turn
+  // it takes there must not outlive it (the next page in the same window would find the database
+  // locked by a transaction nobody can end).
+  await app.session.execute(
+    `const db = arguments[0];
+     window.addEventListener('pagehide', () => {
+       const request = JSON.stringify({ id: 1, cmd: 'begin_transaction', args: { db } });
+       document.dispatchEvent(new CustomEvent('kelpa:ipc', { detail: request }));
+     });`,
+    db,
+  );
+  await app.session.navigate('kelpa://localhost/index.html');
+  await app.waitForPage();
+  assert.equal((await app.invoke('sql.load', { db })).ok, true);
+  const written = await app.invoke('sql.execute', { db, query: "INSERT INTO meta (key, value) VALUES ('after-the-reload', 'z')", values: [] });
+  assert.equal(written.ok, true, written.error);
+  const rows = await app.invoke('sql.select', { db, query: "SELECT value FROM meta WHERE key = 'after-the-reload'" });
+  assert.deepEqual(rows.value, [{ value: 'z' }]);
+});

@@ -4,7 +4,7 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { App } from './lib/app.mjs';
-import { CONTROL, END, ENTER, RELEASE, centreOf, newNote, shownPanels, targetAndSource, typeInEditor, waitForText, widen, xdotool } from './lib/editor.mjs';
+import { CONTROL, END, ENTER, RELEASE, centreOf, newNote, pickCompletion, shownPanels, targetAndSource, typeInEditor, waitForText, widen, xdotool } from './lib/editor.mjs';
 import { waitUntil } from './lib/wait.mjs';
 
 describe('note editor', () => {
@@ -24,13 +24,7 @@ describe('note editor', () => {
 
       // "[[" lists the titles; Enter takes the one shown.
       await typeInEditor(app, `${END} see [[Tar`);
-      const listed = await app.session.waitFor(
-        "return [...document.querySelectorAll('.cm-tooltip-autocomplete li')].map((li) => li.textContent).join('|') === 'Target' && Date.now()",
-      );
-      // The editor takes no Enter for the first 75 ms of a list (so that a key meant for the text
-      // does not pick an option): wait until the page's clock is past that.
-      await app.session.waitFor('return Date.now() - arguments[0] > 75', { args: [listed], intervalMs: 20 });
-      await typeInEditor(app, ENTER);
+      await pickCompletion(app, 'Target');
       // The bold marks hide once the caret has left them.
       await waitForText(app, 'Source\nbold see [[Target]]', 'the completed link');
       const link = await waitUntil(() => app.session.find('.panelCell[data-panel-visible] .kelpa-wiki-resolved').catch(() => null), 'the resolved link');

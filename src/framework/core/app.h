@@ -51,8 +51,9 @@ enum class WindowEventKind {
   Unfocused,
   Moved,
   Resized,
-  // The document the window showed is gone: a reload or navigation started, or its web process
-  // ended. Whatever that page held on to in the host is released.
+  // The document the window showed is gone: a reload or navigation started (reported again when
+  // the new document is committed), or its web process ended. Whatever that page held on to in
+  // the host is released.
   PageGone,
   Destroyed,
 };

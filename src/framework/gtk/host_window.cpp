@@ -529,7 +529,13 @@ gboolean HostWindow::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
 }
 
 void HostWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  if (event == WEBKIT_LOAD_STARTED) static_cast<HostWindow*>(self)->emit(WindowEventKind::PageGone);
+  // Once when the load starts, so that what the old page runs in the host stops at once; and again
+  // when the new document is committed: until then the old page still runs (its "pagehide"
+  // handlers among others) and can take what the first release freed, which nobody would end.
+  // The new page's first request comes after the commit.
+  if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_COMMITTED) {
+    static_cast<HostWindow*>(self)->emit(WindowEventKind::PageGone);
+  }
 }
 
 void HostWindow::on_web_view_close(WebKitWebView*, gpointer self) {

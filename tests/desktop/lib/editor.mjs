@@ -50,14 +50,25 @@ export async function widen(app) {
 // once it stays there (see Session.pointAt).
 export const centreOf = (app, css) => app.session.pointAt(css);
 
+// Waits until the completion list shows only `title`, then takes it with Enter. The editor takes
+// no Enter for the first 75 ms of a list (so that a key meant for the text does not pick an
+// option): the key goes once the page's clock is past that.
+export async function pickCompletion(app, title) {
+  const listed = await app.session.waitFor(
+    "return [...document.querySelectorAll('.cm-tooltip-autocomplete li')].map((li) => li.textContent).join('|') === arguments[0] && Date.now()",
+    { args: [title] },
+  );
+  await app.session.waitFor('return Date.now() - arguments[0] > 75', { args: [listed], intervalMs: 20 });
+  await typeInEditor(app, ENTER);
+}
+
 // Writes the note "Target" and the note "Source" whose text links to it; answers when the link
 // shows resolved in the visible editor.
 export async function targetAndSource(app) {
   await newNote(app, `Target${ENTER}the linked note`);
   await waitForText(app, 'Target\nthe linked note', 'the first note');
   await newNote(app, `Source${ENTER}[[Tar`);
-  await app.session.waitFor("return [...document.querySelectorAll('.cm-tooltip-autocomplete li')].map((li) => li.textContent).join('|') === 'Target'");
-  await typeInEditor(app, ENTER);
+  await pickCompletion(app, 'Target');
   await app.session.waitFor("return !!document.querySelector('.panelCell[data-panel-visible] .kelpa-wiki-resolved')");
 }
 
