@@ -1,10 +1,12 @@
 // The refresh that follows this page's own writes: the list, the titles of the written ids, and a
-// cache pruned against the final list.
+// cache pruned against the final list; after a save of one note's text, only that note's record.
 
 import type { ChangeSet } from '../../domain/db/transaction';
+import { getNotesByIds } from '../../feature/notes-crud/notesRepository';
 import type { StoreCore } from './core';
-import { pruneCache, refresh, waitForQuiet } from './loading';
+import { pruneCache, refresh, replaceListed, waitForQuiet } from './loading';
 import { refreshTitlesOf } from './titles';
+import type { NoteRecord } from './types';
 
 /** The ids of a `ChangeSet` that a refresh re-reads: modified and membership, each once. */
 export function changedIds(changes: ChangeSet): string[] {
@@ -20,4 +22,47 @@ export async function refreshAfterWrite(core: StoreCore, ids: readonly string[])
     await waitForQuiet(core);
     pruneCache(core);
   }
+}
+
+/** The fields that decide which list a note belongs to and where it stands there. */
+function samePlace(a: NoteRecord, b: NoteRecord): boolean {
+  return (
+    a.isDeleted === b.isDeleted &&
+    a.isArchived === b.isArchived &&
+    a.isPinned === b.isPinned &&
+    a.position === b.position &&
+    a.createdAt === b.createdAt
+  );
+}
+
+/**
+ * The refresh that follows a save of one note's text. A plain list's membership and order never
+ * depend on a note's text (they go by place, pin, position and creation), so a listed note's own
+ * record is read again and put in its place: a save never re-reads the whole list, however long it
+ * is. Anything else (a search, whose hits follow the text; a note not listed yet; a load under
+ * way, which may have read the row before this write; a record whose place changed meanwhile)
+ * takes the whole refresh.
+ */
+export async function refreshAfterTextSave(core: StoreCore, id: string): Promise<void> {
+  const listed = core.state.notes.find((note) => note.id === id);
+  if (listed === undefined || core.searchActive || core.singleMode || !core.idle) {
+    await refreshAfterWrite(core, [id]);
+    return;
+  }
+  const generation = core.loadGeneration;
+  const [record] = await getNotesByIds(core.adapter, [id]);
+  if (generation !== core.loadGeneration) {
+    // A load that began after this write has the row as written.
+    await waitForQuiet(core);
+    pruneCache(core);
+    await refreshTitlesOf(core, [id]);
+    return;
+  }
+  const current = core.state.notes.find((note) => note.id === id);
+  if (record === undefined || current === undefined || !samePlace(current, record)) {
+    await refreshAfterWrite(core, [id]);
+    return;
+  }
+  replaceListed(core, record);
+  await refreshTitlesOf(core, [id]);
 }

@@ -23,7 +23,7 @@ import {
 import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { StoreCore } from './core';
 import { previewsForList, readFirstPreviews, refreshStalePreviews } from './previews';
-import { shareNotes } from './sharing';
+import { sameNoteRecord, shareNotes } from './sharing';
 import type { NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
 
 interface LoadResult {
@@ -84,6 +84,20 @@ function install(core: StoreCore, result: LoadResult, complete = true): void {
     previews: previewsForList(core, notes, result.previews ?? null),
     isLoading: !complete,
   });
+  refreshStalePreviews(core);
+}
+
+/**
+ * Puts a fresh record of a listed note in its place in the list (and the cache), the rest of the
+ * list kept as it is; the card's preview is read again when the record's marks moved on.
+ */
+export function replaceListed(core: StoreCore, record: NoteRecord): void {
+  const index = core.state.notes.findIndex((note) => note.id === record.id);
+  const listed = core.state.notes[index];
+  if (listed === undefined || sameNoteRecord(listed, record)) return;
+  const notes = [...core.state.notes];
+  notes[index] = record;
+  core.set({ notes, noteCache: { ...core.state.noteCache, [record.id]: record } });
   refreshStalePreviews(core);
 }
 

@@ -121,6 +121,39 @@ describe('queueContentUpdate', () => {
   });
 });
 
+describe('the list after a save', () => {
+  // The list and search reads are the statements with an order; a read by id has none.
+  const ordered = (statements: readonly { sql: string }[]) => statements.filter((s) => s.sql.includes('ORDER BY'));
+
+  it("takes the saved note's fresh record in its place, without reading the list again", async () => {
+    const { store, statements } = setup();
+    const note = await newNote(store);
+    await store.setView('notes');
+    const before = store.getState().notes.map((n) => n.id);
+    expect(before).toContain(note.id);
+    const since = statements.length;
+    store.queueContentUpdate(note.id, 'Renamed title\nbody');
+    await store.flushContentUpdate(note.id);
+    expect(ordered(statements.slice(since))).toEqual([]);
+    const { notes, noteCache } = store.getState();
+    expect(notes.map((n) => n.id)).toEqual(before);
+    expect(notes.find((n) => n.id === note.id)?.title).toBe('Renamed title');
+    expect(noteCache[note.id]?.title).toBe('Renamed title');
+  });
+
+  it('runs a search again, whose hits follow the text', async () => {
+    const { store, statements } = setup();
+    const note = await newNote(store);
+    await store.setSearchQuery('notes', 'quokka', false, {});
+    expect(store.getState().notes.map((n) => n.id)).not.toContain(note.id);
+    const since = statements.length;
+    store.queueContentUpdate(note.id, 'Start\nthe quokka');
+    await store.flushContentUpdate(note.id);
+    expect(ordered(statements.slice(since)).length).toBeGreaterThan(0);
+    expect(store.getState().notes.map((n) => n.id)).toContain(note.id);
+  });
+});
+
 describe('a timer-started save that fails', () => {
   it('keeps the text pending, reports it, and the next flush writes it', async () => {
     const { store, saveFailures, switches, db } = setup();

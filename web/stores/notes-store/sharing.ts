@@ -32,7 +32,7 @@ export function keepRefs(previous: readonly TabRef[], next: readonly TabRef[]): 
 }
 
 /** The fields a list shows: id, title, content (and whether it is whole), content type, colour, flags, position, change marks. */
-function sameNoteRecord(a: NoteRecord, b: NoteRecord): boolean {
+export function sameNoteRecord(a: NoteRecord, b: NoteRecord): boolean {
   return (
     a.id === b.id &&
     a.title === b.title &&
