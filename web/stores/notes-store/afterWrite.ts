@@ -1,5 +1,6 @@
 // The refresh that follows this page's own writes: the list, the titles of the written ids, and a
-// cache pruned against the final list; after a save of one note's text, only that note's record.
+// cache pruned against the final list; after a write of one note's text or colour, only that
+// note's record.
 
 import type { ChangeSet } from '../../domain/db/transaction';
 import { getNotesByIds } from '../../feature/notes-crud/notesRepository';
@@ -36,14 +37,14 @@ function samePlace(a: NoteRecord, b: NoteRecord): boolean {
 }
 
 /**
- * The refresh that follows a save of one note's text. A plain list's membership and order never
- * depend on a note's text (they go by place, pin, position and creation), so a listed note's own
- * record is read again and put in its place: a save never re-reads the whole list, however long it
- * is. Anything else (a search, whose hits follow the text; a note not listed yet; a load under
- * way, which may have read the row before this write; a record whose place changed meanwhile)
- * takes the whole refresh.
+ * The refresh that follows a write of one note's text or colour. A plain list's membership and
+ * order never depend on those (they go by place, pin, position and creation), so a listed note's
+ * own record is read again and put in its place: a save never re-reads the whole list, however
+ * long it is. Anything else (a search, whose hits follow the text and the colour chips; a note not
+ * listed yet; a load under way, which may have read the row before this write; a record whose
+ * place changed meanwhile) takes the whole refresh.
  */
-export async function refreshAfterTextSave(core: StoreCore, id: string): Promise<void> {
+export async function refreshInPlace(core: StoreCore, id: string): Promise<void> {
   const listed = core.state.notes.find((note) => note.id === id);
   if (listed === undefined || core.searchActive || core.singleMode || !core.idle) {
     await refreshAfterWrite(core, [id]);

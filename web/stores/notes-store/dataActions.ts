@@ -25,7 +25,7 @@ import {
   softDeleteNote,
   softDeleteNotes as softDeleteNoteRows,
 } from '../../feature/notes-crud/notesRepository';
-import { changedIds, refreshAfterWrite } from './afterWrite';
+import { changedIds, refreshAfterWrite, refreshInPlace } from './afterWrite';
 import { afterBulkWrites, runBulkWrite } from './bulkWrites';
 import type { StoreCore } from './core';
 import { applyWorkspace } from './leave';
@@ -73,7 +73,7 @@ export async function setArchived(core: StoreCore, id: string, archived: boolean
 
 export async function setColor(core: StoreCore, id: string, color: ColorKey): Promise<void> {
   await setNotesColor(core.adapter, core.deviceId, [id], color);
-  await refreshAfterWrite(core, [id]);
+  await refreshInPlace(core, id);
 }
 
 export async function softDelete(core: StoreCore, id: string): Promise<void> {

@@ -8,7 +8,7 @@
 
 import { clearPreview } from '../../domain/workspace/tabOps';
 import { updateNoteContent } from '../../feature/notes-crud/notesRepository';
-import { refreshAfterTextSave } from './afterWrite';
+import { refreshInPlace } from './afterWrite';
 import type { PendingSave, StoreCore } from './core';
 import { installWorkspace } from './workspaceInstall';
 import type { NoteText, PendingMembership } from './types';
@@ -62,7 +62,7 @@ async function writeOnce(core: StoreCore, id: string, content: string): Promise<
     throw new SaveFailure(err);
   }
   core.failedSaves.delete(id);
-  if (!(await applyPendingMembership(core, id))) await refreshAfterTextSave(core, id);
+  if (!(await applyPendingMembership(core, id))) await refreshInPlace(core, id);
 }
 
 /** Chains the write after the note's previous write, whatever its outcome. */
