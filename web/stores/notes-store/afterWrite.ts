@@ -5,7 +5,7 @@
 import type { ChangeSet } from '../../domain/db/transaction';
 import { getNotesByIds } from '../../feature/notes-crud/notesRepository';
 import type { StoreCore } from './core';
-import { pruneCache, refresh, replaceListed, waitForQuiet } from './loading';
+import { insertNewInNotesPlace, pruneCache, readPlaceCounts, refresh, replaceListed, waitForQuiet } from './loading';
 import { refreshTitlesOf } from './titles';
 import type { NoteRecord } from './types';
 
@@ -40,18 +40,22 @@ function samePlace(a: NoteRecord, b: NoteRecord): boolean {
  * The refresh that follows a write of one note's text or colour. A plain list's membership and
  * order never depend on those (they go by place, pin, position and creation), so a listed note's
  * own record is read again and put in its place: a save never re-reads the whole list, however
- * long it is. Anything else (a search, whose hits follow the text and the colour chips; a note not
- * listed yet; a load under way, which may have read the row before this write; a record whose
- * place changed meanwhile) takes the whole refresh.
+ * long it is. A note of the notes place that was not listed yet (a new note's first text) is put
+ * where the list's order puts it, with the place's counts read again. Anything else (a search,
+ * whose hits follow the text and the colour chips; another place or the windows; a load under
+ * way, which may have read the row before this write; a record whose place changed meanwhile; a
+ * note still empty and untouched) takes the whole refresh.
  */
 export async function refreshInPlace(core: StoreCore, id: string): Promise<void> {
-  const listed = core.state.notes.find((note) => note.id === id);
-  if (listed === undefined || core.searchActive || core.singleMode || !core.idle) {
+  const listed = core.state.notes.some((note) => note.id === id);
+  const joins = !listed && core.state.view === 'notes';
+  if ((!listed && !joins) || core.searchActive || core.singleMode || !core.idle) {
     await refreshAfterWrite(core, [id]);
     return;
   }
   const generation = core.loadGeneration;
   const [record] = await getNotesByIds(core.adapter, [id]);
+  const counts = joins && record !== undefined && joinsNotesPlace(record) ? await readPlaceCounts(core) : null;
   if (generation !== core.loadGeneration) {
     // A load that began after this write has the row as written.
     await waitForQuiet(core);
@@ -60,10 +64,18 @@ export async function refreshInPlace(core: StoreCore, id: string): Promise<void>
     return;
   }
   const current = core.state.notes.find((note) => note.id === id);
-  if (record === undefined || current === undefined || !samePlace(current, record)) {
+  if (record !== undefined && current !== undefined && samePlace(current, record)) {
+    replaceListed(core, record);
+  } else if (record !== undefined && current === undefined && counts !== null) {
+    insertNewInNotesPlace(core, record, counts);
+  } else {
     await refreshAfterWrite(core, [id]);
     return;
   }
-  replaceListed(core, record);
   await refreshTitlesOf(core, [id]);
+}
+
+/** A record the notes place lists whatever its text: live, neither archived nor pinned, and written to. */
+function joinsNotesPlace(record: NoteRecord): boolean {
+  return !record.isDeleted && !record.isArchived && !record.isPinned && !record.isConflictCopy && record.updatedAt !== record.createdAt;
 }

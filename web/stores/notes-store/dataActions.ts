@@ -12,6 +12,7 @@ import { activateTabInGroup, appendTabToGroup } from '../../domain/workspace/tab
 import { noteRef } from '../../domain/workspace/tabRef';
 import type { ColorKey } from '../../platform/theme/tokens';
 import { pinLinkTarget } from '../../feature/notes-crud/noteLinks';
+import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import {
   createNote as createNoteRow,
   reorderPinnedNote,
@@ -42,8 +43,9 @@ async function afterChanges(core: StoreCore, changes: ChangeSet): Promise<void> 
 export async function createNote(core: StoreCore, input: CreateNoteInput): Promise<NoteRecord> {
   await afterBulkWrites(core);
   const note = await createNoteRow(core.adapter, core.deviceId, input.content, input.contentType, input.color);
-  await refresh(core);
-  await refreshTitlesOf(core, [note.id]);
+  // A new empty note joins no list until it is written to (untouched empty notes are left out).
+  if (isEmptyAndUnchanged(note)) await refreshTitlesOf(core, [note.id]);
+  else await refreshInPlace(core, note.id);
   return note;
 }
 

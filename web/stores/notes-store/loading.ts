@@ -102,6 +102,28 @@ export function replaceListed(core: StoreCore, record: NoteRecord): void {
 }
 
 /**
+ * Where a new note that is neither pinned nor archived stands in the notes place's list: after the
+ * pinned notes, before the first other note created no later than it (the list's order is the
+ * newest created first).
+ */
+function newNoteIndex(notes: readonly NoteRecord[], record: NoteRecord): number {
+  const index = notes.findIndex((note) => !note.isPinned && note.createdAt <= record.createdAt);
+  return index < 0 ? notes.length : index;
+}
+
+/** The notes and archive counts of the plain notes place. */
+export function readPlaceCounts(core: StoreCore): Promise<PlaceCounts> {
+  return countNotesByPlace(core.adapter, buildSearchRequest('notes', '', false));
+}
+
+/** Puts a note that has just joined the notes place in its place in the list, with the new counts. */
+export function insertNewInNotesPlace(core: StoreCore, record: NoteRecord, segmentCounts: PlaceCounts): void {
+  const notes = [...core.state.notes];
+  notes.splice(newNoteIndex(notes, record), 0, record);
+  core.set({ notes, noteCache: { ...core.state.noteCache, [record.id]: record }, segmentCounts });
+}
+
+/**
  * Runs one load under a new generation; failures of the current load set `error` and reject. With
  * a first page, that short read is asked first and shown; the whole list is asked once it is in
  * (its failure counts for nothing: the whole read reports), so that the first cards are drawn

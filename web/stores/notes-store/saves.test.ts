@@ -141,6 +141,31 @@ describe('the list after a save', () => {
     expect(noteCache[note.id]?.title).toBe('Renamed title');
   });
 
+  it("puts a new note in the list at its first text, after the pinned notes, with the place's counts", async () => {
+    const { store, statements } = setup();
+    const pinned = await newNote(store);
+    await store.setPinned(pinned.id, true);
+    await store.setView('notes');
+    const countsBefore = store.getState().segmentCounts?.notes ?? 0;
+    const since = statements.length;
+    const note = await store.createNote({ content: '\n', contentType: 'text' });
+    expect(store.getState().notes.map((n) => n.id)).not.toContain(note.id);
+    store.queueContentUpdate(note.id, 'First words\n');
+    await store.flushContentUpdate(note.id);
+    expect(ordered(statements.slice(since))).toEqual([]);
+    const { notes, segmentCounts } = store.getState();
+    const firstUnpinned = notes.findIndex((n) => !n.isPinned);
+    expect(notes[firstUnpinned]?.id).toBe(note.id);
+    expect(notes[firstUnpinned]?.title).toBe('First words');
+    expect(notes.map((n) => n.id)).toContain(pinned.id);
+    expect(segmentCounts?.notes).toBe(countsBefore + 1);
+    // The whole list, read again, agrees.
+    const shown = notes.map((n) => n.id);
+    await store.setView('trash');
+    await store.setView('notes');
+    expect(store.getState().notes.map((n) => n.id)).toEqual(shown);
+  });
+
   it('runs a search again, whose hits follow the text', async () => {
     const { store, statements } = setup();
     const note = await newNote(store);
