@@ -10,6 +10,7 @@ import { removeTabFromGroup } from '../../domain/workspace/closeOps';
 import { forgetInHistory } from '../../domain/workspace/tabOps';
 import type { Workspace } from '../../domain/workspace/types';
 import type { StoreCore } from './core';
+import { placeChangedNotes } from './inPlace';
 import { dropFromCache, pruneCache, refresh, waitForQuiet } from './loading';
 import { dropSavesOf } from './saves';
 import { refreshTitlesOf } from './titles';
@@ -87,7 +88,10 @@ async function onForeignNotesChange(core: StoreCore, payload: NotesChangedPayloa
     await titles;
     return;
   }
-  if (membership.length > 0 || core.searchActive || modified.some(known)) {
+  const changedKnown = modified.filter(known);
+  if (membership.length === 0 && changedKnown.length > 0 && (await placeChangedNotes(core, changedKnown))) {
+    // A note typed in another window: its record in place, never the whole list per save.
+  } else if (membership.length > 0 || core.searchActive || changedKnown.length > 0) {
     await refreshThenPrune(core);
   } else if (!core.idle) {
     await waitForQuiet(core);

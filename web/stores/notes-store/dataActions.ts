@@ -45,7 +45,7 @@ export async function createNote(core: StoreCore, input: CreateNoteInput): Promi
   const note = await createNoteRow(core.adapter, core.deviceId, input.content, input.contentType, input.color);
   // A new empty note joins no list until it is written to (untouched empty notes are left out).
   if (isEmptyAndUnchanged(note)) await refreshTitlesOf(core, [note.id]);
-  else await refreshInPlace(core, note.id);
+  else await refreshInPlace(core, [note.id]);
   return note;
 }
 
@@ -75,7 +75,7 @@ export async function setArchived(core: StoreCore, id: string, archived: boolean
 
 export async function setColor(core: StoreCore, id: string, color: ColorKey): Promise<void> {
   await setNotesColor(core.adapter, core.deviceId, [id], color);
-  await refreshInPlace(core, id);
+  await refreshInPlace(core, [id]);
 }
 
 export async function softDelete(core: StoreCore, id: string): Promise<void> {

@@ -35,13 +35,17 @@ function mainStore() {
 }
 
 describe('"notes-changed" from another window', () => {
-  it('re-reads the list for a listed note that changed', async () => {
+  it("takes a listed note's new text in place, without reading the list again", async () => {
     const other = otherWindow();
-    const { store } = mainStore();
+    const { store, statements } = mainStore();
     const note = await createNote(other, 'dev-2', 'Before\n', 'text');
     await store.setView('notes');
+    const order = store.getState().notes.map((n) => n.id);
+    const before = listReads(statements).length;
     await updateNoteContent(other, 'dev-2', note.id, 'After\n');
     await expect.poll(() => store.getState().notes.find((n) => n.id === note.id)?.title).toBe('After');
+    expect(listReads(statements).length).toBe(before);
+    expect(store.getState().notes.map((n) => n.id)).toEqual(order);
   });
 
   it('re-reads the list for a new note (a membership change)', async () => {

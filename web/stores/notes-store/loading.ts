@@ -23,7 +23,7 @@ import {
 import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { StoreCore } from './core';
 import { previewsForList, readFirstPreviews, refreshStalePreviews } from './previews';
-import { sameNoteRecord, shareNotes } from './sharing';
+import { shareNotes } from './sharing';
 import type { NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
 
 interface LoadResult {
@@ -87,40 +87,9 @@ function install(core: StoreCore, result: LoadResult, complete = true): void {
   refreshStalePreviews(core);
 }
 
-/**
- * Puts a fresh record of a listed note in its place in the list (and the cache), the rest of the
- * list kept as it is; the card's preview is read again when the record's marks moved on.
- */
-export function replaceListed(core: StoreCore, record: NoteRecord): void {
-  const index = core.state.notes.findIndex((note) => note.id === record.id);
-  const listed = core.state.notes[index];
-  if (listed === undefined || sameNoteRecord(listed, record)) return;
-  const notes = [...core.state.notes];
-  notes[index] = record;
-  core.set({ notes, noteCache: { ...core.state.noteCache, [record.id]: record } });
-  refreshStalePreviews(core);
-}
-
-/**
- * Where a new note that is neither pinned nor archived stands in the notes place's list: after the
- * pinned notes, before the first other note created no later than it (the list's order is the
- * newest created first).
- */
-function newNoteIndex(notes: readonly NoteRecord[], record: NoteRecord): number {
-  const index = notes.findIndex((note) => !note.isPinned && note.createdAt <= record.createdAt);
-  return index < 0 ? notes.length : index;
-}
-
 /** The notes and archive counts of the plain notes place. */
 export function readPlaceCounts(core: StoreCore): Promise<PlaceCounts> {
   return countNotesByPlace(core.adapter, buildSearchRequest('notes', '', false));
-}
-
-/** Puts a note that has just joined the notes place in its place in the list, with the new counts. */
-export function insertNewInNotesPlace(core: StoreCore, record: NoteRecord, segmentCounts: PlaceCounts): void {
-  const notes = [...core.state.notes];
-  notes.splice(newNoteIndex(notes, record), 0, record);
-  core.set({ notes, noteCache: { ...core.state.noteCache, [record.id]: record }, segmentCounts });
 }
 
 /**

@@ -62,7 +62,7 @@ async function writeOnce(core: StoreCore, id: string, content: string): Promise<
     throw new SaveFailure(err);
   }
   core.failedSaves.delete(id);
-  if (!(await applyPendingMembership(core, id))) await refreshInPlace(core, id);
+  if (!(await applyPendingMembership(core, id))) await refreshInPlace(core, [id]);
 }
 
 /** Chains the write after the note's previous write, whatever its outcome. */
