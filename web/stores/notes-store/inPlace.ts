@@ -1,18 +1,20 @@
-// Following a change of some notes' text or colour without reading the whole list again. A plain
-// list's membership and order never depend on those (they go by place, pin, position and
-// creation), so the records of the changed notes are read by id and put in their places; a note
-// that has just joined the notes place (a new note's first text) goes where the list's order puts
-// it, with the place's counts read again. Whatever this cannot place for sure is left to a whole
-// read: a search (its hits follow the text and the colour chips), another place or the windows
-// with a note not listed, a load under way (it may have read the rows before the change), a
-// record whose place changed, a note that may still be empty and untouched.
+// Following a change of some notes without reading the whole list again. A plain list's membership
+// and order go by place, pin, position and creation only, never by text or colour, so the records
+// of the changed notes are read by id and put in their places; a note that has left the list's
+// place (trashed, archived, restored elsewhere) is taken out; a note that has joined the notes
+// place (a new note's first text, a note restored from the trash) goes where the list's order puts
+// it. When the list's members change, the place's counts are read again. Whatever this cannot
+// place for sure is left to a whole read: a search (its hits follow the text and the chips), the
+// windows place, a load under way (it may have read the rows before the change), a note that moved
+// within the list (pinned or unpinned), one that may still be empty and untouched, or one created
+// at the same moment as a listed note (their order is the database's own).
 
 import { getNotesByIds } from '../../feature/notes-crud/notesRepository';
 import type { StoreCore } from './core';
 import { pruneCache, readPlaceCounts, waitForQuiet } from './loading';
 import { refreshStalePreviews } from './previews';
 import { sameNoteRecord } from './sharing';
-import type { NoteRecord } from './types';
+import type { NoteRecord, NotesView } from './types';
 
 /** The fields that decide which list a note belongs to and where it stands there. */
 function samePlace(a: NoteRecord, b: NoteRecord): boolean {
@@ -25,19 +27,72 @@ function samePlace(a: NoteRecord, b: NoteRecord): boolean {
   );
 }
 
-/** A note the notes place has no room for, whatever its text. */
-const outsideNotesPlace = (record: NoteRecord) => record.isDeleted || record.isArchived || record.isConflictCopy;
-
-/** A note the notes place lists whatever its text, and that this module can place: live, not pinned, written to. */
-const joinsNotesPlace = (record: NoteRecord) => !outsideNotesPlace(record) && !record.isPinned && record.updatedAt !== record.createdAt;
+/** Whether the place a view lists holds the note (text aside); null for the windows place, which goes by the open notes. */
+function placeHolds(view: NotesView, record: NoteRecord): boolean | null {
+  if (record.isConflictCopy) return false;
+  switch (view) {
+    case 'notes':
+      return !record.isDeleted && !record.isArchived;
+    case 'archive':
+      return !record.isDeleted && record.isArchived;
+    case 'trash':
+      return record.isDeleted;
+    case 'windows':
+      return null;
+  }
+}
 
 /**
- * Where a new note that is neither pinned nor archived stands in the notes place's list: after the
- * pinned notes, before the first other note created no later than it (the newest created first).
+ * Where a note that joins the notes place stands in its list (after the pinned notes, the newest
+ * created first), or null when that is not sure: it is pinned, it may be empty and untouched (left
+ * out of every list), or a listed note was created at the same moment.
  */
-function newNoteIndex(notes: readonly NoteRecord[], record: NoteRecord): number {
-  const index = notes.findIndex((note) => !note.isPinned && note.createdAt <= record.createdAt);
+function joiningIndex(notes: readonly NoteRecord[], record: NoteRecord): number | null {
+  if (record.isPinned || record.updatedAt === record.createdAt) return null;
+  if (notes.some((note) => !note.isPinned && note.createdAt === record.createdAt)) return null;
+  const index = notes.findIndex((note) => !note.isPinned && note.createdAt < record.createdAt);
   return index < 0 ? notes.length : index;
+}
+
+/** The list with the fresh records in place, or null when a whole read is needed. */
+function placed(view: NotesView, listed: readonly NoteRecord[], ids: readonly string[], fresh: ReadonlyMap<string, NoteRecord>) {
+  let notes = [...listed];
+  const changed: NoteRecord[] = [];
+  const left = new Set<string>();
+  const joining: NoteRecord[] = [];
+  const at = new Map(listed.map((note, index) => [note.id, index] as const));
+  for (const id of new Set(ids)) {
+    const record = fresh.get(id);
+    const index = at.get(id);
+    const current = index === undefined ? undefined : listed[index];
+    if (current === undefined || index === undefined) {
+      // Not listed: it stays out, or joins the notes place.
+      if (record === undefined) continue;
+      const holds = placeHolds(view, record);
+      if (holds === false) continue;
+      if (holds === null || view !== 'notes') return null;
+      joining.push(record);
+    } else if (record === undefined) {
+      return null;
+    } else if (samePlace(current, record)) {
+      if (!sameNoteRecord(current, record)) {
+        notes[index] = record;
+        changed.push(record);
+      }
+    } else if (placeHolds(view, record) === false) {
+      left.add(id);
+    } else {
+      return null;
+    }
+  }
+  if (left.size > 0) notes = notes.filter((note) => !left.has(note.id));
+  for (const record of joining) {
+    const index = joiningIndex(notes, record);
+    if (index === null) return null;
+    notes.splice(index, 0, record);
+    changed.push(record);
+  }
+  return { notes, changed, left, membersChanged: left.size > 0 || joining.length > 0 };
 }
 
 /**
@@ -47,45 +102,34 @@ function newNoteIndex(notes: readonly NoteRecord[], record: NoteRecord): number 
 export async function placeChangedNotes(core: StoreCore, ids: readonly string[]): Promise<boolean> {
   if (ids.length === 0) return true;
   if (core.searchActive || core.singleMode || !core.idle) return false;
-  const listedBefore = new Set(core.state.notes.map((note) => note.id));
-  if (core.state.view !== 'notes' && ids.some((id) => !listedBefore.has(id))) return false;
   const generation = core.loadGeneration;
+  const view = core.state.view;
   const records = await getNotesByIds(core.adapter, ids);
-  const joining = records.filter((record) => !listedBefore.has(record.id) && joinsNotesPlace(record));
-  const counts = joining.length > 0 ? await readPlaceCounts(core) : null;
+  const fresh = new Map(records.map((record) => [record.id, record] as const));
+  const first = placed(view, core.state.notes, ids, fresh);
+  if (first === null) return false;
+  const counts = first.membersChanged && view !== 'trash' ? await readPlaceCounts(core) : null;
   if (generation !== core.loadGeneration || !core.idle) {
     // A load began after the change: it has the rows as they are now.
     await waitForQuiet(core);
     pruneCache(core);
     return true;
   }
-  const notes = [...core.state.notes];
-  const index = new Map(notes.map((note, at) => [note.id, at] as const));
-  const fresh = new Map(records.map((record) => [record.id, record] as const));
-  const replaced: NoteRecord[] = [];
-  for (const id of ids) {
-    const record = fresh.get(id);
-    const at = index.get(id);
-    if (at === undefined) {
-      // Not listed: it stays out (gone, or in no place this list shows) or joins (counted above).
-      if (record === undefined || outsideNotesPlace(record) || joining.includes(record)) continue;
-      return false;
-    }
-    const current = notes[at];
-    if (current === undefined || record === undefined || !samePlace(current, record)) return false;
-    if (!sameNoteRecord(current, record)) {
-      notes[at] = record;
-      replaced.push(record);
-    }
-  }
-  for (const record of joining) {
-    notes.splice(newNoteIndex(notes, record), 0, record);
-    replaced.push(record);
-  }
-  if (replaced.length === 0) return true;
+  // The list may have taken other records in place meanwhile: place these on the list as it is.
+  const result = placed(view, core.state.notes, ids, fresh);
+  if (result === null) return false;
+  if (result.changed.length === 0 && !result.membersChanged) return true;
   const noteCache = { ...core.state.noteCache };
-  for (const record of replaced) noteCache[record.id] = record;
-  core.set(counts === null ? { notes, noteCache } : { notes, noteCache, segmentCounts: counts });
+  for (const record of result.changed) noteCache[record.id] = record;
+  for (const id of result.left) delete noteCache[id];
+  let previews = core.state.previews;
+  if ([...result.left].some((id) => previews[id] !== undefined)) {
+    const kept = { ...previews };
+    for (const id of result.left) delete kept[id];
+    previews = kept;
+  }
+  const { notes } = result;
+  core.set(counts === null ? { notes, noteCache, previews } : { notes, noteCache, previews, segmentCounts: counts });
   refreshStalePreviews(core);
   return true;
 }

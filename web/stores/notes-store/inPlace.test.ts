@@ -1,0 +1,72 @@
+// A change of one note on the real host: the list takes the note's record in place (or lets it go,
+// or takes it in) without reading the whole list, and ends exactly as a whole read of it would.
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { recording, testStore, type Statement } from './testKit';
+import type { NotesStore, NotesView } from './types';
+
+let host: SqlHost;
+
+beforeAll(async () => {
+  host = await startSqlHost();
+});
+afterAll(async () => {
+  await host.stop();
+});
+
+// The list and search reads are the statements with an order; a read by id has none.
+const listReads = (statements: readonly Statement[]) => statements.filter((s) => s.sql.includes('ORDER BY'));
+const ids = (store: NotesStore) => store.getState().notes.map((n) => n.id);
+
+/** What a whole read of the view shows, and its counts. */
+async function wholeRead(store: NotesStore, view: NotesView) {
+  const { store: fresh } = testStore(host.adapter('main'));
+  await fresh.setView(view);
+  return { ids: ids(fresh), counts: fresh.getState().segmentCounts, titles: fresh.getState().notes.map((n) => n.title) };
+}
+
+type Change = (store: NotesStore, id: string) => Promise<void>;
+
+describe('one note changed', () => {
+  it.each<[string, NotesView, Change, boolean]>([
+    ['its colour', 'notes', (store, id) => store.setColor(id, 'teal'), false],
+    ['trashed from the notes place', 'notes', (store, id) => store.softDelete(id), false],
+    ['archived from the notes place', 'notes', (store, id) => store.setArchived(id, true), false],
+    ['taken out of the archive', 'archive', (store, id) => store.setArchived(id, false), false],
+    ['restored from the trash', 'trash', (store, id) => store.restore(id), false],
+    ['pinned: it moves within the list, which is read whole', 'notes', (store, id) => store.setPinned(id, true), true],
+  ])('%s', async (_name, view, change, readsWhole) => {
+    const recorder = recording(host.adapter('main'));
+    const { store } = testStore(recorder.adapter);
+    const notes = [];
+    for (const word of ['Older', 'Middle', 'Newer']) notes.push(await store.createNote({ content: `${word}\nbody`, contentType: 'text' }));
+    const target = notes[1]!;
+    if (view === 'archive') await store.setArchived(target.id, true);
+    if (view === 'trash') await store.softDelete(target.id);
+    await store.setView(view);
+    expect(ids(store)).toContain(target.id);
+    const since = recorder.statements.length;
+    await change(store, target.id);
+    expect(listReads(recorder.statements.slice(since)).length > 0).toBe(readsWhole);
+    const whole = await wholeRead(store, view);
+    expect(ids(store)).toEqual(whole.ids);
+    expect(store.getState().notes.map((n) => n.title)).toEqual(whole.titles);
+    expect(store.getState().segmentCounts).toEqual(whole.counts);
+    expect(Object.keys(store.getState().noteCache).sort()).toEqual([...whole.ids].sort());
+  });
+
+  it('restored while the notes place is shown, joins it where its creation puts it', async () => {
+    const { store } = testStore(host.adapter('main'));
+    const first = await store.createNote({ content: 'Back again\nbody', contentType: 'text' });
+    await store.createNote({ content: 'Created after\nbody', contentType: 'text' });
+    await store.softDelete(first.id);
+    await store.setView('notes');
+    expect(ids(store)).not.toContain(first.id);
+    await store.restore(first.id);
+    const whole = await wholeRead(store, 'notes');
+    expect(ids(store)).toContain(first.id);
+    expect(ids(store)).toEqual(whole.ids);
+    expect(store.getState().segmentCounts).toEqual(whole.counts);
+  });
+});
