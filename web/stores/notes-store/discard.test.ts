@@ -4,7 +4,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { insertEntityTag, insertTag } from '../../domain/purge/testRows';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
-import { bodyOf, exists, switchable, testStore } from './testKit';
+import { bodyOf, exists, recording, switchable, testStore } from './testKit';
 
 let host: SqlHost;
 
@@ -58,6 +58,20 @@ describe('leaving a new note', () => {
     expect(store.getState().notes.map((n) => n.id)).toContain(note.id);
     await store.closeTab(note.id);
     expect(await exists(db, note.id)).toBe(true);
+  });
+
+  it('left untouched in the notes place is deleted without a read of the list, which never showed it', async () => {
+    const recorder = recording(host.adapter('main'));
+    const { store } = testStore(recorder.adapter);
+    await store.setView('notes');
+    const listed = store.getState().notes;
+    const note = await store.createNote({ content: '\n', contentType: 'text' });
+    await store.openNote(note.id);
+    const since = recorder.statements.length;
+    await store.closeTab(note.id);
+    expect(await exists(host.adapter('main'), note.id)).toBe(false);
+    expect(recorder.statements.slice(since).filter((s) => s.sql.includes('ORDER BY'))).toEqual([]);
+    expect(store.getState().notes).toBe(listed);
   });
 
   it('replaced as the preview by another note is left like a closed one', async () => {

@@ -28,7 +28,9 @@ async function leaveNote(core: StoreCore, id: string): Promise<void> {
   const note = await getNote(core.adapter, id);
   if (note !== null && isEmptyAndUnchanged(note) && (await discardOwn(core, id))) {
     core.pendingMemberships.delete(id);
-    await refresh(core);
+    // An untouched empty note is in no list and no count: only a list that still shows it (read
+    // while it had text) is read again.
+    if (core.state.notes.some((note) => note.id === id)) await refresh(core);
     await refreshTitlesOf(core, [id]);
     dropFromCache(core, [id]);
     return;
