@@ -104,9 +104,19 @@ async function onForeignNotesChange(core: StoreCore, payload: NotesChangedPayloa
 
 /** Subscribes the store to its page's commits and to other windows' change events, for the page's lifetime. */
 export function followChanges(core: StoreCore): void {
-  onCommittedChanges(core.adapter, (changes) => onOwnCommit(core, changes));
-  onTagsChanged(core.adapter, () => reloadAfterTags(core));
+  const changed = () => {
+    core.dataVersion += 1;
+  };
+  onCommittedChanges(core.adapter, (changes) => {
+    changed();
+    onOwnCommit(core, changes);
+  });
+  onTagsChanged(core.adapter, () => {
+    changed();
+    reloadAfterTags(core);
+  });
   onNotesChanged(core.adapter, (payload) => {
+    changed();
     onForeignNotesChange(core, payload).catch((err: unknown) =>
       console.error('[notesStore] refresh after a foreign notes change failed', err),
     );

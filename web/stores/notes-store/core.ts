@@ -2,6 +2,7 @@
 // bookkeeping its parts share (pending saves, the current loader, the titles counter, pickups...).
 // The store's parts are functions over this object; only `createNotesStore` builds it.
 
+import type { PlaceCounts } from '../../domain/search';
 import type { TabRef } from '../../domain/workspace/types';
 import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
 import { createStore, snapshotWithActions } from '../../platform/store';
@@ -13,6 +14,8 @@ import type {
   NotesStoreOptions,
   NotesStoreSnapshot,
   NotesStoreWindowServices,
+  NotesView,
+  NoteRecord,
   NoteText,
   PendingMembership,
 } from './types';
@@ -34,6 +37,14 @@ export interface PendingSave {
   readonly content: NoteText;
   /** Null for a save put back after a failed write: it waits for the next flush. */
   readonly timers: SaveTimers | null;
+}
+
+/** A view's plain list as it was shown, and the data version it was read at. */
+export interface KeptPlainList {
+  readonly view: NotesView;
+  readonly notes: readonly NoteRecord[];
+  readonly segmentCounts: PlaceCounts | null;
+  readonly dataVersion: number;
 }
 
 interface TitlesBookkeeping {
@@ -83,6 +94,14 @@ export interface StoreCore {
   searchActive: boolean;
   singleMode: boolean;
   singleRef: TabRef | null;
+  /** Rises with every change of the data this page learns of: its own commits and other windows' events. */
+  dataVersion: number;
+  /** The plain list shown when a search began, shown again when the search is cleared with no change since. */
+  keptPlainList: KeptPlainList | null;
+  /** The current loader reads a view's plain list (not a search, not one entity). */
+  showsPlainList: boolean;
+  /** Changes being put in place in the list now (`placeChangedNotes`). */
+  placing: number;
   readonly titles: TitlesBookkeeping;
   readonly previewAsks: PreviewBookkeeping;
 
@@ -133,6 +152,10 @@ export function createCore(init: CoreInit): StoreCore {
     searchActive: false,
     singleMode: false,
     singleRef: null,
+    dataVersion: 0,
+    keptPlainList: null,
+    showsPlainList: false,
+    placing: 0,
     titles: { counter: 0, loaded: false, stale: false, inFlight: null },
     previewAsks: createPreviewBookkeeping(),
     handedOff: new Set(),

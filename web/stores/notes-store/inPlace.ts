@@ -4,10 +4,11 @@
 // place (trashed, archived, restored elsewhere) is taken out; a note that has joined the notes
 // place (a new note's first text, a note restored from the trash) goes where the list's order puts
 // it. When the list's members change, the place's counts are read again. Whatever this cannot
-// place for sure is left to a whole read: a search (its hits follow the text and the chips), the
-// windows place, a load under way (it may have read the rows before the change), a note that moved
-// within the list (pinned or unpinned), one that may still be empty and untouched, or one created
-// at the same moment as a listed note (their order is the database's own).
+// place for sure is left to a whole read: a search or an explicit order (they follow the text,
+// the chips and the dates), the windows place with a note not listed, a load under way (it may
+// have read the rows before the change), a note that moved within the list (pinned or unpinned),
+// one that may still be empty and untouched, or one created at the same moment as a listed note
+// (their order is the database's own).
 
 import { getNotesByIds } from '../../feature/notes-crud/notesRepository';
 import type { StoreCore } from './core';
@@ -101,7 +102,16 @@ function placed(view: NotesView, listed: readonly NoteRecord[], ids: readonly st
  */
 export async function placeChangedNotes(core: StoreCore, ids: readonly string[]): Promise<boolean> {
   if (ids.length === 0) return true;
-  if (core.searchActive || core.singleMode || !core.idle) return false;
+  if (!core.showsPlainList || core.singleMode || !core.idle) return false;
+  core.placing += 1;
+  try {
+    return await place(core, ids);
+  } finally {
+    core.placing -= 1;
+  }
+}
+
+async function place(core: StoreCore, ids: readonly string[]): Promise<boolean> {
   const generation = core.loadGeneration;
   const view = core.state.view;
   const records = await getNotesByIds(core.adapter, ids);

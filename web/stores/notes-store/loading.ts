@@ -21,7 +21,7 @@ import {
   noteIdsWithLiveTags,
 } from '../../feature/notes-crud/notesRepository';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
-import type { StoreCore } from './core';
+import type { KeptPlainList, StoreCore } from './core';
 import { previewsForList, readFirstPreviews, refreshStalePreviews } from './previews';
 import { shareNotes } from './sharing';
 import type { NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
@@ -168,10 +168,22 @@ function firstRunOnly(): () => boolean {
   };
 }
 
-/** The loader of a view's plain list. */
-export function plainLoader(core: StoreCore, view: NotesView): () => Promise<void> {
+/**
+ * The loader of a view's plain list. With a kept list (the one shown before a search, with no
+ * change of the data since), its first run shows that list again without reading it.
+ */
+export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainList | null = null): () => Promise<void> {
   const isFirstRun = firstRunOnly();
+  let restore = kept;
   return () => {
+    if (restore !== null) {
+      const { notes, segmentCounts } = restore;
+      restore = null;
+      isFirstRun();
+      return runLoad(core, () =>
+        Promise.resolve({ notes, segmentCounts, scopeAll: false, searchSnippets: NO_SNIPPETS, searchTitleSnippets: NO_SNIPPETS }),
+      );
+    }
     const result = async (records: readonly NoteRecord[], segmentCounts: PlaceCounts | null): Promise<LoadResult> => ({
       notes: await withoutUntouchedEmpty(core, records),
       segmentCounts,

@@ -166,6 +166,21 @@ describe('the list after a save', () => {
     expect(store.getState().notes.map((n) => n.id)).toEqual(shown);
   });
 
+  it('reads an explicit order by change again: the saved note moves to its head', async () => {
+    const { store, statements } = setup();
+    const older = await newNote(store);
+    await newNote(store);
+    await store.setSearchQuery('notes', '', false, { sortOverride: { sortBy: 'updated_at', sortDirection: 'desc' } });
+    // Pinned notes (of the other checks here) come first in any order.
+    const head = () => store.getState().notes.find((n) => !n.isPinned)?.id;
+    expect(head()).not.toBe(older.id);
+    const since = statements.length;
+    store.queueContentUpdate(older.id, 'Touched again\n');
+    await store.flushContentUpdate(older.id);
+    expect(ordered(statements.slice(since)).length).toBeGreaterThan(0);
+    expect(head()).toBe(older.id);
+  });
+
   it('runs a search again, whose hits follow the text', async () => {
     const { store, statements } = setup();
     const note = await newNote(store);

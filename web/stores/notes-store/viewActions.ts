@@ -4,7 +4,7 @@ import { satelliteWorkspace } from '../../domain/workspace/create';
 import { noteRef } from '../../domain/workspace/tabRef';
 import type { TabRef } from '../../domain/workspace/types';
 import { MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT } from '../../feature/windows/events';
-import type { StoreCore } from './core';
+import type { KeptPlainList, StoreCore } from './core';
 import { plainLoader, refresh, searchLoader, singleEntityLoader } from './loading';
 import type { NotesSearchOptions, NotesView } from './types';
 import { installWorkspace } from './workspaceInstall';
@@ -17,6 +17,8 @@ function leaveSingleMode(core: StoreCore): void {
 export function setView(core: StoreCore, view: NotesView): Promise<void> {
   leaveSingleMode(core);
   core.searchActive = false;
+  core.keptPlainList = null;
+  core.showsPlainList = true;
   core.loader = plainLoader(core, view);
   if (view !== core.state.view) core.set({ view, notes: [], scopeAll: false });
   return refresh(core);
@@ -53,13 +55,38 @@ export function setSearchQuery(
   const { chips, dates } = narrows(options);
   const archiveScope = options.includeArchive === true;
   const plain = !text && !chips && !dates && options.sortOverride == null && !archiveScope;
-  core.searchActive = !plain && (text || chips || dates || archiveScope);
-  core.loader = plain ? plainLoader(core, view) : searchLoader(core, view, queryText, exactMatch, options);
+  if (plain) {
+    core.searchActive = false;
+    core.showsPlainList = true;
+    core.loader = plainLoader(core, view, takeKeptPlainList(core, view));
+  } else {
+    keepPlainList(core);
+    core.searchActive = text || chips || dates || archiveScope;
+    core.showsPlainList = false;
+    core.loader = searchLoader(core, view, queryText, exactMatch, options);
+  }
   return refresh(core);
+}
+
+/** A search begins: the plain list shown now is kept for its end (the windows place's follows the open notes, not the data). */
+function keepPlainList(core: StoreCore): void {
+  if (core.keptPlainList !== null || !core.showsPlainList) return;
+  const { view, notes, segmentCounts, isLoading } = core.state;
+  if (isLoading || view === 'windows' || !core.idle || core.placing > 0) return;
+  core.keptPlainList = { view, notes, segmentCounts, dataVersion: core.dataVersion };
+}
+
+/** The kept plain list of the view, when nothing changed since it was shown; either way it is dropped. */
+function takeKeptPlainList(core: StoreCore, view: NotesView): KeptPlainList | null {
+  const kept = core.keptPlainList;
+  core.keptPlainList = null;
+  return kept !== null && kept.view === view && kept.dataVersion === core.dataVersion ? kept : null;
 }
 
 /** A satellite page's store: one group "g-sat" holding the entity, the list reading it by id. */
 export function openSingleEntity(core: StoreCore, ref: TabRef): Promise<void> {
+  core.keptPlainList = null;
+  core.showsPlainList = false;
   core.singleMode = true;
   core.singleRef = ref;
   core.adapter
