@@ -86,17 +86,35 @@ export async function refreshTitlesOf(core: StoreCore, ids: readonly string[]): 
   const fresh = await liveNoteTitlesByIds(core.adapter, ids);
   const asked = new Set(ids);
   const freshById = new Map(fresh.map((entry) => [entry.id, entry] as const));
+  // One pass over every title, the unchanged entries kept as they are (the list holds every live
+  // note, and this runs after each save).
+  let changed = false;
+  let graphChanged = false;
   const next: NoteTitle[] = [];
   for (const entry of core.state.noteTitles) {
-    if (!asked.has(entry.id)) next.push(entry);
-    else {
-      const row = freshById.get(entry.id);
-      if (row !== undefined) {
-        next.push(row);
-        freshById.delete(entry.id);
-      }
+    if (!asked.has(entry.id)) {
+      next.push(entry);
+      continue;
+    }
+    const row = freshById.get(entry.id);
+    freshById.delete(entry.id);
+    if (row === undefined) {
+      changed = graphChanged = true;
+    } else if (sameNoteTitle(entry, row)) {
+      next.push(entry);
+    } else {
+      next.push(row);
+      changed = true;
+      if (row.title !== entry.title) graphChanged = true;
     }
   }
-  next.push(...freshById.values());
-  installTitles(core, next);
+  for (const row of freshById.values()) {
+    next.push(row);
+    changed = graphChanged = true;
+  }
+  if (!changed) return;
+  core.set({
+    noteTitles: next,
+    ...(graphChanged ? { linkGraphVersion: core.state.linkGraphVersion + 1 } : {}),
+  });
 }

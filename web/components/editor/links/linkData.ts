@@ -18,7 +18,7 @@ interface LinkTag {
 }
 
 export interface LinkData {
-  /** Every live note (the list object changes only when some title changed). */
+  /** Every live note (a new list object whenever a title or a change time changed). */
   readonly noteTitles: readonly LinkNoteTitle[];
   readonly tags: readonly LinkTag[];
   /** Stored link title (canonical form) to target note id, for the note's resolved links. */

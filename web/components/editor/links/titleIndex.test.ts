@@ -1,0 +1,89 @@
+// The title index against a plain reading of the list, over a long run of lists as the store makes
+// them (entries replaced in place, notes appended, notes gone, another list between), so that an
+// index patched from the last one always says what a new one would.
+
+import { describe, expect, it } from 'vitest';
+import { newestNoteId } from '../../../domain/markdown';
+import type { LinkNoteTitle } from './linkData';
+import { titleIndexOf } from './titleIndex';
+
+/** What the index must say of a list, read plainly. */
+function expected(titles: readonly LinkNoteTitle[]) {
+  const byTitle = new Map<string, LinkNoteTitle[]>();
+  for (const note of titles) if (note.title !== null) byTitle.set(note.title, [...(byTitle.get(note.title) ?? []), note]);
+  const sorted = <V>(entries: Iterable<[string, V]>) => [...entries].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
+  return {
+    newestByTitle: sorted([...byTitle].map(([title, notes]) => [title, newestNoteId(notes)] as [string, string | null])),
+    titleById: sorted(titles.map((note) => [note.id, note.title] as [string, string | null])),
+    countByTitle: sorted([...byTitle].map(([title, notes]) => [title, notes.length] as [string, number])),
+    linkable: titles
+      .filter((note) => note.title !== null && !note.title.includes('[') && !note.title.includes(']'))
+      .map((note) => [note.id, note.title, note.title!.toLowerCase()]),
+  };
+}
+
+function shown(titles: readonly LinkNoteTitle[]) {
+  const index = titleIndexOf(titles);
+  const sorted = <V>(map: ReadonlyMap<string, V>) => [...map].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
+  return {
+    newestByTitle: sorted(index.newestByTitle),
+    titleById: sorted(index.titleById),
+    countByTitle: sorted(index.countByTitle),
+    linkable: index.linkable.map((entry) => [entry.note.id, entry.title, entry.lower]),
+  };
+}
+
+/** A small deterministic random source. */
+function randomSource(seed: number) {
+  let state = seed;
+  return (below: number) => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return state % below;
+  };
+}
+
+// Few titles, so that notes share them; brackets and missing titles among them.
+const TITLES = ['Alpha', 'Beta', 'Gamma', 'Ünïcode', '[[Bracketed]]', 'Half]', null, 'Delta', 'alpha'];
+
+describe('the title index', () => {
+  it('patched from list to list says what a plain reading of each list says', () => {
+    const random = randomSource(7);
+    let clock = 1;
+    const note = (id: string): LinkNoteTitle => ({
+      id,
+      title: TITLES[random(TITLES.length)] ?? null,
+      createdAt: 1,
+      updatedAt: (clock += 1),
+    });
+    let next = 0;
+    let titles: readonly LinkNoteTitle[] = Array.from({ length: 200 }, () => note(`n${(next += 1)}`));
+    expect(shown(titles)).toEqual(expected(titles));
+    for (let step = 0; step < 300; step += 1) {
+      const kind = random(10);
+      const copy = [...titles];
+      if (kind < 6) {
+        // A save: a few entries replaced in place (title kept or changed, time moved on).
+        for (let k = random(3) + 1; k > 0; k -= 1) {
+          const at = random(copy.length);
+          const old = copy[at]!;
+          copy[at] = random(2) === 0 ? { ...old, updatedAt: (clock += 1) } : note(old.id);
+        }
+      } else if (kind < 8) {
+        for (let k = random(3) + 1; k > 0; k -= 1) copy.push(note(`n${(next += 1)}`));
+      } else if (kind < 9) {
+        copy.splice(random(copy.length), 1);
+      } else {
+        // Another store's list in between.
+        const other = Array.from({ length: 5 }, () => note(`other${(next += 1)}`));
+        expect(shown(other)).toEqual(expected(other));
+      }
+      titles = copy;
+      expect(shown(titles)).toEqual(expected(titles));
+    }
+  });
+
+  it('answers the same index for the same list', () => {
+    const titles: LinkNoteTitle[] = [{ id: 'a', title: 'A', createdAt: 1, updatedAt: 1 }];
+    expect(titleIndexOf(titles)).toBe(titleIndexOf(titles));
+  });
+});
