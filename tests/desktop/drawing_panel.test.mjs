@@ -9,6 +9,7 @@ import path from 'node:path';
 import { randomUUID } from 'node:crypto';
 import { App, makeHome } from './lib/app.mjs';
 import { sleep, waitUntil } from './lib/wait.mjs';
+import { searchWindows } from './lib/xsearch.mjs';
 
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' });
 const panel = (id) => `[data-drawing-panel="${id}"]`;
@@ -61,7 +62,7 @@ async function enterEditMode(app, id) {
 
 // Where the page's (0, 0) is on the screen: the pointer goes to a known spot and the page says where it saw it.
 async function pageOrigin(app) {
-  const [xid] = xdotool('search', '--onlyvisible', '--name', '^Kelpa$').trim().split('\n');
+  const [xid] = searchWindows(['--onlyvisible', '--name', '^Kelpa$']);
   xdotool('windowactivate', '--sync', xid);
   const geometry = Object.fromEntries(
     xdotool('getwindowgeometry', '--shell', xid)
@@ -156,7 +157,7 @@ test('a killed program leaves the draft; the next open recovers it with the noti
     // Ctrl+S on the canvas saves the drawing and removes its draft file.
     await enterEditMode(app, id);
     await app.session.click(await app.session.find(`${panel(id)} svg[data-tool]`));
-    const [xid] = xdotool('search', '--onlyvisible', '--name', '^Kelpa$').trim().split('\n');
+    const [xid] = searchWindows(['--onlyvisible', '--name', '^Kelpa$']);
     xdotool('windowactivate', '--sync', xid);
     xdotool('key', '--clearmodifiers', 'ctrl+s');
     await waitUntil(async () => (await savedAnnotations(app, id)).length === 1, 'the saved rectangle');

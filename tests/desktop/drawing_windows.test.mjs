@@ -12,6 +12,7 @@ import { descendants } from './lib/processes.mjs';
 import { afterRender, HANG_MS, waitUntil } from './lib/wait.mjs';
 import { listenTo, takeEvents } from './lib/events.mjs';
 import { sql, select } from './lib/sql.mjs';
+import { searchWindows } from './lib/xsearch.mjs';
 
 const RECOVERED_TITLE = 'Восстановлены несохранённые правки';
 
@@ -41,7 +42,7 @@ async function element(app, selector, timeoutMs = HANG_MS) {
 // where it saw it.
 async function pageOrigin(app, title) {
   // The newest such window: the one of this run.
-  const xid = xdotool('search', '--onlyvisible', '--name', `^${title}$`).trim().split('\n').at(-1);
+  const xid = searchWindows(['--onlyvisible', '--name', `^${title}$`]).at(-1);
   xdotool('windowactivate', '--sync', xid);
   const geometry = Object.fromEntries(
     xdotool('getwindowgeometry', '--shell', xid)
@@ -244,7 +245,7 @@ test('quitting with a dirty drawing window asks once; "Discard all" deletes its 
     const program = descendants(app.driver.pid).find((p) => p.comm === 'kelpa');
     assert.ok(program, 'the program runs');
     const processes = [program, ...descendants(program.pid)].map((p) => p.pid);
-    const mainX = xdotool('search', '--onlyvisible', '--name', '^Kelpa$').trim().split('\n').at(-1);
+    const mainX = searchWindows(['--onlyvisible', '--name', '^Kelpa$']).at(-1);
     xdotool('windowactivate', '--sync', mainX, 'key', '--clearmodifiers', 'alt+F4');
 
     await element(app, '[data-drawing-close-dialog=exit]');

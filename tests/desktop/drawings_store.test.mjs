@@ -11,6 +11,7 @@ import { App } from './lib/app.mjs';
 import { descendants } from './lib/processes.mjs';
 import { waitUntil as waitFor } from './lib/wait.mjs';
 import { sql, select } from './lib/sql.mjs';
+import { searchWindows } from './lib/xsearch.mjs';
 
 // The element reference a script answered, as the WebDriver commands take it.
 const ref = (value) => Object.values(value)[0];
@@ -167,7 +168,7 @@ test('quitting with an unsaved drawing asks; "Save all" saves it, deletes its dr
     const program = descendants(first.driver.pid).find((p) => p.comm === 'kelpa');
     assert.ok(program, 'the program runs');
     const processes = [program, ...descendants(program.pid)].map((p) => p.pid);
-    const mainX = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Kelpa$'], { encoding: 'utf8' }).trim().split('\n').at(-1);
+    const mainX = searchWindows(['--onlyvisible', '--name', '^Kelpa$']).at(-1);
     execFileSync('xdotool', ['windowactivate', '--sync', mainX, 'key', '--clearmodifiers', 'alt+F4']);
 
     await first.session.waitFor("return document.querySelector('[data-drawing-close-dialog=exit]')");

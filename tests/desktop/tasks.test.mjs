@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { App, makeHome } from './lib/app.mjs';
 import { waitUntil } from './lib/wait.mjs';
+import { searchWindows } from './lib/xsearch.mjs';
 
 async function taskRows(app) {
   const db = (await app.invoke('get_db_url')).value;
@@ -12,8 +13,7 @@ async function taskRows(app) {
 }
 
 function mainWindow() {
-  const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Kelpa$'], { encoding: 'utf8' }).trim().split('\n');
-  return ids[ids.length - 1];
+  return searchWindows(['--onlyvisible', '--name', '^Kelpa$']).at(-1);
 }
 
 describe('tasks', () => {
@@ -41,14 +41,7 @@ describe('tasks', () => {
       await waitUntil(() => first.session.execute("return !!document.querySelector('[data-note-tasks] [data-pending=done]')"), 'the pending mark');
       assert.deepEqual(await taskRows(first), [{ body: 'Pack the tent', t_is_done: 0, is_deleted: 0 }], 'not committed before the close');
       execFileSync('xdotool', ['windowactivate', '--sync', mainWindow(), 'key', '--clearmodifiers', 'alt+F4']);
-      await waitUntil(() => {
-        try {
-          execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Kelpa$']);
-          return false;
-        } catch {
-          return true;
-        }
-      }, 'the main window to go');
+      await waitUntil(() => searchWindows(['--onlyvisible', '--name', '^Kelpa$']).length === 0, 'the main window to go');
     } finally {
       await first.stop().catch(() => {});
     }

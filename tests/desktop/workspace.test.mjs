@@ -9,6 +9,7 @@ import path from 'node:path';
 import { App, makeHome } from './lib/app.mjs';
 import { finished, launch, secondLaunch } from './lib/launch.mjs';
 import { waitUntil } from './lib/wait.mjs';
+import { searchWindows } from './lib/xsearch.mjs';
 
 async function withApp(options, body) {
   const app = await App.start(options);
@@ -23,7 +24,7 @@ async function withApp(options, body) {
 // The visible X windows named exactly `title`.
 function xWindows(title) {
   try {
-    return execFileSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], { encoding: 'utf8' }).trim().split('\n').filter(Boolean);
+    return searchWindows(['--onlyvisible', '--name', `^${title}$`]);
   } catch {
     return [];
   }

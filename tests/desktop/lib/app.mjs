@@ -8,6 +8,7 @@ import path from 'node:path';
 import { homeEnv } from './launch.mjs';
 import { HANG_MS } from './wait.mjs';
 import { Session } from './webdriver.mjs';
+import { searchWindows } from './xsearch.mjs';
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -148,10 +149,7 @@ export class App {
 
   // The X window of this program whose title is `title`, with its geometry and hints.
   xWindow(title = 'Kelpa') {
-    const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], { encoding: 'utf8' })
-      .trim()
-      .split('\n')
-      .filter(Boolean);
+    const ids = searchWindows(['--onlyvisible', '--name', `^${title}$`]);
     if (ids.length === 0) throw new Error(`no visible window named ${title}`);
     const id = ids[ids.length - 1];
     const info = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
@@ -167,9 +165,24 @@ export class App {
   }
 
   async stop() {
-    await this.session?.delete();
-    this.driver.kill('SIGTERM');
-    await new Promise((r) => (this.driver.exitCode !== null ? r() : this.driver.once('exit', r)));
+    try {
+      await this.session?.delete();
+    } catch (err) {
+      // The session was gone: the driver lost the program ("page crash or hang"). What the program
+      // printed last says why; the driver is stopped all the same, or the test file never ends.
+      let running;
+      try {
+        running = `the program still runs (pid ${this.programPid()})`;
+      } catch {
+        running = 'the program has ended';
+      }
+      console.error(`the WebDriver session could not be ended (${err.message}); ${running}; its output ended with:`);
+      console.error(`stdout: ${this.stdout.slice(-4000)}\nstderr: ${this.stderr.slice(-4000)}`);
+      throw err;
+    } finally {
+      this.driver.kill('SIGTERM');
+      await new Promise((r) => (this.driver.exitCode !== null ? r() : this.driver.once('exit', r)));
+    }
   }
 
   cleanup() {

@@ -10,6 +10,7 @@ import { secondLaunch } from './launch.mjs';
 import { pixelAt } from './png.mjs';
 import { paintPattern, patternPixel } from './screen.mjs';
 import { HANG_MS, waitUntil } from './wait.mjs';
+import { searchWindows } from './xsearch.mjs';
 
 // Xvfb's screen is 1600x1000 (run.sh), one monitor at (0, 0) and scale 1: overlay pixels are frame
 // pixels are screen pixels. The pattern sits in the bottom-right corner, clear of the main window.
@@ -41,8 +42,7 @@ export const xdotool = (...args) => execFileSync('xdotool', args.map(String), { 
 export const until = (what, check, timeoutMs = HANG_MS) => waitUntil(check, what, timeoutMs);
 
 export function visibleWindows(title) {
-  const r = spawnSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], { encoding: 'utf8', env: xenv() });
-  return r.stdout.trim().split('\n').filter(Boolean);
+  return searchWindows(['--onlyvisible', '--name', `^${title}$`], { env: xenv() });
 }
 export const mainVisible = () => visibleWindows('Kelpa').length > 0;
 

@@ -3,6 +3,7 @@
 import { execFileSync, spawn } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { HANG_MS } from './wait.mjs';
+import { searchWindows } from './xsearch.mjs';
 
 export function homeEnv(home, extra = {}) {
   const env = {
@@ -81,7 +82,7 @@ function stillRunning(run) {
     lines.push('no stacks (gdb is missing or could not attach)');
   }
   try {
-    const ids = execFileSync('xdotool', ['search', '--pid', String(pid), '--name', '.*'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim().split('\n').filter(Boolean);
+    const ids = searchWindows(['--pid', pid, '--name', '.*']);
     for (const id of ids) {
       const state = /Map State:\s+(\S+)/.exec(execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' }))?.[1];
       lines.push(`window ${id} "${execFileSync('xdotool', ['getwindowname', id], { encoding: 'utf8' }).trim()}" ${state}`);

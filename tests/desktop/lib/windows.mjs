@@ -1,10 +1,10 @@
 // What the desktop checks of windows and launches share: polling a host command, the files of a
 // test home, the X windows on the screen, and a note window opened from the current page.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { HANG_MS, sleep, waitUntil } from './wait.mjs';
+import { searchWindows } from './xsearch.mjs';
 
 // Polls a host command from the current page until its value satisfies `check`.
 export async function until(app, cmd, args, check, what = cmd, timeoutMs = HANG_MS) {
@@ -39,21 +39,14 @@ export function readState(home) {
 
 // The X window id of the visible window titled `title`.
 export function xid(title) {
-  const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], { encoding: 'utf8' })
-    .trim()
-    .split('\n')
-    .filter(Boolean);
+  const ids = searchWindows(['--onlyvisible', '--name', `^${title}$`]);
   if (ids.length !== 1) throw new Error(`expected one visible window named ${title}, found ${ids.length}`);
   return ids[0];
 }
 
 // The ids of the visible X windows.
 export function visibleWindows() {
-  try {
-    return execFileSync('xdotool', ['search', '--onlyvisible', '--name', '.'], { encoding: 'utf8' }).trim().split('\n');
-  } catch {
-    return []; // xdotool exits with 1 when nothing matches
-  }
+  return searchWindows(['--onlyvisible', '--name', '.']);
 }
 
 // Opens a note window from the current page and answers its WebDriver handle, its page loaded.

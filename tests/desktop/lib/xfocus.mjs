@@ -3,6 +3,7 @@
 // go elsewhere.
 import { spawnSync } from 'node:child_process';
 import { waitUntil } from './wait.mjs';
+import { searchWindows } from './xsearch.mjs';
 
 const xdotool = (...args) => {
   const r = spawnSync('xdotool', args.map(String), { encoding: 'utf8' });
@@ -33,5 +34,5 @@ export function waitForFocusedWindow(others, what, timeoutMs) {
 
 /** The ids of the visible windows whose title matches `pattern` (every one by default). */
 export function visibleWindows(pattern = '') {
-  return (xdotool('search', '--onlyvisible', '--name', pattern) ?? '').split('\n').filter(Boolean);
+  return searchWindows(['--onlyvisible', '--name', pattern]);
 }
