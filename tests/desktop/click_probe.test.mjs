@@ -14,16 +14,10 @@ import {
 import path from "node:path";
 import { App, makeHome } from "./lib/app.mjs";
 import { sleep, waitUntil } from "./lib/wait.mjs";
+import { searchWindows } from "./lib/xsearch.mjs";
 
 function mainWindow() {
-  const ids = execFileSync(
-    "xdotool",
-    ["search", "--onlyvisible", "--name", "^Kelpa$"],
-    { encoding: "utf8" },
-  )
-    .trim()
-    .split("\n");
-  return ids[ids.length - 1];
+  return searchWindows(["--onlyvisible", "--name", "^Kelpa$"]).at(-1);
 }
 
 const probeState = (app) =>
@@ -204,9 +198,14 @@ test("Ctrl+Alt+Shift+P records a click in order into a rotated probe file, and t
           state.path,
           "the path stays after switching off",
         );
-        const written = records(state.path);
+        // The switch goes off at once; its last record reaches the file with the write after it.
+        const written = await waitUntil(() => {
+          // A record being appended is read once it is whole.
+          if (!readFileSync(state.path, "utf8").endsWith("\n")) return false;
+          const lines = records(state.path);
+          return lines.at(-1)?.e === "session-stop" && lines;
+        }, "the session-stop record");
         assert.equal(written[0].e, "session-start");
-        assert.equal(written[written.length - 1].e, "session-stop");
         assert.equal(
           await app.session.execute(
             "return localStorage.getItem('kelpa:click-probe')",
