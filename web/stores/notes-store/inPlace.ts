@@ -55,16 +55,31 @@ function joiningIndex(notes: readonly NoteRecord[], record: NoteRecord): number 
   return index < 0 ? notes.length : index;
 }
 
+/**
+ * Where a note stands in the list. A save looks up one note in a list of any length: a scan
+ * answers that at once, where a map of the whole list would be built for every save.
+ */
+function listIndex(listed: readonly NoteRecord[], lookups: number): (id: string) => number | undefined {
+  if (lookups <= 8) {
+    return (id) => {
+      const index = listed.findIndex((note) => note.id === id);
+      return index < 0 ? undefined : index;
+    };
+  }
+  const at = new Map(listed.map((note, index) => [note.id, index] as const));
+  return (id) => at.get(id);
+}
+
 /** The list with the fresh records in place, or null when a whole read is needed. */
 function placed(view: NotesView, listed: readonly NoteRecord[], ids: readonly string[], fresh: ReadonlyMap<string, NoteRecord>) {
   let notes = [...listed];
   const changed: NoteRecord[] = [];
   const left = new Set<string>();
   const joining: NoteRecord[] = [];
-  const at = new Map(listed.map((note, index) => [note.id, index] as const));
+  const indexOf = listIndex(listed, ids.length);
   for (const id of new Set(ids)) {
     const record = fresh.get(id);
-    const index = at.get(id);
+    const index = indexOf(id);
     const current = index === undefined ? undefined : listed[index];
     if (current === undefined || index === undefined) {
       // Not listed: it stays out, or joins the notes place.
