@@ -40,11 +40,6 @@ async function afterChanges(core: StoreCore, changes: ChangeSet): Promise<void> 
   await refreshAfterWrite(core, changedIds(changes));
 }
 
-/** After a change of one note: its record in place when the list allows it. */
-async function afterChangeOfOne(core: StoreCore, changes: ChangeSet): Promise<void> {
-  await refreshInPlace(core, changedIds(changes));
-}
-
 export async function createNote(core: StoreCore, input: CreateNoteInput): Promise<NoteRecord> {
   await afterBulkWrites(core);
   const note = await createNoteRow(core.adapter, core.deviceId, input.content, input.contentType, input.color);
@@ -71,11 +66,11 @@ export async function createNoteInGroup(core: StoreCore, groupId: string): Promi
 }
 
 export async function setPinned(core: StoreCore, id: string, pinned: boolean): Promise<void> {
-  await afterChangeOfOne(core, await setNotePinned(core.adapter, core.deviceId, id, pinned));
+  await refreshInPlace(core, changedIds(await setNotePinned(core.adapter, core.deviceId, id, pinned)));
 }
 
 export async function setArchived(core: StoreCore, id: string, archived: boolean): Promise<void> {
-  await afterChangeOfOne(core, await setNoteArchived(core.adapter, core.deviceId, id, archived));
+  await refreshInPlace(core, changedIds(await setNoteArchived(core.adapter, core.deviceId, id, archived)));
 }
 
 export async function setColor(core: StoreCore, id: string, color: ColorKey): Promise<void> {
@@ -85,11 +80,11 @@ export async function setColor(core: StoreCore, id: string, color: ColorKey): Pr
 
 export async function softDelete(core: StoreCore, id: string): Promise<void> {
   await flushContentUpdate(core, id);
-  await afterChangeOfOne(core, await softDeleteNote(core.adapter, core.deviceId, id));
+  await refreshInPlace(core, changedIds(await softDeleteNote(core.adapter, core.deviceId, id)));
 }
 
 export async function restore(core: StoreCore, id: string): Promise<void> {
-  await afterChangeOfOne(core, await restoreNote(core.adapter, core.deviceId, id));
+  await refreshInPlace(core, changedIds(await restoreNote(core.adapter, core.deviceId, id)));
 }
 
 export async function reorderNote(core: StoreCore, id: string, beforeId: string | null, afterId: string | null): Promise<void> {
