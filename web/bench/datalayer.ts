@@ -17,7 +17,16 @@ import * as os from 'node:os';
 import * as path from 'node:path';
 import { backupDatabaseDaily } from '../domain/backup';
 import { purgeEntities, purgeTrash } from '../domain/purge';
-import { baseScope, buildSearchRequest, countNotesByPlace, orderClause, queryShape, searchNotes } from '../domain/search';
+import {
+  baseScope,
+  buildSearchRequest,
+  countNotesByPlace,
+  orderClause,
+  queryShape,
+  searchNoteRecords,
+  searchNoteSnippets,
+  searchNotes,
+} from '../domain/search';
 import { createNote, listLiveNotes, softDeleteNotes, updateNoteContent } from '../feature/notes-crud';
 import { createTask, listTasks } from '../feature/tasks-domain';
 import { startSqlHost, type HostAdapter, type SqlHost } from '../test/sqlhost';
@@ -97,6 +106,22 @@ async function measureAt(host: SqlHost, db: HostAdapter, notes: number, ids: str
   figures.push(await measure(`search, rare term "${RARE_WORDS[1]}"`, notes, 30, () => searchNotes(db, search(RARE_WORDS[1] as string))));
   figures.push(await measure('search, common term "проект"', notes, 10, () => searchNotes(db, search('проект'))));
   figures.push(await measure('search, two letters "ёж"', notes, 10, () => searchNotes(db, search('ёж'))));
+  // What the notes store reads of a whole result: bare records, and the snippets of a screen of cards by id.
+  figures.push(
+    await measure('whole result as bare records, common term "проект"', notes, 10, () => searchNoteRecords(db, search('проект'))),
+  );
+  figures.push(await measure('whole result as bare records, two letters "ёж"', notes, 10, () => searchNoteRecords(db, search('ёж'))));
+  const screenOf = async (term: string) => (await searchNoteRecords(db, search(term))).slice(500, 530).map((r) => r.id);
+  const commonScreen = await screenOf('проект');
+  const shortScreen = await screenOf('ёж');
+  figures.push(
+    await measure('snippets of 30 cards by id, common term "проект"', notes, 10, () =>
+      searchNoteSnippets(db, search('проект'), commonScreen),
+    ),
+  );
+  figures.push(
+    await measure('snippets of 30 cards by id, two letters "ёж"', notes, 10, () => searchNoteSnippets(db, search('ёж'), shortScreen)),
+  );
   // The first screen of the same search, as the notes store asks it before the whole result,
   // beside the bare floor: the first page's worth of matches in table order, unsorted.
   const twoLetters = search('ёж');

@@ -1,5 +1,5 @@
 // What a card or row shows of a note's text: the body after the title line, and the search
-// snippet with the title line cut off.
+// snippet with the title line cut off (the store cuts it when the snippet is read).
 
 import { plainRuns, plainText } from '../markdown';
 import type { SnippetPart } from '../search';
@@ -25,13 +25,11 @@ export function cardBodyText(body: string | null, emptyText: string): string {
 }
 
 /**
- * The body snippet as a card or row shows it: the title line cut off (below) and the markup
- * taken out, the matches staying on their characters; null when no matched text remains.
+ * A body snippet (its title line already cut off, `trimmedBodySnippet`) as a card or row shows it:
+ * the markup taken out, the matches staying on their characters; null when no matched text remains.
  */
-export function plainBodySnippet(parts: readonly SnippetPart[], content: string): SnippetPart[] | null {
-  const trimmed = trimmedBodySnippet(parts, content);
-  if (trimmed === null) return null;
-  const plain = plainRuns(trimmed);
+export function plainSnippet(parts: readonly SnippetPart[]): SnippetPart[] | null {
+  const plain = plainRuns(parts);
   return plain.some((p) => p.matched && p.text !== '') ? plain : null;
 }
 

@@ -4,6 +4,8 @@ import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
   countNotesByPlace,
   countNotesStatement,
+  searchNoteRecords,
+  searchNoteSnippets,
   searchNotes,
   searchNotesStatement,
   searchScopeQuery,
@@ -64,6 +66,31 @@ describe('searchNotes over text', () => {
 
   const find = async (queryText: string, fields: Partial<SearchRequest> = {}) =>
     searchNotes(adapter, { view: 'notes', queryText, ...fields });
+
+  it.each([
+    ['a word of the full-text index', 'hello', {}],
+    ['a short word', 'ёж', {}],
+    ['a hit beyond the carried text', 'zq', {}],
+    ['a title hit', 'qz memo', {}],
+    ['title only', 'hello', { titleOnly: true }],
+  ] as const)('bare records and snippets by id agree with the whole search: %s', async (_label, queryText, fields) => {
+    const request: SearchRequest = { view: 'notes', queryText, ...fields };
+    const whole = await searchNotes(adapter, request);
+    expect(whole.length).toBeGreaterThan(0);
+    const records = await searchNoteRecords(adapter, request);
+    expect(records.map((r) => r.id)).toEqual(ids(whole));
+    expect(records.every((r) => !('snippetParts' in r) && (r.contentIsWhole || r.content === ''))).toBe(true);
+    const snippets = await searchNoteSnippets(adapter, request, [...ids(whole)].reverse().concat('plain'));
+    expect(ids(snippets).sort()).toEqual(ids(whole).sort());
+    for (const result of whole) {
+      const one = byId(snippets, result.id);
+      expect([one.snippetParts, one.titleSnippetParts, one.content]).toEqual([
+        result.snippetParts,
+        result.titleSnippetParts,
+        result.content,
+      ]);
+    }
+  });
 
   it.each([
     // е/ё and case, Russian and English
@@ -266,6 +293,8 @@ describe('searchNotes by place and order', () => {
     ],
   ] as const)('%s', async (_label, request, expected) => {
     expect(ids(await searchNotes(adapter, request as SearchRequest))).toEqual(expected);
+    expect((await searchNoteRecords(adapter, request as SearchRequest)).map((r) => r.id)).toEqual(expected);
+    expect(ids(await searchNoteSnippets(adapter, request as SearchRequest, [...expected].reverse())).sort()).toEqual([...expected].sort());
   });
 
   it('orders a full-text search by relevance', async () => {

@@ -4,6 +4,7 @@
 // patterns are used only for shorter words. A failing statement rejects with the database's error.
 
 import type { SelectOptions, SqlStatements, SqlValue } from '../../platform/adapter/types';
+import { IDS_IN_PARAM, idsParam } from '../db/syncedRows';
 import { toNoteRecord, type NoteRecord } from '../notes/noteRecord';
 import { untouchedEmptyNote } from '../notes/untouchedEmptyNote';
 import {
@@ -47,13 +48,19 @@ export interface Statement {
   readonly params: SqlValue[];
 }
 
-/** The notes list columns on the alias "n" (the full-text table has columns of the same names). */
-const SEARCH_LIST_COLUMNS =
+/** The record columns on the alias "n" (the full-text table has columns of the same names). */
+const SEARCH_RECORD_COLUMNS =
   'n.id AS id, n.title AS title, n.content_type AS content_type, n.color AS color, n.is_pinned AS is_pinned, ' +
   'n.is_archived AS is_archived, n.is_deleted AS is_deleted, n.created_at AS created_at, n.updated_at AS updated_at, ' +
   'n.deleted_at AS deleted_at, n.device_id AS device_id, n.local_seq AS local_seq, ' +
   'n.is_conflict_copy AS is_conflict_copy, n.conflict_of_id AS conflict_of_note_id, n.position AS position, ' +
-  "substr(n.body, 1, 600) AS content, n.body IN ('', char(10)) AS content_is_whole";
+  "n.body IN ('', char(10)) AS content_is_whole";
+
+/** With the first 600 characters of the body, which the snippets of short words are cut from. */
+const SEARCH_LIST_COLUMNS = `${SEARCH_RECORD_COLUMNS}, substr(n.body, 1, 600) AS content`;
+
+/** As a list read carries them: no text but an empty body. */
+const SEARCH_BARE_COLUMNS = `${SEARCH_RECORD_COLUMNS}, CASE WHEN n.body IN ('', char(10)) THEN n.body ELSE '' END AS content`;
 
 const SNIPPET_COLUMNS =
   `snippet(${NOTE_FTS_TABLE}, 1, ?, ?, '${SNIPPET_ELLIPSIS}', ${SNIPPET_TOKENS}) AS title_snippet, ` +
@@ -73,6 +80,14 @@ const COUNT_SCOPE: ScopeClause = { sql: COUNT_BASE.sql + NOT_UNTOUCHED_EMPTY, pa
  */
 const FIRST_PAGE_PREFIX_PER_NOTE = 16;
 
+/** What a search statement reads besides the order: records with what their snippets are made of, or bare records. */
+export interface SearchStatementShape {
+  /** "snippets" (the default): the first 600 characters and the full-text snippets; "records": neither. */
+  readonly columns?: 'snippets' | 'records';
+  /** Only these notes (the cards that show), in no particular order. */
+  readonly ids?: readonly string[];
+}
+
 /**
  * The statement of `searchNotes`, or null when the request can find nothing (no windowed ids).
  * `prefixRows` sets how many notes in order the first page of a short-word search tries first
@@ -82,6 +97,7 @@ export function searchNotesStatement(
   request: SearchRequest,
   text: TextCondition = textCondition(request),
   prefixRows?: number,
+  form: SearchStatementShape = {},
 ): Statement | null {
   checkSearchRequest(request);
   const base = baseScope(request);
@@ -89,21 +105,25 @@ export function searchNotesStatement(
   const shape = queryShape(request, base, text);
   const order = orderClause(request, shape.mode);
   const limited = request.limit !== undefined && request.limit !== null;
-  if (limited && shape.mode === 'like' && pinnedFirst(request)) {
+  const bare = form.columns === 'records';
+  if (limited && shape.mode === 'like' && pinnedFirst(request) && form.ids === undefined && !bare) {
     const limit = request.limit as number;
     return likeFirstPageStatement(request, base, text, order, limit, prefixRows ?? limit * FIRST_PAGE_PREFIX_PER_NOTE);
   }
   const limit = limited ? ' LIMIT ?' : '';
   const limitParams: SqlValue[] = limited ? [request.limit as number] : [];
-  if (shape.mode === 'match') {
+  const idsSql = form.ids === undefined ? '' : ` AND n.id IN ${IDS_IN_PARAM}`;
+  const idsParams: SqlValue[] = form.ids === undefined ? [] : [idsParam(form.ids)];
+  const where = `${shape.where}${idsSql}`;
+  if (shape.mode === 'match' && !bare) {
     return {
-      sql: `SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}${limit}`,
-      params: [...SNIPPET_PARAMS, ...shape.params, ...limitParams],
+      sql: `SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${where} ORDER BY ${order}${limit}`,
+      params: [...SNIPPET_PARAMS, ...shape.params, ...idsParams, ...limitParams],
     };
   }
   return {
-    sql: `SELECT ${SEARCH_LIST_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}${limit}`,
-    params: [...shape.params, ...limitParams],
+    sql: `SELECT ${bare ? SEARCH_BARE_COLUMNS : SEARCH_LIST_COLUMNS} FROM ${shape.from} WHERE ${where} ORDER BY ${order}${limit}`,
+    params: [...shape.params, ...idsParams, ...limitParams],
   };
 }
 
@@ -206,8 +226,42 @@ function matchSnippets(record: NoteRecord, titleSnippet: unknown, contentSnippet
   return hasMatchedPart(titleParts) ? { ...result, titleSnippetParts: titleParts } : result;
 }
 
+/** The results in the "windows" order (the order of the windowed ids) unless the request orders them otherwise. */
+function inWindowsOrder<T extends NoteRecord>(request: SearchRequest, mode: TextCondition['mode'], results: T[]): T[] {
+  if (request.view !== 'windows' || overrideActive(request, mode)) return results;
+  const rank = new Map(windowedIds(request).map((id, index) => [id, index] as const));
+  const last = rank.size;
+  return results
+    .map((result, index) => ({ result, index }))
+    .sort((a, b) => (rank.get(a.result.id) ?? last) - (rank.get(b.result.id) ?? last) || a.index - b.index)
+    .map(({ result }) => result);
+}
+
+/** Reads a statement of records with their snippets. */
+async function readWithSnippets(
+  adapter: SqlStatements,
+  request: SearchRequest,
+  text: TextCondition,
+  statement: Statement,
+  options: SelectOptions,
+): Promise<NoteSearchResult[]> {
+  const rows = await adapter.select(statement.sql, statement.params, options);
+  const titleOnly = request.titleOnly === true;
+  if (text.mode === 'match') {
+    return rows.map((row) => matchSnippets(toNoteRecord(row), row['title_snippet'], row['content_snippet'], titleOnly));
+  }
+  if (text.mode === 'like') {
+    const hitWords = [...new Set(text.likeWords.flatMap((word) => expandWord(word)))];
+    return rows.map((row) => likeSnippets(toNoteRecord(row), hitWords, titleOnly));
+  }
+  return rows.map((row) => ({ ...toNoteRecord(row), snippetParts: [] }));
+}
+
 /**
- * The notes of the request's view that meet its text and chip conditions, in the request's order.
+ * The notes of the request's view that meet its text and chip conditions, in the request's order,
+ * with their snippets (each record carries the first 600 characters of its body). Meant for a page
+ * of results (`limit`): `searchNoteRecords` reads a whole result, `searchNoteSnippets` the snippets
+ * of the notes that show.
  * `options` may name a `supersede` key: a newer search of the page under the same key supersedes
  * this one, which then rejects with an error that `isSupersededError` recognises.
  */
@@ -220,28 +274,43 @@ export async function searchNotes(
   const text = textCondition(request);
   const statement = searchNotesStatement(request, text);
   if (statement === null) return [];
+  return inWindowsOrder(request, text.mode, await readWithSnippets(adapter, request, text, statement, options));
+}
+
+/**
+ * The same notes in the same order as bare records, as a list read carries them (no text but an
+ * empty body) and without snippets: a whole result crosses to the page in a few bytes a note.
+ */
+export async function searchNoteRecords(
+  adapter: SqlStatements,
+  request: SearchRequest,
+  options: SelectOptions = {},
+): Promise<NoteRecord[]> {
+  checkSearchRequest(request);
+  const text = textCondition(request);
+  const statement = searchNotesStatement(request, text, undefined, { columns: 'records' });
+  if (statement === null) return [];
   const rows = await adapter.select(statement.sql, statement.params, options);
-  const titleOnly = request.titleOnly === true;
+  return inWindowsOrder(request, text.mode, rows.map(toNoteRecord));
+}
 
-  let results: NoteSearchResult[];
-  if (text.mode === 'match') {
-    results = rows.map((row) => matchSnippets(toNoteRecord(row), row['title_snippet'], row['content_snippet'], titleOnly));
-  } else if (text.mode === 'like') {
-    const hitWords = [...new Set(text.likeWords.flatMap((word) => expandWord(word)))];
-    results = rows.map((row) => likeSnippets(toNoteRecord(row), hitWords, titleOnly));
-  } else {
-    results = rows.map((row) => ({ ...toNoteRecord(row), snippetParts: [] }));
-  }
-
-  if (request.view === 'windows' && !overrideActive(request, text.mode)) {
-    const rank = new Map(windowedIds(request).map((id, index) => [id, index] as const));
-    const last = rank.size;
-    results = results
-      .map((result, index) => ({ result, index }))
-      .sort((a, b) => (rank.get(a.result.id) ?? last) - (rank.get(b.result.id) ?? last) || a.index - b.index)
-      .map(({ result }) => result);
-  }
-  return results;
+/**
+ * Those of `ids` that meet the request, with their snippets as `searchNotes` gives them, in no
+ * particular order; a note that no longer meets it is left out. The request's limit is ignored.
+ */
+export async function searchNoteSnippets(
+  adapter: SqlStatements,
+  request: SearchRequest,
+  ids: readonly string[],
+  options: SelectOptions = {},
+): Promise<NoteSearchResult[]> {
+  checkSearchRequest(request);
+  if (ids.length === 0) return [];
+  const { limit: _limit, ...whole } = request;
+  const text = textCondition(whole);
+  const statement = searchNotesStatement(whole, text, undefined, { ids });
+  if (statement === null) return [];
+  return readWithSnippets(adapter, whole, text, statement, options);
 }
 
 export interface PlaceCounts {

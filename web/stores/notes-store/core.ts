@@ -7,6 +7,7 @@ import type { TabRef } from '../../domain/workspace/types';
 import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
 import { createStore, snapshotWithActions } from '../../platform/store';
 import { createPreviewBookkeeping, type PreviewBookkeeping } from './previews';
+import { createSnippetBookkeeping, type SnippetBookkeeping } from './snippets';
 import type {
   DrawingPickup,
   NotesActions,
@@ -104,6 +105,7 @@ export interface StoreCore {
   placing: number;
   readonly titles: TitlesBookkeeping;
   readonly previewAsks: PreviewBookkeeping;
+  readonly snippetAsks: SnippetBookkeeping;
 
   // Workspace and windows.
   /** Drawings whose next removal from the tabs runs no clean-up (moved to a window or handed off). */
@@ -158,6 +160,7 @@ export function createCore(init: CoreInit): StoreCore {
     placing: 0,
     titles: { counter: 0, loaded: false, stale: false, inFlight: null },
     previewAsks: createPreviewBookkeeping(),
+    snippetAsks: createSnippetBookkeeping(),
     handedOff: new Set(),
     pickups: new Map(),
     cleanupChain: Promise.resolve(),

@@ -16,6 +16,7 @@ import { leaveNotes } from './leave';
 import { getBacklinks, getLinkTargets, getOutgoingLinks } from './links';
 import { refresh, waitForQuiet } from './loading';
 import { showNotePreviews } from './previews';
+import { showNoteSnippets } from './snippets';
 import { openTabRef } from './openTabRef';
 import { flushAllContentUpdates, flushContentUpdate, queueContentUpdate, registerPendingMembership } from './saves';
 import { notifySaveFailed } from './saveFailureNotice';
@@ -84,7 +85,10 @@ function actionsOf(core: StoreCore): NotesActions {
     openSingleNote: (id) => openSingleNote(core, id),
     openSingleEntity: (ref) => openSingleEntity(core, ref),
 
-    showNotePreviews: (ids) => showNotePreviews(core, ids),
+    showNotePreviews: (ids) => {
+      showNotePreviews(core, ids);
+      showNoteSnippets(core, ids);
+    },
 
     acquireNoteTitles: () => acquireNoteTitles(core),
     releaseNoteTitles: () => releaseNoteTitles(core),

@@ -98,12 +98,4 @@ describe('first page of a long list', () => {
     expect(seen.every((s) => s.ids.length === TOTAL)).toBe(true);
     expect(store.getState().notes).toHaveLength(TOTAL);
   });
-
-  it('the snippets of the first page match those of the whole search', async () => {
-    const { store } = testStore(host.adapter('main'));
-    await store.setSearchQuery('notes', 'mars', false, {});
-    const { notes, searchSnippets } = store.getState();
-    expect(Object.keys(searchSnippets)).toHaveLength(TOTAL);
-    expect(searchSnippets[notes[0]!.id]?.some((p) => p.matched)).toBe(true);
-  });
 });

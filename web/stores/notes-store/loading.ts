@@ -7,10 +7,10 @@ import type { TabRef } from '../../domain/workspace/types';
 import {
   buildSearchRequest,
   countNotesByPlace,
+  searchNoteRecords,
   searchNotes,
   type NoteSearchResult,
   type PlaceCounts,
-  type SnippetPart,
 } from '../../domain/search';
 import {
   getNote,
@@ -24,14 +24,17 @@ import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote
 import type { KeptPlainList, StoreCore } from './core';
 import { previewsForList, readFirstPreviews, refreshStalePreviews } from './previews';
 import { shareNotes } from './sharing';
+import { refreshStaleSnippets, snippetsForList, snippetsOfResults, type SnippetOwner, type SnippetsRead } from './snippets';
 import type { NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
 
 interface LoadResult {
   readonly notes: readonly NoteRecord[];
   readonly segmentCounts: PlaceCounts | null;
   readonly scopeAll: boolean;
-  readonly searchSnippets: Record<string, readonly SnippetPart[]>;
-  readonly searchTitleSnippets: Record<string, readonly SnippetPart[]>;
+  /** The search the list shows, null for a plain list or one entity. */
+  readonly snippetOwner: SnippetOwner | null;
+  /** The snippets read with a search's first page (a whole result keeps those its search has). */
+  readonly snippets?: SnippetsRead;
   /** The previews read with a first page, so that its cards show whole at once. */
   readonly previews?: ReadonlyMap<string, NotePreview>;
 }
@@ -79,12 +82,12 @@ function install(core: StoreCore, result: LoadResult, complete = true): void {
     noteCache,
     segmentCounts: result.segmentCounts,
     scopeAll: result.scopeAll,
-    searchSnippets: result.searchSnippets,
-    searchTitleSnippets: result.searchTitleSnippets,
+    ...snippetsForList(core, notes, result.snippetOwner, result.snippets ?? null),
     previews: previewsForList(core, notes, result.previews ?? null),
     isLoading: !complete,
   });
   refreshStalePreviews(core);
+  refreshStaleSnippets(core);
 }
 
 /** The notes and archive counts of the plain notes place. */
@@ -137,8 +140,6 @@ async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPa
   }
 }
 
-const NO_SNIPPETS: Record<string, readonly SnippetPart[]> = {};
-
 async function readPlainList(core: StoreCore, view: NotesView, limit?: number): Promise<NoteRecord[]> {
   const options = limit === undefined ? {} : { limit };
   switch (view) {
@@ -180,16 +181,13 @@ export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainLis
       const { notes, segmentCounts } = restore;
       restore = null;
       isFirstRun();
-      return runLoad(core, () =>
-        Promise.resolve({ notes, segmentCounts, scopeAll: false, searchSnippets: NO_SNIPPETS, searchTitleSnippets: NO_SNIPPETS }),
-      );
+      return runLoad(core, () => Promise.resolve({ notes, segmentCounts, scopeAll: false, snippetOwner: null }));
     }
     const result = async (records: readonly NoteRecord[], segmentCounts: PlaceCounts | null): Promise<LoadResult> => ({
       notes: await withoutUntouchedEmpty(core, records),
       segmentCounts,
       scopeAll: false,
-      searchSnippets: NO_SNIPPETS,
-      searchTitleSnippets: NO_SNIPPETS,
+      snippetOwner: null,
     });
     const placeCounts = () => {
       const counts = hasPlaceCounts(view) ? countNotesByPlace(core.adapter, buildSearchRequest(view, '', false)) : Promise.resolve(null);
@@ -220,7 +218,10 @@ export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainLis
   };
 }
 
-/** The loader of a search. */
+/**
+ * The loader of a search. Its first page comes with the snippets of its cards; the whole result
+ * comes as bare records, and the cards beyond the first page ask for their snippets as they show.
+ */
 export function searchLoader(
   core: StoreCore,
   view: NotesView,
@@ -229,14 +230,17 @@ export function searchLoader(
   options: NotesSearchOptions,
 ): () => Promise<void> {
   const isFirstRun = firstRunOnly();
+  const build = () => buildSearchRequest(view, queryText, exactMatch, options, view === 'windows' ? windowsPlaceIds(core) : undefined);
+  const owner: SnippetOwner = { request: build() };
   return () => {
-    const request = buildSearchRequest(view, queryText, exactMatch, options, view === 'windows' ? windowsPlaceIds(core) : undefined);
+    const request = build();
+    owner.request = request;
     // A newer search of this page stops the reads of an older one that still wait.
     const firstPage =
       isFirstRun() && view !== 'windows'
         ? async () => {
             const page = await searchNotes(core.adapter, { ...request, limit: FIRST_PAGE_SIZE }, { supersede: 'notes-search-first' });
-            const shown = await searchResult(core, view, options, page, null);
+            const shown = await searchResult(core, view, options, owner, page, null);
             return { ...shown, segmentCounts: core.state.segmentCounts, previews: await readFirstPreviews(core, shown.notes) };
           }
         : undefined;
@@ -244,41 +248,43 @@ export function searchLoader(
     return runLoad(
       core,
       async () => {
-        const results = searchNotes(core.adapter, request, { supersede: 'notes-search' });
+        const results = searchNoteRecords(core.adapter, request, { supersede: 'notes-search' });
         const counts = hasPlaceCounts(view)
           ? countNotesByPlace(core.adapter, request, { supersede: 'notes-search-count' })
           : Promise.resolve(null);
         counts.catch(() => undefined);
-        return searchResult(core, view, options, await results, await counts);
+        return searchResult(core, view, options, owner, await results, await counts);
       },
       firstPage,
     );
   };
 }
 
-/** A search's records without untouched empty notes, with their snippets apart. */
+/** A search's records without untouched empty notes, as bare records; the snippets apart when they were read. */
 async function searchResult(
   core: StoreCore,
   view: NotesView,
   options: NotesSearchOptions,
-  results: readonly NoteSearchResult[],
+  owner: SnippetOwner,
+  results: readonly NoteRecord[] | readonly NoteSearchResult[],
   counts: PlaceCounts | null,
 ): Promise<LoadResult> {
-  const kept: NoteSearchResult[] = await withoutUntouchedEmpty(core, results);
-  const searchSnippets: Record<string, readonly SnippetPart[]> = {};
-  const searchTitleSnippets: Record<string, readonly SnippetPart[]> = {};
-  for (const result of kept) {
-    if (result.snippetParts.length > 0) searchSnippets[result.id] = result.snippetParts;
-    if (result.titleSnippetParts !== undefined && result.titleSnippetParts.length > 0)
-      searchTitleSnippets[result.id] = result.titleSnippetParts;
-  }
+  const kept: (NoteRecord | NoteSearchResult)[] = await withoutUntouchedEmpty<NoteRecord | NoteSearchResult>(core, results);
+  const withSnippets = kept.filter((result): result is NoteSearchResult => 'snippetParts' in result);
   return {
-    notes: kept.map(({ snippetParts: _s, titleSnippetParts: _t, ...record }) => record),
+    notes: kept.map(bareRecord),
     segmentCounts: counts,
     scopeAll: hasPlaceCounts(view) && options.includeArchive === true,
-    searchSnippets,
-    searchTitleSnippets,
+    snippetOwner: owner,
+    ...(withSnippets.length > 0 ? { snippets: snippetsOfResults(withSnippets) } : {}),
   };
+}
+
+/** A search record as a list read carries it: no text but an empty body, no snippets. */
+function bareRecord(result: NoteRecord | NoteSearchResult): NoteRecord {
+  if (!('snippetParts' in result)) return result;
+  const { snippetParts: _s, titleSnippetParts: _t, ...record } = result;
+  return record.contentIsWhole ? record : { ...record, content: '' };
 }
 
 /** The loader of a satellite window: its note by id (none for a drawing or a missing note). */
@@ -290,8 +296,7 @@ export function singleEntityLoader(core: StoreCore, ref: TabRef): () => Promise<
         notes: note === null ? [] : [note],
         segmentCounts: null,
         scopeAll: false,
-        searchSnippets: NO_SNIPPETS,
-        searchTitleSnippets: NO_SNIPPETS,
+        snippetOwner: null,
       };
     });
 }

@@ -66,7 +66,7 @@ export type DrawingPickup = unknown;
 
 export interface NotesState {
   readonly view: NotesView;
-  /** The records of the current list (no text but an empty body; search results the first 600 characters). */
+  /** The records of the current list (no text but an empty body). */
   readonly notes: readonly NoteRecord[];
   /** Note id to the preview its card shows, for the listed notes whose cards asked (`showNotePreviews`). */
   readonly previews: Readonly<Record<string, NotePreview>>;
@@ -100,7 +100,10 @@ export interface NotesState {
   readonly lastOpenSignal: GroupSignal | null;
   /** Raised when a tab is activated by id. */
   readonly lastTabActivation: GroupSignal | null;
-  /** Note id to the body and title snippet parts of the last search (non-empty lists only). */
+  /**
+   * Note id to the body snippet (its title line cut off) and the title snippet of the search shown
+   * (non-empty lists only), for its first page and the cards that asked (`showNotePreviews`).
+   */
   readonly searchSnippets: Readonly<Record<string, readonly SnippetPart[]>>;
   readonly searchTitleSnippets: Readonly<Record<string, readonly SnippetPart[]>>;
   /** Counts of the notes and archive places for those views, else null. */
