@@ -7,7 +7,7 @@
 import type { SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { requireColorKey, type ColorKey } from '../../domain/colors/colorKeys';
 import { setEntitiesColor } from '../../domain/colors/entityColor';
-import { kindPredicate } from '../../domain/db/listPredicates';
+import { kindPredicate, type Place } from '../../domain/db/listPredicates';
 import {
   archivePayload,
   forEachChunk,
@@ -393,6 +393,17 @@ export async function listNotePreviews(adapter: SqlStatements, ids: readonly str
     });
   }
   return previews;
+}
+
+/**
+ * The notes of a place whose body is empty (or a single line feed) and that never changed: those of
+ * them without a live tag are the place's untouched empty notes, left out of its lists.
+ */
+export async function emptyUnchangedNoteIds(adapter: SqlStatements, place: Place): Promise<string[]> {
+  const rows = await adapter.select(
+    `SELECT id FROM entities WHERE ${kindPredicate('note', { place })} AND created_at = updated_at AND body IN ('', char(10))`,
+  );
+  return rows.map((row) => row['id']).filter((id): id is string => typeof id === 'string');
 }
 
 /** Those of the ids that carry at least one live tag. */

@@ -10,7 +10,7 @@ import { removeTabFromGroup } from '../../domain/workspace/closeOps';
 import { forgetInHistory } from '../../domain/workspace/tabOps';
 import type { Workspace } from '../../domain/workspace/types';
 import type { StoreCore } from './core';
-import { placeChangedNotes } from './inPlace';
+import { followTagChange, placeChangedNotes } from './inPlace';
 import { dropFromCache, pruneCache, refresh, waitForQuiet } from './loading';
 import { dropSavesOf } from './saves';
 import { refreshTitlesOf } from './titles';
@@ -55,15 +55,20 @@ function handlePurged(core: StoreCore, ids: readonly string[]): void {
   }
 }
 
-function reloadAfterTags(core: StoreCore): void {
+async function reloadAfterTags(core: StoreCore): Promise<void> {
   if (core.singleMode) return;
-  refresh(core).catch((err: unknown) => console.error('[notesStore] reload after a tags change failed', err));
+  if (await followTagChange(core)) return;
+  await refresh(core);
+}
+
+function followTags(core: StoreCore): void {
+  reloadAfterTags(core).catch((err: unknown) => console.error('[notesStore] reload after a tags change failed', err));
 }
 
 function onOwnCommit(core: StoreCore, changes: CommittedChanges): void {
   if (changes.linksChanged) raiseLinkGraph(core);
   if (changes.purged !== undefined) handlePurged(core, changes.purged);
-  if (changes.tagsChanged) reloadAfterTags(core);
+  if (changes.tagsChanged) followTags(core);
 }
 
 async function refreshThenPrune(core: StoreCore): Promise<void> {
@@ -113,7 +118,7 @@ export function followChanges(core: StoreCore): void {
   });
   onTagsChanged(core.adapter, () => {
     changed();
-    reloadAfterTags(core);
+    followTags(core);
   });
   onNotesChanged(core.adapter, (payload) => {
     changed();

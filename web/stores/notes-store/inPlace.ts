@@ -8,9 +8,11 @@
 // the chips and the dates), the windows place with a note not listed, a load under way (it may
 // have read the rows before the change), a note that moved within the list (pinned or unpinned),
 // one that may still be empty and untouched, or one created at the same moment as a listed note
-// (their order is the database's own).
+// (their order is the database's own). A plain list holds no tags: a change of tags matters to it
+// only when an empty note that never changed gains its first tag or loses its last one.
 
-import { getNotesByIds } from '../../feature/notes-crud/notesRepository';
+import type { Place } from '../../domain/db/listPredicates';
+import { emptyUnchangedNoteIds, getNotesByIds, noteIdsWithLiveTags } from '../../feature/notes-crud/notesRepository';
 import type { StoreCore } from './core';
 import { pruneCache, readPlaceCounts, waitForQuiet } from './loading';
 import { refreshStalePreviews } from './previews';
@@ -157,4 +159,24 @@ async function place(core: StoreCore, ids: readonly string[]): Promise<boolean> 
   core.set(counts === null ? { notes, noteCache, previews } : { notes, noteCache, previews, segmentCounts: counts });
   refreshStalePreviews(core);
   return true;
+}
+
+const PLACE_OF_VIEW: Partial<Record<NotesView, Place>> = { notes: 'live', archive: 'archive', trash: 'trash' };
+
+/**
+ * Tags changed. In a plain list of a place they decide only which of its empty, never changed notes
+ * it lists (those with a live tag); when that is still so, nothing is read. Answers false, having
+ * changed nothing, when the list must be read whole: such a note joins or leaves it, the list is no
+ * plain list of a place, or a load is under way.
+ */
+export async function followTagChange(core: StoreCore): Promise<boolean> {
+  const place = PLACE_OF_VIEW[core.state.view];
+  if (!core.showsPlainList || core.singleMode || !core.idle || place === undefined) return false;
+  const generation = core.loadGeneration;
+  const candidates = await emptyUnchangedNoteIds(core.adapter, place);
+  const tagged = candidates.length === 0 ? new Set<string>() : await noteIdsWithLiveTags(core.adapter, candidates);
+  // A load that began meanwhile reads the rows as they are now.
+  if (generation !== core.loadGeneration || !core.idle) return true;
+  const listed = new Set(core.state.notes.map((note) => note.id));
+  return candidates.every((id) => tagged.has(id) === listed.has(id));
 }
