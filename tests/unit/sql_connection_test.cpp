@@ -98,6 +98,27 @@ TEST_F(SqlConnection, ConvertsRowsInColumnOrder) {
   EXPECT_EQ(conn_->select("SELECT 1 WHERE 0", Json::array(), Context::Plain), Json::array());
 }
 
+// The text written row by row reads as the same rows as the tree's text, whatever the values hold.
+TEST_F(SqlConnection, RowsAsTextReadAsTheTree) {
+  const char* statements[] = {
+      "SELECT 7 AS i, -9223372036854775807 - 1 AS min, 1.5 AS r, 0.1 AS tenth, 1e300 AS big, 9e999 AS inf, NULL AS n, "
+      "x'00ff' AS b",
+      R"(SELECT 'é ёж 😀' AS t, 'a"b\c' AS quoted, char(9, 10, 13, 8, 12, 1, 31, 127) AS controls, '' AS empty)",
+      "SELECT CAST(x'61ff62' AS TEXT) AS broken, CAST(x'e282' AS TEXT) AS cut",
+      "SELECT 1 AS a, 2 AS a",
+      "SELECT 1 WHERE 0",
+      "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 300) "
+      "SELECT k, printf('%.*c', k, 'x') AS text FROM n",
+  };
+  for (const char* sql : statements) {
+    const std::string text = conn_->select_text(sql, Json::array(), Context::Plain);
+    EXPECT_EQ(Json::parse(text), Json::parse(fw::dump_json(conn_->select(sql, Json::array(), Context::Plain)))) << sql;
+  }
+  EXPECT_EQ(conn_->select_text("SELECT 7 AS i, 'é' AS t, NULL AS n", Json::array(), Context::Plain),
+            R"([{"i":7,"t":"é","n":null}])");
+  EXPECT_EQ(conn_->select_text("SELECT 1 WHERE 0", Json::array(), Context::Plain), "[]");
+}
+
 TEST_F(SqlConnection, CountsOnlyRowsTheStatementChanged) {
   conn_->run_script("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)");
   auto run = [&](const char* sql) { return conn_->execute(sql, Json::array(), Context::Plain).to_json(); };

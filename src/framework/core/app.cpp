@@ -1,5 +1,7 @@
 #include "app.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -12,6 +14,20 @@
 namespace fs = std::filesystem;
 
 namespace kelpa::fw {
+namespace {
+
+// An answer at least this long leaves freed memory worth giving back to the system once it is sent.
+constexpr std::size_t kLargeAnswer = std::size_t{4} << 20;
+
+// The allocator keeps what a large answer freed for later use; the rest of the program's life
+// seldom needs that much again.
+void release_freed_memory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 AppPaths AppPaths::for_identifier(const std::string& identifier) {
   AppPaths p;
@@ -143,6 +159,22 @@ void Application::handle_message(const std::string& window_label, std::string_vi
   // Answers go to the page on the main thread, whichever thread answers.
   inv.responder =
       Responder(inv.command, [main = platform_->main_thread(), id, reply = std::move(reply)](Answer answer) {
+        if (answer.ok && answer.value_text) {
+          // The same text as the object below would give, around a value written as text already
+          // (in place: an answer of tens of megabytes is never copied whole).
+          std::string textual = std::move(*answer.value_text);
+          std::string head = R"({"id":)";
+          append_json(head, id);
+          head += R"(,"ok":true,"value":)";
+          textual.insert(0, head);
+          textual.push_back('}');
+          main.run([reply, textual = std::move(textual)]() mutable {
+            const bool large = textual.size() >= kLargeAnswer;
+            reply(std::move(textual));
+            if (large) release_freed_memory();
+          });
+          return;
+        }
         Json a = Json::object();
         a["id"] = id;
         a["ok"] = answer.ok;

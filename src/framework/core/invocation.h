@@ -3,6 +3,7 @@
 // responder that answers it exactly once.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "json.h"
@@ -13,9 +14,13 @@ struct Answer {
   bool ok = true;
   Json value;         // when ok
   std::string error;  // one line, when not ok
+  // When ok and set, the value as JSON text the host wrote itself, in place of `value` (an answer of
+  // many rows is written as text and never built as a tree).
+  std::optional<std::string> value_text;
 
-  static Answer success(Json v) { return Answer{true, std::move(v), {}}; }
-  static Answer failure(std::string message) { return Answer{false, nullptr, std::move(message)}; }
+  static Answer success(Json v) { return Answer{true, std::move(v), {}, {}}; }
+  static Answer success_text(std::string json_text) { return Answer{true, nullptr, {}, std::move(json_text)}; }
+  static Answer failure(std::string message) { return Answer{false, nullptr, std::move(message), {}}; }
 };
 
 // Answers a request once. Copies share one slot: the first answer wins, later ones are dropped.

@@ -23,10 +23,10 @@ bool needs_escape(std::uint64_t x) {
   return (control | quote | backslash) != 0;
 }
 
-void write_string(std::string& out, const std::string& s) {
+void write_string(std::string& out, std::string_view s) {
   if (!valid_utf8(s)) {
     // The rare text with broken bytes: the library's own replacement rules.
-    out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
     return;
   }
   out.push_back('"');
@@ -43,7 +43,7 @@ void write_string(std::string& out, const std::string& s) {
     if (i >= size) break;
     const auto c = static_cast<unsigned char>(s[i]);
     if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(s, run, i - run);
+    out.append(s.substr(run, i - run));
     run = i + 1;
     switch (c) {
       case '"':
@@ -74,7 +74,7 @@ void write_string(std::string& out, const std::string& s) {
       }
     }
   }
-  out.append(s, run, std::string::npos);
+  out.append(s.substr(run));
   out.push_back('"');
 }
 
@@ -153,6 +153,10 @@ void write_value(std::string& out, const Json& v) {
 }
 
 }  // namespace
+
+void append_json_string(std::string& out, std::string_view text) { write_string(out, text); }
+
+void append_json(std::string& out, const Json& value) { write_value(out, value); }
 
 std::string dump_json(const Json& value) {
   std::string out;

@@ -3,6 +3,7 @@
 // host writes keeps insertion order.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace kelpa::fw {
 
@@ -13,5 +14,10 @@ using Json = nlohmann::ordered_json;
 // `value.dump(-1, ' ', false, Json::error_handler_t::replace)` gives, written faster: answers of
 // tens of megabytes (a list of every note) are mostly text that needs no escaping.
 std::string dump_json(const Json& value);
+
+// The same forms appended to a text being written by hand (a large answer written row by row,
+// never built as a tree): a string value, and any value.
+void append_json_string(std::string& out, std::string_view text);
+void append_json(std::string& out, const Json& value);
 
 }  // namespace kelpa::fw

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -345,6 +347,45 @@ Json row_to_json(sqlite3_stmt* stmt) {
   return row;
 }
 
+// The row as `row_to_json` gives it, written as JSON text (a repeated column name is written twice;
+// a reader keeps the last value, as the tree does).
+void append_row_json(std::string& out, sqlite3_stmt* stmt) {
+  out.push_back('{');
+  const int n = sqlite3_column_count(stmt);
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) out.push_back(',');
+    const char* name = sqlite3_column_name(stmt, i);
+    append_json_string(out, name ? name : "");
+    out.push_back(':');
+    switch (sqlite3_column_type(stmt, i)) {
+      case SQLITE_INTEGER: {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+        out.append(buf, r.ptr);
+        break;
+      }
+      case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(stmt, i);
+        if (std::isfinite(d)) {
+          append_json(out, Json(d));
+        } else {
+          out += "null";
+        }
+        break;
+      }
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        append_json_string(out, std::string_view(text ? text : "", text ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)) : 0));
+        break;
+      }
+      default:  // NULL, BLOB
+        out += "null";
+        break;
+    }
+  }
+  out.push_back('}');
+}
+
 void Connection::bind_all(Prepared& p, const Json& values) {
   if (!values.is_array()) throw SqlError("the values of a statement must be an array");
   int index = 1;
@@ -425,6 +466,18 @@ Json Connection::select(std::string_view sql, const Json& values, Context contex
   step_all(p, stop, [&](sqlite3_stmt* s) { rows.push_back(row_to_json(s)); });
   if (context == Context::Plain) ensure_no_transaction();
   return rows;
+}
+
+std::string Connection::select_text(std::string_view sql, const Json& values, Context context, const StopFlag* stop) {
+  Prepared& p = ready(sql, values, context);
+  std::string out = "[";
+  step_all(p, stop, [&](sqlite3_stmt* s) {
+    if (out.size() > 1) out.push_back(',');
+    append_row_json(out, s);
+  });
+  out.push_back(']');
+  if (context == Context::Plain) ensure_no_transaction();
+  return out;
 }
 
 void Connection::run_script(const std::string& script) {

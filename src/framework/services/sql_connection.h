@@ -85,6 +85,9 @@ class Connection {
   ExecuteResult execute(std::string_view sql, const Json& values, Context context, const StopFlag* stop = nullptr);
   // One statement; every result row as a JSON object in column order (see row_to_json).
   Json select(std::string_view sql, const Json& values, Context context, const StopFlag* stop = nullptr);
+  // The same rows as the JSON text of that array, written row by row (what goes to a page: a
+  // list of a hundred thousand notes is never built as a tree).
+  std::string select_text(std::string_view sql, const Json& values, Context context, const StopFlag* stop = nullptr);
   // Whether the statement changes the database file, so that it needs the write lock. VACUUM INTO
   // only reads it. Prepares the statement (it stays cached); throws SqlError as execute would.
   bool writes(std::string_view sql, Context context);
@@ -138,6 +141,7 @@ void bind_json_value(sqlite3_stmt* stmt, int index, const Json& value);
 // same name replaces the earlier value): INTEGER as an integer, REAL as a number (NaN and the
 // infinities as null), TEXT as a string, NULL and BLOB as null.
 Json row_to_json(sqlite3_stmt* stmt);
+void append_row_json(std::string& out, sqlite3_stmt* stmt);
 
 // The first keyword of a statement (comments and blanks skipped), upper-cased.
 std::string first_keyword(std::string_view sql);

@@ -278,14 +278,14 @@ void Database::execute(std::string sql, Json values, Origin origin, std::functio
   run_plain(std::move(job));
 }
 
-void Database::select(std::string sql, Json values, Origin origin, std::function<void(Result<Json>)> done) {
-  auto job = std::make_shared<PlainJob<Json>>();
+void Database::select(std::string sql, Json values, Origin origin, std::function<void(Result<std::string>)> done) {
+  auto job = std::make_shared<PlainJob<std::string>>();
   job->sql = std::move(sql);
   job->values = std::move(values);
   job->origin = std::move(origin);
   job->deadline = Clock::now() + options_.acquire_timeout;
-  job->run = [](Connection& c, const PlainJob<Json>& j) {
-    return c.select(j.sql, j.values, Context::Plain, j.origin.stop.get());
+  job->run = [](Connection& c, const PlainJob<std::string>& j) {
+    return c.select_text(j.sql, j.values, Context::Plain, j.origin.stop.get());
   };
   job->done = std::move(done);
   run_plain(std::move(job));
@@ -483,11 +483,11 @@ ExecuteResult Transaction::execute(std::string_view sql, const Json& values) {
   }
 }
 
-Json Transaction::select(std::string_view sql, const Json& values) {
+std::string Transaction::select(std::string_view sql, const Json& values) {
   check_still_open();
   Connection& c = connection();
   try {
-    Json rows = c.select(sql, values, Context::InTransaction, stop_.get());
+    std::string rows = c.select_text(sql, values, Context::InTransaction, stop_.get());
     if (!c.in_transaction()) {
       end();
       throw SqlError("the statement ended the transaction");

@@ -84,7 +84,8 @@ class Database : public std::enable_shared_from_this<Database> {
   void with_connection(std::function<void(Connection&)> job, std::function<void(std::string)> failed);
   // One statement of a page outside any transaction (see the top of this file for its turn).
   void execute(std::string sql, Json values, Origin origin, std::function<void(Result<ExecuteResult>)> done);
-  void select(std::string sql, Json values, Origin origin, std::function<void(Result<Json>)> done);
+  // The rows as the JSON text of an array of objects (Connection::select_text).
+  void select(std::string sql, Json values, Origin origin, std::function<void(Result<std::string>)> done);
   // Waits for the write turn (first come, first served), then for a connection, and runs
   // BEGIN IMMEDIATE on it. A begin that fails gives both back. `window` is the page's that began it.
   void begin(std::string window, std::function<void(Result<std::shared_ptr<Transaction>>)> done);
@@ -155,7 +156,8 @@ class Transaction : public std::enable_shared_from_this<Transaction> {
   // A statement error leaves the transaction open, unless SQLite rolled it back itself: then the
   // transaction has ended (open() is false) and nothing later runs outside it.
   ExecuteResult execute(std::string_view sql, const Json& values);
-  Json select(std::string_view sql, const Json& values);
+  // The rows as the JSON text of an array of objects (Connection::select_text).
+  std::string select(std::string_view sql, const Json& values);
   // A failed COMMIT rolls back; either way the transaction has ended afterwards.
   void commit();
   void rollback();

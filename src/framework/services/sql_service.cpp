@@ -148,9 +148,9 @@ void select(const std::shared_ptr<SqlCore>& core, Call& call, Responder responde
   auto db = loaded(*core, url);
   sql::Origin origin = origin_of(*core, call, args);
   auto flag = origin.stop;
-  db->select(std::move(query), std::move(values), std::move(origin), [core, flag, responder](Result<Json> r) {
+  db->select(std::move(query), std::move(values), std::move(origin), [core, flag, responder](Result<std::string> r) {
     core->running.finish(flag);
-    responder.respond(r ? Answer::success(std::move(r).value()) : Answer::failure(r.error()));
+    responder.respond(r ? Answer::success_text(std::move(r).value()) : Answer::failure(r.error()));
   });
 }
 

@@ -112,7 +112,7 @@ struct TransactionRegistry::Core : std::enable_shared_from_this<Core> {
   }
 
   // Runs one statement on an open transaction.
-  void statement(std::uint64_t id, std::function<Json(fw::sql::Transaction&)> run, Reply reply) {
+  void statement(std::uint64_t id, std::function<Answer(fw::sql::Transaction&)> run, Reply reply) {
     auto e = lookup(id);
     if (!e) {
       reply(Answer::failure(unknown_text(id)));
@@ -123,7 +123,7 @@ struct TransactionRegistry::Core : std::enable_shared_from_this<Core> {
         [run = std::move(run)](Entry& entry, fw::sql::Transaction& tx) {
           if (auto refused = entry.refusal()) return *refused;
           try {
-            return Answer::success(run(tx));
+            return run(tx);
           } catch (const fw::sql::SqlError& err) {
             if (!tx.open()) {
               // SQLite rolled the transaction back itself; the bridge has closed it for good.
@@ -257,7 +257,7 @@ void TransactionRegistry::execute(std::uint64_t id, std::string sql, Json values
   core_->statement(
       id,
       [sql = std::move(sql), values = std::move(values)](fw::sql::Transaction& tx) {
-        return tx.execute(sql, values).to_json();
+        return Answer::success(tx.execute(sql, values).to_json());
       },
       std::move(reply));
 }
@@ -265,7 +265,9 @@ void TransactionRegistry::execute(std::uint64_t id, std::string sql, Json values
 void TransactionRegistry::select(std::uint64_t id, std::string sql, Json values, Reply reply) {
   core_->statement(
       id,
-      [sql = std::move(sql), values = std::move(values)](fw::sql::Transaction& tx) { return tx.select(sql, values); },
+      [sql = std::move(sql), values = std::move(values)](fw::sql::Transaction& tx) {
+        return Answer::success_text(tx.select(sql, values));
+      },
       std::move(reply));
 }
 
