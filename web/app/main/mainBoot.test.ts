@@ -242,4 +242,19 @@ describe('the main window boot', () => {
       expect(boot.notesStore.getState().isLoading).toBe(false);
     }, POLL);
   });
+
+  it("starts the day's backup and its check of the whole file only once the first cards can show", async () => {
+    const events: string[] = [];
+    const adapter = withSelect(host.adapter('main'), async (call, sql, ...rest) => {
+      if (sql.includes('quick_check')) events.push('whole-file check');
+      const rows = await call(sql, ...rest);
+      if (sql.includes("FROM entities WHERE kind = 'note'") && sql.endsWith(' LIMIT ?')) events.push('first page');
+      return rows;
+    });
+    const { parts } = fakeParts({ adapter });
+    await runMainBoot(parts);
+    await vi.waitFor(() => expect(events).toContain('whole-file check'), POLL);
+    expect(events.indexOf('first page')).toBeGreaterThanOrEqual(0);
+    expect(events.indexOf('first page')).toBeLessThan(events.indexOf('whole-file check'));
+  });
 });

@@ -67,9 +67,6 @@ export async function runMainBoot(parts: MainBootParts): Promise<MainBootResult>
   started(scans.staleThumbnails(adapter), 'drawings: stale thumbnail scan failed');
   started(scans.staleCaptureFrames(adapter), 'drawings: stale capture frame scan failed');
   adapter.deleteSetting(SETTING_KEYS.windowMode);
-  // Both log their own failures and never reject; a damaged database is said aloud.
-  void runDailyBackup(adapter, { onDamaged: showDamagedDatabase });
-  void runTombstoneGcIfDue(adapter);
 
   const deviceId = getDeviceId(adapter);
   const remoteWindows = parts.createRemoteWindows(tracker);
@@ -115,6 +112,15 @@ export async function runMainBoot(parts: MainBootParts): Promise<MainBootResult>
   store = notesStore;
   const shown = notesStore.showView('notes');
   const context = { adapter, deviceId, notesStore };
+  // The day's backup (with its check of the whole file) and the tombstone clean-up read every row:
+  // they start once the first cards show, never ahead of them. Both log their own failures and
+  // never reject; a damaged database is said aloud.
+  void shown
+    .catch(() => undefined)
+    .then(() => {
+      void runDailyBackup(adapter, { onDamaged: showDamagedDatabase });
+      void runTombstoneGcIfDue(adapter);
+    });
   const [, made] = await Promise.all([shown, Promise.all(parts.stores.map((step) => step(context)))]);
   const stores: readonly MountedStore[] = made.flat();
 
