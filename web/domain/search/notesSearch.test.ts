@@ -376,6 +376,22 @@ describe('countNotesByPlace', () => {
     }
   });
 
+  it('counts each place less its untouched notes through indexes alone when nothing narrows it', async () => {
+    await seedNotes(adapter, [
+      { id: 'ae1', body: '', archived: true, createdAt: 60, updatedAt: 60 },
+      { id: 'ae2', body: '\n', archived: true, createdAt: 61, updatedAt: 61, tags: ['t1'] },
+    ]);
+    try {
+      expect(await countNotesByPlace(adapter, { view: 'archive', queryText: '' })).toEqual({ notes: 8, archive: 2 });
+    } finally {
+      await adapter.execute("DELETE FROM entity_tags WHERE entity_id IN ('ae1', 'ae2')");
+      await adapter.execute("DELETE FROM entities WHERE id IN ('ae1', 'ae2')");
+    }
+    const statement = countNotesStatement({ view: 'notes', queryText: '' });
+    const scans = (await queryPlan(adapter, statement.sql, statement.params)).filter((row) => /^SCAN (n|entities)\b/.test(row.detail));
+    expect(scans).toEqual([]);
+  });
+
   it('leaves untouched empty notes out in the base scope, ahead of the short words and chips', () => {
     const { sql } = countNotesStatement({ view: 'notes', queryText: 'alpha ze', tagIds: ['t1'] });
     const where = sql.slice(sql.indexOf(' WHERE ') + ' WHERE '.length);

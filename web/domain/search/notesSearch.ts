@@ -164,10 +164,32 @@ function likeFirstPageStatement(
   };
 }
 
+/** The notes of a place (live or archive), or those of them that are empty and never changed (the untouched candidates). */
+const placeNotes = (archived: 0 | 1, emptyUnchanged: boolean) =>
+  `FROM entities n WHERE n.kind = 'note' AND n.is_deleted = 0 AND n.is_conflict_copy = 0 AND n.is_archived = ${archived}` +
+  (emptyUnchanged ? " AND n.created_at = n.updated_at AND n.body IN ('', char(10))" : '');
+
+const untouchedOf = (archived: 0 | 1) =>
+  `(SELECT count(*) ${placeNotes(archived, true)} AND NOT EXISTS ` +
+  '(SELECT 1 FROM entity_tags et WHERE et.entity_id = n.id AND et.is_deleted = 0))';
+
+/**
+ * The counts when nothing narrows them (no text, no chip, no date), as the places show them at
+ * start: each place's notes less its untouched ones, both counted in indexes (the place's notes,
+ * and the empty notes that never changed) without a pass over every note.
+ */
+const PLAIN_COUNT_STATEMENT: Statement = {
+  sql:
+    `SELECT (SELECT count(*) ${placeNotes(0, false)}) - ${untouchedOf(0)} AS notes_count, ` +
+    `(SELECT count(*) ${placeNotes(1, false)}) - ${untouchedOf(1)} AS archive_count`,
+  params: [],
+};
+
 /** The statement of `countNotesByPlace`; the request's view does not matter. */
 export function countNotesStatement(request: SearchRequest): Statement {
   checkSearchRequest(request);
   const shape = queryShape(request, COUNT_SCOPE);
+  if (shape.mode === 'none' && shape.where === COUNT_SCOPE.sql && shape.params.length === 0) return PLAIN_COUNT_STATEMENT;
   return {
     sql:
       'SELECT SUM(CASE WHEN n.is_deleted = 0 AND n.is_archived = 0 THEN 1 ELSE 0 END) AS notes_count, ' +

@@ -764,6 +764,13 @@ describe('reads and manual order', () => {
 
     const ids = (records: { id: string }[]) => records.map((r) => r.id);
     expect(ids(await listLiveNotes(page))).toEqual([pinnedHigh.id, pinnedLow.id, archivedNew.id, archivedOld.id, young.id, old.id]);
+    // The first notes only, read part by part, are the head of the whole list; a creation time
+    // shared by two notes keeps the order of the whole list too.
+    await page.execute('UPDATE entities SET created_at = 200 WHERE id = ?', [old.id]);
+    const whole = ids(await listLiveNotes(page));
+    for (let limit = 1; limit <= whole.length + 1; limit += 1)
+      expect(ids(await listLiveNotes(page, { limit }))).toEqual(whole.slice(0, limit));
+    await page.execute('UPDATE entities SET created_at = 100 WHERE id = ?', [old.id]);
     expect(ids(await listArchivedNotes(page))).toEqual([archivedNew.id, archivedOld.id]);
     expect(ids(await listTrashedNotes(page))).toEqual([trashedLast.id, trashedFirst.id]);
     const [copy] = await getNotesByIds(page, ['copy']);
