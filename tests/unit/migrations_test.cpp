@@ -127,17 +127,16 @@ TEST_F(Migrations, AnEmptyDatabaseGetsTheWholeSchema) {
                                    "entities_task_fts", "entity_tags", "meta", "note_links", "pinned_colors",
                                    "saved_filter_colors", "saved_filter_tags", "saved_filters", "sync_state", "tags"}));
   EXPECT_EQ(names("index"),
-            (std::set<std::string>{"idx_entities_kind_archived_updated", "idx_entities_trash",
-                                   "idx_entities_pinned_position", "idx_entities_parent", "idx_entities_color",
-                                   "idx_entities_note_title", "idx_entities_task_done", "idx_entity_tags_tag_id",
-                                   "idx_note_links_source", "idx_note_links_target", "idx_note_links_title_raw",
-                                   "idx_drawing_annotations_drawing", "idx_tags_name_active", "idx_tags_pinned",
-                                   "idx_saved_filters_pinned", "idx_pinned_colors_position",
-                                   // the supporting indexes, ensured after migrating
-                                   "idx_entities_parent_id_fk", "idx_entities_conflict_of_id_fk",
-                                   "idx_drawing_annotations_drawing_id_fk", "idx_entities_live_position",
-                                   "idx_entities_drawing_ids", "idx_entities_live_created",
-                                   "idx_entities_empty_unchanged"}));
+            (std::set<std::string>{
+                "idx_entities_kind_archived_updated", "idx_entities_trash", "idx_entities_pinned_position",
+                "idx_entities_parent", "idx_entities_color", "idx_entities_note_title", "idx_entities_task_done",
+                "idx_entity_tags_tag_id", "idx_note_links_source", "idx_note_links_target", "idx_note_links_title_raw",
+                "idx_drawing_annotations_drawing", "idx_tags_name_active", "idx_tags_pinned",
+                "idx_saved_filters_pinned", "idx_pinned_colors_position",
+                // the supporting indexes, ensured after migrating
+                "idx_entities_parent_id_fk", "idx_entities_conflict_of_id_fk", "idx_drawing_annotations_drawing_id_fk",
+                "idx_entities_live_position", "idx_entities_drawing_ids", "idx_entities_live_created",
+                "idx_entities_empty_unchanged"}));
   EXPECT_EQ(names("trigger"), (std::set<std::string>{"entities_note_fts_ad", "entities_task_fts_ad",
                                                      "entities_drawing_fts_ad", "drawing_annotations_fts_ad"}));
   EXPECT_EQ(names("view"), std::set<std::string>{});

@@ -375,7 +375,8 @@ void append_row_json(std::string& out, sqlite3_stmt* stmt) {
       }
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        append_json_string(out, std::string_view(text ? text : "", text ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)) : 0));
+        append_json_string(out, std::string_view(text ? text : "",
+                                                 text ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)) : 0));
         break;
       }
       default:  // NULL, BLOB
