@@ -112,7 +112,14 @@ export function searchNotesStatement(
   }
   const limit = limited ? ' LIMIT ?' : '';
   const limitParams: SqlValue[] = limited ? [request.limit as number] : [];
-  const idsSql = form.ids === undefined ? '' : ` AND n.id IN ${IDS_IN_PARAM}`;
+  // Only those notes: through their rowids in the full-text table itself when it leads (its hits are
+  // then never looked up in the notes table one by one), through their ids otherwise.
+  const idsSql =
+    form.ids === undefined
+      ? ''
+      : shape.mode === 'match'
+        ? ` AND ${NOTE_FTS_TABLE}.rowid IN (SELECT rowid FROM entities WHERE id IN ${IDS_IN_PARAM})`
+        : ` AND n.id IN ${IDS_IN_PARAM}`;
   const idsParams: SqlValue[] = form.ids === undefined ? [] : [idsParam(form.ids)];
   const where = `${shape.where}${idsSql}`;
   if (shape.mode === 'match' && !bare) {

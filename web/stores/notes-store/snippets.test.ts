@@ -28,10 +28,11 @@ afterAll(async () => {
   await host.stop();
 });
 
+// A snippet read names its notes (json_each) and reads what their snippets are made of.
 const snippetReads = (statements: readonly Statement[]) =>
-  statements.filter((s) => s.sql.includes('json_each') && s.sql.includes('n.id IN'));
+  statements.filter((s) => s.sql.includes('json_each') && s.sql.includes('substr(n.body, 1, 600)'));
 const wholeReads = (statements: readonly Statement[]) =>
-  statements.filter((s) => s.sql.includes('n.title AS title') && !s.sql.includes(' LIMIT ') && !s.sql.includes('n.id IN'));
+  statements.filter((s) => s.sql.includes('n.title AS title') && !s.sql.includes(' LIMIT ') && !s.sql.includes('json_each'));
 const text = (parts: readonly { text: string }[] | undefined) => parts?.map((p) => p.text).join('');
 
 /** What the cards of a note show after a whole search over the same request: body snippet (title line cut) and title snippet. */
@@ -105,7 +106,7 @@ describe('the snippets of the cards that show', () => {
     let held = 0;
     const adapter = withSelect(host.adapter('main'), async (call, sql, ...rest) => {
       const rows = call(sql, ...rest);
-      if (sql.includes('n.id IN') && held++ === 0) await gate;
+      if (sql.includes('json_each') && sql.includes('substr(n.body, 1, 600)') && held++ === 0) await gate;
       return rows;
     });
     const { store } = testStore(adapter);
