@@ -54,12 +54,22 @@ describe('a database that loads', () => {
   });
 
   test('two first database calls at once share one load', async () => {
-    await app.session.execute(RECORD_COMMANDS);
-    // A fresh adapter of this page, as a second page would make one.
+    // A fresh adapter of this page, as a second page would make one, over a transport that records
+    // the database commands it sends (the page's own stores and its start-up work send others).
     const result = await withAdapter(
       app,
       `async () => {
-         const adapter = new window.__kelpaDev.adapter.constructor(window.__kelpaDev.adapter.transport);
+         const database = new Set(['get_db_url', 'get_db_load_failure', 'record_db_load_failure', 'sql.load', 'sql.select', 'sql.execute']);
+         const transport = window.__kelpaDev.adapter.transport;
+         window.__sent = [];
+         const recording = {
+           ...transport,
+           invoke: (cmd, ...rest) => {
+             if (database.has(cmd)) window.__sent.push(cmd);
+             return transport.invoke(cmd, ...rest);
+           },
+         };
+         const adapter = new window.__kelpaDev.adapter.constructor(recording);
          return Promise.all([adapter.select('SELECT 1 AS one'), adapter.select('SELECT ? AS two', [2])]);
        }`,
     );

@@ -173,6 +173,9 @@ describe('runMigrations in development mode (no journal)', () => {
     expect(hostOnly.map((r) => r['name'])).toEqual([
       'idx_drawing_annotations_drawing_id_fk',
       'idx_entities_conflict_of_id_fk',
+      'idx_entities_drawing_ids',
+      'idx_entities_empty_unchanged',
+      'idx_entities_live_created',
       'idx_entities_live_position',
       'idx_entities_parent_id_fk',
     ]);

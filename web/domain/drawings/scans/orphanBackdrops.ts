@@ -41,7 +41,9 @@ const shownPath = (drawingsDir: string, id: string): string =>
 
 /** Warns about drawings that claim a backdrop whose file is not in the listing; changes nothing. */
 async function reportMissingBackdropFiles(adapter: PlatformAdapter, listing: readonly string[], drawingsDir: string): Promise<void> {
-  const rows = await adapter.select("SELECT id, d_has_backdrop AS has_backdrop FROM entities WHERE kind = 'drawing'");
+  // Oldest first; "+rowid" sorts the drawings found through their own index rather than walking
+  // every row of the table in rowid order.
+  const rows = await adapter.select("SELECT id, d_has_backdrop AS has_backdrop FROM entities WHERE kind = 'drawing' ORDER BY +rowid");
   const listed = new Set(listing);
   const missing = rows.filter((row) => Number(row['has_backdrop']) === 1 && !listed.has(String(row['id']))).map((row) => String(row['id']));
   if (missing.length === 0) return;
