@@ -22,6 +22,8 @@ export interface CardContext {
   readonly selectedIds: ReadonlySet<string>;
   readonly snippets: Readonly<Record<string, readonly SnippetPart[]>>;
   readonly titleSnippets: Readonly<Record<string, readonly SnippetPart[]>>;
+  /** The list is a text search: a card whose snippet has not been read yet shows a blank line, not its preview. */
+  readonly snippetsExpected: boolean;
   readonly onCardClick: (id: string, event: MouseEvent | KeyboardEvent) => void;
   readonly onDoubleClick: (id: string) => void;
   readonly onContextMenu?: (id: string, event: MouseEvent) => void;

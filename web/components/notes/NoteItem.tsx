@@ -22,6 +22,9 @@ export const NoteItem = memo(function NoteItem({ id, mode, context, isLastRow = 
   const tags = useCardTags(id);
   const preview = useCardPreview(id);
   if (note === undefined) return null;
+  // Under a text search the card waits for its snippet (an empty one when its note has none) with a
+  // blank line, so that it does not show its preview first and then change its height.
+  const snippetPending = context.snippetsExpected && context.snippets[id] === undefined;
   const shared = {
     note,
     multiSelected: context.selectionMode && context.selectedIds.has(id),
@@ -29,7 +32,7 @@ export const NoteItem = memo(function NoteItem({ id, mode, context, isLastRow = 
     snippetParts: context.snippets[id],
     titleSnippetParts: context.titleSnippets[id],
     tags,
-    preview,
+    preview: snippetPending ? null : preview,
     onOpen: context.onCardClick,
     onDoubleClick: context.onDoubleClick,
     onContextMenu: context.onContextMenu,

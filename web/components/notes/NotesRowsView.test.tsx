@@ -148,6 +148,7 @@ function mount({ mode = 'grid', draggable = true, selected = null }: MountOption
     selectedIds: new Set(),
     snippets: {},
     titleSnippets: {},
+    snippetsExpected: false,
     onCardClick,
     onDoubleClick: () => {},
     now: Date.now(),

@@ -95,6 +95,7 @@ export function useNotesPlace(): NotesPlaceModel {
   const scopeAll = useNotesStore((s) => s.scopeAll);
   const snippets = useNotesStore((s) => s.searchSnippets);
   const titleSnippets = useNotesStore((s) => s.searchTitleSnippets);
+  const snippetsExpected = useNotesStore((s) => s.searchHasSnippets);
   const openTabIds = useNotesStore((s) => s.openTabIds);
   const visible = useNotesStore((s) => s.visibleNoteIdsSet);
   const windowed = useNotesStore((s) => s.windowedNoteIdsSet);
@@ -182,6 +183,7 @@ export function useNotesPlace(): NotesPlaceModel {
       selectedIds: selection.selectedIds,
       snippets,
       titleSnippets,
+      snippetsExpected,
       onCardClick: selection.onCardClick,
       onDoubleClick,
       onContextMenu: selection.onContextMenu,
@@ -199,6 +201,7 @@ export function useNotesPlace(): NotesPlaceModel {
       selection.selectedIds,
       snippets,
       titleSnippets,
+      snippetsExpected,
       selection.onCardClick,
       onDoubleClick,
       selection.onContextMenu,

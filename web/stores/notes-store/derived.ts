@@ -73,6 +73,7 @@ export function initialNotesState(workspace: Workspace): NotesState {
     lastTabActivation: null,
     searchSnippets: {},
     searchTitleSnippets: {},
+    searchHasSnippets: false,
     segmentCounts: null,
     scopeAll: false,
     isLoading: false,

@@ -64,6 +64,8 @@ describe.each([
     expect(beyond).toHaveLength(BEYOND);
     expect(shown(store, first)).toEqual(await expectedSnippets(query, first));
     expect(shown(store, first).body).toContain(query);
+    // The cards beyond it wait for theirs (no entry yet) rather than show their previews.
+    expect(store.getState().searchHasSnippets).toBe(true);
     for (const id of beyond) expect(shown(store, id)).toEqual({ body: undefined, title: undefined });
     const whole = wholeReads(statements);
     expect(whole).toHaveLength(1);
@@ -131,5 +133,6 @@ describe('the snippets of the cards that show', () => {
     await host.settled();
     expect(store.getState().searchSnippets).toEqual({});
     expect(store.getState().searchTitleSnippets).toEqual({});
+    expect(store.getState().searchHasSnippets).toBe(false);
   });
 });

@@ -7,7 +7,7 @@
 // the new ones come the card keeps the old ones.
 
 import { trimmedBodySnippet } from '../../domain/notes-place';
-import { searchNoteSnippets, type NoteSearchResult, type SearchRequest, type SnippetPart } from '../../domain/search';
+import { searchNoteSnippets, textCondition, type NoteSearchResult, type SearchRequest, type SnippetPart } from '../../domain/search';
 import type { StoreCore } from './core';
 import type { NoteRecord } from './types';
 
@@ -50,8 +50,8 @@ export function snippetsOfResults(results: readonly NoteSearchResult[]): Snippet
   const marks = new Map<string, string>();
   for (const result of results) {
     marks.set(result.id, marksOf(result));
-    const trimmed = trimmedBodySnippet(result.snippetParts, result.content);
-    if (trimmed !== null) body[result.id] = trimmed;
+    // An empty body snippet for a note without one: its snippets have been read.
+    body[result.id] = trimmedBodySnippet(result.snippetParts, result.content) ?? NO_PARTS;
     if (result.titleSnippetParts !== undefined && result.titleSnippetParts.length > 0) title[result.id] = result.titleSnippetParts;
   }
   return { body, title, marks };
@@ -63,7 +63,7 @@ export function snippetsForList(
   notes: readonly NoteRecord[],
   owner: SnippetOwner | null,
   readWithList: SnippetsRead | null,
-): { readonly searchSnippets: SnippetMap; readonly searchTitleSnippets: SnippetMap } {
+): { readonly searchSnippets: SnippetMap; readonly searchTitleSnippets: SnippetMap; readonly searchHasSnippets: boolean } {
   const asks = core.snippetAsks;
   const kept = owner !== null && asks.owner === owner;
   if (!kept) {
@@ -72,7 +72,7 @@ export function snippetsForList(
     asks.inFlight.clear();
     asks.askedFor.clear();
   }
-  if (owner === null) return { searchSnippets: NO_SNIPPETS, searchTitleSnippets: NO_SNIPPETS };
+  if (owner === null) return { searchSnippets: NO_SNIPPETS, searchTitleSnippets: NO_SNIPPETS, searchHasSnippets: false };
   const listed = new Set(notes.map((note) => note.id));
   const body: SnippetMap = {};
   const title: SnippetMap = {};
@@ -89,10 +89,11 @@ export function snippetsForList(
       setOrDrop(title, id, readWithList.title[id]);
     }
   }
-  return { searchSnippets: body, searchTitleSnippets: title };
+  return { searchSnippets: body, searchTitleSnippets: title, searchHasSnippets: textCondition(owner.request).mode !== 'none' };
 }
 
 const NO_SNIPPETS: SnippetMap = {};
+const NO_PARTS: readonly SnippetPart[] = [];
 
 function setOrDrop(map: SnippetMap, id: string, parts: readonly SnippetPart[] | undefined): void {
   if (parts === undefined) delete map[id];
@@ -130,7 +131,8 @@ async function readSnippets(core: StoreCore, ids: readonly string[]): Promise<vo
   const title: SnippetMap = { ...core.state.searchTitleSnippets };
   for (const id of wanted) {
     if (recordOf(core, id) === undefined) continue;
-    setOrDrop(body, id, read.body[id]);
+    // A note no longer found has no snippet: its card shows its preview.
+    body[id] = read.body[id] ?? NO_PARTS;
     setOrDrop(title, id, read.title[id]);
   }
   core.set({ searchSnippets: body, searchTitleSnippets: title });

@@ -106,6 +106,11 @@ export interface NotesState {
    */
   readonly searchSnippets: Readonly<Record<string, readonly SnippetPart[]>>;
   readonly searchTitleSnippets: Readonly<Record<string, readonly SnippetPart[]>>;
+  /**
+   * The list shown is a text search: every note read for its snippets has a body snippet entry (an
+   * empty one when it has none), so a card without an entry is still waiting for it.
+   */
+  readonly searchHasSnippets: boolean;
   /** Counts of the notes and archive places for those views, else null. */
   readonly segmentCounts: PlaceCounts | null;
   /** The last search covered live and archived notes together. */
