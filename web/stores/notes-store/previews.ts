@@ -5,6 +5,7 @@
 // another window's); until the new text comes the card keeps the old one.
 
 import { listNotePreviews, type NotePreview } from '../../feature/notes-crud/notesRepository';
+import { cachedRecord, changeMarks } from './cachedRecords';
 import type { StoreCore } from './core';
 import type { NoteRecord } from './types';
 
@@ -22,25 +23,17 @@ export function createPreviewBookkeeping(): PreviewBookkeeping {
   return { gathered: [], inFlight: new Set(), askedFor: new Map() };
 }
 
-const marksOf = (row: { readonly updatedAt: number; readonly localSeq: number }) => `${row.updatedAt}:${row.localSeq}`;
-
-/** The record of a note the list holds (the cache keeps every listed record). */
-function recordOf(core: StoreCore, id: string): NoteRecord | undefined {
-  const cache = core.state.noteCache;
-  return Object.prototype.hasOwnProperty.call(cache, id) ? cache[id] : undefined;
-}
-
 /** The ids whose preview is stale and not asked for at their record's marks yet. */
 function staleIds(core: StoreCore, ids: Iterable<string>): string[] {
   const { previews } = core.state;
   const { inFlight, askedFor } = core.previewAsks;
   const stale: string[] = [];
   for (const id of ids) {
-    const record = recordOf(core, id);
+    const record = cachedRecord(core, id);
     const preview = previews[id];
     if (record === undefined || preview === undefined || inFlight.has(id)) continue;
-    const marks = marksOf(record);
-    if (marks !== marksOf(preview) && askedFor.get(id) !== marks) stale.push(id);
+    const marks = changeMarks(record);
+    if (marks !== changeMarks(preview) && askedFor.get(id) !== marks) stale.push(id);
   }
   return stale;
 }
@@ -50,11 +43,11 @@ async function readPreviews(core: StoreCore, ids: readonly string[]): Promise<vo
   const { inFlight, askedFor } = core.previewAsks;
   const wanted: string[] = [];
   for (const id of ids) {
-    const record = recordOf(core, id);
+    const record = cachedRecord(core, id);
     if (record === undefined || inFlight.has(id)) continue;
     wanted.push(id);
     inFlight.add(id);
-    askedFor.set(id, marksOf(record));
+    askedFor.set(id, changeMarks(record));
   }
   if (wanted.length === 0) return;
   let read: Map<string, NotePreview>;
@@ -65,7 +58,7 @@ async function readPreviews(core: StoreCore, ids: readonly string[]): Promise<vo
   }
   let next: Record<string, NotePreview> | null = null;
   for (const [id, preview] of read) {
-    if (recordOf(core, id) === undefined) continue;
+    if (cachedRecord(core, id) === undefined) continue;
     next ??= { ...core.state.previews };
     next[id] = preview;
   }
@@ -126,7 +119,7 @@ export function previewsForList(
     if (record === undefined) continue;
     next ??= { ...current };
     next[id] = preview;
-    core.previewAsks.askedFor.set(id, marksOf(record));
+    core.previewAsks.askedFor.set(id, changeMarks(record));
   }
   return next ?? current;
 }

@@ -8,6 +8,7 @@
 
 import { trimmedBodySnippet } from '../../domain/notes-place';
 import { searchNoteSnippets, textCondition, type NoteSearchResult, type SearchRequest, type SnippetPart } from '../../domain/search';
+import { cachedRecord, changeMarks } from './cachedRecords';
 import type { StoreCore } from './core';
 import type { NoteRecord } from './types';
 
@@ -34,8 +35,6 @@ export function createSnippetBookkeeping(): SnippetBookkeeping {
   return { owner: null, gathered: [], inFlight: new Set(), askedFor: new Map() };
 }
 
-const marksOf = (row: { readonly updatedAt: number; readonly localSeq: number }) => `${row.updatedAt}:${row.localSeq}`;
-
 /** The body and title snippets of search results as the cards show them (the body's without the title line). */
 export interface SnippetsRead {
   readonly body: SnippetMap;
@@ -49,7 +48,7 @@ export function snippetsOfResults(results: readonly NoteSearchResult[]): Snippet
   const title: SnippetMap = {};
   const marks = new Map<string, string>();
   for (const result of results) {
-    marks.set(result.id, marksOf(result));
+    marks.set(result.id, changeMarks(result));
     // An empty body snippet for a note without one: its snippets have been read.
     body[result.id] = trimmedBodySnippet(result.snippetParts, result.content) ?? NO_PARTS;
     if (result.titleSnippetParts !== undefined && result.titleSnippetParts.length > 0) title[result.id] = result.titleSnippetParts;
@@ -100,12 +99,6 @@ function setOrDrop(map: SnippetMap, id: string, parts: readonly SnippetPart[] | 
   else map[id] = parts;
 }
 
-/** The record of a note the list holds (the cache keeps every listed record). */
-function recordOf(core: StoreCore, id: string): NoteRecord | undefined {
-  const cache = core.state.noteCache;
-  return Object.prototype.hasOwnProperty.call(cache, id) ? cache[id] : undefined;
-}
-
 /** Reads the snippets of the ids under the current search and keeps those of notes still listed. */
 async function readSnippets(core: StoreCore, ids: readonly string[]): Promise<void> {
   const asks = core.snippetAsks;
@@ -113,11 +106,11 @@ async function readSnippets(core: StoreCore, ids: readonly string[]): Promise<vo
   if (owner === null) return;
   const wanted: string[] = [];
   for (const id of ids) {
-    const record = recordOf(core, id);
+    const record = cachedRecord(core, id);
     if (record === undefined || asks.inFlight.has(id)) continue;
     wanted.push(id);
     asks.inFlight.add(id);
-    asks.askedFor.set(id, marksOf(record));
+    asks.askedFor.set(id, changeMarks(record));
   }
   if (wanted.length === 0) return;
   let read: SnippetsRead;
@@ -130,7 +123,7 @@ async function readSnippets(core: StoreCore, ids: readonly string[]): Promise<vo
   const body: SnippetMap = { ...core.state.searchSnippets };
   const title: SnippetMap = { ...core.state.searchTitleSnippets };
   for (const id of wanted) {
-    if (recordOf(core, id) === undefined) continue;
+    if (cachedRecord(core, id) === undefined) continue;
     // A note no longer found has no snippet: its card shows its preview.
     body[id] = read.body[id] ?? NO_PARTS;
     setOrDrop(title, id, read.title[id]);
@@ -146,10 +139,10 @@ function staleIds(core: StoreCore, ids: Iterable<string>): string[] {
   const { inFlight, askedFor } = core.snippetAsks;
   const stale: string[] = [];
   for (const id of ids) {
-    const record = recordOf(core, id);
+    const record = cachedRecord(core, id);
     const asked = askedFor.get(id);
     if (record === undefined || asked === undefined || inFlight.has(id)) continue;
-    if (asked !== marksOf(record)) stale.push(id);
+    if (asked !== changeMarks(record)) stale.push(id);
   }
   return stale;
 }

@@ -1,0 +1,13 @@
+// What the reads made for the cards on screen (previews, snippets) look up in the list's records.
+
+import type { StoreCore } from './core';
+import type { NoteRecord } from './types';
+
+/** The record of a note the list holds (the cache keeps every listed record). */
+export function cachedRecord(core: StoreCore, id: string): NoteRecord | undefined {
+  const cache = core.state.noteCache;
+  return Object.prototype.hasOwnProperty.call(cache, id) ? cache[id] : undefined;
+}
+
+/** A record's change marks: what a preview or snippet read for it is compared against. */
+export const changeMarks = (row: { readonly updatedAt: number; readonly localSeq: number }): string => `${row.updatedAt}:${row.localSeq}`;
