@@ -24,18 +24,20 @@ export function withSelect(
  * The adapter whose whole-list reads (the reads `isWholeList` names), once armed, wait until
  * `open` is called: a database slower for the whole list than for its first screen. The test opens
  * it once the first screen shows; should none ever show, the gate opens once a first-page read
- * (`LIMIT ?`) has answered and every other request of the page has its answer (the page had all it
- * needed to show one), so the test fails on its assertions rather than hanging.
+ * (`isFirstPage`; by default any read that ends in `LIMIT ?`) has answered and every other request
+ * of the page has its answer (the page had all it needed to show one), so the test fails on its
+ * assertions rather than hanging.
  */
 export function firstScreenFirst(
   base: PlatformAdapter,
   host: { settled(): Promise<void> },
   isWholeList: (sql: string) => boolean,
+  isFirstPage: (sql: string, params: readonly unknown[]) => boolean = (sql) => sql.endsWith(' LIMIT ?'),
 ): { adapter: PlatformAdapter; arm(): void; open(): void } {
   let gate: Promise<void> | null = null;
   let open: () => void = () => undefined;
   const adapter = withSelect(base, async (call, sql, ...rest) => {
-    if (sql.endsWith(' LIMIT ?')) {
+    if (isFirstPage(sql, Array.isArray(rest[0]) ? (rest[0] as unknown[]) : [])) {
       const rows = await call(sql, ...rest);
       const release = open;
       void host.settled().then(() => release());

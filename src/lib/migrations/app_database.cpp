@@ -17,11 +17,13 @@ const std::vector<std::string>& supporting_indexes() {
       "CREATE INDEX IF NOT EXISTS idx_drawing_annotations_drawing_id_fk ON drawing_annotations (drawing_id)",
       "CREATE INDEX IF NOT EXISTS idx_entities_live_position ON entities (kind, position) WHERE is_deleted = 0",
       // What the start reads of a large vault, each without a pass over every note: the drawings'
-      // ids, the first screen of unpinned notes by creation, and the empty notes that never changed
-      // (the counts leave the untouched ones out).
+      // ids, the pages of unpinned notes and of the archive by creation, and the empty notes that
+      // never changed (the counts leave the untouched ones out).
       "CREATE INDEX IF NOT EXISTS idx_entities_drawing_ids ON entities (id) WHERE kind = 'drawing'",
       "CREATE INDEX IF NOT EXISTS idx_entities_live_created ON entities (kind, is_pinned, created_at) "
       "WHERE is_deleted = 0 AND is_conflict_copy = 0",
+      "CREATE INDEX IF NOT EXISTS idx_entities_archive_created ON entities (kind, created_at) "
+      "WHERE is_archived = 1 AND is_deleted = 0 AND is_conflict_copy = 0",
       "CREATE INDEX IF NOT EXISTS idx_entities_empty_unchanged ON entities (kind, is_archived) "
       "WHERE is_deleted = 0 AND is_conflict_copy = 0 AND created_at = updated_at AND body IN ('', char(10))",
   };

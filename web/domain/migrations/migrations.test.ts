@@ -172,6 +172,7 @@ describe('runMigrations in development mode (no journal)', () => {
     const hostOnly = hostSchema.filter((r) => !devSchema.some((d) => d['name'] === r['name']));
     expect(hostOnly.map((r) => r['name'])).toEqual([
       'idx_drawing_annotations_drawing_id_fk',
+      'idx_entities_archive_created',
       'idx_entities_conflict_of_id_fk',
       'idx_entities_drawing_ids',
       'idx_entities_empty_unchanged',

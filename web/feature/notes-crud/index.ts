@@ -6,3 +6,4 @@ export * from './noteLinks';
 export * from './noteRecord';
 export * from './notesRepository';
 export * from './untouchedEmptyNote';
+export * from './notesPages';

@@ -9,10 +9,7 @@ import {
   discardEmptyNote,
   getNote,
   getNotesByIds,
-  listArchivedNotes,
-  listLiveNotes,
   listNotePreviews,
-  listTrashedNotes,
   noteIdsWithLiveTags,
   reorderPinnedNote,
   restoreNote,
@@ -26,6 +23,8 @@ import {
   softDeleteNotes,
   updateNoteContent,
 } from './notesRepository';
+import { readNotesList, readNotesPage, type NotesPage, type NotesPageCursor } from './notesPages';
+import type { Place } from '../../domain/db/listPredicates';
 import { bodyOf } from '../../domain/notes-place';
 import { isEmptyAndUnchanged, untouchedEmptyNote } from './untouchedEmptyNote';
 import {
@@ -735,7 +734,7 @@ describe('reads and manual order', () => {
     page = lists.adapter();
   });
 
-  it('lists live, archived and trashed notes in their orders, without conflict copies', async () => {
+  it('lists live, archived and trashed notes in their orders, page by page, without conflict copies', async () => {
     const at = (t: number) => `UPDATE entities SET created_at = ${t}, updated_at = ${t} WHERE id = ?`;
     const old = await createNote(page, DEVICE, 'Old', 'text');
     const young = await createNote(page, DEVICE, 'Young', 'text');
@@ -762,25 +761,94 @@ describe('reads and manual order', () => {
       [old.id],
     );
 
-    const ids = (records: { id: string }[]) => records.map((r) => r.id);
-    expect(ids(await listLiveNotes(page))).toEqual([pinnedHigh.id, pinnedLow.id, archivedNew.id, archivedOld.id, young.id, old.id]);
-    // The first notes only, read part by part, are the head of the whole list; a creation time
-    // shared by two notes keeps the order of the whole list too.
+    const ids = (records: readonly { id: string }[] | null) => (records ?? []).map((r) => r.id);
+    const expected = {
+      live: [pinnedHigh.id, pinnedLow.id, young.id, old.id],
+      archive: [archivedNew.id, archivedOld.id],
+      trash: [trashedLast.id, trashedFirst.id],
+    } as const;
+    for (const [place, list] of Object.entries(expected)) expect(ids(await readNotesList(page, place as Place)), place).toEqual(list);
+
+    // With keys shared (two pinned positions, two creation times, two deletion times), pages of
+    // every size still follow one another without a gap or a repeat, and a first page is the head.
+    await page.execute('UPDATE entities SET position = 20 WHERE id = ?', [pinnedLow.id]);
     await page.execute('UPDATE entities SET created_at = 200 WHERE id = ?', [old.id]);
-    const whole = ids(await listLiveNotes(page));
-    for (let limit = 1; limit <= whole.length + 1; limit += 1)
-      expect(ids(await listLiveNotes(page, { limit }))).toEqual(whole.slice(0, limit));
-    await page.execute('UPDATE entities SET created_at = 100 WHERE id = ?', [old.id]);
-    expect(ids(await listArchivedNotes(page))).toEqual([archivedNew.id, archivedOld.id]);
-    expect(ids(await listTrashedNotes(page))).toEqual([trashedLast.id, trashedFirst.id]);
+    await page.execute('UPDATE entities SET created_at = 400 WHERE id = ?', [archivedOld.id]);
+    await page.execute('UPDATE entities SET deleted_at = (SELECT deleted_at FROM entities WHERE id = ?) WHERE id = ?', [
+      trashedLast.id,
+      trashedFirst.id,
+    ]);
+    for (const place of ['live', 'archive', 'trash'] as const) {
+      const whole = ids(await readNotesList(page, place));
+      expect(new Set(whole), place).toEqual(new Set(expected[place]));
+      for (let size = 1; size <= whole.length + 1; size += 1) {
+        const pages: string[][] = [];
+        let after: NotesPageCursor | null = null;
+        do {
+          const next: NotesPage = await readNotesPage(page, place, after, size);
+          pages.push(ids(next.records));
+          after = next.next;
+        } while (after !== null);
+        expect(pages[0], `${place}, first page of ${size}`).toEqual(whole.slice(0, size));
+        expect(pages.flat(), `${place}, pages of ${size}`).toEqual(whole);
+        expect(ids(await readNotesList(page, place, () => true, size)), `${place}, pages of ${size}`).toEqual(whole);
+      }
+    }
     const [copy] = await getNotesByIds(page, ['copy']);
     expect(copy).toMatchObject({ isConflictCopy: true, conflictOfNoteId: old.id });
+  });
+
+  it('stops a whole read when it is no longer wanted, and refuses a bad page', async () => {
+    for (let i = 0; i < 3; i += 1) await createNote(page, DEVICE, `Paged ${i}`, 'text');
+    let asked = 0;
+    expect(
+      await readNotesList(
+        page,
+        'live',
+        () => {
+          asked += 1;
+          return false;
+        },
+        1,
+      ),
+    ).toBeNull();
+    expect(asked).toBe(1);
+    await expect(readNotesPage(page, 'live', null, 0)).rejects.toThrow(/limit must be a positive whole number/);
+    await expect(readNotesPage(page, 'archive', { part: 1, key: 0, row: 0 }, 10)).rejects.toThrow(/not a page cursor/);
+    await expect(readNotesPage(page, 'live', { part: 0, key: 1.5, row: 0 }, 10)).rejects.toThrow(/not a page cursor/);
+  });
+
+  it('reads every page of every place through an index', async () => {
+    const cursors: Record<Place, NotesPageCursor[]> = {
+      live: [
+        { part: 0, key: 5, row: 9 },
+        { part: 1, key: 5, row: 9 },
+      ],
+      archive: [{ part: 0, key: 5, row: 9 }],
+      trash: [{ part: 0, key: 5, row: 9 }],
+    };
+    const recorded = recordStatements(page);
+    for (const [place, list] of Object.entries(cursors) as [Place, NotesPageCursor[]][])
+      for (const after of [null, ...list]) await readNotesPage(recorded.adapter, place, after, 10);
+    expect(recorded.statements).toHaveLength(7);
+    for (const { sql, params } of recorded.statements) {
+      const plan = await page.select(`EXPLAIN QUERY PLAN ${sql}`, params);
+      const details = plan.map((step) => String(step['detail']));
+      expect(
+        details.filter((detail) => /^SCAN entities\b/.test(detail)),
+        sql,
+      ).toEqual([]);
+      // Only the pinned notes are sorted apart (few, found by their pin); every other part walks
+      // its index in order.
+      const sorts = details.filter((detail) => /TEMP B-TREE FOR ORDER BY/.test(detail)).length;
+      expect(sorts, sql).toBe(sql.includes('is_pinned = 1') ? 1 : 0);
+    }
   });
 
   it('lists carry no text and say so, previews the first 600 characters of the body, getNote the whole body', async () => {
     const body = `Long\n${'é'.repeat(1000)}`;
     const note = await createNote(page, DEVICE, body, 'text');
-    const listed = (await listLiveNotes(page)).find((r) => r.id === note.id);
+    const listed = (await readNotesList(page, 'live'))?.find((r) => r.id === note.id);
     expect(listed).toMatchObject({ content: '', contentIsWhole: false });
     expect((await getNotesByIds(page, [note.id]))[0]).toMatchObject({ content: '', contentIsWhole: false });
     expect((await listNotePreviews(page, [note.id])).get(note.id)?.text).toBe(body.slice(0, 600));
@@ -837,7 +905,7 @@ describe('reads and manual order', () => {
     stop();
     received.stop();
     const moved = new Set([a!.id, b!.id, c!.id]);
-    const pinned = (await listLiveNotes(page)).filter((r) => moved.has(r.id)).map((r) => r.id);
+    const pinned = ((await readNotesList(page, 'live')) ?? []).filter((r) => moved.has(r.id)).map((r) => r.id);
     expect(pinned).toEqual([c!.id, b!.id, a!.id]);
     expect((await entityRow(page, c!.id))?.['position']).toBe(4000);
     expect((await entityRow(page, b!.id))?.['position']).toBe(3500);

@@ -299,65 +299,7 @@ export async function discardEmptyNote(adapter: TransactionAccess, id: string): 
 
 // --- reads ------------------------------------------------------------------------------------
 
-/** Live notes, archived ones included: pinned first by position, then the newest created first. */
-export async function listLiveNotes(adapter: SqlStatements, options: ListOptions = {}): Promise<NoteRecord[]> {
-  const limit = limitClause(options);
-  if (limit.params.length > 0) {
-    // The first notes only: the pinned ones by position, then the others by creation, each part
-    // found through the index of live notes by pin and creation, so that the first screen of a
-    // large vault reads no other note ("+position": the few pinned notes are sorted, rather than
-    // every live note walked in position order). The inner LIMITs keep each part's order; UNION
-    // ALL gives the parts in turn.
-    const live = "FROM entities WHERE kind = 'note' AND is_conflict_copy = 0 AND is_deleted = 0";
-    const rows = await adapter.select(
-      `SELECT * FROM (SELECT ${NOTE_LIST_COLUMNS} ${live} AND is_pinned = 1 ORDER BY +position DESC, rowid DESC LIMIT ?) ` +
-        `UNION ALL SELECT * FROM (SELECT ${NOTE_LIST_COLUMNS} ${live} AND is_pinned = 0 ORDER BY created_at DESC, rowid DESC LIMIT ?)` +
-        limit.sql,
-      [...limit.params, ...limit.params, ...limit.params],
-    );
-    return rows.map(toNoteRecord);
-  }
-  const rows = await adapter.select(
-    `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE kind = 'note' AND is_conflict_copy = 0 AND is_deleted = 0 ` +
-      'ORDER BY is_pinned DESC, CASE WHEN is_pinned = 1 THEN position END DESC, ' +
-      `CASE WHEN is_pinned = 0 THEN created_at END DESC, rowid DESC${limit.sql}`,
-    limit.params,
-  );
-  return rows.map(toNoteRecord);
-}
-
-/** How much of a list to read. */
-export interface ListOptions {
-  /** Only the first this many notes (the first screen of a long list); absent: all of them. */
-  readonly limit?: number;
-}
-
-function limitClause(options: ListOptions): { sql: string; params: SqlValue[] } {
-  const { limit } = options;
-  if (limit === undefined) return { sql: '', params: [] };
-  if (!Number.isSafeInteger(limit) || limit < 1) throw new Error(`${TAG}: limit must be a positive whole number`);
-  return { sql: ' LIMIT ?', params: [limit] };
-}
-
-/** Archived notes, the newest created first. */
-export async function listArchivedNotes(adapter: SqlStatements, options: ListOptions = {}): Promise<NoteRecord[]> {
-  const limit = limitClause(options);
-  const rows = await adapter.select(
-    `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE ${kindPredicate('note', { place: 'archive' })} ORDER BY created_at DESC, rowid DESC${limit.sql}`,
-    limit.params,
-  );
-  return rows.map(toNoteRecord);
-}
-
-/** Notes in the trash, the last deleted first. */
-export async function listTrashedNotes(adapter: SqlStatements, options: ListOptions = {}): Promise<NoteRecord[]> {
-  const limit = limitClause(options);
-  const rows = await adapter.select(
-    `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE ${kindPredicate('note', { place: 'trash' })} ORDER BY deleted_at DESC, rowid DESC${limit.sql}`,
-    limit.params,
-  );
-  return rows.map(toNoteRecord);
-}
+// A place's list is read page by page (notesPages.ts).
 
 /** One note with its whole body, in any state, or null. */
 export async function getNote(adapter: SqlStatements, id: string): Promise<NoteRecord | null> {

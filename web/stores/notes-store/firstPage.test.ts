@@ -9,8 +9,11 @@ import type { PlatformAdapter } from '../../platform/adapter/types';
 import { testStore } from './testKit';
 import type { NotesStore } from './types';
 
-// The whole list's reads are those with an order (the first page's too, but it ends in LIMIT ?).
-const firstPageFirst = (base: PlatformAdapter, host: SqlHost) => firstScreenFirst(base, host, (sql) => sql.includes('ORDER BY'));
+// A first page is a read of FIRST_PAGE_SIZE notes; the whole list's reads are the others with an
+// order (the pages of a plain list, a search's whole result).
+const isFirstPage = (sql: string, params: readonly unknown[]) => sql.endsWith(' LIMIT ?') && params.at(-1) === FIRST_PAGE_SIZE;
+const firstPageFirst = (base: PlatformAdapter, host: SqlHost) =>
+  firstScreenFirst(base, host, (sql) => sql.includes('ORDER BY'), isFirstPage);
 
 let host: SqlHost;
 const TOTAL = FIRST_PAGE_SIZE + 35;
@@ -80,7 +83,7 @@ describe('first page of a long list', () => {
     const base = host.adapter('main');
     const adapter = withSelect(base, (call, sql, ...rest) => {
       if (sql.includes("FROM entities WHERE kind = 'note' AND is_conflict_copy = 0")) {
-        if (!sql.endsWith(' LIMIT ?')) wholeAsked.push(pageIn);
+        if (!isFirstPage(sql, rest[0] as unknown[])) wholeAsked.push(pageIn);
         else return call(sql, ...rest).finally(() => (pageIn = true));
       }
       return call(sql, ...rest);

@@ -12,14 +12,9 @@ import {
   type NoteSearchResult,
   type PlaceCounts,
 } from '../../domain/search';
-import {
-  getNote,
-  getNotesByIds,
-  listArchivedNotes,
-  listLiveNotes,
-  listTrashedNotes,
-  noteIdsWithLiveTags,
-} from '../../feature/notes-crud/notesRepository';
+import { getNote, getNotesByIds, noteIdsWithLiveTags } from '../../feature/notes-crud/notesRepository';
+import { readNotesList, readNotesPage } from '../../feature/notes-crud/notesPages';
+import type { Place } from '../../domain/db/listPredicates';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { KeptPlainList, StoreCore } from './core';
 import { previewsForList, readFirstPreviews, refreshStalePreviews } from './previews';
@@ -140,23 +135,24 @@ async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPa
   }
 }
 
+const PLACE_OF_LIST: Readonly<Record<Exclude<NotesView, 'windows'>, Place>> = { notes: 'live', archive: 'archive', trash: 'trash' };
+
+/**
+ * A view's plain list: its first `limit` notes, or the whole list read page by page. A whole read
+ * stops (and answers an empty list) once a newer load has begun: the newer one shows instead.
+ */
 async function readPlainList(core: StoreCore, view: NotesView, limit?: number): Promise<NoteRecord[]> {
-  const options = limit === undefined ? {} : { limit };
-  switch (view) {
-    case 'notes':
-      return (await listLiveNotes(core.adapter, options)).filter((note) => !note.isArchived);
-    case 'archive':
-      return listArchivedNotes(core.adapter, options);
-    case 'trash':
-      return listTrashedNotes(core.adapter, options);
-    case 'windows': {
-      const ids = windowsPlaceIds(core);
-      if (ids.length === 0) return [];
-      const rank = new Map(ids.map((id, index) => [id, index] as const));
-      const records = await getNotesByIds(core.adapter, ids);
-      return records.sort((a, b) => (rank.get(a.id) ?? 0) - (rank.get(b.id) ?? 0));
-    }
+  if (view === 'windows') {
+    const ids = windowsPlaceIds(core);
+    if (ids.length === 0) return [];
+    const rank = new Map(ids.map((id, index) => [id, index] as const));
+    const records = await getNotesByIds(core.adapter, ids);
+    return records.sort((a, b) => (rank.get(a.id) ?? 0) - (rank.get(b.id) ?? 0));
   }
+  const place = PLACE_OF_LIST[view];
+  if (limit !== undefined) return (await readNotesPage(core.adapter, place, null, limit)).records;
+  const generation = core.loadGeneration;
+  return (await readNotesList(core.adapter, place, () => generation === core.loadGeneration)) ?? [];
 }
 
 /** The first run of a loader shows its first page early; its refreshes replace the list at once. */

@@ -24,7 +24,10 @@ export interface EntityActionsInput<T extends { readonly id: string }> {
 }
 
 export interface EntityActions<T> {
-  /** The selected listed items, or all listed items while nothing is selected (the bar is disabled then). */
+  /**
+   * The selected listed items, or all listed items while nothing is selected (the bar is disabled
+   * then); none outside selection mode, where no bar shows (a long list is not gone through then).
+   */
   readonly rows: readonly T[];
   readonly face: ActionFace;
   readonly entries: readonly ActionEntry[];
@@ -41,7 +44,8 @@ export function useEntityActions<T extends { readonly id: string }>({
   buildHandlers,
 }: EntityActionsInput<T>): EntityActions<T> {
   return useMemo(() => {
-    const selected = selectionMode ? slice.filter((item) => selectedIds.has(item.id)) : [];
+    if (!selectionMode) return { rows: [], face: faceOf([]), entries: [] };
+    const selected = slice.filter((item) => selectedIds.has(item.id));
     const rows = selected.length > 0 ? selected : slice;
     const states = rows.map(toRow);
     const face = faceOf(states);

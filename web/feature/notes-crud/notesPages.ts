@@ -1,0 +1,127 @@
+// A place's notes read page by page in the order the place shows them, each page continuing after
+// the last row of the one before it (a keyset, never an offset): no read of a long list holds the
+// database, the bridge or the page for long, and each page is found through an index.
+//
+// The orders: the live notes are the pinned ones by their position, then the others by creation,
+// newest first; the archive by creation, newest first; the trash by deletion, the last first. Two
+// notes with the same key keep the order of their rows, the later row first.
+
+import type { SqlStatements, SqlValue } from '../../platform/adapter/types';
+import { kindPredicate, type Place } from '../../domain/db/listPredicates';
+import { NOTE_LIST_COLUMNS, toNoteRecord, type NoteRecord } from '../../domain/notes';
+
+/** Where a page ends: the part of the order it reached and its last row's key and row. */
+export interface NotesPageCursor {
+  readonly part: number;
+  readonly key: number;
+  readonly row: number;
+}
+
+export interface NotesPage {
+  readonly records: NoteRecord[];
+  /** Where the next page starts; null when this page reached the end of the list. */
+  readonly next: NotesPageCursor | null;
+}
+
+/** How many notes one page of a whole list holds: a few hundred kilobytes of records. */
+export const LIST_PAGE_SIZE = 2500;
+
+interface OrderPart {
+  /** The rows of this part (constants only). */
+  readonly where: string;
+  /** The column the part is sorted by, descending, then by row. */
+  readonly key: string;
+  /**
+   * The key as the part sorts and compares it. The pinned notes' "+position" sorts the few pinned
+   * notes found by their condition, rather than walking every note in position order to find them.
+   */
+  readonly sortKey: string;
+}
+
+const TAG = 'feature/notes-crud';
+
+/** The parts of a place's order, in turn. Each has an index on its condition and key. */
+function orderOf(place: Place): readonly OrderPart[] {
+  const where = kindPredicate('note', { place });
+  switch (place) {
+    case 'live':
+      return [
+        { where: `${where} AND is_pinned = 1`, key: 'position', sortKey: '+position' },
+        { where: `${where} AND is_pinned = 0`, key: 'created_at', sortKey: 'created_at' },
+      ];
+    case 'archive':
+      return [{ where, key: 'created_at', sortKey: 'created_at' }];
+    case 'trash':
+      return [{ where, key: 'deleted_at', sortKey: 'deleted_at' }];
+  }
+}
+
+function checkCursor(cursor: NotesPageCursor, parts: number): void {
+  const whole = (value: unknown) => typeof value === 'number' && Number.isSafeInteger(value);
+  if (!whole(cursor.part) || cursor.part < 0 || cursor.part >= parts || !whole(cursor.key) || !whole(cursor.row)) {
+    throw new Error(`${TAG}: not a page cursor of this list`);
+  }
+}
+
+/**
+ * The notes of a place that follow `after` (from the first when null), at most `limit` of them,
+ * without their text (as every list read). Untouched empty notes are in it: the caller decides.
+ */
+export async function readNotesPage(
+  adapter: SqlStatements,
+  place: Place,
+  after: NotesPageCursor | null,
+  limit: number,
+): Promise<NotesPage> {
+  if (!Number.isSafeInteger(limit) || limit < 1) throw new Error(`${TAG}: limit must be a positive whole number`);
+  const order = orderOf(place);
+  if (after !== null) checkCursor(after, order.length);
+  const from = after?.part ?? 0;
+  const selects: string[] = [];
+  const params: SqlValue[] = [];
+  for (let part = from; part < order.length; part += 1) {
+    const { where, key, sortKey } = order[part]!;
+    const resume = after !== null && part === from;
+    // Each part sorted and cut on its own; UNION ALL gives the parts in turn.
+    selects.push(
+      `SELECT * FROM (SELECT ${NOTE_LIST_COLUMNS}, ${part} AS page_part, ${key} AS page_key, rowid AS page_row FROM entities ` +
+        `WHERE ${where}${resume ? ` AND (${sortKey}, rowid) < (?, ?)` : ''} ORDER BY ${sortKey} DESC, rowid DESC LIMIT ?)`,
+    );
+    if (resume) params.push(after.key, after.row);
+    params.push(limit);
+  }
+  const rows = await adapter.select(`${selects.join(' UNION ALL ')} LIMIT ?`, [...params, limit]);
+  const last = rows.at(-1);
+  const next =
+    rows.length < limit || last === undefined
+      ? null
+      : { part: Number(last['page_part']), key: Number(last['page_key']), row: Number(last['page_row']) };
+  return { records: rows.map(toNoteRecord), next };
+}
+
+/**
+ * A place's whole list, read page by page. `proceed` is asked before each page after the first;
+ * when it answers false the read stops and answers null (the list is no longer wanted).
+ */
+export async function readNotesList(
+  adapter: SqlStatements,
+  place: Place,
+  proceed: () => boolean = () => true,
+  pageSize = LIST_PAGE_SIZE,
+): Promise<NoteRecord[] | null> {
+  const records: NoteRecord[] = [];
+  // A note changed between two pages can come again in a later one: it is listed once.
+  const seen = new Set<string>();
+  let after: NotesPageCursor | null = null;
+  for (;;) {
+    const page: NotesPage = await readNotesPage(adapter, place, after, pageSize);
+    for (const record of page.records) {
+      if (seen.has(record.id)) continue;
+      seen.add(record.id);
+      records.push(record);
+    }
+    if (page.next === null) return records;
+    if (!proceed()) return null;
+    after = page.next;
+  }
+}
