@@ -24,6 +24,11 @@ const std::vector<std::string>& supporting_indexes() {
       "WHERE is_deleted = 0 AND is_conflict_copy = 0",
       "CREATE INDEX IF NOT EXISTS idx_entities_archive_created ON entities (kind, created_at) "
       "WHERE is_archived = 1 AND is_deleted = 0 AND is_conflict_copy = 0",
+      // The trash's own index sorts the deletion time descending, so its rows of one time come in
+      // ascending row order; the trash's pages go newest row first within a time, as this one does
+      // walked backwards (a bulk delete gives thousands of notes the same time).
+      "CREATE INDEX IF NOT EXISTS idx_entities_trash_deleted ON entities (kind, deleted_at) "
+      "WHERE is_deleted = 1 AND is_conflict_copy = 0",
       "CREATE INDEX IF NOT EXISTS idx_entities_empty_unchanged ON entities (kind, is_archived) "
       "WHERE is_deleted = 0 AND is_conflict_copy = 0 AND created_at = updated_at AND body IN ('', char(10))",
   };

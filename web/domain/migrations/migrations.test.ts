@@ -179,6 +179,7 @@ describe('runMigrations in development mode (no journal)', () => {
       'idx_entities_live_created',
       'idx_entities_live_position',
       'idx_entities_parent_id_fk',
+      'idx_entities_trash_deleted',
     ]);
     expect(devSchema).toEqual(hostSchema.filter((r) => !hostOnly.includes(r)));
     expect(await meta(dev)).toEqual(await meta(host));

@@ -1,12 +1,13 @@
 // The first page of a short-word (LIKE) search holds the same notes, in the same order, as the
 // first ones of the whole search, for every order and place, with pinned notes and ties in the
 // sort keys, whatever number of notes in order is tried before the rest; and in the notes place the
-// patterns are tried on notes already in order, not on all notes sorted afterwards.
+// patterns are tried on notes already in order, not on all notes sorted afterwards. The first page
+// of a full-text search too, with the same snippets, its page found without a snippet per hit.
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { searchNotes, searchNotesStatement } from './notesSearch';
-import type { SearchRequest } from './request';
+import { NOTE_FTS_TABLE, type SearchRequest } from './request';
 import { queryPlan, seedNotes, type NoteSeed } from './testNotes';
 
 const PINNED = new Map([
@@ -130,4 +131,48 @@ describe('the first page of a short-word search', () => {
       ]);
     },
   );
+});
+
+const MATCH_REQUESTS: [string, SearchRequest][] = [
+  ['relevance', { view: 'notes', queryText: 'note' }],
+  ['relevance with the archive', { view: 'notes', queryText: 'note', includeArchive: true }],
+  ...ORDERS.flatMap((sortBy) =>
+    DIRECTIONS.map((sortDirection): [string, SearchRequest] => [
+      `${sortBy} ${sortDirection}`,
+      { view: 'notes', queryText: 'note', sortOverride: { sortBy, sortDirection } },
+    ]),
+  ),
+  ['two words', { view: 'notes', queryText: 'note about' }],
+  ['a tag chip', { view: 'notes', queryText: 'note', tagIds: ['t1'] }],
+  ['titles only', { view: 'notes', queryText: 'beta', titleOnly: true }],
+  ['the archive', { view: 'archive', queryText: 'note' }],
+  ['the trash', { view: 'trash', queryText: 'note' }],
+];
+
+describe('the first page of a full-text search', () => {
+  const host = setUpSqlHost();
+  let adapter: PlatformAdapter;
+
+  beforeAll(async () => {
+    adapter = host.adapter();
+    await seedNotes(adapter, NOTES);
+  });
+
+  it.each(MATCH_REQUESTS)('equals the first notes of the whole search, snippets and all: %s', async (_label, request) => {
+    const whole = await searchNotes(adapter, request);
+    expect(whole.length).toBeGreaterThan(0);
+    for (const limit of [1, 3, 6, 100]) {
+      expect(await searchNotes(adapter, { ...request, limit }), `limit ${limit}`).toEqual(whole.slice(0, limit));
+    }
+  });
+
+  it('runs the full-text query once for the page, not once per hit', async () => {
+    const statement = searchNotesStatement({ view: 'notes', queryText: 'note', limit: 6 });
+    if (statement === null) throw new Error('no statement');
+    const scans = (await queryPlan(adapter, statement.sql, statement.params)).filter((row) => row.detail.includes(NOTE_FTS_TABLE));
+    // Two scans of the matches (the page's keys, then its rows); a rowid handed to the full-text
+    // table as a constraint ("=" in its plan) would run the MATCH again for each row.
+    expect(scans).toHaveLength(2);
+    for (const scan of scans) expect(scan.detail).not.toMatch(/INDEX \d+:=/);
+  });
 });

@@ -122,6 +122,17 @@ export function searchNotesStatement(
         : ` AND n.id IN ${IDS_IN_PARAM}`;
   const idsParams: SqlValue[] = form.ids === undefined ? [] : [idsParam(form.ids)];
   const where = `${shape.where}${idsSql}`;
+  if (shape.mode === 'match' && !bare && limited && form.ids === undefined) {
+    // A first page: every hit is put in order by its keys alone, and only the page's rows are read
+    // with their text and snippets (the row values of a sorted query are worked out for every row
+    // it sorts: snippets of tens of thousands of hits). "+" keeps the rowid test a filter on the
+    // full-text scan: as a constraint of the full-text table it would run the MATCH once per row.
+    const page = `SELECT ${NOTE_FTS_TABLE}.rowid FROM ${shape.from} WHERE ${where} ORDER BY ${order}${limit}`;
+    return {
+      sql: `SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${where} AND +${NOTE_FTS_TABLE}.rowid IN (${page}) ORDER BY ${order}${limit}`,
+      params: [...SNIPPET_PARAMS, ...shape.params, ...shape.params, ...limitParams, ...limitParams],
+    };
+  }
   if (shape.mode === 'match' && !bare) {
     return {
       sql: `SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${where} ORDER BY ${order}${limit}`,

@@ -840,7 +840,7 @@ describe('reads and manual order', () => {
       ).toEqual([]);
       // Only the pinned notes are sorted apart (few, found by their pin); every other part walks
       // its index in order.
-      const sorts = details.filter((detail) => /TEMP B-TREE FOR ORDER BY/.test(detail)).length;
+      const sorts = details.filter((detail) => /TEMP B-TREE/.test(detail)).length;
       expect(sorts, sql).toBe(sql.includes('is_pinned = 1') ? 1 : 0);
     }
   });
