@@ -141,6 +141,21 @@ async function measureAt(host: SqlHost, db: HostAdapter, notes: number, ids: str
       db.select(bareFirst, [...shape.params, FIRST_PAGE_SIZE]),
     ),
   );
+  // A full-text word found in most notes: the first page sorts every hit by relevance, beside the
+  // floor of that sort, the page's keys alone.
+  const common = search('проект');
+  figures.push(
+    await measure(`first page (${FIRST_PAGE_SIZE}) of the common term "проект"`, notes, 10, () =>
+      searchNotes(db, { ...common, limit: FIRST_PAGE_SIZE }),
+    ),
+  );
+  const commonShape = queryShape(common, baseScope(common) ?? { sql: '1', params: [] });
+  const commonKeys = `SELECT n.rowid AS row_key FROM ${commonShape.from} WHERE ${commonShape.where} ORDER BY ${orderClause(common, commonShape.mode)} LIMIT ?`;
+  figures.push(
+    await measure(`bare: the keys of those ${FIRST_PAGE_SIZE} in relevance order`, notes, 10, () =>
+      db.select(commonKeys, [...commonShape.params, FIRST_PAGE_SIZE]),
+    ),
+  );
   figures.push(await measure('place counts, rare term', notes, 30, () => countNotesByPlace(db, search(RARE_WORDS[1] as string))));
   figures.push(await measure('place counts, common term "meeting"', notes, 10, () => countNotesByPlace(db, search('meeting'))));
   figures.push(await measure('list the live notes', notes, 10, () => readNotesList(db, 'live')));

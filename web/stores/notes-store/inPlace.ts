@@ -11,10 +11,9 @@
 // (their order is the database's own). A plain list holds no tags: a change of tags matters to it
 // only when an empty note that never changed gains its first tag or loses its last one.
 
-import type { Place } from '../../domain/db/listPredicates';
 import { emptyUnchangedNoteIds, getNotesByIds, noteIdsWithLiveTags } from '../../feature/notes-crud/notesRepository';
 import type { StoreCore } from './core';
-import { pruneCache, readPlaceCounts, waitForQuiet } from './loading';
+import { PLACE_OF_LIST, pruneCache, readPlaceCounts, waitForQuiet } from './loading';
 import { refreshStalePreviews } from './previews';
 import { sameNoteRecord } from './sharing';
 import type { NoteRecord, NotesView } from './types';
@@ -161,8 +160,6 @@ async function place(core: StoreCore, ids: readonly string[]): Promise<boolean> 
   return true;
 }
 
-const PLACE_OF_VIEW: Partial<Record<NotesView, Place>> = { notes: 'live', archive: 'archive', trash: 'trash' };
-
 /**
  * Tags changed. In a plain list of a place they decide only which of its empty, never changed notes
  * it lists (those with a live tag); when that is still so, nothing is read. Answers false, having
@@ -170,7 +167,8 @@ const PLACE_OF_VIEW: Partial<Record<NotesView, Place>> = { notes: 'live', archiv
  * plain list of a place, or a load is under way.
  */
 export async function followTagChange(core: StoreCore): Promise<boolean> {
-  const place = PLACE_OF_VIEW[core.state.view];
+  const view = core.state.view;
+  const place = view === 'windows' ? undefined : PLACE_OF_LIST[view];
   if (!core.showsPlainList || core.singleMode || !core.idle || place === undefined) return false;
   const generation = core.loadGeneration;
   const candidates = await emptyUnchangedNoteIds(core.adapter, place);

@@ -135,7 +135,8 @@ async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPa
   }
 }
 
-const PLACE_OF_LIST: Readonly<Record<Exclude<NotesView, 'windows'>, Place>> = { notes: 'live', archive: 'archive', trash: 'trash' };
+/** The place whose notes a view lists (the "windows" view lists notes by id). */
+export const PLACE_OF_LIST: Readonly<Record<Exclude<NotesView, 'windows'>, Place>> = { notes: 'live', archive: 'archive', trash: 'trash' };
 
 /**
  * A view's plain list: its first `limit` notes, or the whole list read page by page. A whole read
