@@ -9,7 +9,14 @@ import type { WindowParams } from '../feature/windows';
 import { ThemeRoot } from '../platform/theme';
 import { showBootFallbackError } from './boot/bootFallback';
 
-const MainApp = lazy(() => import('./main/MainApp').then((m) => ({ default: m.MainApp })));
+// The main window's boot starts with its code: the first cards do not wait for the window's first
+// paint (which comes before the effects of the first render).
+const MainApp = lazy(() =>
+  import('./main/MainApp').then((m) => {
+    void m.startMainBoot();
+    return { default: m.MainApp };
+  }),
+);
 const NoteWindowApp = lazy(() => import('./satellite/NoteWindowApp').then((m) => ({ default: m.NoteWindowApp })));
 const DrawingWindowApp = lazy(() => import('./satellite/DrawingWindowApp').then((m) => ({ default: m.DrawingWindowApp })));
 

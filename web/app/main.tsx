@@ -38,7 +38,15 @@ suppressNativeContextMenu();
 suppressPinchZoom();
 installTouchTracker(document);
 void initTouchDiag();
-if (params.kind === 'main') reportFirstContent();
+if (params.kind === 'main') {
+  reportFirstContent();
+  // The host opens the database (and readies its indexes) while the main window's code is read;
+  // the boot's own open then finds it open. A failure here is the boot's to report.
+  if (isDesktopRuntime())
+    createPlatformAdapter()
+      .openDatabase()
+      .catch(() => undefined);
+}
 // A note window's editor takes the focus when its note is new and empty (the quick note): keys
 // typed while the window starts wait for it; any other note ends the hold once it is shown. The
 // window kept the keys that came before this script ran: they join the hold now, first.

@@ -1,6 +1,7 @@
 // The main window: boots once per page, then renders the stores around the application shell.
 
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
+import { use, useEffect, useMemo, type ReactNode } from 'react';
+import { preloadEditorPanel } from '../../components/editor';
 import { AppShell } from '../../components/shell';
 import { ScreenCaptureProvider } from '../../components/drawing-actions';
 import { createCaptureStart } from '../../feature/capture-start';
@@ -47,8 +48,8 @@ const mainBootParts = (): MainBootParts => ({
 
 let mainBoot: Promise<MainBootResult | null> | null = null;
 
-/** Runs the boot once per page, however often the component's effect runs. */
-function startMainBoot(): Promise<MainBootResult | null> {
+/** Runs the boot once per page, however often it is asked for: the page asks as soon as this code is in. */
+export function startMainBoot(): Promise<MainBootResult | null> {
   mainBoot ??= runMainBoot(mainBootParts()).catch((err: unknown) => {
     showBootFallbackError(failureText(err));
     void explainDatabaseFailure(err, createPlatformAdapter());
@@ -58,17 +59,16 @@ function startMainBoot(): Promise<MainBootResult | null> {
 }
 
 export function MainApp() {
-  const [boot, setBoot] = useState<MainBootResult | null>(null);
+  // The boot's result as soon as it is in (the component waits in suspense until then), rather
+  // than from an effect that would run only after the window's first paint.
+  const boot = use(startMainBoot());
 
+  // Once the shell is up, the editor's code is read while the window is idle, ahead of the first note.
   useEffect(() => {
-    let mounted = true;
-    void startMainBoot().then((result) => {
-      if (mounted && result !== null) setBoot(result);
-    });
-    return () => {
-      mounted = false;
-    };
-  }, []);
+    if (boot === null) return undefined;
+    const idle = requestIdleCallback(preloadEditorPanel, { timeout: 2000 });
+    return () => cancelIdleCallback(idle);
+  }, [boot]);
 
   const capture = useMemo(() => (boot === null ? null : createCaptureStart(boot.adapter, captureNotices)), [boot]);
   useEffect(() => (boot === null || capture === null ? undefined : installMainWindowHandlers(boot, capture)), [boot, capture]);

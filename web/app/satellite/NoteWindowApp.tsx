@@ -1,6 +1,7 @@
 // A note in a window of its own.
 
-import { EditorPanel } from '../../components/editor';
+// The window is its note's editor: its code comes with the window's, not on demand.
+import { EditorPanel } from '../../components/editor/EditorPanel';
 import { useNotesStore } from '../../stores/notes-store';
 import { useSetting, editorNoteColorSetting, satelliteNoteColorSetting } from '../../platform/settings';
 import { bootstrapNoteWindow, type NoteWindowBoot } from './noteWindowBootstrap';
