@@ -8,7 +8,7 @@ import { holdKeys } from '../components/kit/heldKeys';
 import { initTouchDiag, installTouchTracker } from '../feature/desktop';
 import { readWindowParams } from '../feature/windows';
 import { i18n, initTextResource } from '../locales';
-import { createPlatformAdapter } from '../platform/adapter';
+import { createPlatformAdapter, pageAdapter } from '../platform/adapter';
 import { releaseWindowKeys } from '../platform/commands';
 import { isDesktopRuntime } from '../platform/runtime';
 import { installDevConsoleHandle } from '../platform/devConsole';
@@ -41,9 +41,9 @@ void initTouchDiag();
 if (params.kind === 'main') {
   reportFirstContent();
   // The host opens the database (and readies its indexes) while the main window's code is read;
-  // the boot's own open then finds it open. A failure here is the boot's to report.
+  // the boot goes on with this load. Its failure is the boot's to report.
   if (isDesktopRuntime())
-    createPlatformAdapter()
+    pageAdapter()
       .openDatabase()
       .catch(() => undefined);
 }

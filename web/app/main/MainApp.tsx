@@ -8,9 +8,9 @@ import { createCaptureStart } from '../../feature/capture-start';
 import { WindowEvictionProvider } from '../../feature/windows';
 import { DirtyDrawingsStoreProvider } from '../../stores/dirty-drawings';
 import { NotesStoreProvider } from '../../stores/notes-store';
-import { createPlatformAdapter, PlatformAdapterProvider } from '../../platform/adapter';
+import { createPlatformAdapter, pageAdapter, PlatformAdapterProvider } from '../../platform/adapter';
 import { isDesktopRuntime } from '../../platform/runtime';
-import { failureText, showBootFallbackError } from '../boot/bootFallback';
+import { failureText, hideBootFallback, showBootFallbackError } from '../boot/bootFallback';
 import { explainDatabaseFailure } from '../boot/databaseFailureCause';
 import { ErrorBoundary } from '../ErrorBoundary';
 import { captureNotices } from './capture/captureNotices';
@@ -29,7 +29,7 @@ import { createTasksStoreStep } from './tasksStoreStep';
 
 /** The main window's boot with its real parts. */
 const mainBootParts = (): MainBootParts => ({
-  createPlatformAdapter,
+  createPlatformAdapter: pageAdapter,
   desktop: isDesktopRuntime(),
   startDrawingWindowTracker,
   createRemoteWindows: createRemoteDrawingWindows,
@@ -71,7 +71,13 @@ export function MainApp() {
   }, [boot]);
 
   const capture = useMemo(() => (boot === null ? null : createCaptureStart(boot.adapter, captureNotices)), [boot]);
-  useEffect(() => (boot === null || capture === null ? undefined : installMainWindowHandlers(boot, capture)), [boot, capture]);
+  useEffect(() => {
+    if (boot === null || capture === null) return undefined;
+    const uninstall = installMainWindowHandlers(boot, capture);
+    // The page has started once its shell is on screen and it answers its window's requests.
+    hideBootFallback();
+    return uninstall;
+  }, [boot, capture]);
 
   if (boot === null || capture === null) return null;
   const shell = boot.stores.reduceRight<ReactNode>(

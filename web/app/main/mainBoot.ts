@@ -15,7 +15,6 @@ import type { PlatformAdapter } from '../../platform/adapter';
 import { getPendingQuickNote } from '../../platform/commands';
 import { reportFailure } from '../../platform/notifications';
 import { drawingsEnabledSetting, SETTING_KEYS, tabsEnabledSetting } from '../../platform/settings';
-import { hideBootFallback } from '../boot/bootFallback';
 import { installCrashLogHandlers } from '../crash/crashLog';
 import type { DrawingsRuntime, DrawingWindowTracker, MountedStore, RemoteDrawingWindows, StoreStep } from './bootTypes';
 import { showDamagedDatabase } from './damagedDatabaseNotice';
@@ -133,6 +132,5 @@ export async function runMainBoot(parts: MainBootParts): Promise<MainBootResult>
       isEvictable: tracker.isEvictable,
     });
   }
-  hideBootFallback();
   return { adapter, deviceId, notesStore, drawings, remoteWindows, isEvictable: tracker.isEvictable, stores };
 }

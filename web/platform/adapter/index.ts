@@ -1,4 +1,4 @@
 export type { CaptureResult, PlatformAdapter } from './types';
-export { createPlatformAdapter } from './create';
+export { createPlatformAdapter, pageAdapter } from './create';
 export { PlatformAdapterProvider, usePlatformAdapter } from './context';
 export { DesktopPlatformAdapter } from './desktop';
