@@ -16,6 +16,18 @@ export interface NotesSearchState {
   readonly settled: boolean;
 }
 
+/** Nothing narrows or orders the list: the store shows the view's plain list. */
+function isPlainSearch(queryText: string, options: NotesSearchOptions): boolean {
+  return (
+    queryText.trim() === '' &&
+    (options.tagIds?.length ?? 0) === 0 &&
+    (options.colorKeys?.length ?? 0) === 0 &&
+    (options.dateField === undefined || options.dateRangeFrom == null || options.dateRangeTo == null) &&
+    options.sortOverride == null &&
+    options.includeArchive !== true
+  );
+}
+
 /**
  * Runs the store's search whenever the view, the debounced text, the conditions, the open notes
  * (for the windows view) or the explicit order change. A plain list the store already loaded for
@@ -49,7 +61,13 @@ export function useNotesSearch(view: NotesView, chips: FilterChipsState, tabsEna
     sortOverride: explicit,
   };
   const searchKey = JSON.stringify([view, debouncedQuery, chips.exactMatch, options, openedIds]);
-  const [settledKey, setSettledKey] = useState<string | null>(null);
+  // The view's plain list, read whole already (the boot's, for one), is settled from the first
+  // frame: its empty state does not wait for the effect below, which runs after a paint.
+  const [settledKey, setSettledKey] = useState<string | null>(() => {
+    const state = store.getState();
+    const loaded = view !== 'windows' && state.view === view && !state.isLoading && state.error === null;
+    return loaded && isPlainSearch(debouncedQuery, options) ? searchKey : null;
+  });
   const latestKey = useRef(searchKey);
   latestKey.current = searchKey;
   const lastWasPlain = useRef(true);
@@ -59,13 +77,7 @@ export function useNotesSearch(view: NotesView, chips: FilterChipsState, tabsEna
   useEffect(() => {
     const key = searchKey;
     const opts = optionsRef.current;
-    const plain =
-      debouncedQuery.trim() === '' &&
-      (opts.tagIds?.length ?? 0) === 0 &&
-      (opts.colorKeys?.length ?? 0) === 0 &&
-      (opts.dateField === undefined || opts.dateRangeFrom == null || opts.dateRangeTo == null) &&
-      opts.sortOverride == null &&
-      opts.includeArchive !== true;
+    const plain = isPlainSearch(debouncedQuery, opts);
     const alreadyLoaded = plain && lastWasPlain.current && view !== 'windows';
     lastWasPlain.current = plain;
     const done = alreadyLoaded ? store.whenIdle() : store.setSearchQuery(view, debouncedQuery, chips.exactMatch, opts);

@@ -101,4 +101,26 @@ describe('first page of a long list', () => {
     expect(seen.every((s) => s.ids.length === TOTAL)).toBe(true);
     expect(store.getState().notes).toHaveLength(TOTAL);
   });
+
+  it('a list shorter than the first page is read once', async () => {
+    const base = host.adapter('main');
+    const { store } = testStore(base);
+    await store.setView('notes');
+    const counted = await store.createNote({ content: 'Archived now\n', contentType: 'text' });
+    await store.setArchived(counted.id, true);
+    const reads: unknown[][] = [];
+    const adapter = withSelect(base, (call, sql, ...rest) => {
+      if (sql.includes('page_part')) reads.push(rest[0] as unknown[]);
+      return call(sql, ...rest);
+    });
+    const watched = testStore(adapter).store;
+    await watched.setView('notes');
+    const before = reads.length;
+    await watched.setView('archive');
+    expect(watched.getState().notes.map((n) => n.id)).toEqual([counted.id]);
+    expect(watched.getState().isLoading).toBe(false);
+    expect(watched.getState().segmentCounts?.archive).toBe(1);
+    // The archive: one read of a first page, which held the whole list.
+    expect(reads.slice(before).map((params) => params.at(-1))).toEqual([FIRST_PAGE_SIZE]);
+  });
 });

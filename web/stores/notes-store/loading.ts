@@ -32,6 +32,8 @@ interface LoadResult {
   readonly snippets?: SnippetsRead;
   /** The previews read with a first page, so that its cards show whole at once. */
   readonly previews?: ReadonlyMap<string, NotePreview>;
+  /** A first page that holds the whole list (a short one): the whole list is not read after it. */
+  readonly whole?: boolean;
 }
 
 const hasPlaceCounts = (view: NotesView) => view === 'notes' || view === 'archive';
@@ -116,8 +118,9 @@ async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPa
         return;
       }
       if (page !== null) {
-        install(core, page, false);
+        install(core, page, page.whole === true);
         showRecords();
+        if (page.whole === true) return;
       }
     }
     const result = await read();
@@ -139,10 +142,10 @@ async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPa
 export const PLACE_OF_LIST: Readonly<Record<Exclude<NotesView, 'windows'>, Place>> = { notes: 'live', archive: 'archive', trash: 'trash' };
 
 /**
- * A view's plain list: its first `limit` notes, or the whole list read page by page. A whole read
- * stops (and answers an empty list) once a newer load has begun: the newer one shows instead.
+ * A view's whole plain list, read page by page. The read stops (and answers an empty list) once a
+ * newer load has begun: the newer one shows instead.
  */
-async function readPlainList(core: StoreCore, view: NotesView, limit?: number): Promise<NoteRecord[]> {
+async function readPlainList(core: StoreCore, view: NotesView): Promise<NoteRecord[]> {
   if (view === 'windows') {
     const ids = windowsPlaceIds(core);
     if (ids.length === 0) return [];
@@ -151,9 +154,14 @@ async function readPlainList(core: StoreCore, view: NotesView, limit?: number): 
     return records.sort((a, b) => (rank.get(a.id) ?? 0) - (rank.get(b.id) ?? 0));
   }
   const place = PLACE_OF_LIST[view];
-  if (limit !== undefined) return (await readNotesPage(core.adapter, place, null, limit)).records;
   const generation = core.loadGeneration;
   return (await readNotesList(core.adapter, place, () => generation === core.loadGeneration)) ?? [];
+}
+
+/** A view's first `limit` notes, and whether they are the whole list (the "windows" view has no first page). */
+async function readFirstPlainPage(core: StoreCore, view: Exclude<NotesView, 'windows'>, limit: number) {
+  const page = await readNotesPage(core.adapter, PLACE_OF_LIST[view], null, limit);
+  return { records: page.records, whole: page.next === null };
 }
 
 /** The first run of a loader shows its first page early; its refreshes replace the list at once. */
@@ -192,17 +200,20 @@ export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainLis
       return counts;
     };
     // The first page comes with the place's counts when none are known yet: the switch between
-    // the places never shows empty counts while the whole list is on its way.
+    // the places never shows empty counts while the whole list is on its way. A first page that
+    // holds the whole list is the list: its counts are then read, never the earlier ones kept.
     const firstPage =
       isFirstRun() && view !== 'windows'
-        ? async () => {
-            const records = readPlainList(core, view, FIRST_PAGE_SIZE);
-            const counts = core.state.segmentCounts === null ? placeCounts() : Promise.resolve(core.state.segmentCounts);
-            const page = await result(await records, await counts);
-            return { ...page, previews: await readFirstPreviews(core, page.notes) };
+        ? async (): Promise<LoadResult> => {
+            const known = core.state.segmentCounts;
+            const counts = known === null ? placeCounts() : null;
+            const { records, whole } = await readFirstPlainPage(core, view, FIRST_PAGE_SIZE);
+            const page = await result(records, await (counts ?? (whole ? placeCounts() : Promise.resolve(known))));
+            return { ...page, previews: await readFirstPreviews(core, page.notes), whole };
           }
         : undefined;
-    // Asked in this order: the first page (and its counts), then the whole list and the counts.
+    // Asked in this order: the first page (and its counts), then, unless the first page was the
+    // whole list, the whole list and the counts.
     return runLoad(
       core,
       async () => {

@@ -72,8 +72,8 @@ describe('a list longer than a page', () => {
     const archive = store.setView('archive');
     release();
     await Promise.all([notes, archive]);
-    // The notes place asked for its first whole page only; the archive has no note.
-    expect(watched.reads).toEqual([{ resumed: false }, { resumed: false }]);
+    // The notes place asked for its first whole page only; the archive's first page was all of it.
+    expect(watched.reads).toEqual([{ resumed: false }]);
     expect(store.getState().view).toBe('archive');
     expect(store.getState().notes).toEqual([]);
   });
