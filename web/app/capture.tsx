@@ -1,9 +1,11 @@
 // The script of capture.html, the full-screen capture overlay: the frame's path comes in the URL
-// parameter `src`; without it the page stays a black window.
+// parameter `src`, or, for a window made ahead of its frame, as an event with the token of the
+// parameter `await`; without either the page stays a black window.
 
 import { initTouchDiag, installTouchTracker } from '../feature/desktop';
 import { CapturePage } from './capture/CapturePage';
-import { readCaptureSource } from './capture/captureSource';
+import { AwaitedCapturePage } from './capture/AwaitedCapturePage';
+import { readAwaitedCapture, readCaptureSource } from './capture/captureSource';
 import { mountPage } from './mount';
 import { iconFontReady } from '../platform/theme';
 
@@ -11,4 +13,6 @@ installTouchTracker(document);
 void initTouchDiag();
 // The icon font loads while the frame is read and decoded; the window shows when both are done.
 void iconFontReady();
-mountPage(<CapturePage src={readCaptureSource(window.location.search)} />);
+const src = readCaptureSource(window.location.search);
+const awaited = src === null ? readAwaitedCapture(window.location.search) : null;
+mountPage(awaited === null ? <CapturePage src={src} /> : <AwaitedCapturePage token={awaited} />);

@@ -9,6 +9,7 @@ import { FakeHost, HostFailure, settle } from '../../platform/host/testing/fakeH
 import { SETTING_KEYS } from '../../platform/settings';
 import type { CaptureFailureContent, PermissionNotice } from './captureFailure';
 import type { CaptureNotices, CaptureSavedNotice } from './notices';
+import { CAPTURE_PAGE_START_LIMIT_MS } from './captureWindow';
 import { HIDE_SETTLE_MS, requestScreenCapture, startScreenCapture, type CaptureStartOptions } from './startCapture';
 
 const TEMP = '/home/u/.local/share/com.kelpa.desktop/capture-tmp';
@@ -23,6 +24,10 @@ interface Desk {
   captureAnswer: () => unknown;
   permissionAnswer: () => unknown;
   createFails: string | null;
+  /** The next window creation fails with this text, the later ones succeed. */
+  createFailsOnce: string | null;
+  /** A window made ahead of its frame says, from its page, that it listens. */
+  pageStarts: boolean;
 }
 
 /** The notices shown, in order, with what they carried. */
@@ -64,6 +69,8 @@ function install(platform: 'linux' | 'windows' = 'linux') {
     captureAnswer: () => ({ path: FRAME, width: 1600, height: 1000 }),
     permissionAnswer: () => 'granted',
     createFails: null,
+    createFailsOnce: null,
+    pageStarts: true,
   };
   host
     .on('window.get_all_windows', () => [...desk.labels])
@@ -83,9 +90,21 @@ function install(platform: 'linux' | 'windows' = 'linux') {
       const o = args['options'] as Record<string, unknown>;
       desk.steps.push(`create ${String(o['label'])}`);
       if (desk.createFails !== null) throw new HostFailure(desk.createFails);
+      const once = desk.createFailsOnce;
+      desk.createFailsOnce = null;
+      if (once !== null) throw new HostFailure(once);
       if (desk.labels.includes(String(o['label']))) throw new HostFailure(`a window with label \`${String(o['label'])}\` already exists`);
       desk.created.push(o);
       desk.labels.push(String(o['label']));
+      // The page of a window made ahead of its frame listens, then says so with its token.
+      const token = new URLSearchParams(String(o['url']).split('?')[1]).get('await');
+      if (token !== null && desk.pageStarts) setTimeout(() => host.deliver('capture-page-ready', { token }), 0);
+      return null;
+    })
+    .on('window.close', (args) => {
+      const label = String(args['label'] ?? 'main');
+      desk.steps.push(`close ${label}`);
+      desk.labels = desk.labels.filter((l) => l !== label);
       return null;
     });
   adapter = new DesktopPlatformAdapter(pageTransport);
@@ -116,20 +135,26 @@ afterEach(() => {
 
 const memo = () => localStorage.getItem(SETTING_KEYS.capturePermission);
 
+/** The frames handed to an overlay made ahead of them. */
+const frameEvents = () =>
+  desk.host.requests.filter((r) => r.cmd === 'event.emit' && r.args['event'] === 'capture-frame').map((r) => r.args['payload']);
+
 describe('a capture from the event, the shortcut or a second launch', () => {
-  it('hides the main window, waits, captures the primary monitor into capture-tmp and opens the hidden overlay on the frame', async () => {
+  it('hides the main window, makes the hidden overlay while it waits and captures the primary monitor into capture-tmp, then hands the overlay its frame', async () => {
     install();
     await startScreenCapture(adapter, 'external', options);
-    expect(desk.steps).toEqual([
-      'hide main',
-      `wait ${HIDE_SETTLE_MS}`,
-      `capture ${JSON.stringify({ monitorId: null, outputDir: TEMP })}`,
-      'create capture',
-    ]);
+    // The overlay's window is made during the pause; the capture comes after the pause.
+    expect(desk.steps[0]).toBe('hide main');
+    expect(desk.steps.slice(1).sort()).toEqual(
+      ['create capture', `capture ${JSON.stringify({ monitorId: null, outputDir: TEMP })}`, `wait ${HIDE_SETTLE_MS}`].sort(),
+    );
+    expect(desk.steps.indexOf(`wait ${HIDE_SETTLE_MS}`)).toBeLessThan(desk.steps.findIndex((step) => step.startsWith('capture ')));
     expect(HIDE_SETTLE_MS).toBe(250);
+    const token = new URLSearchParams(String(desk.created[0]?.['url']).split('?')[1]).get('await');
+    expect(token).toMatch(/^[0-9a-f-]{36}$/);
     expect(desk.created[0]).toEqual({
       label: 'capture',
-      url: `capture.html?src=${encodeURIComponent(FRAME)}`,
+      url: `capture.html?await=${token}`,
       title: 'Kelpa — Захват экрана',
       decorations: false,
       transparent: false,
@@ -139,16 +164,52 @@ describe('a capture from the event, the shortcut or a second launch', () => {
       focus: true,
       backgroundColor: [0, 0, 0],
     });
+    // The frame goes out once the page listens, with the page's token.
+    expect(frameEvents()).toEqual([{ token, path: FRAME }]);
     // The overlay brings the main window back; nothing is shown here.
     expect(shown).toEqual([]);
     expect(memo()).toBe('granted');
   });
 
-  it("encodes every character of the frame path but letters, digits and - _ . ! ~ * ' ( )", async () => {
+  it("makes the overlay on the frame's URL when it could not be made ahead, every character of the path encoded but letters, digits and - _ . ! ~ * ' ( )", async () => {
     install();
+    desk.createFailsOnce = 'busy display';
     desk.captureAnswer = () => ({ path: "/tmp/a b/ü&?#%+'(x)*~!.png", width: 8, height: 8 });
     await startScreenCapture(adapter, 'external', options);
+    expect(desk.steps.filter((step) => step === 'create capture')).toHaveLength(2);
     expect(desk.created[0]?.['url']).toBe("capture.html?src=%2Ftmp%2Fa%20b%2F%C3%BC%26%3F%23%25%2B'(x)*~!.png");
+    expect(frameEvents()).toEqual([]);
+    expect(shown).toEqual([]);
+  });
+
+  it('makes the overlay on the frame when the one made ahead has closed meanwhile', async () => {
+    install();
+    desk.captureAnswer = () => {
+      // The waiting page gave up on its frame as the capture ran long (a portal's dialog).
+      desk.labels = desk.labels.filter((label) => label !== 'capture');
+      return { path: FRAME, width: 1600, height: 1000 };
+    };
+    await startScreenCapture(adapter, 'external', options);
+    expect(frameEvents()).toEqual([]);
+    expect(desk.created.map((o) => String(o['url']).split('=')[0])).toEqual(['capture.html?await', 'capture.html?src']);
+    expect(shown).toEqual([]);
+  });
+
+  it('closes the overlay made ahead and shows the failure when its page never starts', async () => {
+    install();
+    desk.pageStarts = false;
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
+    try {
+      const done = startScreenCapture(adapter, 'external', options);
+      await vi.waitFor(() => expect(desk.steps.some((step) => step.startsWith('capture '))).toBe(true));
+      await vi.advanceTimersByTimeAsync(CAPTURE_PAGE_START_LIMIT_MS);
+      await done;
+    } finally {
+      vi.useRealTimers();
+    }
+    expect(desk.steps.slice(-2)).toEqual(['close capture', 'show main']);
+    expect(frameEvents()).toEqual([]);
+    expect(shown).toEqual([['failure', 'Could not save the capture', 'the capture window did not start', undefined]]);
   });
 
   it('refuses with the gray notice and touches nothing while the drawings section is off', async () => {
@@ -189,6 +250,8 @@ describe('a capture from the event, the shortcut or a second launch', () => {
     arrange();
     await startScreenCapture(adapter, 'external', options);
     expect(desk.steps.at(-1)).toBe('show main');
+    // An overlay made ahead of its frame does not stay behind.
+    expect(desk.labels).toEqual(['main']);
     expect(shown).toEqual([['failure', 'Could not save the capture', message, undefined]]);
     // The frame stays for the start-up scan.
     expect(desk.host.log()).not.toContain('fs.remove');

@@ -1,7 +1,8 @@
 // A screen capture from the main page: the drawings-section guard, the permission gate for
 // captures asked for inside the window on Linux, then the main window steps aside, the primary
-// monitor is captured into capture-tmp, and the overlay opens on that frame. The overlay brings
-// the main window back when it is done; on any failure here it comes back at once.
+// monitor is captured into capture-tmp while the overlay's window is made, and the overlay shows
+// that frame. The overlay brings the main window back when it is done; on any failure here it
+// comes back at once.
 
 import { resolveCaptureTempDir } from '../../domain/drawings/paths/layout';
 import type { PlatformAdapter } from '../../platform/adapter';
@@ -10,7 +11,7 @@ import { hostWindow } from '../../platform/host';
 import { currentPlatform } from '../../platform/runtime';
 import { drawingsEnabledSetting, readCapturePermission, writeCapturePermission } from '../../platform/settings';
 import { describeCaptureFailure, permissionNeededNotice } from './captureFailure';
-import { openCaptureWindow } from './captureWindow';
+import { openCaptureWindow, prepareCaptureWindow, type PreparedCaptureWindow } from './captureWindow';
 import type { CaptureNotices } from './notices';
 import {
   ensureCapturePermission,
@@ -60,16 +61,27 @@ export async function startScreenCapture(adapter: PlatformAdapter, origin: Captu
     const notice = permissionNeededNotice('', { flatpak: await isFlatpak() });
     if (!(await ensureCapturePermission(context, notice))) return;
   }
+  let prepared: Promise<PreparedCaptureWindow | null> = Promise.resolve(null);
   try {
     await hostWindow.hide();
+    // The overlay's window and page are made during the pause and the capture; made after them,
+    // its start would come on top of theirs. A window that could not be made is asked for again
+    // with its frame.
+    prepared = prepareCaptureWindow(adapter).catch((err: unknown) => {
+      console.error('[capture] failed to prepare the overlay window', err);
+      return null;
+    });
     await (options.wait ?? sleep)(HIDE_SETTLE_MS);
     const folder = await resolveCaptureTempDir(adapter);
     if (folder === null) throw new Error('screen capture needs the desktop program');
     const frame = await adapter.captureMonitor(folder);
     console.info('[capture] frame', frame.width, 'x', frame.height, '→', frame.path);
     rememberCapturePermission(context);
-    await openCaptureWindow(frame.path);
+    const waiting = await prepared;
+    if (waiting === null || !(await waiting.showFrame(frame.path))) await openCaptureWindow(frame.path);
   } catch (error) {
+    const waiting = await prepared;
+    await waiting?.discard().catch((err: unknown) => console.error('[capture] failed to close the overlay window', err));
     await showMainWindow().catch((err: unknown) => console.error('[capture] failed to show the main window', err));
     console.error('[capture]', error);
     const content = describeCaptureFailure(error, { flatpak: await isFlatpak() });
