@@ -1,7 +1,6 @@
 // The main window: boots once per page, then renders the stores around the application shell.
 
 import { use, useEffect, useMemo, type ReactNode } from 'react';
-import { preloadEditorPanel } from '../../components/editor';
 import { AppShell } from '../../components/shell';
 import { ScreenCaptureProvider } from '../../components/drawing-actions';
 import { createCaptureStart } from '../../feature/capture-start';
@@ -62,13 +61,6 @@ export function MainApp() {
   // The boot's result as soon as it is in (the component waits in suspense until then), rather
   // than from an effect that would run only after the window's first paint.
   const boot = use(startMainBoot());
-
-  // Once the shell is up, the editor's code is read while the window is idle, ahead of the first note.
-  useEffect(() => {
-    if (boot === null) return undefined;
-    const idle = requestIdleCallback(preloadEditorPanel, { timeout: 2000 });
-    return () => cancelIdleCallback(idle);
-  }, [boot]);
 
   const capture = useMemo(() => (boot === null ? null : createCaptureStart(boot.adapter, captureNotices)), [boot]);
   useEffect(() => {

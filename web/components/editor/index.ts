@@ -1,4 +1,4 @@
 // The note editor panel and its CodeMirror pieces.
-export { EditorPanel, preloadEditorPanel } from './LazyEditorPanel';
+export { EditorPanel } from './LazyEditorPanel';
 export { NoteSideServicesContext, repositoryNoteSideServices } from './meta/noteSideServices';
 export { tagsStoreSideServices } from './panes/tagsStoreSideServices';
