@@ -54,20 +54,31 @@ export function framePathFor(payload: unknown, token: string): string | null {
 const alreadyOpen = (error: unknown): boolean =>
   String(error instanceof Error ? error.message : error).startsWith(`a window with label \`${CAPTURE_WINDOW_LABEL}\` already exists`);
 
+const captureWindowOpen = async (): Promise<boolean> => (await hostWindow.windowLabels()).includes(CAPTURE_WINDOW_LABEL);
+
+/**
+ * Creates the overlay's window on the page `query` names; false when an overlay is open already
+ * (found, or made meanwhile by an earlier capture). Rejects with the host's text when the window
+ * could not be created.
+ */
+async function createCaptureWindow(query: Record<string, string>): Promise<boolean> {
+  if (await captureWindowOpen()) return false;
+  try {
+    await invoke('webview.create_webview_window', { options: captureWindowOptions(query) });
+    return true;
+  } catch (error) {
+    if (alreadyOpen(error)) return false;
+    throw error;
+  }
+}
+
 /**
  * Opens the overlay on the frame, unless one is open already (it keeps its own frame, and this one
  * waits in capture-tmp for the start-up scan). Rejects with the host's text when the window could
  * not be created.
  */
 export async function openCaptureWindow(framePath: string): Promise<void> {
-  if ((await hostWindow.windowLabels()).includes(CAPTURE_WINDOW_LABEL)) return;
-  try {
-    await invoke('webview.create_webview_window', { options: captureWindowOptions({ src: framePath }) });
-  } catch (error) {
-    // An earlier capture's window came into being meanwhile: the same as finding it above.
-    if (alreadyOpen(error)) return;
-    throw error;
-  }
+  await createCaptureWindow({ src: framePath });
 }
 
 /** A window made ahead of its frame, its page waiting for it. */
@@ -97,7 +108,6 @@ function withinLimit(started: Promise<void>, ms: number): Promise<void> {
  * start-up scan); rejects with the host's text when the window could not be created.
  */
 export async function prepareCaptureWindow(adapter: PlatformAdapter): Promise<PreparedCaptureWindow | null> {
-  if ((await hostWindow.windowLabels()).includes(CAPTURE_WINDOW_LABEL)) return null;
   const token = crypto.randomUUID();
   let markStarted: () => void = () => undefined;
   const started = new Promise<void>((resolve) => {
@@ -107,12 +117,13 @@ export async function prepareCaptureWindow(adapter: PlatformAdapter): Promise<Pr
   const stop = adapter.onEvent(CAPTURE_PAGE_READY_EVENT, (payload) => {
     if (isRecord(payload) && payload['token'] === token) markStarted();
   });
-  try {
-    await invoke('webview.create_webview_window', { options: captureWindowOptions({ [CAPTURE_AWAIT_PARAM]: token }) });
-  } catch (error) {
+  const made = await createCaptureWindow({ [CAPTURE_AWAIT_PARAM]: token }).catch((error: unknown) => {
     stop();
-    if (alreadyOpen(error)) return null;
     throw error;
+  });
+  if (!made) {
+    stop();
+    return null;
   }
   return {
     async showFrame(framePath) {
@@ -121,7 +132,7 @@ export async function prepareCaptureWindow(adapter: PlatformAdapter): Promise<Pr
       } finally {
         stop();
       }
-      if (!(await hostWindow.windowLabels()).includes(CAPTURE_WINDOW_LABEL)) return false;
+      if (!(await captureWindowOpen())) return false;
       await adapter.emitEvent(CAPTURE_FRAME_EVENT, { token, path: framePath });
       return true;
     },

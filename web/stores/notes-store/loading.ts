@@ -59,8 +59,8 @@ function windowsPlaceIds(core: StoreCore): string[] {
 
 /**
  * How many records the first read of a new list takes: enough for the first screen of cards or
- * rows, read with their previews. The whole list is read right after it and replaces it (same
- * order, same records).
+ * rows, read with their previews. Unless it held the whole list, the whole list is read right
+ * after it, page by page, and replaces it (same order, same records).
  */
 export const FIRST_PAGE_SIZE = 120;
 
@@ -158,9 +158,9 @@ async function readPlainList(core: StoreCore, view: NotesView): Promise<NoteReco
   return (await readNotesList(core.adapter, place, () => generation === core.loadGeneration)) ?? [];
 }
 
-/** A view's first `limit` notes, and whether they are the whole list (the "windows" view has no first page). */
-async function readFirstPlainPage(core: StoreCore, view: Exclude<NotesView, 'windows'>, limit: number) {
-  const page = await readNotesPage(core.adapter, PLACE_OF_LIST[view], null, limit);
+/** A view's first page of notes, and whether it is the whole list (the "windows" view has no first page). */
+async function readFirstPlainPage(core: StoreCore, view: Exclude<NotesView, 'windows'>) {
+  const page = await readNotesPage(core.adapter, PLACE_OF_LIST[view], null, FIRST_PAGE_SIZE);
   return { records: page.records, whole: page.next === null };
 }
 
@@ -207,7 +207,7 @@ export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainLis
         ? async (): Promise<LoadResult> => {
             const known = core.state.segmentCounts;
             const counts = known === null ? placeCounts() : null;
-            const { records, whole } = await readFirstPlainPage(core, view, FIRST_PAGE_SIZE);
+            const { records, whole } = await readFirstPlainPage(core, view);
             const page = await result(records, await (counts ?? (whole ? placeCounts() : Promise.resolve(known))));
             return { ...page, previews: await readFirstPreviews(core, page.notes), whole };
           }
