@@ -109,7 +109,8 @@ export async function checkTagAndTaskCompletion(context, origin) {
     await writeNewNote(page, 'Errands', 'list #shop');
     const option = page.locator('.cm-tooltip-autocomplete li.kelpa-completion-action');
     await option.waitFor({ timeout: WAIT_MS });
-    expectEqual((await option.textContent())?.replace('+', '').trim(), 'Create tag «shop»', 'the create-tag option');
+    // The completion follows the typing: its option names the whole word once the last key is in.
+    await eventually(async () => (await option.textContent())?.replace('+', '').trim(), 'Create tag «shop»', 'the create-tag option');
     await completionReady(page);
     await page.keyboard.press('Enter');
     await eventually(() => shownText(page), 'Errands\nlist ', 'the text after creating the tag');

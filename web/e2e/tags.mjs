@@ -15,7 +15,8 @@ const PANEL = '.panelCell[data-panel-visible]';
 async function createTagFromCompletion(page, name) {
   const option = page.locator('.cm-tooltip-autocomplete li.kelpa-completion-action');
   await option.waitFor({ timeout: WAIT_MS });
-  expectEqual((await option.textContent())?.replace('+', '').trim(), `Create tag «${name}»`, 'the create-tag option');
+  // The completion follows the typing: its option names the whole word once the last key is in.
+  await eventually(async () => (await option.textContent())?.replace('+', '').trim(), `Create tag «${name}»`, 'the create-tag option');
   // The list takes no accept key in its first moments.
   await completionReady(page);
   await page.keyboard.press('Enter');
