@@ -85,6 +85,9 @@ export async function checkTagPinnedInSidebar(context, origin) {
     await page.focus('[data-manage-row="home"] [data-drag-handle]');
     await page.keyboard.press('Space');
     await page.waitForSelector('[data-manage-row="home"][data-dragging]', { timeout: WAIT_MS });
+    // The keyboard drag listens for its arrows from a task it queues as it starts (a key before that
+    // is lost): wait for a task queued after it.
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
     await page.keyboard.press('ArrowUp');
     // The bar marks where the row would land.
     await page.waitForSelector('[data-manage-row]:not([data-manage-row="home"])[data-drop]', { timeout: WAIT_MS });

@@ -20,19 +20,19 @@ afterEach(() => {
 });
 
 describe('listen', () => {
-  it('runs handlers only once the host confirmed the subscription', async () => {
+  it('runs handlers for an event the host sends before its answer to the subscription reached the page', async () => {
     host.hold('event.listen');
     const handler = vi.fn();
-    client.listen('notes-changed', handler);
-    expect(host.log()).toEqual(['event.listen notes-changed']);
+    client.listen('window:close-requested', handler);
+    expect(host.log()).toEqual(['event.listen window:close-requested']);
 
-    // An event that reaches the page before the answer is not delivered yet.
-    dispatchEventMessage({ event: 'notes-changed', payload: 'early' });
+    // The host has taken the listen and sends the event; its answer is still on the way.
+    dispatchEventMessage({ event: 'window:close-requested', payload: 'early' });
     host.release('event.listen');
     await settle();
-    host.deliver('notes-changed', { ids: [1, 2], sourceWindowLabel: 'note-7' });
+    host.deliver('window:close-requested', { ids: [1, 2], sourceWindowLabel: 'note-7' });
 
-    expect(handler.mock.calls).toEqual([[{ ids: [1, 2], sourceWindowLabel: 'note-7' }]]);
+    expect(handler.mock.calls).toEqual([['early'], [{ ids: [1, 2], sourceWindowLabel: 'note-7' }]]);
   });
 
   it('keeps one host subscription per name while any handler is left', async () => {

@@ -13,7 +13,7 @@ export type Unlisten = () => void;
 
 interface Channel {
   readonly handlers: Set<EventHandler>;
-  /** The host answered `event.listen`: events for the name now reach the handlers. */
+  /** The host answered `event.listen`: the last handler's removal sends `event.unlisten`. */
   active: boolean;
 }
 
@@ -23,9 +23,10 @@ const unsubscribing = new Map<string, Promise<void>>();
 let listening = false;
 
 /**
- * Calls `handler` with the payload of every `name` event this window receives from the moment
- * the host confirmed the subscription. Answers at once a function that removes the handler;
- * removing it before the subscription is confirmed means it never runs.
+ * Calls `handler` with the payload of every `name` event this window receives while the handler is
+ * in. The host sends a name only to windows whose `event.listen` it has taken, so an event can come
+ * before the page has the answer: it is delivered (a close request then is not lost). Answers at
+ * once a function that removes the handler.
  * Outside the desktop host no event ever arrives and nothing is subscribed.
  */
 export function listen<T = unknown>(name: string, handler: EventHandler<T>): Unlisten {
@@ -112,7 +113,7 @@ function onHostEvent(event: Event): void {
   const message = parseJsonObject((event as CustomEvent<unknown>).detail);
   if (message === null || typeof message['event'] !== 'string') return;
   const channel = channels.get(message['event']);
-  if (channel === undefined || !channel.active) return;
+  if (channel === undefined) return;
   const payload = 'payload' in message ? message['payload'] : null;
   for (const handler of [...channel.handlers]) {
     // A handler removed by an earlier one in this round does not run.
