@@ -7,27 +7,29 @@
 // and its view), timed inside the page. The runs of the two editors alternate.
 //
 // Run through bench/editor.sh, which builds everything and provides the display.
-import { execFileSync } from 'node:child_process';
-import { readFileSync, rmSync, writeFileSync } from 'node:fs';
-import os from 'node:os';
-import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
-import { select } from '../../tests/desktop/lib/sql.mjs';
-import { waitUntil } from '../../tests/desktop/lib/wait.mjs';
-import { arg, median, step } from '../lib/driver.mjs';
+import { execFileSync } from "node:child_process";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import { App, makeHome } from "../../tests/desktop/lib/app.mjs";
+import { select } from "../../tests/desktop/lib/sql.mjs";
+import { waitUntil } from "../../tests/desktop/lib/wait.mjs";
+import { arg, median, step } from "../lib/driver.mjs";
 
-const seedScript = arg('--seed');
-const bareScript = readFileSync(arg('--bare'), 'utf8');
-const runs = Number(arg('--runs', '3'));
-const keyCount = Number(arg('--keys', '60'));
-const results = arg('--results', '');
-const NOTES = ['Bench 100 KB', 'Bench 1 MB'];
+const seedScript = arg("--seed");
+const bareScript = readFileSync(arg("--bare"), "utf8");
+const runs = Number(arg("--runs", "3"));
+const keyCount = Number(arg("--keys", "60"));
+const results = arg("--results", "");
+// Realistic notes around the bench notes, for a large vault (0: the 1,002 notes alone).
+const vault = Number(arg("--vault", "0"));
+const NOTES = ["Bench 100 KB", "Bench 1 MB"];
 // Steady keys, 100 ms apart: never the half second of quiet a save waits for, so the saves come
 // every 2 s while typing, as for a steady typist, and once more after the last key.
 const KEY_DELAY_MS = 100;
-const WORD = 'steady ';
+const WORD = "steady ";
 const typed = WORD.repeat(Math.ceil(keyCount / WORD.length)).slice(0, keyCount);
 
-const xdotool = (...args) => execFileSync('xdotool', args.map(String));
+const xdotool = (...args) => execFileSync("xdotool", args.map(String));
 
 // Starts the page's records: per key, the time from the key event to the end of the frame that
 // shows it (a message posted from that frame's animation callback runs once it is painted), and
@@ -68,7 +70,7 @@ const START = `
   };
   window.kelpaBenchRecord = state;
 `;
-const KEYS_SEEN = 'return window.kelpaBenchRecord.keys.length >= arguments[0]';
+const KEYS_SEEN = "return window.kelpaBenchRecord.keys.length >= arguments[0]";
 const STOP = `
   const state = window.kelpaBenchRecord;
   state.stop();
@@ -92,7 +94,11 @@ const SETTLED = `
 
 function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] ?? NaN;
+  return (
+    sorted[
+      Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))
+    ] ?? NaN
+  );
 }
 
 function figures(record) {
@@ -109,7 +115,7 @@ function figures(record) {
 async function typeAndRecord(app, content) {
   await app.session.executeAsync(SETTLED);
   await app.session.execute(START, content);
-  xdotool('type', '--delay', KEY_DELAY_MS, typed);
+  xdotool("type", "--delay", KEY_DELAY_MS, typed);
   await app.session.waitFor(KEYS_SEEN, { args: [keyCount] });
 }
 
@@ -122,11 +128,14 @@ async function typeInNote(app, title) {
      return card !== undefined;`,
     title,
   );
-  await app.session.clickOn('[data-bench-target]');
-  const content = '.panelCell[data-panel-visible] .cm-content';
-  await app.session.waitFor(`return document.querySelector(arguments[0])?.cmTile.root.view.state.doc.line(1).text === arguments[1]`, {
-    args: [content, title],
-  });
+  await app.session.clickOn("[data-bench-target]");
+  const content = ".panelCell[data-panel-visible] .cm-content";
+  await app.session.waitFor(
+    `return document.querySelector(arguments[0])?.cmTile.root.view.state.doc.line(1).text === arguments[1]`,
+    {
+      args: [content, title],
+    },
+  );
   // The caret at the end of the text, in view, as after Ctrl+End (CodeMirror keeps its view on the
   // content element's tile).
   await app.session.execute(
@@ -135,42 +144,65 @@ async function typeInNote(app, title) {
      view.dispatch({ selection: { anchor: view.state.doc.length }, scrollIntoView: true });`,
     content,
   );
-  await app.session.waitFor(`return document.activeElement === document.querySelector(arguments[0])`, { args: [content] });
+  await app.session.waitFor(
+    `return document.activeElement === document.querySelector(arguments[0])`,
+    { args: [content] },
+  );
   await typeAndRecord(app, content);
   // The frames are recorded until the editor's text, as it stands after the last key, is saved.
-  const shown = await app.session.execute(`return document.querySelector(arguments[0]).cmTile.root.view.state.doc.length`, content);
+  const shown = await app.session.execute(
+    `return document.querySelector(arguments[0]).cmTile.root.view.state.doc.length`,
+    content,
+  );
   await waitUntil(async () => {
-    const [{ length }] = await select(app, 'SELECT length(body) AS length FROM entities WHERE title = ?', [title]);
+    const [{ length }] = await select(
+      app,
+      "SELECT length(body) AS length FROM entities WHERE title = ?",
+      [title],
+    );
     return length === shown;
-  }, 'the save of the typed text');
+  }, "the save of the typed text");
   return figures(await app.session.execute(STOP));
 }
 
 /** Types into a bare CodeMirror view over the note's text, in the same page. */
 async function typeInBare(app, title) {
-  const [{ body }] = await select(app, 'SELECT body FROM entities WHERE title = ?', [title]);
-  await app.session.execute(`${bareScript}\nwindow.kelpaBareClose = window.kelpaBareEditor(arguments[0]);`, body);
-  await app.session.waitFor("return document.activeElement?.closest('[data-bare-editor]') !== null");
+  const [{ body }] = await select(
+    app,
+    "SELECT body FROM entities WHERE title = ?",
+    [title],
+  );
+  await app.session.execute(
+    `${bareScript}\nwindow.kelpaBareClose = window.kelpaBareEditor(arguments[0]);`,
+    body,
+  );
+  await app.session.waitFor(
+    "return document.activeElement?.closest('[data-bare-editor]') !== null",
+  );
   try {
-    await typeAndRecord(app, '[data-bare-editor] .cm-content');
+    await typeAndRecord(app, "[data-bare-editor] .cm-content");
     return figures(await app.session.execute(STOP));
   } finally {
-    await app.session.execute('window.kelpaBareClose();');
+    await app.session.execute("window.kelpaBareClose();");
   }
 }
 
 const home = makeHome();
 const rows = [];
 try {
-  console.log('seeding …');
-  execFileSync('node', [seedScript, '--data', home.data], { stdio: 'inherit' });
+  console.log("seeding …");
+  execFileSync(
+    "node",
+    [seedScript, "--data", home.data, "--vault", String(vault)],
+    { stdio: "inherit" },
+  );
   const app = await App.start({ home });
   const loads = [];
   try {
     await app.waitForBoot();
-    const window = app.xWindow('Kelpa');
-    xdotool('windowsize', window.id, 1400, 900);
-    await app.session.waitFor('return window.innerWidth >= 1300');
+    const window = app.xWindow("Kelpa");
+    xdotool("windowsize", window.id, 1400, 900);
+    await app.session.waitFor("return window.innerWidth >= 1300");
     for (const title of NOTES) {
       const kelpa = [];
       const bare = [];
@@ -185,7 +217,11 @@ try {
         );
       }
       const medians = (list) =>
-        Object.fromEntries(['p50', 'p95', 'update50', 'update95', 'maxGap', 'over50'].map((key) => [key, median(list.map((r) => r[key]))]));
+        Object.fromEntries(
+          ["p50", "p95", "update50", "update95", "maxGap", "over50"].map(
+            (key) => [key, median(list.map((r) => r[key]))],
+          ),
+        );
       rows.push({ title, kelpa: medians(kelpa), bare: medians(bare) });
     }
   } finally {
@@ -193,17 +229,22 @@ try {
   }
   const f = (n, d = 1) => n.toFixed(d);
   const table = [
-    `Load average during the run: ${f(Math.min(...loads))} to ${f(Math.max(...loads))}.`,
-    '',
-    '| Note | Program key → frame p50 / p95 (ms) | Bare key → frame p50 / p95 (ms) | p95 ratio | Program / bare update per key p50 / p95 (ms) | Program longest frame (ms), frames > 50 ms | Bare longest frame (ms), frames > 50 ms |',
-    '|---|---:|---:|---:|---:|---:|---:|',
+    `Vault: ${vault > 0 ? `${vault} realistic notes and ` : ""}the 1,002 bench notes. Load average during the run: ${f(Math.min(...loads))} to ${f(Math.max(...loads))}.`,
+    "",
+    "| Note | Program key → frame p50 / p95 (ms) | Bare key → frame p50 / p95 (ms) | p95 ratio | Program / bare update per key p50 / p95 (ms) | Program longest frame (ms), frames > 50 ms | Bare longest frame (ms), frames > 50 ms |",
+    "|---|---:|---:|---:|---:|---:|---:|",
     ...rows.map(
       (r) =>
         `| ${r.title} | ${f(r.kelpa.p50)} / ${f(r.kelpa.p95)} | ${f(r.bare.p50)} / ${f(r.bare.p95)} | ${f(r.kelpa.p95 / r.bare.p95, 2)} | ${f(r.kelpa.update50)} / ${f(r.kelpa.update95)}; ${f(r.bare.update50)} / ${f(r.bare.update95)} | ${f(r.kelpa.maxGap, 0)}, ${f(r.kelpa.over50, 0)} | ${f(r.bare.maxGap, 0)}, ${f(r.bare.over50, 0)} |`,
     ),
-  ].join('\n');
+  ].join("\n");
   console.log(`\n${table}`);
   if (results) writeFileSync(results, `${table}\n`);
 } finally {
-  rmSync(home.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  rmSync(home.root, {
+    recursive: true,
+    force: true,
+    maxRetries: 20,
+    retryDelay: 100,
+  });
 }

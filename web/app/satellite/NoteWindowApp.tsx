@@ -2,14 +2,14 @@
 
 // The window is its note's editor: its code comes with the window's, not on demand.
 import { EditorPanel } from '../../components/editor/EditorPanel';
-import { useNotesStore } from '../../stores/notes-store';
+import { cachedNote, useNotesStore } from '../../stores/notes-store';
 import { useSetting, editorNoteColorSetting, satelliteNoteColorSetting } from '../../platform/settings';
 import { bootstrapNoteWindow, type NoteWindowBoot } from './noteWindowBootstrap';
 import { SatelliteBootstrap } from './SatelliteBootstrap';
 import { SatelliteRoot } from './SatelliteRoot';
 
 function NoteWindowView({ boot }: { boot: NoteWindowBoot }) {
-  const color = useNotesStore((state) => state.noteCache[boot.noteId]?.color ?? null);
+  const color = useNotesStore((state) => cachedNote(state, boot.noteId)?.color ?? null);
   const satelliteColor = useSetting(satelliteNoteColorSetting);
   const editorColor = useSetting(editorNoteColorSetting);
   const colored = satelliteColor && editorColor && color !== null && color !== 'default';

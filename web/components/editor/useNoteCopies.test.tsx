@@ -9,6 +9,7 @@ import { createNote } from '../../feature/notes-crud';
 import { PlatformAdapterProvider } from '../../platform/adapter';
 import type { HostAdapter } from '../../test/sqlhost';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
+import { cachedNote } from '../../stores/notes-store';
 import { DEVICE, testStore } from '../../stores/notes-store/testKit';
 import { useNoteCopies } from './useNoteCopies';
 
@@ -36,7 +37,7 @@ async function listedCopies(body: string) {
   await adapter.execute('UPDATE entities SET updated_at = created_at + 1 WHERE id = ?', [note.id]);
   const { store } = testStore(adapter);
   await store.setView('notes');
-  const storeCopy = store.getState().noteCache[note.id] ?? null;
+  const storeCopy = cachedNote(store.getState(), note.id);
   const wrapper = ({ children }: { children: ReactNode }) => (
     <PlatformAdapterProvider adapter={adapter}>{children}</PlatformAdapterProvider>
   );

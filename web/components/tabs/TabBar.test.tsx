@@ -9,7 +9,8 @@ import type { PlatformAdapter } from '../../platform/adapter';
 import { PlatformAdapterProvider } from '../../platform/adapter';
 import { WindowEvictionProvider } from '../../feature/windows';
 import { DirtyDrawingsStoreProvider } from '../../stores/dirty-drawings';
-import { NotesStoreProvider, type NotesStore, type NoteTitle } from '../../stores/notes-store';
+import { NotesStoreProvider, type NoteRecord, type NotesStore, type NoteTitle } from '../../stores/notes-store';
+import { cacheWith, EMPTY_RECORD_CACHE } from '../../stores/notes-store/recordCache';
 import { installMantineTestShims } from '../kit/mantineTestShims';
 import { TabBar } from './TabBar';
 import { TabDragContext } from './TabDragContext';
@@ -31,7 +32,8 @@ function fakeStore(workspace: Workspace, noteTitles: NoteTitle[], cachedTitles: 
       calls.push(`${name}(${args.map((a) => JSON.stringify(a)).join(', ')})`);
       return Promise.resolve();
     };
-  const noteCache = Object.fromEntries(Object.entries(cachedTitles).map(([id, title]) => [id, { id, title }]));
+  const records = Object.entries(cachedTitles).map(([id, title]) => ({ id, title }) as unknown as NoteRecord);
+  const noteCache = cacheWith(EMPTY_RECORD_CACHE, records);
   const state = { workspace, noteTitles, noteCache, satelliteMruOrder: [] };
   const store = {
     getState: () => state,

@@ -4,7 +4,7 @@ import { getNote } from '../../feature/notes-crud';
 import type { TabRef } from '../../domain/workspace';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
-import { useNotesStoreApi } from '../../stores/notes-store';
+import { cachedNote, useNotesStoreApi } from '../../stores/notes-store';
 import { useOpenInWindows } from '../selection';
 import { useOpenDrawingInWindow } from '../drawing-windows';
 import { selectDrawing, useOptionalDrawingsRuntime } from '../../stores/drawings-store';
@@ -26,7 +26,7 @@ export function useOpenTabInWindow(): (tab: TabRef) => void {
     (tab: TabRef) => {
       if (tab.kind === 'note') {
         void (async () => {
-          let note = store.getState().noteCache[tab.id] ?? null;
+          let note = cachedNote(store.getState(), tab.id);
           if (note === null) {
             try {
               note = await getNote(adapter, tab.id);

@@ -4,6 +4,7 @@
 import { sameTab } from '../../domain/workspace/tabRef';
 import type { Workspace } from '../../domain/workspace/types';
 import { keepIds, keepRefs, keepSet } from './sharing';
+import { EMPTY_RECORD_CACHE } from './recordCache';
 import type { NotesState, WindowedEntry } from './types';
 
 type WorkspaceDerived = Pick<NotesState, 'workspace' | 'openTabIds' | 'visibleNoteIdsSet' | 'openDrawingIdsSet' | 'cardRingIds'>;
@@ -54,7 +55,7 @@ export function initialNotesState(workspace: Workspace): NotesState {
     view: 'notes',
     notes: [],
     previews: {},
-    noteCache: {},
+    noteCache: EMPTY_RECORD_CACHE,
     noteTitles: [],
     linkGraphVersion: 0,
     workspace,

@@ -4,6 +4,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { insertEntityTag, insertTag } from '../../domain/purge/testRows';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { cachedNote } from './moduleFunctions';
 import { bodyOf, exists, recording, switchable, testStore } from './testKit';
 
 let host: SqlHost;
@@ -42,7 +43,7 @@ describe('leaving a new note', () => {
     await store.openNote(note.id);
     await store.closeTab(note.id);
     expect(await exists(db, note.id)).toBe(false);
-    expect(store.getState().noteCache[note.id]).toBeUndefined();
+    expect(cachedNote(store.getState(), note.id)).toBeNull();
   });
 
   it('created in the archive and typed into is archived with its first save', async () => {

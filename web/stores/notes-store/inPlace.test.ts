@@ -3,6 +3,7 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { cachedIds } from './recordCache';
 import { recording, testStore, type Statement } from './testKit';
 import type { NotesStore, NotesView } from './types';
 
@@ -53,7 +54,7 @@ describe('one note changed', () => {
     expect(ids(store)).toEqual(whole.ids);
     expect(store.getState().notes.map((n) => n.title)).toEqual(whole.titles);
     expect(store.getState().segmentCounts).toEqual(whole.counts);
-    expect(Object.keys(store.getState().noteCache).sort()).toEqual([...whole.ids].sort());
+    expect(cachedIds(store.getState().noteCache).sort()).toEqual([...whole.ids].sort());
   });
 
   it('restored while the notes place is shown, joins it where its creation puts it', async () => {

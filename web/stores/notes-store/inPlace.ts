@@ -15,6 +15,7 @@ import { emptyUnchangedNoteIds, getNotesByIds, noteIdsWithLiveTags } from '../..
 import type { StoreCore } from './core';
 import { PLACE_OF_LIST, pruneCache, readPlaceCounts, waitForQuiet } from './loading';
 import { refreshStalePreviews } from './previews';
+import { cacheWith } from './recordCache';
 import { sameNoteRecord } from './sharing';
 import type { NoteRecord, NotesView } from './types';
 
@@ -145,9 +146,7 @@ async function place(core: StoreCore, ids: readonly string[]): Promise<boolean> 
   const result = placed(view, core.state.notes, ids, fresh);
   if (result === null) return false;
   if (result.changed.length === 0 && !result.membersChanged) return true;
-  const noteCache = { ...core.state.noteCache };
-  for (const record of result.changed) noteCache[record.id] = record;
-  for (const id of result.left) delete noteCache[id];
+  const noteCache = cacheWith(core.state.noteCache, result.changed, result.left);
   let previews = core.state.previews;
   if ([...result.left].some((id) => previews[id] !== undefined)) {
     const kept = { ...previews };

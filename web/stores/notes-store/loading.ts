@@ -18,6 +18,7 @@ import type { Place } from '../../domain/db/listPredicates';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { KeptPlainList, StoreCore } from './core';
 import { previewsForList, readFirstPreviews, refreshStalePreviews } from './previews';
+import { cacheKeeping, cacheWith } from './recordCache';
 import { shareNotes } from './sharing';
 import { refreshStaleSnippets, snippetsForList, snippetsOfResults, type SnippetOwner, type SnippetsRead } from './snippets';
 import type { NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
@@ -67,16 +68,9 @@ export const FIRST_PAGE_SIZE = 120;
 /** Installs a load's result: records shared with the previous list, the cache merged. */
 function install(core: StoreCore, result: LoadResult, complete = true): void {
   const notes = shareNotes(core.state.notes, result.notes);
-  let noteCache = core.state.noteCache;
-  for (const note of notes) {
-    if (noteCache[note.id] !== note) {
-      if (noteCache === core.state.noteCache) noteCache = { ...noteCache };
-      (noteCache as Record<string, NoteRecord>)[note.id] = note;
-    }
-  }
   core.set({
     notes,
-    noteCache,
+    noteCache: cacheWith(core.state.noteCache, notes),
     segmentCounts: result.segmentCounts,
     scopeAll: result.scopeAll,
     ...snippetsForList(core, notes, result.snippetOwner, result.snippets ?? null),
@@ -334,19 +328,12 @@ export async function waitForQuiet(core: StoreCore): Promise<void> {
 /** Drops cache entries of notes no longer in the list. */
 export function pruneCache(core: StoreCore): void {
   const listed = new Set(core.state.notes.map((note) => note.id));
-  const cache = core.state.noteCache;
-  const stale = Object.keys(cache).filter((id) => !listed.has(id));
-  if (stale.length === 0) return;
-  const next: Record<string, NoteRecord> = { ...cache };
-  for (const id of stale) delete next[id];
-  core.set({ noteCache: next });
+  const next = cacheKeeping(core.state.noteCache, (id) => listed.has(id));
+  if (next !== core.state.noteCache) core.set({ noteCache: next });
 }
 
 /** Removes ids from the cache at once (purged or discarded notes). */
 export function dropFromCache(core: StoreCore, ids: readonly string[]): void {
-  const cache = core.state.noteCache;
-  if (!ids.some((id) => Object.prototype.hasOwnProperty.call(cache, id))) return;
-  const next: Record<string, NoteRecord> = { ...cache };
-  for (const id of ids) delete next[id];
-  core.set({ noteCache: next });
+  const next = cacheWith(core.state.noteCache, [], ids);
+  if (next !== core.state.noteCache) core.set({ noteCache: next });
 }

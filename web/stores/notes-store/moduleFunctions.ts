@@ -1,5 +1,6 @@
 // Helpers other modules use with the store's state.
 
+import { cacheGet } from './recordCache';
 import type { NoteRecord, NotesState, NotesView } from './types';
 
 /** The places shown with entity facets, which offer no action to create a note. */
@@ -10,5 +11,5 @@ export function isFacetView(view: NotesView): boolean {
 /** The cached record of the note, or null (the editor reads its note through it). */
 export function cachedNote(state: Pick<NotesState, 'noteCache'>, id: string | null | undefined): NoteRecord | null {
   if (id == null) return null;
-  return Object.prototype.hasOwnProperty.call(state.noteCache, id) ? (state.noteCache[id] ?? null) : null;
+  return cacheGet(state.noteCache, id) ?? null;
 }

@@ -3,6 +3,7 @@
 
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { cachedNote } from './moduleFunctions';
 import { bodyOf, bodyWrites, DEVICE, recording, switchable, testStore } from './testKit';
 
 let host: SqlHost;
@@ -117,7 +118,7 @@ describe('queueContentUpdate', () => {
     const note = await newNote(store);
     store.queueContentUpdate(note.id, 'Renamed title\nbody');
     await store.flushContentUpdate(note.id);
-    expect(store.getState().noteCache[note.id]?.title).toBe('Renamed title');
+    expect(cachedNote(store.getState(), note.id)?.title).toBe('Renamed title');
   });
 });
 
@@ -135,10 +136,10 @@ describe('the list after a save', () => {
     store.queueContentUpdate(note.id, 'Renamed title\nbody');
     await store.flushContentUpdate(note.id);
     expect(ordered(statements.slice(since))).toEqual([]);
-    const { notes, noteCache } = store.getState();
+    const { notes } = store.getState();
     expect(notes.map((n) => n.id)).toEqual(before);
     expect(notes.find((n) => n.id === note.id)?.title).toBe('Renamed title');
-    expect(noteCache[note.id]?.title).toBe('Renamed title');
+    expect(cachedNote(store.getState(), note.id)?.title).toBe('Renamed title');
   });
 
   it("puts a new note in the list at its first text, after the pinned notes, with the place's counts", async () => {

@@ -20,6 +20,7 @@ import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types'
 import type { ColorKey } from '../../platform/theme/tokens';
 import type { NoteRecord } from '../../feature/notes-crud/noteRecord';
 import type { NotePreview } from '../../feature/notes-crud/notesRepository';
+import type { RecordCache } from './recordCache';
 
 export type { NoteRecord, NotePreview };
 
@@ -70,8 +71,8 @@ export interface NotesState {
   readonly notes: readonly NoteRecord[];
   /** Note id to the preview its card shows, for the listed notes whose cards asked (`showNotePreviews`). */
   readonly previews: Readonly<Record<string, NotePreview>>;
-  /** Note id to the last record seen for it; kept for notes still in `notes`. */
-  readonly noteCache: Readonly<Record<string, NoteRecord>>;
+  /** Note id to the last record seen for it; kept for notes still in `notes` (read with `cachedNote`). */
+  readonly noteCache: RecordCache;
   /** Every live note, loaded only while some view holds them (`acquireNoteTitles`). */
   readonly noteTitles: readonly NoteTitle[];
   /** Rises when the wiki links of some note or the set of note titles changed. */

@@ -1,0 +1,71 @@
+// The records the notes store keeps by note id. A save changes one or two records of a list that
+// can hold 100,000, and each state must stay a value of its own: copying the whole map on every
+// change cost up to 90 ms a save. The cache is a large map shared by successive states plus a small
+// map of the changes made since; once the changes have grown, they are folded into a new large map.
+
+import type { NoteRecord } from './types';
+
+export interface RecordCache {
+  /** Records by id, never changed once made (shared by the states that came after it). */
+  readonly base: ReadonlyMap<string, NoteRecord>;
+  /** What changed since the base: a record, or null for one dropped. */
+  readonly recent: ReadonlyMap<string, NoteRecord | null>;
+}
+
+/** How many changes stay beside the base before a fold copies them into a new one. */
+export const RECENT_LIMIT = 256;
+
+export const EMPTY_RECORD_CACHE: RecordCache = { base: new Map(), recent: new Map() };
+
+/** The record of `id`, or undefined. */
+export function cacheGet(cache: RecordCache, id: string): NoteRecord | undefined {
+  const recent = cache.recent.get(id);
+  if (recent !== undefined) return recent ?? undefined;
+  return cache.base.get(id);
+}
+
+/** The cache with `put` records in and the `drop` ids out; the same cache when nothing changes. */
+export function cacheWith(cache: RecordCache, put: Iterable<NoteRecord>, drop: Iterable<string> = []): RecordCache {
+  let recent: Map<string, NoteRecord | null> | null = null;
+  const edit = () => (recent ??= new Map(cache.recent));
+  for (const record of put) {
+    if (cacheGet(cache, record.id) !== record) edit().set(record.id, record);
+  }
+  for (const id of drop) {
+    if (cacheGet(cache, id) !== undefined) edit().set(id, null);
+  }
+  if (recent === null) return cache;
+  const changes: Map<string, NoteRecord | null> = recent;
+  if (changes.size <= RECENT_LIMIT) return { base: cache.base, recent: changes };
+  return { base: folded(cache.base, changes), recent: new Map() };
+}
+
+/** The cache with only the ids `keep` answers true for; the same cache when it keeps them all. */
+export function cacheKeeping(cache: RecordCache, keep: (id: string) => boolean): RecordCache {
+  return cacheWith(
+    cache,
+    [],
+    cachedIds(cache).filter((id) => !keep(id)),
+  );
+}
+
+/** The ids the cache holds a record for. */
+export function cachedIds(cache: RecordCache): string[] {
+  const ids: string[] = [];
+  for (const id of cache.base.keys()) {
+    if (cache.recent.get(id) !== null) ids.push(id);
+  }
+  for (const [id, record] of cache.recent) {
+    if (record !== null && !cache.base.has(id)) ids.push(id);
+  }
+  return ids;
+}
+
+function folded(base: ReadonlyMap<string, NoteRecord>, changes: ReadonlyMap<string, NoteRecord | null>): Map<string, NoteRecord> {
+  const next = new Map(base);
+  for (const [id, record] of changes) {
+    if (record === null) next.delete(id);
+    else next.set(id, record);
+  }
+  return next;
+}
