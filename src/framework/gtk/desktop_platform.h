@@ -54,6 +54,8 @@ class DesktopPlatform final : public Platform {
   WebKitWebContext* web_context() const { return context_.get(); }
   bool automation() const { return options_.automation; }
   HostWindow* find(std::string_view label) const;
+  // The window showing `view`, or null.
+  HostWindow* find_by_view(const WebKitWebView* view) const;
   // The web view whose web process a new window's view joins, or null when no window is open.
   WebKitWebView* process_sharing_view() const;
   // The window of ours that has the keyboard focus, else the most recently focused visible one.

@@ -194,6 +194,14 @@ HostWindow* DesktopPlatform::find(std::string_view label) const {
   return nullptr;
 }
 
+HostWindow* DesktopPlatform::find_by_view(const WebKitWebView* view) const {
+  if (!view) return nullptr;
+  for (const auto& w : windows_) {
+    if (w->web_view() == view) return w.get();
+  }
+  return nullptr;
+}
+
 Window* DesktopPlatform::window(std::string_view label) { return find(label); }
 
 // All windows show our own pages, so they render in one web process: a web process of its own

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "framework/core/app_origin.h"
+#include "framework/core/served_files.h"
 #include "callback_guard.h"
 #include "desktop_platform.h"
+#include "host_window.h"
 #include "glib_owned.h"
 
 namespace kelpa::fw::gtk {
@@ -42,7 +44,14 @@ void serve(WebKitURISchemeRequest* request, DesktopPlatform& platform) {
     finish_not_found(request, uri ? uri : "");
     return;
   }
-  std::optional<ServedAsset> asset = app->assets().load(*path);
+  std::optional<ServedAsset> asset;
+  if (is_served_file_path(*path)) {
+    // A file of the scope, for a window of ours that may read files.
+    const HostWindow* window = platform.find_by_view(webkit_uri_scheme_request_get_web_view(request));
+    if (window) asset = load_served_file(app->acl(), app->file_scope(), window->label(), *path);
+  } else {
+    asset = app->assets().load(*path);
+  }
   if (!asset) {
     finish_not_found(request, *path);
     return;

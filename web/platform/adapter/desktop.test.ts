@@ -111,6 +111,18 @@ describe('files', () => {
     expect(await new DesktopPlatformAdapter(pageTransport).listDirectory('/d')).toEqual(['a.png', 'b.png']);
   });
 
+  it.each([
+    ['/home/ann/.local/share/kelpa/capture-tmp/frame 1.png', '/__file/home/ann/.local/share/kelpa/capture-tmp/frame%201.png'],
+    ['/tmp/a#b?c%d.png', '/__file/tmp/a%23b%3Fc%25d.png'],
+    ['/tmp/ёж.png', '/__file/tmp/%D1%91%D0%B6.png'],
+  ])('names the picture %s by a URL of its own origin', (path, url) => {
+    expect(new DesktopPlatformAdapter(pageTransport).pictureUrl(path)).toBe(url);
+  });
+
+  it('refuses a picture URL for a relative path', () => {
+    expect(() => new DesktopPlatformAdapter(pageTransport).pictureUrl('capture-tmp/a.png')).toThrow('not an absolute path');
+  });
+
   it('moves bytes as base64 both ways and creates folders without parents by default', async () => {
     const bytes = new Uint8Array([0, 137, 80, 78, 71, 255]);
     host

@@ -161,6 +161,11 @@ export class DesktopPlatformAdapter implements PlatformAdapter {
     return this.fs.readFile(path);
   }
 
+  pictureUrl(path: string): string {
+    if (!path.startsWith('/')) throw new Error(`pictureUrl: not an absolute path: ${path}`);
+    return `/__file${path.split('/').map(encodeURIComponent).join('/')}`;
+  }
+
   fileExists(path: string): Promise<boolean> {
     return this.fs.exists(path);
   }

@@ -14,6 +14,7 @@ describe('development adapter without a host', () => {
   it.each<[string, () => Promise<unknown>, string]>([
     ['captureMonitor', () => adapter.captureMonitor(), 'captureMonitor is not available in browser dev mode'],
     ['readFile', () => adapter.readFile('/a'), 'readFile is not available in browser dev mode'],
+    ['pictureUrl', async () => adapter.pictureUrl('/a.png'), 'pictureUrl is not available in browser dev mode'],
     ['writeFile', () => adapter.writeFile('/a', new Uint8Array()), 'writeFile is not available in browser dev mode'],
     ['renameFile', () => adapter.renameFile('/a', '/b'), 'renameFile is not available in browser dev mode'],
     ['listDirectory', () => adapter.listDirectory('/a'), 'listDirectory is not available in browser dev mode'],

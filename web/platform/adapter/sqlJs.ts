@@ -177,6 +177,10 @@ export class SqlJsPlatformAdapter implements PlatformAdapter {
     throw unavailable('readFile');
   }
 
+  pictureUrl(_path: string): string {
+    throw unavailable('pictureUrl');
+  }
+
   async fileExists(_path: string): Promise<boolean> {
     return false;
   }

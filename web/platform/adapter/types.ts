@@ -101,6 +101,11 @@ export interface PlatformAdapter extends SqlStatements, SqlTransactions, WindowE
 
   // Files and folders.
   readFile(path: string): Promise<Uint8Array>;
+  /**
+   * A URL the page's engine loads the picture at `path` from itself (no bytes through the bridge);
+   * the host serves it only to a window that may read files, from the folders it may read.
+   */
+  pictureUrl(path: string): string;
   fileExists(path: string): Promise<boolean>;
   writeFile(path: string, bytes: Uint8Array): Promise<void>;
   deleteFile(path: string): Promise<void>;
