@@ -14,7 +14,8 @@ export interface NoteTag {
 }
 
 export interface CardContext {
-  readonly notesById: ReadonlyMap<string, NoteRecord>;
+  /** The record of a listed note. */
+  readonly noteOf: (id: string) => NoteRecord | undefined;
   /** The selection ring: open in a window, in a regular tab, or shown by a group. */
   readonly isSelected: (id: string) => boolean;
   readonly isInWindow: (id: string) => boolean;

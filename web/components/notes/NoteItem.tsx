@@ -18,7 +18,7 @@ export interface NoteItemProps {
 
 /** A listed note as a card or a row, with its marks and handlers from the place; its tags and preview are asked for while it shows. */
 export const NoteItem = memo(function NoteItem({ id, mode, context, isLastRow = false, virtualized, drag, dropIndicator }: NoteItemProps) {
-  const note = context.notesById.get(id);
+  const note = context.noteOf(id);
   const tags = useCardTags(id);
   const preview = useCardPreview(id);
   if (note === undefined) return null;

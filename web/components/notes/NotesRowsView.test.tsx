@@ -141,7 +141,7 @@ interface MountOptions {
 
 function mount({ mode = 'grid', draggable = true, selected = null }: MountOptions = {}) {
   const context: CardContext = {
-    notesById: new Map(notes.map((n) => [n.id, n] as const)),
+    noteOf: (id) => notes.find((n) => n.id === id),
     isSelected: (id) => id === selected,
     isInWindow: () => false,
     selectionMode: false,

@@ -2,7 +2,6 @@ import { Button } from '@mantine/core';
 import { useCallback, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import {
-  buildPlaceRows,
   dateLanguage,
   effectiveGroupBy,
   groupDirection,
@@ -16,7 +15,7 @@ import { reportFailure } from '../../platform/notifications';
 import { tabsEnabledSetting, useSetting, viewModeSetting, weekStartSetting } from '../../platform/settings';
 import { Icon } from '../../platform/theme';
 import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi } from '../../stores/filter-chips';
-import { isFacetView, useNotesStore, useNotesStoreApi, type NotesView } from '../../stores/notes-store';
+import { cachedNote, isFacetView, useNotesStore, useNotesStoreApi, type NotesView } from '../../stores/notes-store';
 import { holdKeys, holdKeysFromPress } from '../kit/heldKeys';
 import { GLYPHS } from '../kit/icons';
 import { notesCountsSet, usePlaceDictionaryCounts, type PlaceChips } from '../filters';
@@ -31,6 +30,7 @@ import { PlaceStatusPage } from '../list-place/PlaceStatusPage';
 import { TimelineStrip } from '../list-place/TimelineStrip';
 import type { NotesViewHandle } from './NotesRowsView';
 import { useNotesSearch } from './useNotesSearch';
+import { usePlaceRows } from './usePlaceRows';
 import type { ScrollMemory } from '../list-place/useVirtualScroll';
 import { ViewModeToggle } from '../list-place/ViewModeToggle';
 import { ViewSwitcher } from '../list-place/ViewSwitcher';
@@ -124,7 +124,7 @@ export function useNotesPlace(): NotesPlaceModel {
     [groupBy, field, direction, weekStart],
   );
   const pinnedApart = view === 'notes' || scopeAll;
-  const placeRows = useMemo(() => buildPlaceRows(notes, { pinnedApart, grouping, columns: null }), [notes, pinnedApart, grouping]);
+  const placeRows = usePlaceRows(notes, { pinnedApart, grouping, columns: null });
   const pinnedIds = placeRows.rows[0]?.kind === 'pinned' ? placeRows.rows[0].itemIds : null;
   const queryTyped = chips.queryText.trim() !== '';
 
@@ -168,7 +168,9 @@ export function useNotesPlace(): NotesPlaceModel {
     },
     [store],
   );
-  const notesById = useMemo(() => new Map(notes.map((n) => [n.id, n] as const)), [notes]);
+  // The store's cache holds every listed record: a save of one note does not index the whole list again.
+  const noteCache = useNotesStore((s) => s.noteCache);
+  const noteOf = useCallback((id: string) => cachedNote({ noteCache }, id) ?? undefined, [noteCache]);
   const listedIds = useMemo(() => notes.map((n) => n.id), [notes]);
 
   const [now] = useState(() => Date.now());
@@ -176,7 +178,7 @@ export function useNotesPlace(): NotesPlaceModel {
   const emptyBodyText = t('notesGrid.emptyBody');
   const context = useMemo<CardContext>(
     () => ({
-      notesById,
+      noteOf,
       isSelected,
       isInWindow,
       selectionMode: selection.selectionMode,
@@ -194,7 +196,7 @@ export function useNotesPlace(): NotesPlaceModel {
       emptyBodyText,
     }),
     [
-      notesById,
+      noteOf,
       isSelected,
       isInWindow,
       selection.selectionMode,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { buildPlaceRows, chunkIntoCards, placeRowKey, rowIndexOf, splitPinnedBlock, type RowNote } from './rows';
+import { buildPlaceRows, chunkIntoCards, placeRowKey, rowIndexOf, sameRowsShape, splitPinnedBlock, type RowNote } from './rows';
 
 const day = (d: number) => new Date(2024, 2, d, 12).getTime();
 const note = (id: string, created: number, isPinned = false): RowNote => ({
@@ -94,5 +94,29 @@ describe('the pinned block in rows', () => {
     expect(rowIndexOf(split, 'p4')).toBe(1);
     expect(rowIndexOf(split, 'a')).toBe(4);
     expect(new Set(split.map(placeRowKey)).size).toBe(split.length);
+  });
+});
+
+describe('sameRowsShape', () => {
+  const plain = { pinnedApart: true, grouping: null, columns: null } as const;
+  const grouped = { ...plain, grouping: byWeek } as const;
+  // The list with the note at `index` replaced by a copy with `change` applied (a fresh record, as a save gives).
+  const withChange = (index: number, change: Partial<RowNote>) => notes.map((n, i) => (i === index ? { ...n, ...change } : n));
+  const b = notes.findIndex((n) => n.id === 'b');
+
+  it.each([
+    ['the same list', notes, plain, true],
+    ['a fresh record with the same keys (a saved text)', withChange(b, { updatedAt: day(30) }), plain, true],
+    ['a note moved within its week', withChange(b, { createdAt: day(6) }), grouped, true],
+    ['a note moved into another week', withChange(b, { createdAt: day(12) }), grouped, false],
+    ['a note pinned where pins are kept apart', withChange(b, { isPinned: true }), plain, false],
+    ['a note pinned where pins are not kept apart', withChange(b, { isPinned: true }), { ...plain, pinnedApart: false }, true],
+    ['two notes swapped', [notes[1]!, notes[0]!, ...notes.slice(2)], plain, false],
+    ['a note gone', notes.slice(1), plain, false],
+    ['another note in the place of one', withChange(b, { id: 'z' }), plain, false],
+  ])('%s: %s', (_what, after, input, same) => {
+    expect(sameRowsShape(notes, after, input)).toBe(same);
+    // Reused rows are the rows the new list would build.
+    if (same) expect(buildPlaceRows(after, input)).toEqual(buildPlaceRows(notes, input));
   });
 });

@@ -58,7 +58,7 @@ function dateOf(note: RowNote, field: GroupingDateField): number {
 export function groupIntoPeriods<T extends RowNote>(notes: readonly T[], grouping: Grouping): Map<string, T[]> {
   const byKey = new Map<string, T[]>();
   for (const note of notes) {
-    const key = periodKey(dateOf(note, grouping.field), grouping.granularity, grouping.weekStart);
+    const key = periodOf(note, grouping);
     const list = byKey.get(key);
     if (list === undefined) byKey.set(key, [note]);
     else list.push(note);
@@ -99,6 +99,28 @@ export function buildPlaceRows(notes: readonly RowNote[], input: RowsInput): Pla
     }
   }
   return { rows, orderedIds, periods };
+}
+
+/**
+ * Whether the rows built from `before` hold for `after` as they are: the same notes in the same
+ * order, pinned alike where pins are kept apart and, with grouping, in the same periods. A save
+ * changes one record of a list that may hold 100,000; the rows need not be built again for it.
+ */
+export function sameRowsShape(before: readonly RowNote[], after: readonly RowNote[], input: RowsInput): boolean {
+  if (before.length !== after.length) return false;
+  const { grouping } = input;
+  for (let i = 0; i < after.length; i += 1) {
+    const a = before[i]!;
+    const b = after[i]!;
+    if (a === b) continue;
+    if (a.id !== b.id || (input.pinnedApart && a.isPinned !== b.isPinned)) return false;
+    if (grouping !== null && periodOf(a, grouping) !== periodOf(b, grouping)) return false;
+  }
+  return true;
+}
+
+function periodOf(note: RowNote, grouping: Grouping): string {
+  return periodKey(dateOf(note, grouping.field), grouping.granularity, grouping.weekStart);
 }
 
 /** The key React and the measurement cache know a row by. */

@@ -3,6 +3,7 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { cachedNote } from './moduleFunctions';
 import { cachedIds } from './recordCache';
 import { recording, testStore, type Statement } from './testKit';
 import type { NotesStore, NotesView } from './types';
@@ -55,6 +56,9 @@ describe('one note changed', () => {
     expect(store.getState().notes.map((n) => n.title)).toEqual(whole.titles);
     expect(store.getState().segmentCounts).toEqual(whole.counts);
     expect(cachedIds(store.getState().noteCache).sort()).toEqual([...whole.ids].sort());
+    // The cards find each listed record through the cache.
+    const state = store.getState();
+    expect(state.notes.filter((note) => cachedNote(state, note.id) !== note)).toEqual([]);
   });
 
   it('restored while the notes place is shown, joins it where its creation puts it', async () => {

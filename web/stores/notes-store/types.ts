@@ -71,7 +71,7 @@ export interface NotesState {
   readonly notes: readonly NoteRecord[];
   /** Note id to the preview its card shows, for the listed notes whose cards asked (`showNotePreviews`). */
   readonly previews: Readonly<Record<string, NotePreview>>;
-  /** Note id to the last record seen for it; kept for notes still in `notes` (read with `cachedNote`). */
+  /** Note id to the last record seen for it: every listed note's record (the same object as in `notes`), and others until pruned (read with `cachedNote`). */
   readonly noteCache: RecordCache;
   /** Every live note, loaded only while some view holds them (`acquireNoteTitles`). */
   readonly noteTitles: readonly NoteTitle[];
