@@ -566,6 +566,31 @@ describe.each([
     }
   });
 
+  // The snippets of a screen of cards: a few notes found by id, never the place walked in its order
+  // testing each note, and no order (a relevance order works out statistics over every hit).
+  it.each([
+    ['a short word', { view: 'notes', queryText: 'ё' }, 'ids'],
+    ['a short word and a tag', { view: 'archive', queryText: 'ё', tagIds: ['t1'] }, 'ids'],
+    ['no text, sorted by title', { view: 'notes', queryText: '', sortOverride: { sortBy: 'title', sortDirection: 'asc' } }, 'ids'],
+    ['a word', { view: 'notes', queryText: 'alpha' }, 'match'],
+    ['a word in the trash, titles only', { view: 'trash', queryText: 'note', titleOnly: true }, 'match'],
+  ] as [string, SearchRequest, 'ids' | 'match'][])('the snippets of some cards are read by id: %s', async (_label, request, led) => {
+    const statement = searchNotesStatement(request, undefined, undefined, { ids: ['q1', 'q2', 'q3'] });
+    if (statement === null) throw new Error('no statement');
+    const plan = await queryPlan(adapter, statement.sql, statement.params);
+    expect(plan.some((row) => row.detail.includes('ORDER BY'))).toBe(false);
+    const loops = topLevelLoops(plan);
+    if (led === 'ids') {
+      expect(loops).toEqual([expect.stringMatching(/^SCAN (wanted|json_each)/), 'SEARCH n USING INDEX sqlite_autoindex_entities_1 (id=?)']);
+    } else {
+      // The full-text table is asked for the hits among those rowids ("=": the rowids are its constraint).
+      expect(loops).toEqual([
+        expect.stringMatching(/^SCAN entities_note_fts VIRTUAL TABLE INDEX \d+:=M/),
+        'SEARCH n USING INTEGER PRIMARY KEY (rowid=?)',
+      ]);
+    }
+  });
+
   it('LIKE and plain requests do not touch the full-text table', async () => {
     for (const queryText of ['', 'al']) {
       const statement = countNotesStatement({ view: 'notes', queryText });

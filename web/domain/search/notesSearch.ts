@@ -110,38 +110,56 @@ export function searchNotesStatement(
     const limit = request.limit as number;
     return likeFirstPageStatement(request, base, text, order, limit, prefixRows ?? limit * FIRST_PAGE_PREFIX_PER_NOTE);
   }
+  if (form.ids !== undefined) return idsStatement(request, base, text, form.ids, bare);
   const limit = limited ? ' LIMIT ?' : '';
   const limitParams: SqlValue[] = limited ? [request.limit as number] : [];
-  // Only those notes: through their rowids in the full-text table itself when it leads (its hits are
-  // then never looked up in the notes table one by one), through their ids otherwise.
-  const idsSql =
-    form.ids === undefined
-      ? ''
-      : shape.mode === 'match'
-        ? ` AND ${NOTE_FTS_TABLE}.rowid IN (SELECT rowid FROM entities WHERE id IN ${IDS_IN_PARAM})`
-        : ` AND n.id IN ${IDS_IN_PARAM}`;
-  const idsParams: SqlValue[] = form.ids === undefined ? [] : [idsParam(form.ids)];
-  const where = `${shape.where}${idsSql}`;
-  if (shape.mode === 'match' && !bare && limited && form.ids === undefined) {
+  if (shape.mode === 'match' && !bare && limited) {
     // A first page: every hit is put in order by its keys alone, and only the page's rows are read
     // with their text and snippets (the row values of a sorted query are worked out for every row
     // it sorts: snippets of tens of thousands of hits). "+" keeps the rowid test a filter on the
     // full-text scan: as a constraint of the full-text table it would run the MATCH once per row.
-    const page = `SELECT ${NOTE_FTS_TABLE}.rowid FROM ${shape.from} WHERE ${where} ORDER BY ${order}${limit}`;
+    const page = `SELECT ${NOTE_FTS_TABLE}.rowid FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}${limit}`;
     return {
-      sql: `SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${where} AND +${NOTE_FTS_TABLE}.rowid IN (${page}) ORDER BY ${order}${limit}`,
+      sql: `SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${shape.where} AND +${NOTE_FTS_TABLE}.rowid IN (${page}) ORDER BY ${order}${limit}`,
       params: [...SNIPPET_PARAMS, ...shape.params, ...shape.params, ...limitParams, ...limitParams],
     };
   }
   if (shape.mode === 'match' && !bare) {
     return {
-      sql: `SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${where} ORDER BY ${order}${limit}`,
-      params: [...SNIPPET_PARAMS, ...shape.params, ...idsParams, ...limitParams],
+      sql: `SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}${limit}`,
+      params: [...SNIPPET_PARAMS, ...shape.params, ...limitParams],
     };
   }
   return {
-    sql: `SELECT ${bare ? SEARCH_BARE_COLUMNS : SEARCH_LIST_COLUMNS} FROM ${shape.from} WHERE ${where} ORDER BY ${order}${limit}`,
-    params: [...shape.params, ...idsParams, ...limitParams],
+    sql: `SELECT ${bare ? SEARCH_BARE_COLUMNS : SEARCH_LIST_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}${limit}`,
+    params: [...shape.params, ...limitParams],
+  };
+}
+
+/**
+ * The statement of the request's notes among `ids`, in no order (the cards put them in theirs).
+ * Found by their ids: a sorted statement walks the place in its order and tests every note on the
+ * way (1 s for two letters at 100,000 notes), and a relevance order works out the statistics of
+ * every hit's phrases first (1.3 s for a common word), for a screen of cards.
+ */
+function idsStatement(request: SearchRequest, base: ScopeClause, text: TextCondition, ids: readonly string[], bare: boolean): Statement {
+  const columns = bare ? SEARCH_BARE_COLUMNS : SEARCH_LIST_COLUMNS;
+  if (text.mode === 'match') {
+    // Through their rowids in the full-text table itself: its hits are never looked up in the
+    // notes table one by one.
+    const shape = queryShape(request, base, text);
+    return {
+      sql:
+        `SELECT ${columns}${bare ? '' : `, ${SNIPPET_COLUMNS}`} FROM ${shape.from} WHERE ${shape.where} ` +
+        `AND ${NOTE_FTS_TABLE}.rowid IN (SELECT rowid FROM entities WHERE id IN ${IDS_IN_PARAM})`,
+      params: [...(bare ? [] : SNIPPET_PARAMS), ...shape.params, idsParam(ids)],
+    };
+  }
+  // The ids lead; a tag chip stays a condition of the WHERE.
+  const shape = queryShape(request, base, text, { tagDriven: false });
+  return {
+    sql: `SELECT ${columns} FROM ${IDS_IN_PARAM} AS wanted CROSS JOIN entities n ON n.id = wanted.value WHERE ${shape.where}`,
+    params: [idsParam(ids), ...shape.params],
   };
 }
 
