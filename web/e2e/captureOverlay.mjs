@@ -1,7 +1,7 @@
 // Browser checks of the capture overlay page on a fake host (fakeCaptureHost.mjs): selecting a
 // region and its minimum size, the region handles, save, hand-off, copy and leaving with the
 // discard dialog. The viewport and the frame have the same size, so a CSS pixel is a frame pixel.
-import { hostCalls, installFakeCaptureHost, patternPng, releaseHeld } from './fakeCaptureHost.mjs';
+import { frameReads, hostCalls, installFakeCaptureHost, patternPng, releaseHeld } from './fakeCaptureHost.mjs';
 
 const WAIT_MS = 15_000;
 const VIEW = { width: 800, height: 500 };
@@ -32,7 +32,7 @@ function expectEqual(actual, expected, what) {
  * one of `expectedErrors`.
  * @param {import('playwright-core').BrowserContext} context
  * @param {string} origin
- * @param {{ language?: string, scheme?: string, contrast?: boolean, frame?: Buffer, failCommands?: string[], failOnce?: string[], holdCommands?: string[], unreadableUnder?: string, expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
+ * @param {{ language?: string, scheme?: string, contrast?: boolean, frame?: Buffer, frameUnreadable?: boolean, failCommands?: string[], failOnce?: string[], holdCommands?: string[], unreadableUnder?: string, expectedErrors?: string[], src?: string | null, waitForFrame?: boolean }} [options]
  */
 async function openOverlay(context, origin, options = {}) {
   const page = await context.newPage();
@@ -52,6 +52,7 @@ async function openOverlay(context, origin, options = {}) {
     failOnce: options.failOnce ?? [],
     holdCommands: options.holdCommands ?? [],
     ...(options.unreadableUnder === undefined ? {} : { unreadableUnder: options.unreadableUnder }),
+    ...(options.frameUnreadable === undefined ? {} : { frameUnreadable: options.frameUnreadable }),
   });
   await page.addInitScript(
     ({ language, scheme }) => {
@@ -172,7 +173,7 @@ export async function checkBlankWithoutSource(context, origin) {
       overlay: document.querySelector('[data-capture-overlay]') !== null,
     }));
     expectEqual(shown, { title: 'Kelpa — Захват экрана', background: 'rgb(0, 0, 0)', text: '', overlay: false }, 'the blank capture page');
-    expectEqual(count(await hostCalls(page), 'fs.read_file'), 0, 'frame reads');
+    expectEqual(frameReads(page), [], 'frame reads');
     assertClean();
   } finally {
     await page.close();
@@ -189,6 +190,7 @@ export async function checkRegionMinimum(context, origin) {
   const { page, assertClean } = await openOverlay(context, origin);
   try {
     expectEqual(count(await hostCalls(page), 'window.show'), 1, 'the window is shown once the frame is decoded');
+    expectEqual(frameReads(page), [FRAME_PATH], 'the frame loaded once, as a picture of its path');
     await drag(
       page,
       [
@@ -625,8 +627,8 @@ export async function checkDiscardDialog(context, origin) {
  */
 export async function checkUnreadableFrame(context, origin) {
   const { page, assertClean } = await openOverlay(context, origin, {
-    failCommands: ['fs.read_file'],
-    expectedErrors: ['[capture] failed to read frame'],
+    frameUnreadable: true,
+    expectedErrors: ['[capture] failed to read or decode the frame', 'Failed to load resource'],
     waitForFrame: false,
   });
   try {

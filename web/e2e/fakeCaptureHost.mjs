@@ -129,10 +129,19 @@ function fakeHost(config) {
  * @param {import('playwright-core').Page} page
  * `failCommands` always fail; each name in `failOnce` fails the first time it is sent; `holdCommands`
  * are answered only once the check releases them (`releaseHeld`); files under `unreadableUnder`
- * cannot be read.
- * @param {{ frame: Buffer, label?: string, dataDir?: string, replyDelayMs?: number, failCommands?: string[], failOnce?: string[], holdCommands?: string[], unreadableUnder?: string }} options
+ * cannot be read. The frame is served as the host serves pictures of its folders (`/__file/<path>`),
+ * or refused with `frameUnreadable`.
+ * @param {{ frame: Buffer, label?: string, dataDir?: string, replyDelayMs?: number, failCommands?: string[], failOnce?: string[], holdCommands?: string[], unreadableUnder?: string, frameUnreadable?: boolean }} options
  */
 export async function installFakeCaptureHost(page, options) {
+  const reads = /** @type {string[]} */ ([]);
+  frameReadsOf.set(page, reads);
+  await page.route('**/__file/**', async (route) => {
+    reads.push(decodeURIComponent(new URL(route.request().url()).pathname.slice('/__file'.length)));
+    await (options.frameUnreadable === true
+      ? route.fulfill({ status: 404, contentType: 'text/plain', body: 'refused by the test' })
+      : route.fulfill({ status: 200, contentType: 'image/png', body: options.frame }));
+  });
   await page.addInitScript(fakeHost, {
     label: options.label ?? 'capture',
     dataDir: options.dataDir ?? '/home/user/.local/share/com.kelpa.desktop',
@@ -143,6 +152,17 @@ export async function installFakeCaptureHost(page, options) {
     holdCommands: options.holdCommands ?? [],
     unreadableUnder: options.unreadableUnder ?? null,
   });
+}
+
+/** @type {WeakMap<import('playwright-core').Page, string[]>} */
+const frameReadsOf = new WeakMap();
+
+/**
+ * The paths of the pictures the page has loaded from the fake host so far.
+ * @param {import('playwright-core').Page} page
+ */
+export function frameReads(page) {
+  return [...(frameReadsOf.get(page) ?? [])];
 }
 
 /**
