@@ -6,7 +6,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
-import { searchNotes, searchNotesStatement } from './notesSearch';
+import { COMMON_WORD_HITS, searchNotes, searchNotesStatement } from './notesSearch';
 import { NOTE_FTS_TABLE, type SearchRequest } from './request';
 import { queryPlan, seedNotes, type NoteSeed } from './testNotes';
 
@@ -166,13 +166,70 @@ describe('the first page of a full-text search', () => {
     }
   });
 
-  it('runs the full-text query once for the page, not once per hit', async () => {
-    const statement = searchNotesStatement({ view: 'notes', queryText: 'note', limit: 6 });
+  it.each([
+    ['a plain word', { view: 'notes', queryText: 'note', limit: 6 }, 4],
+    ['a word and a tag chip', { view: 'notes', queryText: 'note', tagIds: ['t1'], limit: 6 }, 2],
+  ] as [string, SearchRequest, number][])(
+    'runs the full-text query once per part of the page, not once per hit: %s',
+    async (_label, request, parts) => {
+      const statement = searchNotesStatement(request);
+      if (statement === null) throw new Error('no statement');
+      const scans = (await queryPlan(adapter, statement.sql, statement.params)).filter((row) => row.detail.includes(NOTE_FTS_TABLE));
+      // The page's rows and its keys; for a plain word also the probe of its first hits and its hits
+      // with their scores. A rowid handed to the full-text table as a constraint ("=" in its plan)
+      // would run the MATCH again for each row.
+      expect(scans).toHaveLength(parts);
+      for (const scan of scans) expect(scan.detail).not.toMatch(/INDEX \d+:=/);
+    },
+  );
+});
+
+// A word on more notes than COMMON_WORD_HITS: its first page comes from the place's keys walked in
+// their index beside the hits, and holds what the whole search begins with all the same.
+describe('the first page of a common full-text word', () => {
+  const host = setUpSqlHost();
+  let adapter: PlatformAdapter;
+  const COUNT = COMMON_WORD_HITS + 400;
+
+  beforeAll(async () => {
+    adapter = host.adapter();
+    // Every note has the word, some twice (a higher score); most bodies repeat, so scores tie. Some
+    // notes are pinned (positions repeat), archived, trashed (deletion times repeat) or conflict copies.
+    await adapter.execute(
+      'WITH RECURSIVE i(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM i WHERE k < ?) ' +
+        'INSERT INTO entities (id, kind, title, body, color, is_pinned, is_archived, archived_at, is_deleted, deleted_at, ' +
+        'position, is_conflict_copy, conflict_of_id, created_at, updated_at, device_id, local_seq) ' +
+        "SELECT printf('c%05d', k), 'note', printf('Note %d', k % 50), " +
+        "CASE WHEN k % 97 = 0 THEN 'budget budget plan' WHEN k % 5 = 0 THEN 'a budget' ELSE 'the budget of a long year ' || (k % 3) END, " +
+        "'default', k % 151 = 1 AND k % 13 <> 0 AND k % 17 <> 0, k % 13 = 0, CASE WHEN k % 13 = 0 THEN 1000 END, k % 17 = 0, CASE WHEN k % 17 = 0 THEN 2000 + k % 4 END, " +
+        "k % 3, k % 401 = 7, CASE WHEN k % 401 = 7 THEN 'c00000' END, 1000 + k % 9, 5000 + k, 'test-device', 1 FROM i",
+      [COUNT - 1],
+    );
+    await adapter.execute(
+      "INSERT INTO entities_note_fts (rowid, entity_id, title, body) SELECT rowid, id, title, body FROM entities WHERE kind = 'note'",
+    );
+  });
+
+  it.each([
+    ['the notes place', { view: 'notes', queryText: 'budget' }],
+    ['with the archive', { view: 'notes', queryText: 'budget', includeArchive: true }],
+    ['the archive', { view: 'archive', queryText: 'budget' }],
+    ['the trash', { view: 'trash', queryText: 'budget' }],
+    ['titles only', { view: 'notes', queryText: 'note', titleOnly: true }],
+  ] as [string, SearchRequest][])('equals the first notes of the whole search: %s', async (_label, request) => {
+    const whole = await searchNotes(adapter, request);
+    expect(whole.length).toBeGreaterThan(request.view === 'notes' ? COMMON_WORD_HITS : 100);
+    for (const limit of [1, 7, 120]) {
+      expect(await searchNotes(adapter, { ...request, limit }), `limit ${limit}`).toEqual(whole.slice(0, limit));
+    }
+  });
+
+  it("walks the place's keys in their index, never the notes' rows", async () => {
+    const statement = searchNotesStatement({ view: 'notes', queryText: 'budget', limit: 120 });
     if (statement === null) throw new Error('no statement');
-    const scans = (await queryPlan(adapter, statement.sql, statement.params)).filter((row) => row.detail.includes(NOTE_FTS_TABLE));
-    // Two scans of the matches (the page's keys, then its rows); a rowid handed to the full-text
-    // table as a constraint ("=" in its plan) would run the MATCH again for each row.
-    expect(scans).toHaveLength(2);
-    for (const scan of scans) expect(scan.detail).not.toMatch(/INDEX \d+:=/);
+    const plan = await queryPlan(adapter, statement.sql, statement.params);
+    expect(plan.map((row) => row.detail)).toContain(
+      'SEARCH n USING COVERING INDEX idx_entities_note_keys (kind=? AND is_conflict_copy=? AND is_deleted=? AND is_archived=?)',
+    );
   });
 });

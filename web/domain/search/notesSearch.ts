@@ -12,12 +12,14 @@ import {
   checkSearchRequest,
   COUNT_BASE,
   NOTE_FTS_TABLE,
+  RELEVANCE_ORDER,
   orderClause,
   overrideActive,
   pinnedFirst,
   queryShape,
   textCondition,
   windowedIds,
+  type QueryShape,
   type ScopeClause,
   type SearchRequest,
   type TextCondition,
@@ -118,10 +120,17 @@ export function searchNotesStatement(
     // with their text and snippets (the row values of a sorted query are worked out for every row
     // it sorts: snippets of tens of thousands of hits). "+" keeps the rowid test a filter on the
     // full-text scan: as a constraint of the full-text table it would run the MATCH once per row.
-    const page = `SELECT ${NOTE_FTS_TABLE}.rowid FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}${limit}`;
+    const commonWord = byPlaceKeys(request, base, shape, order);
+    const page = commonWord?.page ?? `SELECT ${NOTE_FTS_TABLE}.rowid FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}${limit}`;
     return {
-      sql: `SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${shape.where} AND +${NOTE_FTS_TABLE}.rowid IN (${page}) ORDER BY ${order}${limit}`,
-      params: [...SNIPPET_PARAMS, ...shape.params, ...shape.params, ...limitParams, ...limitParams],
+      sql: `${commonWord?.with ?? ''}SELECT ${SEARCH_LIST_COLUMNS}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${shape.where} AND +${NOTE_FTS_TABLE}.rowid IN (${page}) ORDER BY ${order}${limit}`,
+      params: [
+        ...(commonWord?.withParams ?? []),
+        ...SNIPPET_PARAMS,
+        ...shape.params,
+        ...(commonWord?.pageParams(limitParams) ?? [...shape.params, ...limitParams]),
+        ...limitParams,
+      ],
     };
   }
   if (shape.mode === 'match' && !bare) {
@@ -133,6 +142,44 @@ export function searchNotesStatement(
   return {
     sql: `SELECT ${bare ? SEARCH_BARE_COLUMNS : SEARCH_LIST_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}${limit}`,
     params: [...shape.params, ...limitParams],
+  };
+}
+
+/** From how many hits on a word its first page walks the place's keys rather than each hit's note. */
+export const COMMON_WORD_HITS = 2000;
+
+/**
+ * The first page of a plain word search in relevance order (no other condition, no other order),
+ * found either way as the word asks: a rare word's hits are looked up one by one in the notes
+ * table, as any first page's; once it has `COMMON_WORD_HITS` hits, the hits (with their scores)
+ * are put beside the place's keys walked in their covering index instead. Each hit's lookup reads
+ * the note's row in a table that holds the bodies: at 100,000 notes a common word read most of it,
+ * 2.7 s on a cold cache against 0.7 s through the index. A probe of the first hits decides, in the
+ * statement itself: each part starts from it and stops at once unless it is the one.
+ * Null for any other request.
+ */
+function byPlaceKeys(
+  request: SearchRequest,
+  base: ScopeClause,
+  shape: QueryShape,
+  order: string,
+): { with: string; withParams: SqlValue[]; page: string; pageParams: (limit: SqlValue[]) => SqlValue[] } | null {
+  const plain =
+    request.view !== 'windows' && shape.where === `${NOTE_FTS_TABLE} MATCH ? AND ${base.sql}` && order.endsWith(RELEVANCE_ORDER);
+  if (!plain) return null;
+  const match = shape.params[0] ?? null;
+  const scored = `${order.slice(0, order.length - RELEVANCE_ORDER.length)}hits.score, n.rowid DESC`;
+  return {
+    with:
+      `WITH probe AS (SELECT count(*) AS hits FROM (SELECT 1 FROM ${NOTE_FTS_TABLE} WHERE ${NOTE_FTS_TABLE} MATCH ? LIMIT ${COMMON_WORD_HITS})), ` +
+      `hits AS MATERIALIZED (SELECT rowid AS r, bm25(${NOTE_FTS_TABLE}) AS score FROM ${NOTE_FTS_TABLE} WHERE ${NOTE_FTS_TABLE} MATCH ?) `,
+    withParams: [match, match],
+    page:
+      `SELECT r FROM (SELECT ${NOTE_FTS_TABLE}.rowid AS r FROM probe CROSS JOIN ${shape.from} ` +
+      `WHERE probe.hits < ${COMMON_WORD_HITS} AND ${shape.where} ORDER BY ${order} LIMIT ?) UNION ALL ` +
+      `SELECT r FROM (SELECT n.rowid AS r FROM probe CROSS JOIN entities n CROSS JOIN hits ON hits.r = n.rowid ` +
+      `WHERE probe.hits >= ${COMMON_WORD_HITS} AND ${base.sql} ORDER BY ${scored} LIMIT ?)`,
+    pageParams: (limit) => [...shape.params, ...limit, ...base.params, ...limit],
   };
 }
 

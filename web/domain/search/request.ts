@@ -272,7 +272,8 @@ export function queryShape(
 // --- order ------------------------------------------------------------------------------------
 
 const PINNED_FIRST = 'n.is_pinned DESC, CASE WHEN n.is_pinned = 1 THEN n.position END DESC, ';
-const RELEVANCE_ORDER = `bm25(${NOTE_FTS_TABLE}), n.rowid DESC`;
+/** The order of full-text hits by relevance (last in the order of a search that has no other). */
+export const RELEVANCE_ORDER = `bm25(${NOTE_FTS_TABLE}), n.rowid DESC`;
 const SORT_COLUMNS: ReadonlySet<string> = new Set(['updated_at', 'created_at', 'title']);
 const SORT_DIRECTIONS: ReadonlyMap<string, string> = new Map([
   ['asc', 'ASC'],
