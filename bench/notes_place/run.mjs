@@ -27,6 +27,8 @@ const warmups = Number(arg('--warmups', '1'));
 const results = arg('--results', '');
 const RARE = 'xylophonist';
 const TWO_LETTERS = 'ёж';
+// A word of most realistic notes: its first page is a sort of tens of thousands of hits.
+const COMMON = 'budget';
 const scrollOnly = process.env.KELPA_BENCH_PART === 'scroll';
 const builds = (process.env.KELPA_BENCH_BUILDS ?? '')
   .split(',')
@@ -68,6 +70,7 @@ async function once(home) {
         floor,
         sw: NOT_MEASURED,
         rare: NOT_MEASURED,
+        common: NOT_MEASURED,
         two: NOT_MEASURED,
         scroll,
         chips: NOT_MEASURED,
@@ -75,12 +78,13 @@ async function once(home) {
     }
     const sw = await step('switch', app.session.executeAsync(SWITCH_PLACES));
     const rare = await step('rare term', app.session.executeAsync(TYPE_SEARCH, RARE));
+    const common = await step('common word', app.session.executeAsync(TYPE_SEARCH, COMMON));
     const two = await step('two letters', app.session.executeAsync(TYPE_SEARCH, TWO_LETTERS));
     const scroll = await step('scroll', scrollBesideBare(app.session, SCROLL_GRID));
     if (scroll.error) throw new Error(scroll.error);
     const chips = await step('chips', app.session.executeAsync(APPLY_CHIPS));
     if (chips.error) console.log(`  chips: ${chips.error}`);
-    return { floor, sw, rare, two, scroll, chips };
+    return { floor, sw, rare, common, two, scroll, chips };
   } finally {
     await app.stop();
   }
@@ -109,7 +113,7 @@ for (const size of sizes) {
         const r = await onceWith(build);
         byBuild.get(build).push(r);
         console.log(
-          `  run ${i + 1}${build.label ? ` (${build.label})` : ''}: cards ${fmt(r.sw.cardsMs)} ms (trash ${fmt(r.sw.trashMs)}), rare ${fmt(r.rare.firstMs)} ms (${r.rare.cards} cards), ` +
+          `  run ${i + 1}${build.label ? ` (${build.label})` : ''}: cards ${fmt(r.sw.cardsMs)} ms (trash ${fmt(r.sw.trashMs)}), rare ${fmt(r.rare.firstMs)} ms (${r.rare.cards} cards), "${COMMON}" ${fmt(r.common.firstMs)} ms, ` +
             `"${TWO_LETTERS}" ${fmt(r.two.firstMs)} ms, scroll >50 ms: ${r.scroll.scroll.over50} p95 ${fmt(r.scroll.scroll.p95)} longest ${fmt(r.scroll.scroll.max)} ms, ` +
             `bare list >50 ms: ${r.scroll.bare.over50} p95 ${fmt(r.scroll.bare.p95)} longest ${fmt(r.scroll.bare.max)} ms, ` +
             `still >50 ms: ${r.scroll.still.over50}, DOM ${r.scroll.domAtBottom}, mounted ${r.scroll.mounted.elements} elements (${r.scroll.mounted.cells} cards), SELECT 1 ${fmt(r.floor.ms, 1)} ms, ` +
@@ -123,6 +127,7 @@ for (const size of sizes) {
         cards: m((r) => r.sw.cardsMs),
         trash: m((r) => r.sw.trashMs),
         rare: m((r) => r.rare.firstMs),
+        common: m((r) => r.common.firstMs),
         two: m((r) => r.two.firstMs),
         floor: m((r) => r.floor.ms),
         over50: m((r) => r.scroll.scroll.over50),
@@ -156,11 +161,11 @@ for (const size of sizes) {
 }
 
 const table = [
-  '| Notes | Switch to notes, first cards (ms) | Bare: switch to empty trash (ms) | Rare term "xylophonist", result after last key (ms) | Two letters "ёж" (ms) | Bare: SELECT 1 round trip (ms) | DOM nodes after scrolling (at start) |',
-  '|---:|---:|---:|---:|---:|---:|---:|',
+  '| Notes | Switch to notes, first cards (ms) | Bare: switch to empty trash (ms) | Rare term "xylophonist", result after last key (ms) | Common word "budget" (ms) | Two letters "ёж" (ms) | Bare: SELECT 1 round trip (ms) | DOM nodes after scrolling (at start) |',
+  '|---:|---:|---:|---:|---:|---:|---:|---:|',
   ...rows.map(
     (r) =>
-      `| ${r.size} | ${fmt(r.cards)} | ${fmt(r.trash)} | ${fmt(r.rare)} | ${fmt(r.two)} | ${fmt(r.floor, 1)} | ${fmt(r.dom)} (${fmt(r.domTop)}) |`,
+      `| ${r.size} | ${fmt(r.cards)} | ${fmt(r.trash)} | ${fmt(r.rare)} | ${fmt(r.common)} | ${fmt(r.two)} | ${fmt(r.floor, 1)} | ${fmt(r.dom)} (${fmt(r.domTop)}) |`,
   ),
 ].join('\n');
 const scrollTable = [
