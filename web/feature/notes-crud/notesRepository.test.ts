@@ -845,6 +845,22 @@ describe('reads and manual order', () => {
     }
   });
 
+  it('reads the previews and records of some notes by their ids, never walking the notes', async () => {
+    const ids: string[] = [];
+    for (let i = 0; i < 3; i += 1) ids.push((await createNote(page, DEVICE, `By id ${i}`, 'text')).id);
+    const recorded = recordStatements(page);
+    await listNotePreviews(recorded.adapter, ids);
+    await getNotesByIds(recorded.adapter, ids);
+    expect(recorded.statements).toHaveLength(2);
+    for (const { sql, params } of recorded.statements) {
+      const plan = (await page.select(`EXPLAIN QUERY PLAN ${sql}`, params)).map((step) => String(step['detail']));
+      expect(
+        plan.filter((detail) => /^(SCAN|SEARCH) (e|entities)\b/.test(detail)),
+        sql,
+      ).toEqual([expect.stringMatching(/^SEARCH (e|entities) USING INDEX sqlite_autoindex_entities_1 \(id=\?\)$/)]);
+    }
+  });
+
   it('lists carry no text and say so, previews the first 600 characters of the body, getNote the whole body', async () => {
     const body = `Long\n${'é'.repeat(1000)}`;
     const note = await createNote(page, DEVICE, body, 'text');

@@ -314,9 +314,10 @@ export async function getNotesByIds(adapter: SqlStatements, ids: readonly string
   checkIds(ids);
   const records: NoteRecord[] = [];
   await forEachChunk(distinctIds(ids), async (chunk) => {
+    // The ids lead: tested against the list instead, the planner may walk every note.
     const rows = await adapter.select(
-      `SELECT ${NOTE_LIST_COLUMNS} FROM entities WHERE kind = 'note' AND id IN (${placeholders(chunk.length)})`,
-      chunk as SqlValue[],
+      `SELECT ${NOTE_LIST_COLUMNS} FROM ${IDS_IN_PARAM} AS wanted CROSS JOIN entities ON entities.id = wanted.value WHERE entities.kind = 'note'`,
+      [idsParam(chunk)],
     );
     for (const row of rows) records.push(toNoteRecord(row));
   });
@@ -336,8 +337,10 @@ export async function listNotePreviews(adapter: SqlStatements, ids: readonly str
   const previews = new Map<string, NotePreview>();
   const wanted = distinctIds(ids);
   if (wanted.length === 0) return previews;
+  // The ids lead (a screen of cards); tested against the list instead, every note would be walked.
   const rows = await adapter.select(
-    `SELECT id, updated_at, local_seq, ${NOTE_PREVIEW_COLUMN} FROM entities WHERE kind = 'note' AND id IN ${IDS_IN_PARAM}`,
+    `SELECT e.id AS id, e.updated_at AS updated_at, e.local_seq AS local_seq, ${NOTE_PREVIEW_COLUMN} ` +
+      `FROM ${IDS_IN_PARAM} AS wanted CROSS JOIN entities e ON e.id = wanted.value WHERE e.kind = 'note'`,
     [idsParam(wanted)],
   );
   for (const row of rows) {

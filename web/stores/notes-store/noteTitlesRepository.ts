@@ -33,5 +33,12 @@ export async function listLiveNoteTitles(adapter: PlatformAdapter): Promise<Note
 /** The titles of those of the ids that are live notes. */
 export async function liveNoteTitlesByIds(adapter: PlatformAdapter, ids: readonly string[]): Promise<NoteTitle[]> {
   if (ids.length === 0) return [];
-  return toTitles(await adapter.select(`${TITLE_COLUMNS} WHERE ${LIVE_NOTES} AND id IN ${IDS_IN_PARAM}`, [idsParam([...new Set(ids)])]));
+  // The ids lead; tested against the list instead, every live note would be walked.
+  return toTitles(
+    await adapter.select(
+      'SELECT e.id AS id, e.title AS title, e.color AS color, e.created_at AS created_at, e.updated_at AS updated_at ' +
+        `FROM ${IDS_IN_PARAM} AS wanted CROSS JOIN entities e ON e.id = wanted.value WHERE e.kind = 'note' AND e.is_deleted = 0`,
+      [idsParam([...new Set(ids)])],
+    ),
+  );
 }
