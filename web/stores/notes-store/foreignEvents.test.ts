@@ -152,7 +152,8 @@ describe('ids from other windows', () => {
     const hostile = ["x') OR 1=1 --", 'a"; DROP TABLE entities; --', '', 42, null];
     const ids = [...Array.from({ length: 1200 }, (_, i) => `bulk-${i}`), ...hostile];
     const mark = statements.length;
-    const byIds = () => statements.slice(mark).filter((s) => s.sql.includes('id IN (SELECT value FROM json_each(?))'));
+    const byIds = () =>
+      statements.slice(mark).filter((s) => s.sql.includes('SELECT e.id AS id, e.title AS title') && s.sql.includes('json_each(?)'));
     await other.emitEvent(NOTES_CHANGED_EVENT, { sourceWindowLabel: other.currentWindowLabel(), membership: ids, modified: ids });
     await expect.poll(() => byIds().length).toBeGreaterThanOrEqual(1);
     await store.whenIdle();
