@@ -30,9 +30,11 @@ const std::vector<std::string>& supporting_indexes() {
       "CREATE INDEX IF NOT EXISTS idx_entities_trash_deleted ON entities (kind, deleted_at) "
       "WHERE is_deleted = 1 AND is_conflict_copy = 0",
       // The keys a full-text search of a common word filters and orders the notes by, walked beside
-      // its hits instead of looking each hit's row up in the table that holds the bodies.
+      // its hits instead of looking each hit's row up in the table that holds the bodies. The kind
+      // comes last: leading, it made the planner (which has no table statistics) prefer this index
+      // to the id's for "kind = ? AND id IN (...)", walking every note of the kind.
       "CREATE INDEX IF NOT EXISTS idx_entities_note_keys ON entities "
-      "(kind, is_conflict_copy, is_deleted, is_archived, is_pinned, position)",
+      "(is_conflict_copy, is_deleted, is_archived, is_pinned, position, kind) WHERE kind = 'note'",
       "CREATE INDEX IF NOT EXISTS idx_entities_empty_unchanged ON entities (kind, is_archived) "
       "WHERE is_deleted = 0 AND is_conflict_copy = 0 AND created_at = updated_at AND body IN ('', char(10))",
   };

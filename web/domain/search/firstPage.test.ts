@@ -229,7 +229,7 @@ describe('the first page of a common full-text word', () => {
     if (statement === null) throw new Error('no statement');
     const plan = await queryPlan(adapter, statement.sql, statement.params);
     expect(plan.map((row) => row.detail)).toContain(
-      'SEARCH n USING COVERING INDEX idx_entities_note_keys (kind=? AND is_conflict_copy=? AND is_deleted=? AND is_archived=?)',
+      'SEARCH n USING COVERING INDEX idx_entities_note_keys (is_conflict_copy=? AND is_deleted=? AND is_archived=?)',
     );
   });
 });

@@ -859,6 +859,15 @@ describe('reads and manual order', () => {
         sql,
       ).toEqual([expect.stringMatching(/^SEARCH (e|entities) USING INDEX sqlite_autoindex_entities_1 \(id=\?\)$/)]);
     }
+    // Reads elsewhere name a kind and a few ids: no index may lead the planner (which has no table
+    // statistics) to walk every entity of the kind instead of finding the ids.
+    for (const kind of ['note', 'task', 'drawing']) {
+      const plan = await page.select("EXPLAIN QUERY PLAN SELECT id FROM entities WHERE kind = ? AND id IN ('a', 'b', 'c')", [kind]);
+      expect(
+        plan.map((step) => String(step['detail'])),
+        kind,
+      ).toEqual(['SEARCH entities USING INDEX sqlite_autoindex_entities_1 (id=?)']);
+    }
   });
 
   it('lists carry no text and say so, previews the first 600 characters of the body, getNote the whole body', async () => {
