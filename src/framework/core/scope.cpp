@@ -10,24 +10,12 @@
 #include <optional>
 #include <system_error>
 
+#include "unique_fd.h"
+
 namespace fs = std::filesystem;
 
 namespace kelpa::fw {
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Where the folder open as `dir` really is, as the system resolved it. Without /proc, the
 // canonical form of the name it was opened by, when that still names the same folder.
@@ -88,7 +76,7 @@ FileScope::Opened FileScope::open(const fs::path& path, int flags, mode_t mode) 
     const fs::path name = current.filename();
     if (name.empty()) return {-1, EISDIR, false};
     const fs::path parent = current.parent_path();
-    Descriptor dir(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) return {-1, errno, false};
     const std::optional<fs::path> real = folder_of(dir.get(), parent);
     if (!real || !contains(*real / name)) return {-1, EACCES, true};

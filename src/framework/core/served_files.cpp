@@ -7,22 +7,10 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "unique_fd.h"
+
 namespace kelpa::fw {
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::optional<std::string> read_regular(int fd) {
   struct stat st {};
@@ -57,7 +45,7 @@ std::optional<ServedAsset> load_served_file(const Acl& acl, const FileScope& sco
   if (path.find('\0') != std::string::npos || !scope.allows(std::filesystem::path(path))) return std::nullopt;
   const FileScope::Opened opened = scope.open(path, O_RDONLY);
   if (opened.fd < 0) return std::nullopt;
-  Fd file(opened.fd);
+  UniqueFd file(opened.fd);
   std::optional<std::string> bytes = read_regular(file.get());
   if (!bytes) return std::nullopt;
   return ServedAsset{mime, std::move(*bytes)};

@@ -12,6 +12,7 @@
 
 #include "base64.h"
 #include "framework/core/atomic_file.h"
+#include "framework/core/unique_fd.h"
 #include "options.h"
 
 namespace stdfs = std::filesystem;
@@ -46,25 +47,6 @@ bool option_flag(Call& call, std::string_view field) {
   Args args = call.args();
   return OptionsReader(args, "options").boolean(field).value_or(false);
 }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() { reset(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Closes now and answers the errno of a failed close (0 when it went well).
-  int reset() {
-    int err = 0;
-    if (fd_ >= 0 && ::close(fd_) != 0) err = errno;
-    fd_ = -1;
-    return err;
-  }
-
- private:
-  int fd_;
-};
 
 // Answers 0, or the errno of the failing write.
 int write_all(int fd, std::string_view bytes) {
@@ -109,7 +91,7 @@ int open_scoped(Call& call, std::string_view verb, const std::string& path, int 
 }
 
 void append_file(Call& call, const std::string& path, std::string_view bytes) {
-  Fd file(open_scoped(call, "write", path, O_WRONLY | O_APPEND | O_CREAT, 0666));
+  UniqueFd file(open_scoped(call, "write", path, O_WRONLY | O_APPEND | O_CREAT, 0666));
   int err = write_all(file.get(), bytes);
   if (!err) err = sync_fd(file.get());
   if (int close_err = file.reset(); !err) err = close_err;
@@ -117,7 +99,7 @@ void append_file(Call& call, const std::string& path, std::string_view bytes) {
 }
 
 std::string read_whole(Call& call, const std::string& path) {
-  Fd file(open_scoped(call, "read", path, O_RDONLY));
+  UniqueFd file(open_scoped(call, "read", path, O_RDONLY));
   std::string bytes;
   struct stat st {};
   if (::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {

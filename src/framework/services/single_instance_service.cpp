@@ -18,6 +18,7 @@
 
 #include "framework/core/log.h"
 #include "framework/core/result.h"
+#include "framework/core/unique_fd.h"
 
 namespace fs = std::filesystem;
 
@@ -37,30 +38,6 @@ constexpr auto kReadWait = std::chrono::seconds(2);
 std::string errno_text(int error = errno) { return std::strerror(error); }
 
 void warn(const std::string& line) { log_line(kPart, line); }
-
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() { reset(); }
-  Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-  Fd& operator=(Fd&& o) noexcept {
-    if (this != &o) {
-      reset();
-      fd_ = std::exchange(o.fd_, -1);
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 // A folder only this user can enter: created when missing, refused when it is a link, belongs to
 // someone else or lets others in.
@@ -198,7 +175,7 @@ class SingleInstance final : public SingleInstanceService {
     const fs::path lock_path = folder / (options_.key + ".lock");
     socket_path_ = folder / (options_.key + ".sock");
 
-    Fd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    UniqueFd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!lock) {
       warn("cannot open " + lock_path.string() + ": " + errno_text() + "; running without the single-instance check");
       return std::nullopt;
@@ -229,15 +206,15 @@ class SingleInstance final : public SingleInstanceService {
       warn("cannot start the listener: " + errno_text());
       return;
     }
-    wake_read_ = Fd(pipe_fds[0]);
-    wake_write_ = Fd(pipe_fds[1]);
+    wake_read_ = UniqueFd(pipe_fds[0]);
+    wake_write_ = UniqueFd(pipe_fds[1]);
     listener_ = std::thread([this, app = &app, post = app.platform().poster()] { serve(*app, post); });
   }
 
  private:
   // Binds the socket at once, so later launches can connect while this one is still starting.
   void listen() {
-    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd) {
       warn("cannot create the hand-over socket: " + errno_text());
       return;
@@ -263,7 +240,7 @@ class SingleInstance final : public SingleInstanceService {
       }
       if (fds[1].revents) return;
       if (!(fds[0].revents & POLLIN)) continue;
-      Fd peer(::accept4(listen_fd_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+      UniqueFd peer(::accept4(listen_fd_.get(), nullptr, nullptr, SOCK_CLOEXEC));
       if (!peer) continue;
       take(app, post, peer.get());
     }
@@ -313,10 +290,10 @@ class SingleInstance final : public SingleInstanceService {
     const std::string payload = encode(args);
     if (payload.size() > kMaxHandOverBytes) return fail("the arguments are too long");
     const sockaddr_un address = socket_address(socket_path_);
-    Fd fd;
+    UniqueFd fd;
     for (int attempt = 0; attempt < kConnectAttempts && !fd; ++attempt) {
       if (attempt) std::this_thread::sleep_for(kConnectPause);
-      Fd s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+      UniqueFd s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
       if (s && ::connect(s.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) fd = std::move(s);
     }
     if (!fd) return fail("it does not answer on " + socket_path_.string());
@@ -336,7 +313,7 @@ class SingleInstance final : public SingleInstanceService {
   SingleInstanceOptions options_;
   bool claimed_ = false;
   fs::path socket_path_;
-  Fd lock_fd_, listen_fd_, wake_read_, wake_write_;
+  UniqueFd lock_fd_, listen_fd_, wake_read_, wake_write_;
   std::thread listener_;
 };
 
