@@ -82,15 +82,17 @@ export const BULK_ACTION = `${WAIT_FOR}${FRAME_WATCH}
 `;
 
 /**
- * The bare anchor: one UPDATE that rewrites every note row (to the values it has) through the
- * host's SQL service, the floor of any write over all of them, and a "SELECT 1" round trip.
+ * The bare anchor: one UPDATE that changes every note row through the host's SQL service, the
+ * floor of any write over all of them, and a "SELECT 1" round trip. The value must change: SQLite
+ * leaves a page it would rewrite with the same bytes untouched, so a row "rewritten" to what it
+ * holds writes nothing. Each note's local sequence number goes up by one (the vault is a copy).
  */
 export const BARE_UPDATE = `${IPC}
   const done = arguments[arguments.length - 1];
   (async () => {
     const db = (await ipc('get_db_url', {})).value;
     const t0 = performance.now();
-    const r = await ipc('sql.execute', { db, query: "UPDATE entities SET updated_at = updated_at + 0, local_seq = local_seq WHERE kind = 'note'", values: [] });
+    const r = await ipc('sql.execute', { db, query: "UPDATE entities SET local_seq = local_seq + 1 WHERE kind = 'note'", values: [] });
     const updateMs = performance.now() - t0;
     const t1 = performance.now();
     await ipc('sql.select', { db, query: 'SELECT 1 AS one' });

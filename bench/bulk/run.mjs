@@ -2,12 +2,12 @@
 // notes place, select all → Restore in the trash, select all → Pin in the notes place, and after a
 // second Delete select all → Delete forever in the trash, each timed from the press until the
 // place shows the outcome and that frame is painted, with the longest gap between frames meanwhile; beside
-// the bare anchor measured in the same run and page: one UPDATE that rewrites every note row
-// through the host's SQL service, and a "SELECT 1" round trip.
+// the bare anchor measured in the same run and page: one UPDATE that changes every note row (and so
+// writes every page that holds one) through the host's SQL service, and a "SELECT 1" round trip.
 //
 // Run through bench/bulk.sh, which builds everything and provides the display.
 import { execFileSync } from 'node:child_process';
-import { cpSync, existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
 import { arg, median, step } from '../lib/driver.mjs';
@@ -39,15 +39,33 @@ const actions = arg('--actions', 'delete,restore,pin,deleteForever')
 
 const fmt = (n, d = 0) => (n === undefined || n < 0 ? 'failed' : n.toFixed(d));
 
+/**
+ * The program backs the database up once a day at its start, a copy of the whole file written
+ * beside the actions: the timed steps start after it, and after the disk has taken what earlier
+ * steps wrote, so that each one is measured on its own.
+ */
+async function settled(home) {
+  const backups = path.join(home.appData, 'backups');
+  const deadline = Date.now() + 600000;
+  const done = () => existsSync(backups) && readdirSync(backups).some((name) => /^backup-.*\.db$/.test(name));
+  while (!done()) {
+    if (Date.now() > deadline) throw new Error('the start-up backup did not appear within 10 minutes');
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  execFileSync('sync');
+}
+
 async function once(home, size) {
   const app = await App.start({ home });
   try {
     await app.session.timeouts({ script: 280000, pageLoad: 20000 });
     // A vault this large boots slowly on a busy machine: its first card is the sign.
     await app.session.waitFor("return document.querySelector('[data-note-card]') !== null", { timeoutMs: 1200000, intervalMs: 500 });
+    await settled(home);
     const bare = await step('bare update', app.session.executeAsync(BARE_UPDATE));
     if (!bare.ok) throw new Error(`bare update: ${bare.error}`);
     const act = async (place, action) => {
+      execFileSync('sync');
       await app.session.execute(BULK_ACTION, place, action, size);
       const figures = await step(action, app.session.waitFor('return window.__kelpaBulk', { timeoutMs: 3600000, intervalMs: 500 }));
       if (figures.error) throw new Error(figures.error);

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -369,6 +370,27 @@ TEST_F(SqlConnection, CachedStatementsSurviveSchemaChangesAndEviction) {
             Json::parse(R"([{"a": 2, "b": "x"}])"));
   small->execute(insert, Json::array({9}), Context::Plain);
   EXPECT_EQ(small->select("SELECT count(*) AS n FROM t", Json::array(), Context::Plain)[0]["n"], 4);
+}
+
+TEST_F(SqlConnection, ALargeCommitLeavesTheLogForACheckpointAfterIt) {
+  const auto file_size = [&] { return std::filesystem::file_size(folder_.file()); };
+  conn_->run_script("CREATE TABLE big (b BLOB)");
+  conn_->execute("INSERT INTO big (b) VALUES (zeroblob(10))", Json::array(), Context::Plain);
+  EXPECT_FALSE(conn_->take_checkpoint_due()) << "a small commit copies nothing";
+  conn_->checkpoint();
+  const auto before = file_size();
+
+  // About 2,000 pages in one commit: SQLite alone would have copied them inside it.
+  conn_->execute(
+      "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
+      "INSERT INTO big (b) SELECT randomblob(4000) FROM c",
+      Json::array(), Context::Plain);
+  EXPECT_LT(file_size(), before + 1'000'000) << "the commit itself copied the log";
+  EXPECT_TRUE(conn_->take_checkpoint_due());
+  EXPECT_FALSE(conn_->take_checkpoint_due()) << "asked once per commit";
+  conn_->checkpoint();
+  EXPECT_GT(file_size(), before + 8'000'000);
+  EXPECT_EQ(conn_->select("SELECT count(*) AS n FROM big", Json::array(), Context::Plain)[0]["n"], 2001);
 }
 
 TEST(Sha384, MatchesTheStandardDigests) {

@@ -262,6 +262,25 @@ TEST_F(SqlService, APlainWriteWaitsForTheWriteTurnLikeATransaction) {
             (std::vector<std::string>{"tx", "plain", "later"}));
 }
 
+TEST_F(SqlService, TheLogOfALargeCommitReachesTheDatabaseFileAfterItsAnswer) {
+  ASSERT_TRUE(h().call("sql.load", load_args()).ok);
+  const auto before = stdfs::file_size(folder_.file());
+  const auto tx = h().value("begin_transaction", load_args(), "main");
+  h().value("execute_in_transaction",
+            {{"id", tx},
+             {"sql",
+              "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
+              "INSERT INTO t (name, n) SELECT hex(randomblob(2000)), x FROM c"},
+             {"values", Json::array()}},
+            "main");
+  h().value("commit_transaction", {{"id", tx}}, "main");
+  // Nothing else runs: the copy is the pool's own, after the commit.
+  EXPECT_TRUE(h().platform().pump_until([&] { return stdfs::file_size(folder_.file()) > before + 8'000'000; },
+                                        fwtest::kHangGuard))
+      << "the log was never copied into the database file";
+  EXPECT_EQ(RawDb(folder_.file()).one("SELECT count(*) FROM t"), "2000");
+}
+
 TEST_F(SqlService, APagesPlainWriteNeverWaitsBehindThatPagesOwnTransaction) {
   auto options = tiny_options(folder_.url());
   options.busy_timeout = std::chrono::milliseconds(50);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "sql_snippet.h"
 #include "sql_vacuum_output.h"
@@ -102,7 +103,21 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, Connection
   if (!register_bounded_snippet(c->db_)) throw SqlError("unable to open database file " + path + ": no FTS5");
   sqlite3_set_authorizer(c->db_, &Connection::authorize, c.get());
   sqlite3_progress_handler(c->db_, kStepsPerStopCheck, &Connection::progress, c.get());
+  // The log is copied into the database file after a commit, not inside it (see checkpoint).
+  sqlite3_wal_hook(c->db_, &Connection::wal_committed, c.get());
   return c;
+}
+
+int Connection::wal_committed(void* self, sqlite3*, const char*, int pages) {
+  if (pages >= kCheckpointPages) static_cast<Connection*>(self)->checkpoint_due_ = true;
+  return SQLITE_OK;
+}
+
+bool Connection::take_checkpoint_due() { return std::exchange(checkpoint_due_, false); }
+
+void Connection::checkpoint() {
+  // Passive: it copies what no reader still needs and never waits; the rest goes next time.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 int Connection::progress(void* raw) {

@@ -95,6 +95,15 @@ class Connection {
   // not bound by the rules for the pages' statements. Throws SqlError.
   void run_script(const std::string& script);
 
+  // SQLite would copy the write-ahead log into the database file inside the commit that grows it
+  // past 1,000 pages, so that the commit of a write over every note (hundreds of thousands of
+  // pages) answered only after the copy. The log is copied after the answer instead: a commit on
+  // this connection that leaves at least that many pages in the log makes this true, once.
+  bool take_checkpoint_due();
+  // Copies the log into the database file as far as the readers allow; never waits, never throws.
+  void checkpoint();
+  static constexpr int kCheckpointPages = 1000;
+
   // True while a transaction is open on this connection.
   bool in_transaction() const;
   // Rolls back an open transaction; never throws (a connection it fails on should be dropped).
@@ -117,6 +126,7 @@ class Connection {
   void ensure_no_transaction();
   static int authorize(void* self, int action, const char* a, const char* b, const char* c, const char* d);
   static int progress(void* self);
+  static int wal_committed(void* self, sqlite3* db, const char* name, int pages);
 
   std::string path_;
   ConnectionOptions options_;
@@ -129,6 +139,7 @@ class Connection {
   bool host_script_ = false;        // run_script is running: the host's own statements
   const StopFlag* stop_ = nullptr;  // of the statement being stepped
   std::string refusal_;             // why the authorizer last refused
+  bool checkpoint_due_ = false;     // set by a commit on this connection's thread
 };
 
 // Binds one JSON value to parameter `index` (from 1): null as NULL; true/false as 1/0; an

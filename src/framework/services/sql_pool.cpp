@@ -128,6 +128,7 @@ void Database::acquire(Clock::time_point deadline, std::function<void(std::share
 void Database::give_back(const std::shared_ptr<PooledConnection>& pc, bool write_turn) {
   // A connection never goes back inside a transaction; one that cannot leave it is dropped.
   if (pc->conn && pc->conn->in_transaction() && !pc->conn->roll_back_quietly()) pc->broken = true;
+  const bool checkpoint_due = pc->conn && pc->conn->take_checkpoint_due();
   std::shared_ptr<ConnWaiter> next;
   std::shared_ptr<PooledConnection> handed;
   {
@@ -153,6 +154,19 @@ void Database::give_back(const std::shared_ptr<PooledConnection>& pc, bool write
     next->ok(std::move(handed));
   }
   if (write_turn) pass_write_turn();
+  if (checkpoint_due) checkpoint_later();
+}
+
+void Database::checkpoint_later() {
+  // One at a time: a commit while one runs leaves its pages to the one it schedules after it.
+  if (checkpoint_queued_.exchange(true)) return;
+  auto self = shared_from_this();
+  with_connection(
+      [self](Connection& c) {
+        self->checkpoint_queued_ = false;
+        c.checkpoint();
+      },
+      [self](const std::string&) { self->checkpoint_queued_ = false; });
 }
 
 void Database::with_connection(std::function<void(Connection&)> job, std::function<void(std::string)> failed) {

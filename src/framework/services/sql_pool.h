@@ -8,6 +8,7 @@
 // that holds a transaction and sends a plain write would otherwise wait for itself). Nothing here
 // blocks the caller: answers arrive through callbacks on the connection's worker (or the timer's
 // thread on time-out).
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -109,6 +110,9 @@ class Database : public std::enable_shared_from_this<Database> {
   void acquire(Clock::time_point deadline, std::function<void(std::shared_ptr<PooledConnection>)> ok,
                std::function<void(std::string)> failed);
   void give_back(const std::shared_ptr<PooledConnection>& pc, bool write_turn);
+  // Copies the write-ahead log into the database file on a connection of the pool, after the
+  // answer of the commit that grew it (see Connection::take_checkpoint_due).
+  void checkpoint_later();
   // Runs `w` now when the turn is free (or beside its window's transaction), else queues it.
   void wait_for_turn(const std::shared_ptr<TurnWaiter>& w);
   void pass_write_turn();
@@ -129,6 +133,7 @@ class Database : public std::enable_shared_from_this<Database> {
 
   mutable std::mutex mutex_;
   bool closed_ = false;
+  std::atomic<bool> checkpoint_queued_{false};
   std::vector<std::shared_ptr<PooledConnection>> all_, idle_;
   std::deque<std::shared_ptr<ConnWaiter>> waiters_;
   bool writing_ = false;       // a writer holds (or is about to take) the write turn
