@@ -11,6 +11,8 @@ import { useWindowMaximized } from './useWindowMaximized';
 import { WindowButtons } from './WindowButtons';
 import { WindowResizeHandles } from './WindowResizeHandles';
 import { allowWindowDrag } from './windowDrag';
+// Every window's frame: its root, the title bar and the islands inside.
+import './shell.css';
 
 interface NarrowShelfActions {
   readonly onBackToList: () => void;
