@@ -25,6 +25,18 @@ export default defineConfig({
     // The main chunk carries React, the component library and both text resources.
     chunkSizeWarningLimit: 1024,
     rolldownOptions: {
+      // The pages' own modules run nothing when they load but what their exports do (and their
+      // style sheets), so a folder's index file brings in only what is used from it: a note
+      // window does not load the main window's screens because one of their folders also holds
+      // the title bar. The entry scripts, style sheets and packages keep their side effects.
+      treeshake: {
+        moduleSideEffects: [
+          { test: /\.css$/, sideEffects: true },
+          { test: /[\\/]web[\\/]app[\\/](main|capture)\.tsx$/, sideEffects: true },
+          { test: /[\\/]web[\\/]app[\\/]entry[\\/]idleCallbacks\.ts$/, sideEffects: true },
+          { test: /[\\/]web[\\/](app|components|domain|feature|platform|stores|locales)[\\/].*\.tsx?$/, sideEffects: false },
+        ],
+      },
       input: {
         index: page('index.html'),
         capture: page('capture.html'),
