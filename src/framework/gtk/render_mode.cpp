@@ -9,11 +9,12 @@
 #include <gdk/gdkwayland.h>
 #endif
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "framework/core/gl_driver.h"
+#include "framework/core/log.h"
 
 namespace kelpa::fw::gtk {
 
@@ -46,7 +47,7 @@ bool decide() {
   auto driver_name = reinterpret_cast<DriverName>(eglGetProcAddress("eglGetDisplayDriverName"));
   const char* name = driver_name ? driver_name(egl) : nullptr;
   if (!name || !software_gl_driver(name)) return false;
-  std::fprintf(stderr, "[kelpa] pages draw on the processor: the display's OpenGL is software (%s)\n", name);
+  log_line("render", std::string("pages draw on the processor: the display's OpenGL is software (") + name + ")");
   return true;
 }
 
