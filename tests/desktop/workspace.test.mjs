@@ -85,8 +85,15 @@ describe('boot', () => {
 
       // Restart loads the page again; the load failure of this run stays, now with its explanation.
       await app.session.clickOn('#boot-fallback-restart');
+      // A poll sent while the old page unloads is answered "no such frame": the new one is not in yet.
       await waitUntil(
-        () => app.session.execute("return document.getElementById('boot-fallback-detail')?.textContent.includes('The database is not reloaded')"),
+        () =>
+          app.session
+            .execute("return document.getElementById('boot-fallback-detail')?.textContent.includes('The database is not reloaded')")
+            .catch((err) => {
+              if (err.code === 'no such frame') return null;
+              throw err;
+            }),
         'the page to boot again into the fallback',
       );
       const again = await app.session.execute("return document.getElementById('boot-fallback-detail').textContent");
