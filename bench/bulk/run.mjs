@@ -10,6 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
+import { waitUntil } from '../../tests/desktop/lib/wait.mjs';
 import { arg, median, step } from '../lib/driver.mjs';
 import { BARE_UPDATE, BULK_ACTION } from './page.mjs';
 
@@ -46,12 +47,8 @@ const fmt = (n, d = 0) => (n === undefined || n < 0 ? 'failed' : n.toFixed(d));
  */
 async function settled(home) {
   const backups = path.join(home.appData, 'backups');
-  const deadline = Date.now() + 600000;
-  const done = () => existsSync(backups) && readdirSync(backups).some((name) => /^backup-.*\.db$/.test(name));
-  while (!done()) {
-    if (Date.now() > deadline) throw new Error('the start-up backup did not appear within 10 minutes');
-    await new Promise((resolve) => setTimeout(resolve, 200));
-  }
+  const written = () => existsSync(backups) && readdirSync(backups).some((name) => /^backup-.*\.db$/.test(name));
+  await waitUntil(written, 'the start-up backup', 600000);
   execFileSync('sync');
 }
 
