@@ -5,6 +5,7 @@
 import { colorsTuple, createTheme, rem, virtualColor, type CSSVariablesResolver, type MantineThemeOverride } from '@mantine/core';
 import { primaryScale } from './colour';
 import { componentDefaults } from './components';
+import { islandFrame } from './islandFrame';
 import {
   CARD_PALETTE_DARK,
   CARD_PALETTE_LIGHT,
@@ -129,6 +130,11 @@ export function createAppTheme(options: AppThemeOptions): AppTheme {
       out[p('scrollbar-track')] = 'transparent';
       out[p('elevation-island')] = elevation.island;
       out[p('elevation-overlay')] = elevation.overlay;
+      const frame = islandFrame(elevation.island, RADII.island, roles.islandBorder);
+      out[p('island-frame')] = frame.image;
+      out[p('island-frame-slice')] = String(frame.slice);
+      out[p('island-frame-width')] = px(frame.slice);
+      out[p('island-frame-outset')] = px(frame.outset);
       out['--mantine-color-default-border'] = v('control-edge');
       // The library's secondary, placeholder and error texts and its red controls take the roles,
       // whose pairs keep the contrast the accessibility guidelines ask for.
