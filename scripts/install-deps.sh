@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   build-essential cmake ninja-build pkg-config clang-format clang-tidy
   libgtk-3-dev libwebkit2gtk-4.1-dev libsqlite3-dev nlohmann-json3-dev libbrotli-dev libpng-dev libicu-dev libssl-dev
-  libx11-dev libxrandr-dev libxext-dev libxtst-dev libayatana-appindicator3-dev
+  libx11-dev libxrandr-dev libxext-dev libxtst-dev libayatana-appindicator3-dev libegl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-xkb-utils openbox dbus dbus-x11 at-spi2-core xdotool x11-utils xclip webkit2gtk-driver
   chromium fonts-dejavu-core nodejs npm stress-ng gdb

@@ -5,7 +5,7 @@
 //   node scripts/screenshots.mjs <output folder>     (KELPA_BIN names the program)
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { App } from '../tests/desktop/lib/app.mjs';
+import { App, SCREENSHOT_ENV } from '../tests/desktop/lib/app.mjs';
 import { afterRender, waitUntil } from '../tests/desktop/lib/wait.mjs';
 
 const outDir = path.resolve(process.argv[2] ?? 'docs/screenshots');
@@ -450,7 +450,7 @@ async function run(lang, texts) {
   language = lang;
   suffix = texts.suffix;
   splitterMoved = false;
-  const app = await App.start();
+  const app = await App.start({ env: SCREENSHOT_ENV });
   try {
     await waitForWorkspace(app);
     await setSize(app, 1280, 800);

@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import assert from 'node:assert/strict';
-import { App } from './lib/app.mjs';
+import { App, SCREENSHOT_ENV } from './lib/app.mjs';
 import { lowContrast, setScheme } from './lib/contrast.mjs';
 import { waitUntil } from './lib/wait.mjs';
 
@@ -48,7 +48,7 @@ async function writeNote(app, title, body) {
 }
 
 test('texts, controls and icons keep their contrast in every scheme', async () => {
-  const app = await App.start();
+  const app = await App.start({ env: SCREENSHOT_ENV });
   try {
     await app.waitForBoot();
     await writeNote(app, 'Alpha', 'a **bold** word, ==marked== and a [[Beta]] link\n- [ ] a task');

@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
-import { App } from "./lib/app.mjs";
+import { App, SCREENSHOT_ENV } from "./lib/app.mjs";
 import { decodePng } from "./lib/png.mjs";
 import { afterRender, waitUntil } from "./lib/wait.mjs";
 import { sql } from "./lib/sql.mjs";
@@ -109,7 +109,7 @@ async function setSize(app, width, height) {
 }
 
 test("gallery cards of one shape are equally wide and show their whole picture above the caption", async () => {
-  const app = await App.start();
+  const app = await App.start({ env: SCREENSHOT_ENV });
   try {
     await app.waitForBoot();
     for (let i = 0; i < DRAWINGS; i += 1) await seedFramedDrawing(app, i);

@@ -55,7 +55,7 @@ function compare(png) {
 }
 
 test("an island shows the theme’s elevation and border as CSS draws them, in both schemes", async () => {
-  const app = await App.start();
+  const app = await App.start({ env: SCREENSHOT_ENV });
   try {
     await app.waitForBoot();
     for (const scheme of ["light", "dark"]) {

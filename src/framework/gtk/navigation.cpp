@@ -5,6 +5,7 @@
 
 #include "framework/core/app_origin.h"
 #include "callback_guard.h"
+#include "render_mode.h"
 
 namespace kelpa::fw::gtk {
 namespace {
@@ -68,6 +69,8 @@ void apply_web_settings(WebKitWebView* view) {
   webkit_settings_set_enable_webrtc(settings, FALSE);
   webkit_settings_set_enable_media_stream(settings, FALSE);
   // Plug-ins and Java no longer exist in this WebKit (their settings are deprecated no-ops).
+  if (pages_draw_without_gl())
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   const bool devtools = devtools_requested();
   webkit_settings_set_enable_developer_extras(settings, devtools);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, devtools);

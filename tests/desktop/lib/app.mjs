@@ -22,6 +22,14 @@ function freePort() {
   });
 }
 
+/**
+ * The environment of a program whose pages WebKitWebDriver takes screenshots of. On a display whose
+ * OpenGL is software (this X server's) the program draws its pages without GL compositing, and
+ * WebKitWebDriver's screenshot then waits for a composited frame that never comes; WebKit's own
+ * switch keeps the compositor (the program leaves the choice to it when it is set).
+ */
+export const SCREENSHOT_ENV = { WEBKIT_FORCE_COMPOSITING_MODE: '1' };
+
 export function makeHome() {
   const root = mkdtempSync(path.join(os.tmpdir(), 'kelpa-desktop-'));
   const dirs = {
