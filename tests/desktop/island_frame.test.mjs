@@ -5,7 +5,7 @@
 // and the dark scheme.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { App } from "./lib/app.mjs";
+import { App, SCREENSHOT_ENV } from "./lib/app.mjs";
 import { setScheme } from "./lib/contrast.mjs";
 import { decodePng } from "./lib/png.mjs";
 import { afterRender } from "./lib/wait.mjs";
