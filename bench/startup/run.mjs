@@ -172,13 +172,16 @@ async function launch(bin, home, reportsFrames) {
       await sleep(100);
     }
   }
+  // Read again once the page's start-up work is over: the list of a large vault is read page by
+  // page after the first cards, and the collector frees what those reads left only later.
+  const memLater = reportsFrames ? memory(child.pid) : null;
   child.kill('SIGTERM');
   const ended = await Promise.race([exited, sleep(15_000).then(() => null)]);
   if (ended === null) {
     child.kill('SIGKILL');
     await exited;
   }
-  return { ...shown, mem, frameGapMs };
+  return { ...shown, mem, memLater, frameGapMs };
 }
 
 function seed(home, notes) {
@@ -221,6 +224,7 @@ try {
       webCpu: median(kelpa.map((r) => r.cpu.web)),
       kelpaWeb: median(kelpa.map((r) => r.mem.web)),
       kelpaTotal: median(kelpa.map((r) => r.mem.total)),
+      kelpaTotalLater: median(kelpa.map((r) => r.memLater.total)),
       bareTotal: median(bare.map((r) => r.mem.total)),
     };
     rows.push(row);
@@ -235,11 +239,11 @@ try {
 }
 
 const table = [
-  '| Notes | Kelpa: exec to first cards (ms) | Bare page (ms) | Ratio | Kelpa page start to cards (ms) | CPU at first cards: UI / web (s) | Longest frame gap (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio |',
-  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
+  '| Notes | Kelpa: exec to first cards (ms) | Bare page (ms) | Ratio | Kelpa page start to cards (ms) | CPU at first cards: UI / web (s) | Longest frame gap (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio | Kelpa PSS 5 s after the cards (MiB) |',
+  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
   ...rows.map(
     (r) =>
-      `| ${r.size} | ${fmt(r.kelpaMs)} | ${fmt(r.bareMs)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.uiCpu, 1)} / ${fmt(r.webCpu, 1)} | ${fmt(r.frameGapMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} |`,
+      `| ${r.size} | ${fmt(r.kelpaMs)} | ${fmt(r.bareMs)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.uiCpu, 1)} / ${fmt(r.webCpu, 1)} | ${fmt(r.frameGapMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} | ${fmt(r.kelpaTotalLater, 1)} |`,
   ),
 ].join('\n');
 const loadAverage = `load average (1 min) during the runs: ${fmt(Math.min(...loads), 1)} to ${fmt(Math.max(...loads), 1)}`;
@@ -258,7 +262,8 @@ if (results) {
       'over the runs in the 5 s after the first cards. Bare: one WebKitGTK window',
       'showing one page from a custom scheme (bench/startup/bare_startup_page.c), measured alternately in the same run.',
       'Memory: PSS of each program\'s processes 2 s after its page showed (UI = the program\'s own process, Web = its web',
-      'processes; the total adds the network process). `bench/startup.sh` reruns it.',
+      'processes; the total adds the network process), and the program\'s total again 5 s after its first cards, once',
+      'the rest of a large list has been read. `bench/startup.sh` reruns it.',
       '',
       table,
       '',
