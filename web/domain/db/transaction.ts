@@ -97,9 +97,10 @@ export class TransactionContext {
   }
 
   reportChange(report: ChangeReport): void {
-    if (report.modified) this.modified.push(...report.modified);
-    if (report.membership) this.membership.push(...report.membership);
-    if (report.purged) this.purged.push(...report.purged);
+    // One by one: a bulk action reports 100,000 ids and more, too many to spread into a call.
+    for (const id of report.modified ?? []) this.modified.push(id);
+    for (const id of report.membership ?? []) this.membership.push(id);
+    for (const id of report.purged ?? []) this.purged.push(id);
   }
 
   reportLinksChanged(): void {

@@ -83,16 +83,19 @@ export function buildGalleryRows(input: GalleryInput): GalleryRow[] {
   if (input.others instanceof Map) {
     for (const [periodKey, items] of input.others as ReadonlyMap<string, readonly GalleryItem[]>) {
       if (items.length === 0) continue;
-      otherRows.push({ kind: 'period', periodKey }, ...packSequence(items, width, target));
+      otherRows.push({ kind: 'period', periodKey });
+      for (const row of packSequence(items, width, target)) otherRows.push(row);
     }
   } else {
-    otherRows.push(...packSequence(input.others as readonly GalleryItem[], width, target));
+    for (const row of packSequence(input.others as readonly GalleryItem[], width, target)) otherRows.push(row);
   }
+  // Rows are appended one by one: thousands of drawings are too many rows to spread into a call.
   if (pinnedRows.length > 0) {
-    rows.push({ kind: 'section', section: 'pinned' }, ...pinnedRows);
+    rows.push({ kind: 'section', section: 'pinned' });
+    for (const row of pinnedRows) rows.push(row);
     if (otherRows.length > 0) rows.push({ kind: 'section', section: 'other' });
   }
-  rows.push(...otherRows);
+  for (const row of otherRows) rows.push(row);
   return rows;
 }
 

@@ -24,6 +24,18 @@ describe('place rows', () => {
     expect(rows.map(placeRowKey)).toEqual(['pinned-block', 'a', 'c']);
   });
 
+  it.each([
+    ['a list', { pinnedApart: true, grouping: null, columns: null }, 1_000_000],
+    ['a grid by week', { pinnedApart: true, grouping: byWeek, columns: 3 }, Math.ceil(1_000_000 / 3) + 1],
+  ] as const)('builds %s of a million notes', (_, input, rowCount) => {
+    // Beyond what one call's arguments can hold: the engine's stack overflowed on half a million.
+    const many = Array.from({ length: 1_000_000 }, (_, i) => note(`n${i}`, day(10)));
+    const { rows, orderedIds } = buildPlaceRows(many, input);
+    expect(orderedIds).toHaveLength(1_000_000);
+    expect(orderedIds.at(-1)).toBe('n999999');
+    expect(rows).toHaveLength(rowCount);
+  });
+
   it('keeps pinned notes in place where they are not kept apart', () => {
     const { rows, orderedIds } = buildPlaceRows(notes, { pinnedApart: false, grouping: null, columns: null });
     expect(rows.map(placeRowKey)).toEqual(['p1', 'a', 'b', 'p2', 'c']);

@@ -68,15 +68,20 @@ export function groupIntoPeriods<T extends RowNote>(notes: readonly T[], groupin
   return new Map(keys.map((key) => [key, byKey.get(key) ?? []] as const));
 }
 
-function chunk(ids: readonly string[], size: number): string[][] {
-  const out: string[][] = [];
-  for (let i = 0; i < ids.length; i += size) out.push(ids.slice(i, i + size));
-  return out;
+/** Appends the rows of `ids` (one note per row, or rows of `columns` cards) to `rows`. */
+function appendBodyRows(rows: PlaceRow[], ids: readonly string[], columns: number | null): void {
+  if (columns === null) {
+    for (const itemId of ids) rows.push({ kind: 'note', itemId });
+    return;
+  }
+  const size = Math.max(1, columns);
+  for (let i = 0; i < ids.length; i += size) rows.push({ kind: 'cards', itemIds: ids.slice(i, i + size) });
 }
 
-function bodyRows(ids: readonly string[], columns: number | null): PlaceRow[] {
-  if (columns === null) return ids.map((itemId) => ({ kind: 'note', itemId }));
-  return chunk(ids, Math.max(1, columns)).map((itemIds) => ({ kind: 'cards', itemIds }));
+// Lists of 100,000 notes and more are appended one by one: spread into a call they would be as many
+// arguments, slow and, on a large enough list, beyond what the engine's stack holds.
+function appendAll<T>(to: T[], items: readonly T[]): void {
+  for (const item of items) to.push(item);
 }
 
 export function buildPlaceRows(notes: readonly RowNote[], input: RowsInput): PlaceRows {
@@ -88,14 +93,15 @@ export function buildPlaceRows(notes: readonly RowNote[], input: RowsInput): Pla
   const orderedIds = [...pinned];
   if (input.grouping === null) {
     const ids = others.map((n) => n.id);
-    rows.push(...bodyRows(ids, input.columns));
-    orderedIds.push(...ids);
+    appendBodyRows(rows, ids, input.columns);
+    appendAll(orderedIds, ids);
   } else {
     for (const [key, members] of groupIntoPeriods(others, input.grouping)) {
       const ids = members.map((n) => n.id);
       periods.set(key, ids);
-      rows.push({ kind: 'header', periodKey: key }, ...bodyRows(ids, input.columns));
-      orderedIds.push(...ids);
+      rows.push({ kind: 'header', periodKey: key });
+      appendBodyRows(rows, ids, input.columns);
+      appendAll(orderedIds, ids);
     }
   }
   return { rows, orderedIds, periods };

@@ -106,7 +106,13 @@ export function previewsForList(
   readWithList: ReadonlyMap<string, NotePreview> | null,
 ): Readonly<Record<string, NotePreview>> {
   const current = core.state.previews;
-  const listed = new Map(notes.map((note) => [note.id, note] as const));
+  // The few notes with a preview, found in the list in one pass (a map of a whole list of 100,000
+  // notes took longer than the rest of the list's installation).
+  const wanted = new Set([...Object.keys(current), ...(readWithList?.keys() ?? [])]);
+  const listed = new Map<string, NoteRecord>();
+  if (wanted.size > 0) {
+    for (const note of notes) if (wanted.has(note.id)) listed.set(note.id, note);
+  }
   let next: Record<string, NotePreview> | null = null;
   for (const id of Object.keys(current)) {
     if (listed.has(id)) continue;

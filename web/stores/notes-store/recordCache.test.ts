@@ -31,6 +31,25 @@ describe('the record cache', () => {
     expect(contents(cache)).toEqual([...expected].sort(([a], [b]) => (a < b ? -1 : 1)));
   });
 
+  it('takes a whole list and drops in one change, past the fold', () => {
+    const before = cacheWith(EMPTY_RECORD_CACHE, records(10, 'old'));
+    const list = [...records(RECENT_LIMIT * 4), record('old1', 'kept and renamed')];
+    const after = cacheWith(before, list, ['old2', 'absent']);
+    const expected = [
+      ...records(RECENT_LIMIT * 4).map((r) => [r.id, r.id]),
+      ...records(10, 'old')
+        .filter((r) => r.id !== 'old2')
+        .map((r) => [r.id, r.id === 'old1' ? 'kept and renamed' : r.id]),
+    ].sort(([a], [b]) => ((a ?? '') < (b ?? '') ? -1 : 1));
+    expect(contents(after)).toEqual(expected);
+    expect(after.recent.size).toBe(0);
+    expect(contents(before)).toEqual(
+      records(10, 'old')
+        .map((r) => [r.id, r.id])
+        .sort(([a], [b]) => ((a ?? '') < (b ?? '') ? -1 : 1)),
+    );
+  });
+
   it('leaves every earlier cache as it was', () => {
     const first = cacheWith(EMPTY_RECORD_CACHE, records(RECENT_LIMIT + 5));
     const before = contents(first);

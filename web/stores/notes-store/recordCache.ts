@@ -26,18 +26,32 @@ export function cacheGet(cache: RecordCache, id: string): NoteRecord | undefined
 
 /** The cache with `put` records in and the `drop` ids out; the same cache when nothing changes. */
 export function cacheWith(cache: RecordCache, put: Iterable<NoteRecord>, drop: Iterable<string> = []): RecordCache {
+  // The changes go into a copy of the small map; once they outgrow it, into a copy of the large one
+  // (a whole list of 100,000 records is put once, not gathered first and copied after).
   let recent: Map<string, NoteRecord | null> | null = null;
-  const edit = () => (recent ??= new Map(cache.recent));
+  let base: Map<string, NoteRecord> | null = null;
+  const change = (id: string, record: NoteRecord | null) => {
+    if (base !== null) {
+      if (record === null) base.delete(id);
+      else base.set(id, record);
+      return;
+    }
+    recent ??= new Map(cache.recent);
+    recent.set(id, record);
+    if (recent.size > RECENT_LIMIT) {
+      base = folded(cache.base, recent);
+      recent = null;
+    }
+  };
   for (const record of put) {
-    if (cacheGet(cache, record.id) !== record) edit().set(record.id, record);
+    if (cacheGet(cache, record.id) !== record) change(record.id, record);
   }
   for (const id of drop) {
-    if (cacheGet(cache, id) !== undefined) edit().set(id, null);
+    if (cacheGet(cache, id) !== undefined) change(id, null);
   }
+  if (base !== null) return { base, recent: new Map() };
   if (recent === null) return cache;
-  const changes: Map<string, NoteRecord | null> = recent;
-  if (changes.size <= RECENT_LIMIT) return { base: cache.base, recent: changes };
-  return { base: folded(cache.base, changes), recent: new Map() };
+  return { base: cache.base, recent };
 }
 
 /** The cache with only the ids `keep` answers true for; the same cache when it keeps them all. */
