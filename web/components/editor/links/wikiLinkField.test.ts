@@ -80,6 +80,39 @@ describe('wiki links in the editor', () => {
     expect(summary(live.update({ effects: linkDataRefresh.of(null) }).state)[0]?.[1]).toBe('kelpa-wiki-resolved');
   });
 
+  it('resolves the links again on new link data as a fresh scan would, keeping the marks when nothing changed', () => {
+    const doc = 'T\n[[Plan]] `[[Ideas]]` [[Ideas]]\n```\n[[Plan]]\n```\n[[Roadmap]] [[Nowhere]]';
+    let data: LinkData = { noteTitles: titles, tags: [], linkTargets: new Map([['Roadmap', 'renamed']]) };
+    let state = EditorState.create({
+      doc,
+      extensions: [titleLineFacet.of(true), editorMarkdownLanguage(), linkDataSource.of(() => data), wikiLinkField],
+    });
+    finishParse(state);
+    state = state.update({ effects: linkDataRefresh.of(null) }).state;
+    const positions = (s: EditorState) => wikiLinksOf(s).map((l) => [l.from, l.to]);
+
+    // A save: the same titles in a new list, nothing resolves otherwise.
+    data = { ...data, noteTitles: [...titles] };
+    const unchanged = state.update({ effects: linkDataRefresh.of(null) }).state;
+    expect(unchanged.field(wikiLinkField)).toBe(state.field(wikiLinkField));
+
+    // A rename and a new note: as a state built from scratch on the same data.
+    data = {
+      ...data,
+      noteTitles: [...titles.filter((t) => t.id !== 'ideas'), { id: 'nowhere', title: 'Nowhere', createdAt: 9, updatedAt: 9 }],
+    };
+    const refreshed = state.update({ effects: linkDataRefresh.of(null) }).state;
+    const fresh = stateOf(doc, data);
+    expect(summary(refreshed)).toEqual(summary(fresh));
+    expect(positions(refreshed)).toEqual(positions(fresh));
+    expect(summary(refreshed)).toEqual([
+      ['Plan', 'kelpa-wiki-resolved', 'plan-new', null],
+      ['Ideas', 'kelpa-wiki-unresolved', null, null],
+      ['Roadmap', 'kelpa-wiki-stale', 'renamed', 'Roadmap 2027'],
+      ['Nowhere', 'kelpa-wiki-resolved', 'nowhere', null],
+    ]);
+  });
+
   it('lists stale targets only where the current title exists and differs', () => {
     const stale = staleLinkTargets(
       new Map([

@@ -4,12 +4,12 @@
 // between code and text.
 
 import { syntaxTree } from '@codemirror/language';
-import { type EditorState, Facet, RangeSet, StateField, type Transaction } from '@codemirror/state';
-import { type DecorationSet, EditorView } from '@codemirror/view';
+import { type EditorState, Facet, type Range, RangeSet, StateField, type Transaction } from '@codemirror/state';
+import { Decoration, type DecorationSet, EditorView } from '@codemirror/view';
 import { titleLineFacet } from '../titleLine';
 import { EMPTY_LINK_DATA, linkDataRefresh, type LinkDataSource } from './linkData';
 import { linkInfoOf, scanLinkSpan, type SkippedMatch } from './linkScan';
-import type { WikiLinkRange } from './resolveWikiLinks';
+import { resolveWikiLink, type WikiLinkRange } from './resolveWikiLinks';
 import { changedTreeRegions } from './treeRegions';
 
 const CODE_NODES = new Set(['FencedCode', 'CodeBlock', 'InlineCode']);
@@ -114,13 +114,36 @@ function rescan(state: EditorState, layer: LinkLayer, spans: [number, number][])
   return { decorations, skipped };
 }
 
+/**
+ * The layer's links resolved again against the current link data. Where the links are and which
+ * matches overlap code depend on the text and its tree alone: a refresh of the data (every save
+ * of the note brings one) needs no scan of the text, which took 60–90 ms in a note of 1 MB.
+ */
+function reresolved(state: EditorState, layer: LinkLayer): LinkLayer {
+  const data = state.facet(linkDataSource)();
+  const marks: Range<Decoration>[] = [];
+  let changed = false;
+  layer.decorations.between(0, state.doc.length, (from, to, mark) => {
+    const info = linkInfoOf(mark);
+    const { from: _from, to: _to, ...link } = resolveWikiLink({ from, to, raw: info.raw }, data);
+    if (link.cssClass === info.cssClass && link.targetNoteId === info.targetNoteId && link.currentTargetTitle === info.currentTargetTitle) {
+      marks.push(mark.range(from, to));
+    } else {
+      changed = true;
+      marks.push(Decoration.mark({ class: link.cssClass, link }).range(from, to));
+    }
+  });
+  return changed ? { decorations: RangeSet.of(marks, true), skipped: layer.skipped } : layer;
+}
+
 export const wikiLinkField = StateField.define<LinkLayer>({
   create: layerOf,
   update(layer, tr) {
     const refreshed = tr.effects.some((effect) => effect.is(linkDataRefresh));
     const titleChanged = tr.state.facet(titleLineFacet) !== tr.startState.facet(titleLineFacet);
-    if (refreshed || titleChanged) return layerOf(tr.state);
     const treeChanged = syntaxTree(tr.state) !== syntaxTree(tr.startState);
+    if (refreshed && !titleChanged && !tr.docChanged && !treeChanged) return reresolved(tr.state, layer);
+    if (refreshed || titleChanged) return layerOf(tr.state);
     if (!tr.docChanged && !treeChanged) return layer;
     const spans: [number, number][] = [];
     let mapped = layer;
