@@ -14,7 +14,7 @@ export interface NoteTag {
 }
 
 export interface CardContext {
-  /** The record of a listed note. */
+  /** The record of a listed note as the store holds it now (a card follows the store's changes with it). */
   readonly noteOf: (id: string) => NoteRecord | undefined;
   /** The selection ring: open in a window, in a regular tab, or shown by a group. */
   readonly isSelected: (id: string) => boolean;

@@ -1,4 +1,5 @@
-import { memo } from 'react';
+import { memo, useCallback } from 'react';
+import { useNotesStore } from '../../stores/notes-store';
 import type { CardContext } from '../list-place/cardContext';
 import type { DragBindings, DropIndicator } from '../list-place/dragBindings';
 import { NoteCard } from './NoteCard';
@@ -18,7 +19,8 @@ export interface NoteItemProps {
 
 /** A listed note as a card or a row, with its marks and handlers from the place; its tags and preview are asked for while it shows. */
 export const NoteItem = memo(function NoteItem({ id, mode, context, isLastRow = false, virtualized, drag, dropIndicator }: NoteItemProps) {
-  const note = context.noteOf(id);
+  // Follows the store: the card renders again when its own record changes, not for the others'.
+  const note = useNotesStore(useCallback(() => context.noteOf(id), [context, id]));
   const tags = useCardTags(id);
   const preview = useCardPreview(id);
   if (note === undefined) return null;

@@ -35,6 +35,7 @@ import type { ScrollMemory } from '../list-place/useVirtualScroll';
 import { ViewModeToggle } from '../list-place/ViewModeToggle';
 import { ViewSwitcher } from '../list-place/ViewSwitcher';
 import { isOnScrollbar } from '../list-place/scrollbarZone';
+import { useListedIds } from './useListedIds';
 
 const PLACEHOLDER_KEYS: Record<NotesView, string> = {
   notes: 'search.placeholder.notes',
@@ -125,6 +126,7 @@ export function useNotesPlace(): NotesPlaceModel {
   );
   const pinnedApart = view === 'notes' || scopeAll;
   const placeRows = usePlaceRows(notes, { pinnedApart, grouping, columns: null });
+  const listedIds = useListedIds(notes);
   const pinnedIds = placeRows.rows[0]?.kind === 'pinned' ? placeRows.rows[0].itemIds : null;
   const queryTyped = chips.queryText.trim() !== '';
 
@@ -147,6 +149,7 @@ export function useNotesPlace(): NotesPlaceModel {
   );
   const selection = useNoteSelection({
     notes,
+    listedIds,
     orderedIds: placeRows.orderedIds,
     resetKey: searchKey,
     pinnedOrder: pinnedIds !== null && !queryTyped ? pinnedIds : null,
@@ -168,10 +171,10 @@ export function useNotesPlace(): NotesPlaceModel {
     },
     [store],
   );
-  // The store's cache holds every listed record: a save of one note does not index the whole list again.
-  const noteCache = useNotesStore((s) => s.noteCache);
-  const noteOf = useCallback((id: string) => cachedNote({ noteCache }, id) ?? undefined, [noteCache]);
-  const listedIds = useMemo(() => notes.map((n) => n.id), [notes]);
+  // The store's cache holds every listed record: a save of one note does not index the whole list
+  // again. Each card follows its own record (NoteItem), so the context stays the same when one
+  // record changes and the other cards do not render again.
+  const noteOf = useCallback((id: string) => cachedNote(store.getState(), id) ?? undefined, [store]);
 
   const [now] = useState(() => Date.now());
   const cardDateLanguage = dateLanguage(i18n.language);
@@ -240,7 +243,7 @@ export function useNotesPlace(): NotesPlaceModel {
 
   const scrollMemory = useRef<ScrollMemory>(new Map()).current;
   const viewHandle = useRef<NotesViewHandle | null>(null);
-  const resultVersion = useResultVersion(notes);
+  const resultVersion = useResultVersion(placeRows.rows);
   const viewProps = {
     rows: placeRows.rows,
     context,
@@ -382,12 +385,15 @@ export function useNotesPlace(): NotesPlaceModel {
 const versions = new WeakMap<object, number>();
 let nextVersion = 1;
 
-/** A number that changes whenever the result list is a new array. */
-function useResultVersion(notes: readonly object[]): number {
-  let version = versions.get(notes);
+/**
+ * A number that changes whenever the place's rows are new. A save that leaves every note in its
+ * place keeps the rows, and with them the heights measured for them.
+ */
+function useResultVersion(rows: readonly object[]): number {
+  let version = versions.get(rows);
   if (version === undefined) {
     version = nextVersion++;
-    versions.set(notes, version);
+    versions.set(rows, version);
   }
   return version;
 }

@@ -91,10 +91,11 @@ export function useMultiselect(options: MultiselectOptions): Multiselect {
   const { resetKey, rows } = options;
   useEffect(() => exit(), [resetKey, exit]);
 
-  // While selecting, a change of the listed ids (a bulk action, a deletion elsewhere) ends it.
+  // While selecting, a change of the listed ids (a bulk action, a deletion elsewhere) ends it. The
+  // ids are compared only then: a list of 100,000 notes changes at every save.
   const rowsSeen = useRef(rows);
   useEffect(() => {
-    if (!sameMembers(rowsSeen.current, rows) && stateRef.current.mode) exit();
+    if (stateRef.current.mode && !sameMembers(rowsSeen.current, rows)) exit();
     rowsSeen.current = rows;
   }, [rows, exit]);
 

@@ -17,6 +17,8 @@ const NOTE_BULK_INLINE = 5;
 export interface NoteSelectionOptions {
   /** The listed notes. */
   readonly notes: readonly NoteRecord[];
+  /** The ids of `notes`, in their order: the same array while they are the same. */
+  readonly listedIds: readonly string[];
   /** Display order: pinned first (when the pinned block shows), then the others as displayed. */
   readonly orderedIds: readonly string[];
   /** The search key: a new search ends the selection. */
@@ -61,10 +63,9 @@ function cardOf(target: EventTarget | null): HTMLElement | null {
  * Selection in the notes place: Ctrl+click starts it, Shift adds ranges in display order, the bar
  * replaces the top bar with the bulk actions, and right clicks open the note menu.
  */
-export function useNoteSelection({ notes, orderedIds, resetKey, pinnedOrder, onPlain }: NoteSelectionOptions): NoteSelection {
+export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinnedOrder, onPlain }: NoteSelectionOptions): NoteSelection {
   const store = useNotesStoreApi();
   const openTabIds = useNotesStore((s) => s.openTabIds);
-  const listedIds = useMemo(() => notes.map((n) => n.id), [notes]);
   const multiselect = useMultiselect({
     bucketOf: (id) => (orderedIds.includes(id) ? orderedIds : null),
     getAllIds: () => orderedIds,

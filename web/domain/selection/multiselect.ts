@@ -77,8 +77,11 @@ export function activate(
   return modifiers.primary ? enterWith(state, id) : 'plain';
 }
 
-/** The selected ids that are still listed, in list order. */
-export function liveSelectedIds(state: SelectionState, listedIds: readonly string[]): string[] {
+const NONE_SELECTED: readonly string[] = [];
+
+/** The selected ids that are still listed, in list order (no pass over the list while nothing is selected). */
+export function liveSelectedIds(state: SelectionState, listedIds: readonly string[]): readonly string[] {
+  if (state.selected.size === 0) return NONE_SELECTED;
   return listedIds.filter((id) => state.selected.has(id));
 }
 

@@ -68,6 +68,42 @@ export function releaseNoteTitles(core: StoreCore): void {
   core.titles.counter -= 1;
 }
 
+/** The most ids a save's refresh looks up one by one in the list of every title. */
+const FEW_IDS = 8;
+
+/**
+ * The common case after a save: a few notes, each still live and listed, their fresh entries put
+ * in their places in a copy of the list (a copy costs far less than a pass that looks every entry
+ * up). Answers false, having changed nothing, when that is not the case.
+ */
+function replacedInPlace(core: StoreCore, ids: readonly string[], fresh: readonly NoteTitle[]): boolean {
+  if (ids.length > FEW_IDS || fresh.length !== new Set(ids).size) return false;
+  const current = core.state.noteTitles;
+  const places: number[] = [];
+  for (const row of fresh) {
+    const at = current.findIndex((entry) => entry.id === row.id);
+    if (at < 0) return false;
+    places.push(at);
+  }
+  let next: NoteTitle[] | null = null;
+  let graphChanged = false;
+  fresh.forEach((row, k) => {
+    const at = places[k]!;
+    const entry = current[at]!;
+    if (sameNoteTitle(entry, row)) return;
+    next ??= current.slice();
+    next[at] = row;
+    if (row.title !== entry.title) graphChanged = true;
+  });
+  if (next !== null) {
+    core.set({
+      noteTitles: next,
+      ...(graphChanged ? { linkGraphVersion: core.state.linkGraphVersion + 1 } : {}),
+    });
+  }
+  return true;
+}
+
 /**
  * Re-reads the titles of some ids: fresh rows replace their entries, ids no longer live leave,
  * new live ids are appended. While no view holds the titles they are only marked stale.
@@ -84,6 +120,7 @@ export async function refreshTitlesOf(core: StoreCore, ids: readonly string[]): 
     return;
   }
   const fresh = await liveNoteTitlesByIds(core.adapter, ids);
+  if (replacedInPlace(core, ids, fresh)) return;
   const asked = new Set(ids);
   const freshById = new Map(fresh.map((entry) => [entry.id, entry] as const));
   // One pass over every title, the unchanged entries kept as they are (the list holds every live

@@ -56,8 +56,18 @@ describe('note titles', () => {
     const note = await store.createNote({ content: `${unique('Before')}\n`, contentType: 'text' });
     await titlesLoaded(store);
     const version = store.getState().linkGraphVersion;
+    const before = store.getState().noteTitles;
     const renamed = unique('After');
     store.queueContentUpdate(note.id, `${renamed}\n`);
+    await store.flushContentUpdate(note.id);
+    const after = store.getState().noteTitles;
+    expect(after.find((t) => t.id === note.id)?.title).toBe(renamed);
+    expect(store.getState().linkGraphVersion).toBe(version + 1);
+    expect(after.map((t) => t.id)).toEqual(before.map((t) => t.id));
+    expect(after.filter((t, i) => t !== before[i]).map((t) => t.id)).toEqual([note.id]);
+
+    // A change of the text below the title leaves the link graph as it was.
+    store.queueContentUpdate(note.id, `${renamed}\nbody`);
     await store.flushContentUpdate(note.id);
     expect(store.getState().noteTitles.find((t) => t.id === note.id)?.title).toBe(renamed);
     expect(store.getState().linkGraphVersion).toBe(version + 1);
