@@ -9,10 +9,13 @@ export function useListedIds(notes: readonly { readonly id: string }[]): readonl
   const last = useRef<{ notes: readonly { readonly id: string }[]; ids: readonly string[] } | null>(null);
   const previous = last.current;
   if (previous !== null && previous.notes === notes) return previous.ids;
-  let ids = previous?.ids ?? null;
-  if (ids === null || ids.length !== notes.length || notes.some((note, index) => note.id !== ids![index])) {
-    ids = notes.map((note) => note.id);
-  }
+  const ids = previous !== null && sameIds(previous.ids, notes) ? previous.ids : notes.map((note) => note.id);
   last.current = { notes, ids };
   return ids;
+}
+
+function sameIds(ids: readonly string[], notes: readonly { readonly id: string }[]): boolean {
+  if (ids.length !== notes.length) return false;
+  for (let i = 0; i < ids.length; i += 1) if (ids[i] !== notes[i]!.id) return false;
+  return true;
 }

@@ -7,8 +7,19 @@ import type { BacklinkEntry, NoteTitle, OutgoingLinkEntry } from './types';
 
 const byLocale = (a: string, b: string) => a.localeCompare(b);
 
-function titlesById(core: StoreCore): Map<string, NoteTitle> {
-  return new Map(core.state.noteTitles.map((entry) => [entry.id, entry] as const));
+/**
+ * The title entries of the wanted ids. The list holds every live note and the link panes ask again
+ * after each save: one pass picks the few entries, where a map of the whole list would be built.
+ */
+function titlesOf(core: StoreCore, wanted: ReadonlySet<string>): Map<string, NoteTitle> {
+  const found = new Map<string, NoteTitle>();
+  if (wanted.size === 0) return found;
+  for (const entry of core.state.noteTitles) {
+    if (!wanted.has(entry.id)) continue;
+    found.set(entry.id, entry);
+    if (found.size === wanted.size) break;
+  }
+  return found;
 }
 
 /**
@@ -17,7 +28,7 @@ function titlesById(core: StoreCore): Map<string, NoteTitle> {
  */
 export async function getBacklinks(core: StoreCore, id: string): Promise<BacklinkEntry[]> {
   const links = await listBacklinks(core.adapter, id);
-  const titles = titlesById(core);
+  const titles = titlesOf(core, new Set([id, ...links.map((link) => link.sourceNoteId)]));
   const currentTitle = titles.get(id)?.title ?? null;
   const bySource = new Map<string, string[]>();
   for (const link of links) {
@@ -39,7 +50,7 @@ export async function getBacklinks(core: StoreCore, id: string): Promise<Backlin
 /** The note's links in their order: unresolved titles, and each resolved target once. */
 export async function getOutgoingLinks(core: StoreCore, id: string): Promise<OutgoingLinkEntry[]> {
   const links = await listOutgoingLinks(core.adapter, id);
-  const titles = titlesById(core);
+  const titles = titlesOf(core, new Set(links.flatMap((link) => (link.targetNoteId === null ? [] : [link.targetNoteId]))));
   const seen = new Set<string>();
   const entries: OutgoingLinkEntry[] = [];
   for (const link of links) {
