@@ -18,6 +18,7 @@ import type {
   NotesView,
   NoteRecord,
   NoteText,
+  NoteTitle,
   PendingMembership,
 } from './types';
 
@@ -53,6 +54,9 @@ interface TitlesBookkeeping {
   loaded: boolean;
   stale: boolean;
   inFlight: Promise<void> | null;
+  /** The entries of `byIdOf` by note id, made when asked for and kept along by a save's refresh. */
+  byId: Map<string, NoteTitle> | null;
+  byIdOf: readonly NoteTitle[] | null;
 }
 
 export interface StoreCore {
@@ -158,7 +162,7 @@ export function createCore(init: CoreInit): StoreCore {
     keptPlainList: null,
     showsPlainList: false,
     placing: 0,
-    titles: { counter: 0, loaded: false, stale: false, inFlight: null },
+    titles: { counter: 0, loaded: false, stale: false, inFlight: null, byId: null, byIdOf: null },
     previewAsks: createPreviewBookkeeping(),
     snippetAsks: createSnippetBookkeeping(),
     handedOff: new Set(),

@@ -3,24 +3,10 @@
 
 import { listBacklinks, listLinkTargets, listOutgoingLinks } from '../../feature/notes-crud/noteLinks';
 import type { StoreCore } from './core';
-import type { BacklinkEntry, NoteTitle, OutgoingLinkEntry } from './types';
+import { titleOfId } from './titles';
+import type { BacklinkEntry, OutgoingLinkEntry } from './types';
 
 const byLocale = (a: string, b: string) => a.localeCompare(b);
-
-/**
- * The title entries of the wanted ids. The list holds every live note and the link panes ask again
- * after each save: one pass picks the few entries, where a map of the whole list would be built.
- */
-function titlesOf(core: StoreCore, wanted: ReadonlySet<string>): Map<string, NoteTitle> {
-  const found = new Map<string, NoteTitle>();
-  if (wanted.size === 0) return found;
-  for (const entry of core.state.noteTitles) {
-    if (!wanted.has(entry.id)) continue;
-    found.set(entry.id, entry);
-    if (found.size === wanted.size) break;
-  }
-  return found;
-}
 
 /**
  * The live notes linking to the note, by title. `linkedAs` is the note's current title when one
@@ -28,8 +14,7 @@ function titlesOf(core: StoreCore, wanted: ReadonlySet<string>): Map<string, Not
  */
 export async function getBacklinks(core: StoreCore, id: string): Promise<BacklinkEntry[]> {
   const links = await listBacklinks(core.adapter, id);
-  const titles = titlesOf(core, new Set([id, ...links.map((link) => link.sourceNoteId)]));
-  const currentTitle = titles.get(id)?.title ?? null;
+  const currentTitle = titleOfId(core, id)?.title ?? null;
   const bySource = new Map<string, string[]>();
   for (const link of links) {
     const texts = bySource.get(link.sourceNoteId);
@@ -38,7 +23,7 @@ export async function getBacklinks(core: StoreCore, id: string): Promise<Backlin
   }
   const entries: BacklinkEntry[] = [];
   for (const [sourceId, texts] of bySource) {
-    const source = titles.get(sourceId);
+    const source = titleOfId(core, sourceId);
     if (source === undefined) continue;
     const first = [...texts].sort(byLocale)[0] ?? '';
     const linkedAs = currentTitle !== null && texts.includes(currentTitle) ? currentTitle : first;
@@ -50,7 +35,6 @@ export async function getBacklinks(core: StoreCore, id: string): Promise<Backlin
 /** The note's links in their order: unresolved titles, and each resolved target once. */
 export async function getOutgoingLinks(core: StoreCore, id: string): Promise<OutgoingLinkEntry[]> {
   const links = await listOutgoingLinks(core.adapter, id);
-  const titles = titlesOf(core, new Set(links.flatMap((link) => (link.targetNoteId === null ? [] : [link.targetNoteId]))));
   const seen = new Set<string>();
   const entries: OutgoingLinkEntry[] = [];
   for (const link of links) {
@@ -60,7 +44,7 @@ export async function getOutgoingLinks(core: StoreCore, id: string): Promise<Out
     }
     if (seen.has(link.targetNoteId)) continue;
     seen.add(link.targetNoteId);
-    const target = titles.get(link.targetNoteId);
+    const target = titleOfId(core, link.targetNoteId);
     entries.push({
       kind: 'resolved',
       noteId: link.targetNoteId,

@@ -68,6 +68,20 @@ export function releaseNoteTitles(core: StoreCore): void {
   core.titles.counter -= 1;
 }
 
+/**
+ * The title entry of a live note by its id. The map of every entry is made once for a list and
+ * kept along by a save's refresh (which replaces one entry): the link panes ask after every save.
+ */
+export function titleOfId(core: StoreCore, id: string): NoteTitle | undefined {
+  const { titles } = core;
+  const list = core.state.noteTitles;
+  if (titles.byId === null || titles.byIdOf !== list) {
+    titles.byId = new Map(list.map((entry) => [entry.id, entry] as const));
+    titles.byIdOf = list;
+  }
+  return titles.byId.get(id);
+}
+
 /** The most ids a save's refresh looks up one by one in the list of every title. */
 const FEW_IDS = 8;
 
@@ -96,6 +110,11 @@ function replacedInPlace(core: StoreCore, ids: readonly string[], fresh: readonl
     if (row.title !== entry.title) graphChanged = true;
   });
   if (next !== null) {
+    const { titles } = core;
+    if (titles.byId !== null && titles.byIdOf === current) {
+      for (const row of fresh) titles.byId.set(row.id, row);
+      titles.byIdOf = next;
+    }
     core.set({
       noteTitles: next,
       ...(graphChanged ? { linkGraphVersion: core.state.linkGraphVersion + 1 } : {}),

@@ -126,5 +126,14 @@ describe('links for the editor', () => {
     expect(outgoing).toContainEqual(expect.objectContaining({ kind: 'resolved', noteId: known.id, title }));
     expect(outgoing).toHaveLength(2);
     expect(await store.getLinkTargets(source.id)).toEqual(new Map([[title, known.id]]));
+
+    // The target renamed by a save, then trashed: the panes follow each change of the titles.
+    const renamed = unique('Renamed');
+    store.queueContentUpdate(known.id, `${renamed}\n`);
+    await store.flushContentUpdate(known.id);
+    expect(await store.getOutgoingLinks(source.id)).toContainEqual(expect.objectContaining({ noteId: known.id, title: renamed }));
+    expect((await store.getBacklinks(known.id)).map((entry) => entry.id)).toEqual([source.id]);
+    await store.softDelete(source.id);
+    expect(await store.getBacklinks(known.id)).toEqual([]);
   });
 });

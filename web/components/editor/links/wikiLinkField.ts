@@ -122,10 +122,17 @@ function rescan(state: EditorState, layer: LinkLayer, spans: [number, number][])
 function reresolved(state: EditorState, layer: LinkLayer): LinkLayer {
   const data = state.facet(linkDataSource)();
   const marks: Range<Decoration>[] = [];
+  // A long note repeats its link texts: each text is resolved once.
+  const byText = new Map<string, Omit<WikiLinkRange, 'from' | 'to'>>();
   let changed = false;
   layer.decorations.between(0, state.doc.length, (from, to, mark) => {
     const info = linkInfoOf(mark);
-    const { from: _from, to: _to, ...link } = resolveWikiLink({ from, to, raw: info.raw }, data);
+    let link = byText.get(info.raw);
+    if (link === undefined) {
+      const { from: _from, to: _to, ...resolved } = resolveWikiLink({ from, to, raw: info.raw }, data);
+      link = resolved;
+      byText.set(info.raw, link);
+    }
     if (link.cssClass === info.cssClass && link.targetNoteId === info.targetNoteId && link.currentTargetTitle === info.currentTargetTitle) {
       marks.push(mark.range(from, to));
     } else {
