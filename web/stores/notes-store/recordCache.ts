@@ -54,13 +54,26 @@ export function cacheWith(cache: RecordCache, put: Iterable<NoteRecord>, drop: I
   return { base: cache.base, recent };
 }
 
-/** The cache with only the ids `keep` answers true for; the same cache when it keeps them all. */
+/**
+ * The cache with only the ids `keep` answers true for; the same cache when it keeps them all. When
+ * most go (a list of 100,000 notes moved to the trash), those that stay make a new cache: dropping
+ * the others one by one from a copy of the whole cost more than the rest of the change.
+ */
 export function cacheKeeping(cache: RecordCache, keep: (id: string) => boolean): RecordCache {
-  return cacheWith(
-    cache,
-    [],
-    cachedIds(cache).filter((id) => !keep(id)),
-  );
+  const ids = cachedIds(cache);
+  const kept = ids.filter(keep);
+  if (kept.length === ids.length) return cache;
+  if (kept.length * 2 >= ids.length) {
+    const stays = new Set(kept);
+    return cacheWith(
+      cache,
+      [],
+      ids.filter((id) => !stays.has(id)),
+    );
+  }
+  const base = new Map<string, NoteRecord>();
+  for (const id of kept) base.set(id, cacheGet(cache, id)!);
+  return { base, recent: new Map() };
 }
 
 /** The ids the cache holds a record for. */
