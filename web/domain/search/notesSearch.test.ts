@@ -388,8 +388,16 @@ describe('countNotesByPlace', () => {
       await adapter.execute("DELETE FROM entities WHERE id IN ('ae1', 'ae2')");
     }
     const statement = countNotesStatement({ view: 'notes', queryText: '' });
-    const scans = (await queryPlan(adapter, statement.sql, statement.params)).filter((row) => /^SCAN (n|entities)\b/.test(row.detail));
-    expect(scans).toEqual([]);
+    const plan = (await queryPlan(adapter, statement.sql, statement.params)).map((row) => row.detail);
+    expect(plan.filter((detail) => /^SCAN (n|entities)\b/.test(detail))).toEqual([]);
+    // The places' notes are counted in their keys; the untouched candidates are found in their own
+    // index, never by reading every note's row.
+    expect(plan.filter((detail) => /^SEARCH n\b/.test(detail))).toEqual([
+      expect.stringMatching(/USING COVERING INDEX idx_entities_note_keys/),
+      expect.stringMatching(/USING INDEX idx_entities_empty_unchanged/),
+      expect.stringMatching(/USING COVERING INDEX idx_entities_note_keys/),
+      expect.stringMatching(/USING INDEX idx_entities_empty_unchanged/),
+    ]);
   });
 
   it('leaves untouched empty notes out in the base scope, ahead of the short words and chips', () => {

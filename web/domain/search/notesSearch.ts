@@ -4,6 +4,7 @@
 // patterns are used only for shorter words. A failing statement rejects with the database's error.
 
 import type { SelectOptions, SqlStatements, SqlValue } from '../../platform/adapter/types';
+import { EMPTY_UNCHANGED_INDEX } from '../db/listPredicates';
 import { IDS_IN_PARAM, idsParam } from '../db/syncedRows';
 import { toNoteRecord, type NoteRecord } from '../notes/noteRecord';
 import { untouchedEmptyNote } from '../notes/untouchedEmptyNote';
@@ -247,9 +248,10 @@ function likeFirstPageStatement(
   };
 }
 
-/** The notes of a place (live or archive), or those of them that are empty and never changed (the untouched candidates). */
+/** The notes of a place (live or archive), or those of them that are empty and never changed (the untouched candidates, through their index). */
 const placeNotes = (archived: 0 | 1, emptyUnchanged: boolean) =>
-  `FROM entities n WHERE n.kind = 'note' AND n.is_deleted = 0 AND n.is_conflict_copy = 0 AND n.is_archived = ${archived}` +
+  (emptyUnchanged ? `FROM entities n INDEXED BY ${EMPTY_UNCHANGED_INDEX}` : 'FROM entities n') +
+  ` WHERE n.kind = 'note' AND n.is_deleted = 0 AND n.is_conflict_copy = 0 AND n.is_archived = ${archived}` +
   (emptyUnchanged ? " AND n.created_at = n.updated_at AND n.body IN ('', char(10))" : '');
 
 const untouchedOf = (archived: 0 | 1) =>

@@ -7,6 +7,7 @@ import { ENTITY_TAGS, ensureLink, removeLink } from './linkTables';
 import {
   createNote,
   discardEmptyNote,
+  emptyUnchangedNoteIds,
   getNote,
   getNotesByIds,
   listNotePreviews,
@@ -867,6 +868,23 @@ describe('reads and manual order', () => {
         plan.map((step) => String(step['detail'])),
         kind,
       ).toEqual(['SEARCH entities USING INDEX sqlite_autoindex_entities_1 (id=?)']);
+    }
+  });
+
+  it('finds the empty notes that never changed through their own index, never reading every note', async () => {
+    const empty = await createNote(page, DEVICE, '\n', 'text');
+    const written = await createNote(page, DEVICE, 'Written', 'text');
+    const recorded = recordStatements(page);
+    const live = await emptyUnchangedNoteIds(recorded.adapter, 'live');
+    expect(live).toContain(empty.id);
+    expect(live).not.toContain(written.id);
+    expect(await emptyUnchangedNoteIds(recorded.adapter, 'archive')).not.toContain(empty.id);
+    expect(await emptyUnchangedNoteIds(recorded.adapter, 'trash')).not.toContain(empty.id);
+    for (const { sql, params } of recorded.statements.slice(0, 2)) {
+      const plan = (await page.select(`EXPLAIN QUERY PLAN ${sql}`, params)).map((step) => String(step['detail']));
+      expect(plan, sql).toEqual([
+        expect.stringMatching(/^SEARCH entities USING INDEX idx_entities_empty_unchanged \(kind=\? AND is_archived=\?\)$/),
+      ]);
     }
   });
 

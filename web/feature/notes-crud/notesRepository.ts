@@ -7,7 +7,7 @@
 import type { SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { requireColorKey, type ColorKey } from '../../domain/colors/colorKeys';
 import { setEntitiesColor } from '../../domain/colors/entityColor';
-import { kindPredicate, type Place } from '../../domain/db/listPredicates';
+import { EMPTY_UNCHANGED_INDEX, kindPredicate, type Place } from '../../domain/db/listPredicates';
 import {
   archivePayload,
   forEachChunk,
@@ -360,8 +360,10 @@ export async function listNotePreviews(adapter: SqlStatements, ids: readonly str
  * them without a live tag are the place's untouched empty notes, left out of its lists.
  */
 export async function emptyUnchangedNoteIds(adapter: SqlStatements, place: Place): Promise<string[]> {
+  // The trash has no index of its empty notes (the candidates' index holds live and archived ones).
+  const from = place === 'trash' ? 'entities' : `entities INDEXED BY ${EMPTY_UNCHANGED_INDEX}`;
   const rows = await adapter.select(
-    `SELECT id FROM entities WHERE ${kindPredicate('note', { place })} AND created_at = updated_at AND body IN ('', char(10))`,
+    `SELECT id FROM ${from} WHERE ${kindPredicate('note', { place })} AND created_at = updated_at AND body IN ('', char(10))`,
   );
   return rows.map((row) => row['id']).filter((id): id is string => typeof id === 'string');
 }
