@@ -6,6 +6,8 @@
 import { runDailyBackup } from '../../domain/backup';
 import { getDeviceId } from '../../domain/device';
 import { purgeRemovedBackdrop } from '../../domain/drawings';
+import { hasIndex } from '../../domain/db/indexes';
+import { EMPTY_UNCHANGED_INDEX } from '../../domain/db/listPredicates';
 import { runMigrations } from '../../domain/migrations';
 import { runTombstoneGcIfDue } from '../../domain/purge';
 import { createNotesStore, type NotesStore } from '../../stores/notes-store';
@@ -61,6 +63,9 @@ export async function runMainBoot(parts: MainBootParts): Promise<MainBootResult>
   parts.installClickProbe(adapter);
   await adapter.openDatabase();
   await runMigrations(adapter);
+  // Whether the host added its supporting indexes, asked now: the first counts of the notes place
+  // name one of them when it is there.
+  void hasIndex(adapter, EMPTY_UNCHANGED_INDEX).catch(() => undefined);
 
   started(scans.orphanBackdrops(adapter), 'drawings: orphan backdrop scan failed');
   started(scans.staleThumbnails(adapter), 'drawings: stale thumbnail scan failed');

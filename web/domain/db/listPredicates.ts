@@ -8,9 +8,9 @@ import { placeholders } from './syncedRows';
 
 /**
  * The index of the live and archived notes that are empty and never changed (the candidates for
- * untouched notes). Statements over them name it: the planner, which has no table statistics,
- * otherwise takes the notes' keys (more equal columns) and reads every note's row, 0.2 s at
- * 100,000 notes (2 s from a cold disk).
+ * untouched notes), which the desktop host adds. Statements over them name it where the database
+ * has it (`hasIndex`): the planner, which has no table statistics, otherwise takes the notes' keys
+ * (more equal columns) and reads every note's row, 0.2 s at 100,000 notes (2 s from a cold disk).
  */
 export const EMPTY_UNCHANGED_INDEX = 'idx_entities_empty_unchanged';
 

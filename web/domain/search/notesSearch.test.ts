@@ -387,7 +387,13 @@ describe('countNotesByPlace', () => {
       await adapter.execute("DELETE FROM entity_tags WHERE entity_id IN ('ae1', 'ae2')");
       await adapter.execute("DELETE FROM entities WHERE id IN ('ae1', 'ae2')");
     }
-    const statement = countNotesStatement({ view: 'notes', queryText: '' });
+    // Where the database lacks that index (the browser runtime's), the statement does not name it
+    // and counts the same.
+    const plain = countNotesStatement({ view: 'notes', queryText: '' });
+    expect(plain.sql).not.toContain('INDEXED BY');
+    const [row] = await adapter.select(plain.sql, plain.params);
+    expect({ notes: row?.['notes_count'], archive: row?.['archive_count'] }).toEqual({ notes: 8, archive: 1 });
+    const statement = countNotesStatement({ view: 'notes', queryText: '' }, { emptyUnchangedIndex: true });
     const plan = (await queryPlan(adapter, statement.sql, statement.params)).map((row) => row.detail);
     expect(plan.filter((detail) => /^SCAN (n|entities)\b/.test(detail))).toEqual([]);
     // The places' notes are counted in their keys; the untouched candidates are found in their own

@@ -4,6 +4,7 @@
 // patterns are used only for shorter words. A failing statement rejects with the database's error.
 
 import type { SelectOptions, SqlStatements, SqlValue } from '../../platform/adapter/types';
+import { hasIndex } from '../db/indexes';
 import { EMPTY_UNCHANGED_INDEX } from '../db/listPredicates';
 import { IDS_IN_PARAM, idsParam } from '../db/syncedRows';
 import { toNoteRecord, type NoteRecord } from '../notes/noteRecord';
@@ -248,14 +249,17 @@ function likeFirstPageStatement(
   };
 }
 
-/** The notes of a place (live or archive), or those of them that are empty and never changed (the untouched candidates, through their index). */
-const placeNotes = (archived: 0 | 1, emptyUnchanged: boolean) =>
-  (emptyUnchanged ? `FROM entities n INDEXED BY ${EMPTY_UNCHANGED_INDEX}` : 'FROM entities n') +
+/**
+ * The notes of a place (live or archive), or those of them that are empty and never changed (the
+ * untouched candidates, through their index when the database has it).
+ */
+const placeNotes = (archived: 0 | 1, emptyUnchanged: boolean, indexed: boolean) =>
+  (emptyUnchanged && indexed ? `FROM entities n INDEXED BY ${EMPTY_UNCHANGED_INDEX}` : 'FROM entities n') +
   ` WHERE n.kind = 'note' AND n.is_deleted = 0 AND n.is_conflict_copy = 0 AND n.is_archived = ${archived}` +
   (emptyUnchanged ? " AND n.created_at = n.updated_at AND n.body IN ('', char(10))" : '');
 
-const untouchedOf = (archived: 0 | 1) =>
-  `(SELECT count(*) ${placeNotes(archived, true)} AND NOT EXISTS ` +
+const untouchedOf = (archived: 0 | 1, indexed: boolean) =>
+  `(SELECT count(*) ${placeNotes(archived, true, indexed)} AND NOT EXISTS ` +
   '(SELECT 1 FROM entity_tags et WHERE et.entity_id = n.id AND et.is_deleted = 0))';
 
 /**
@@ -263,18 +267,27 @@ const untouchedOf = (archived: 0 | 1) =>
  * start: each place's notes less its untouched ones, both counted in indexes (the place's notes,
  * and the empty notes that never changed) without a pass over every note.
  */
-const PLAIN_COUNT_STATEMENT: Statement = {
+const plainCountStatement = (indexed: boolean): Statement => ({
   sql:
-    `SELECT (SELECT count(*) ${placeNotes(0, false)}) - ${untouchedOf(0)} AS notes_count, ` +
-    `(SELECT count(*) ${placeNotes(1, false)}) - ${untouchedOf(1)} AS archive_count`,
+    `SELECT (SELECT count(*) ${placeNotes(0, false, indexed)}) - ${untouchedOf(0, indexed)} AS notes_count, ` +
+    `(SELECT count(*) ${placeNotes(1, false, indexed)}) - ${untouchedOf(1, indexed)} AS archive_count`,
   params: [],
-};
+});
+const PLAIN_COUNT_STATEMENTS = { indexed: plainCountStatement(true), plain: plainCountStatement(false) };
+
+/** What a count statement may rely on in the database. */
+export interface CountStatementOptions {
+  /** The database has the index of the empty unchanged notes (`EMPTY_UNCHANGED_INDEX`). */
+  readonly emptyUnchangedIndex?: boolean;
+}
 
 /** The statement of `countNotesByPlace`; the request's view does not matter. */
-export function countNotesStatement(request: SearchRequest): Statement {
+export function countNotesStatement(request: SearchRequest, options: CountStatementOptions = {}): Statement {
   checkSearchRequest(request);
   const shape = queryShape(request, COUNT_SCOPE);
-  if (shape.mode === 'none' && shape.where === COUNT_SCOPE.sql && shape.params.length === 0) return PLAIN_COUNT_STATEMENT;
+  if (shape.mode === 'none' && shape.where === COUNT_SCOPE.sql && shape.params.length === 0) {
+    return options.emptyUnchangedIndex === true ? PLAIN_COUNT_STATEMENTS.indexed : PLAIN_COUNT_STATEMENTS.plain;
+  }
   return {
     sql:
       'SELECT SUM(CASE WHEN n.is_deleted = 0 AND n.is_archived = 0 THEN 1 ELSE 0 END) AS notes_count, ' +
@@ -434,7 +447,7 @@ function count(value: unknown): number {
  * untouched empty notes left out.
  */
 export async function countNotesByPlace(adapter: SqlStatements, request: SearchRequest, options: SelectOptions = {}): Promise<PlaceCounts> {
-  const statement = countNotesStatement(request);
+  const statement = countNotesStatement(request, { emptyUnchangedIndex: await hasIndex(adapter, EMPTY_UNCHANGED_INDEX) });
   const rows = await adapter.select(statement.sql, statement.params, options);
   const row = rows[0];
   return { notes: count(row?.['notes_count']), archive: count(row?.['archive_count']) };

@@ -880,7 +880,9 @@ describe('reads and manual order', () => {
     expect(live).not.toContain(written.id);
     expect(await emptyUnchangedNoteIds(recorded.adapter, 'archive')).not.toContain(empty.id);
     expect(await emptyUnchangedNoteIds(recorded.adapter, 'trash')).not.toContain(empty.id);
-    for (const { sql, params } of recorded.statements.slice(0, 2)) {
+    const reads = recorded.statements.filter(({ sql }) => sql.startsWith('SELECT id FROM entities'));
+    expect(reads).toHaveLength(3);
+    for (const { sql, params } of reads.slice(0, 2)) {
       const plan = (await page.select(`EXPLAIN QUERY PLAN ${sql}`, params)).map((step) => String(step['detail']));
       expect(plan, sql).toEqual([
         expect.stringMatching(/^SEARCH entities USING INDEX idx_entities_empty_unchanged \(kind=\? AND is_archived=\?\)$/),

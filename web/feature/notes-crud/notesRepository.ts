@@ -7,6 +7,7 @@
 import type { SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { requireColorKey, type ColorKey } from '../../domain/colors/colorKeys';
 import { setEntitiesColor } from '../../domain/colors/entityColor';
+import { hasIndex } from '../../domain/db/indexes';
 import { EMPTY_UNCHANGED_INDEX, kindPredicate, type Place } from '../../domain/db/listPredicates';
 import {
   archivePayload,
@@ -361,7 +362,8 @@ export async function listNotePreviews(adapter: SqlStatements, ids: readonly str
  */
 export async function emptyUnchangedNoteIds(adapter: SqlStatements, place: Place): Promise<string[]> {
   // The trash has no index of its empty notes (the candidates' index holds live and archived ones).
-  const from = place === 'trash' ? 'entities' : `entities INDEXED BY ${EMPTY_UNCHANGED_INDEX}`;
+  const indexed = place !== 'trash' && (await hasIndex(adapter, EMPTY_UNCHANGED_INDEX));
+  const from = indexed ? `entities INDEXED BY ${EMPTY_UNCHANGED_INDEX}` : 'entities';
   const rows = await adapter.select(
     `SELECT id FROM ${from} WHERE ${kindPredicate('note', { place })} AND created_at = updated_at AND body IN ('', char(10))`,
   );

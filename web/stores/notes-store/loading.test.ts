@@ -2,6 +2,8 @@
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { hasIndex } from '../../domain/db/indexes';
+import { EMPTY_UNCHANGED_INDEX } from '../../domain/db/listPredicates';
 import { holdable, switchable, testStore } from './testKit';
 
 let host: SqlHost;
@@ -106,6 +108,8 @@ describe('load generations', () => {
   it('an overtaken load that fails sets no error', async () => {
     const gate = holdable(host.adapter('main'));
     const { store } = testStore(gate.adapter);
+    // The page knows the database's indexes from its boot: the held read is the load's own.
+    await hasIndex(gate.adapter, EMPTY_UNCHANGED_INDEX);
     const held = gate.holdNextRead();
     const first = store.setView('notes');
     const second = store.setView('archive');
