@@ -6,6 +6,7 @@
 // most once and written back at most once per transaction.
 
 import type { ExecuteResult, Row, SqlTransactions, SqlValue, TransactionAccess, TransactionHandle } from '../../platform/adapter/types';
+import { appendAll } from '../lists';
 import { sendChangeEvents } from './changeEvents';
 import type { EntityKind } from './entityKind';
 import { runPostCommitStep } from './postCommit';
@@ -97,10 +98,10 @@ export class TransactionContext {
   }
 
   reportChange(report: ChangeReport): void {
-    // One by one: a bulk action reports 100,000 ids and more, too many to spread into a call.
-    for (const id of report.modified ?? []) this.modified.push(id);
-    for (const id of report.membership ?? []) this.membership.push(id);
-    for (const id of report.purged ?? []) this.purged.push(id);
+    // A bulk action reports 100,000 ids and more.
+    appendAll(this.modified, report.modified ?? []);
+    appendAll(this.membership, report.membership ?? []);
+    appendAll(this.purged, report.purged ?? []);
   }
 
   reportLinksChanged(): void {

@@ -4,6 +4,8 @@
 // target height when it is the only row; pinned drawings and each period packed on their own, with
 // headers between them.
 
+import { appendAll } from '../lists';
+
 const GALLERY_GAP = 12;
 const GALLERY_HEADER_PITCH = 28;
 const MAX_ROW_SCALE = 2;
@@ -84,18 +86,17 @@ export function buildGalleryRows(input: GalleryInput): GalleryRow[] {
     for (const [periodKey, items] of input.others as ReadonlyMap<string, readonly GalleryItem[]>) {
       if (items.length === 0) continue;
       otherRows.push({ kind: 'period', periodKey });
-      for (const row of packSequence(items, width, target)) otherRows.push(row);
+      appendAll(otherRows, packSequence(items, width, target));
     }
   } else {
-    for (const row of packSequence(input.others as readonly GalleryItem[], width, target)) otherRows.push(row);
+    appendAll(otherRows, packSequence(input.others as readonly GalleryItem[], width, target));
   }
-  // Rows are appended one by one: thousands of drawings are too many rows to spread into a call.
   if (pinnedRows.length > 0) {
     rows.push({ kind: 'section', section: 'pinned' });
-    for (const row of pinnedRows) rows.push(row);
+    appendAll(rows, pinnedRows);
     if (otherRows.length > 0) rows.push({ kind: 'section', section: 'other' });
   }
-  for (const row of otherRows) rows.push(row);
+  appendAll(rows, otherRows);
   return rows;
 }
 

@@ -4,6 +4,7 @@
 
 import { periodKey, type Granularity, type WeekStart } from './periods';
 import type { GroupingDateField, SortDirection } from './ordering';
+import { appendAll } from '../lists';
 
 export interface RowNote {
   readonly id: string;
@@ -76,12 +77,6 @@ function appendBodyRows(rows: PlaceRow[], ids: readonly string[], columns: numbe
   }
   const size = Math.max(1, columns);
   for (let i = 0; i < ids.length; i += size) rows.push({ kind: 'cards', itemIds: ids.slice(i, i + size) });
-}
-
-// Lists of 100,000 notes and more are appended one by one: spread into a call they would be as many
-// arguments, slow and, on a large enough list, beyond what the engine's stack holds.
-function appendAll<T>(to: T[], items: readonly T[]): void {
-  for (const item of items) to.push(item);
 }
 
 export function buildPlaceRows(notes: readonly RowNote[], input: RowsInput): PlaceRows {

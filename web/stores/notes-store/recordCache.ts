@@ -60,17 +60,10 @@ export function cacheWith(cache: RecordCache, put: Iterable<NoteRecord>, drop: I
  * the others one by one from a copy of the whole cost more than the rest of the change.
  */
 export function cacheKeeping(cache: RecordCache, keep: (id: string) => boolean): RecordCache {
-  const ids = cachedIds(cache);
-  const kept = ids.filter(keep);
-  if (kept.length === ids.length) return cache;
-  if (kept.length * 2 >= ids.length) {
-    const stays = new Set(kept);
-    return cacheWith(
-      cache,
-      [],
-      ids.filter((id) => !stays.has(id)),
-    );
-  }
+  const kept: string[] = [];
+  const dropped: string[] = [];
+  for (const id of cachedIds(cache)) (keep(id) ? kept : dropped).push(id);
+  if (dropped.length <= kept.length) return cacheWith(cache, [], dropped);
   const base = new Map<string, NoteRecord>();
   for (const id of kept) base.set(id, cacheGet(cache, id)!);
   return { base, recent: new Map() };
