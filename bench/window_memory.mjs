@@ -43,15 +43,26 @@ function measure(uiPid) {
   return { ui, web: webKiB, webProcesses: web.length, network: networkKiB, total: ui + webKiB + networkKiB };
 }
 
-// Memory settles after the pages load (caches, collectors): wait, then take the last of a few samples.
+// Memory settles after the pages load: the engine's collector and its allocator give pages back
+// over several seconds (a note window's start leaves some 30 MiB that goes within 15 s). Wait at
+// least `settleMs`, then sample every second until the last five samples lie within 1 MiB of each
+// other (at most a minute), and take the last one with the time it took.
+const SETTLED_SPREAD_KIB = 1024;
+const SETTLED_SAMPLES = 5;
+const SETTLE_LIMIT_MS = 60_000;
+
 async function settledMeasure(uiPid, settleMs) {
+  const started = Date.now();
   await sleep(settleMs);
-  let last;
-  for (let i = 0; i < 3; ++i) {
-    last = measure(uiPid);
-    await sleep(500);
+  const recent = [];
+  for (;;) {
+    recent.push(measure(uiPid));
+    if (recent.length > SETTLED_SAMPLES) recent.shift();
+    const totals = recent.map((m) => m.total);
+    const settled = recent.length === SETTLED_SAMPLES && Math.max(...totals) - Math.min(...totals) <= SETTLED_SPREAD_KIB;
+    if (settled || Date.now() - started >= SETTLE_LIMIT_MS) return { ...recent.at(-1), settled, settleMs: Date.now() - started };
+    await sleep(1000);
   }
-  return last;
 }
 
 // --- the bare program --------------------------------------------------------------------------
@@ -156,20 +167,27 @@ for (let round = 1; round <= o.rounds; ++round) {
     const m = await p.run();
     loads.push(os.loadavg()[0]);
     samples.get(p.label).push(m);
-    console.error(`round ${round} ${p.label}: ${mib(m.total)} MiB (ui ${mib(m.ui)}, ${m.webProcesses} web ${mib(m.web)})`);
+    console.error(
+      `round ${round} ${p.label}: ${mib(m.total)} MiB (ui ${mib(m.ui)}, ${m.webProcesses} web ${mib(m.web)}), ` +
+        `${m.settled ? 'settled' : 'not settled'} after ${(m.settleMs / 1000).toFixed(0)} s`,
+    );
   }
 }
 
 const header = [
-  '| Program | PSS UI + web + network, MiB | UI process, MiB | Web processes | Web, MiB | Network process, MiB | Each round, MiB |',
-  '|---|---:|---:|---:|---:|---:|---:|',
+  '| Program | PSS UI + web + network, MiB | UI process, MiB | Web processes | Web, MiB | Network process, MiB | Each round, MiB | Settled after (s) |',
+  '|---|---:|---:|---:|---:|---:|---:|---:|',
 ];
 // The round with the median total, so that its parts add up; every round's total beside it.
 const rows = programs.map((p) => {
   const s = [...samples.get(p.label)].sort((a, b) => a.total - b.total);
   const m = s[Math.floor((s.length - 1) / 2)];
   const totals = samples.get(p.label).map((x) => mib(x.total)).join(', ');
-  return `| ${p.label} | ${mib(m.total)} | ${mib(m.ui)} | ${m.webProcesses} | ${mib(m.web)} | ${mib(m.network)} | ${totals} |`;
+  const settle = samples
+    .get(p.label)
+    .map((x) => `${(x.settleMs / 1000).toFixed(0)}${x.settled ? '' : ' (not settled)'}`)
+    .join(', ');
+  return `| ${p.label} | ${mib(m.total)} | ${mib(m.ui)} | ${m.webProcesses} | ${mib(m.web)} | ${mib(m.network)} | ${totals} | ${settle} |`;
 });
 const table = [...header, ...rows].join('\n');
 console.log(table);
@@ -182,7 +200,8 @@ if (o.results) {
       `${mib(os.totalmem() / 1024)} MiB of memory, under Xvfb with openbox, WebKitGTK ` +
       `${process.env.KELPA_WEBKIT_VERSION ?? ''}.`.replace(' .', '.'),
     'PSS (proportional set size, /proc/<pid>/smaps_rollup) of the UI process, its web processes and its network process, ' +
-      `${o.settleMs} ms after the last page loaded; the round with the median total, every round's total beside it. ` +
+      `once it has settled after the last page loaded (at least ${o.settleMs} ms, then until five samples a second apart lie within 1 MiB); ` +
+      "the round with the median total, every round's total beside it. " +
       'The note windows show notes that exist (about 230 words each), each counted once its editor shows the text.',
     'The program runs under WebKitWebDriver, which opens its windows; the bare program opens its own. Rounds ' +
       'alternate between the programs. PSS divides the pages of shared libraries among every process that maps ' +
