@@ -2,7 +2,7 @@
 
 import type { Row } from '../../platform/adapter/types';
 import type { ColorKey } from '../colors/colorKeys';
-import { toCamelRow } from '../db/syncedRows';
+import { sharedText } from '../db/sharedText';
 
 export interface NoteRecord {
   readonly id: string;
@@ -66,24 +66,23 @@ function integer(value: unknown): number {
 
 /** A row read with one of the column lists, as a record (0/1 flags become booleans). */
 export function toNoteRecord(row: Row): NoteRecord {
-  const r = toCamelRow(row);
   return {
-    id: text(r['id']) ?? '',
-    title: text(r['title']),
-    content: text(r['content']) ?? '',
-    contentIsWhole: r['contentIsWhole'] === 1,
+    id: text(row['id']) ?? '',
+    title: text(row['title']),
+    content: text(row['content']) ?? '',
+    contentIsWhole: row['content_is_whole'] === 1,
     contentType: 'text',
-    color: (text(r['color']) ?? 'default') as ColorKey,
-    isPinned: r['isPinned'] === 1,
-    isArchived: r['isArchived'] === 1,
-    isDeleted: r['isDeleted'] === 1,
-    createdAt: integer(r['createdAt']),
-    updatedAt: integer(r['updatedAt']),
-    deletedAt: typeof r['deletedAt'] === 'number' ? r['deletedAt'] : null,
-    deviceId: text(r['deviceId']) ?? '',
-    localSeq: integer(r['localSeq']),
-    isConflictCopy: r['isConflictCopy'] === 1,
-    conflictOfNoteId: text(r['conflictOfNoteId']),
-    position: integer(r['position']),
+    color: sharedText(text(row['color']) ?? 'default') as ColorKey,
+    isPinned: row['is_pinned'] === 1,
+    isArchived: row['is_archived'] === 1,
+    isDeleted: row['is_deleted'] === 1,
+    createdAt: integer(row['created_at']),
+    updatedAt: integer(row['updated_at']),
+    deletedAt: typeof row['deleted_at'] === 'number' ? row['deleted_at'] : null,
+    deviceId: sharedText(text(row['device_id']) ?? ''),
+    localSeq: integer(row['local_seq']),
+    isConflictCopy: row['is_conflict_copy'] === 1,
+    conflictOfNoteId: text(row['conflict_of_note_id']),
+    position: integer(row['position']),
   };
 }
