@@ -124,6 +124,23 @@ function memory(pid) {
   return { ui: mib(ui), web: mib(web), other: mib(other), total: mib(ui + web + other) };
 }
 
+const SETTLED_SAMPLES = 5;
+const SETTLED_SPREAD_MIB = 1;
+const SETTLE_LIMIT_MS = 60_000;
+
+/** The program's memory once five samples a second apart lie within 1 MiB, and when that was. */
+async function settledMemory(pid, since) {
+  const recent = [];
+  for (;;) {
+    recent.push(memory(pid));
+    if (recent.length > SETTLED_SAMPLES) recent.shift();
+    const totals = recent.map((m) => m.total);
+    const settled = recent.length === SETTLED_SAMPLES && Math.max(...totals) - Math.min(...totals) <= SETTLED_SPREAD_MIB;
+    if (settled || Date.now() - since >= SETTLE_LIMIT_MS) return { ...recent.at(-1), settled, afterMs: Date.now() - since };
+    await sleep(1000);
+  }
+}
+
 // ---- one launch ---------------------------------------------------------------------------
 
 async function launch(bin, home, reportsFrames) {
@@ -157,6 +174,7 @@ async function launch(bin, home, reportsFrames) {
     });
     exited.then(({ code, signal }) => reject(new Error(`${path.basename(bin)} ended (${code ?? signal}) before showing its page\n${err.slice(-2000)}`)));
   });
+  const shownAt = Date.now();
   // Let start-up work that runs alongside (backup, clean-up) finish before the memory is read.
   await sleep(2000);
   const mem = memory(child.pid);
@@ -172,9 +190,11 @@ async function launch(bin, home, reportsFrames) {
       await sleep(100);
     }
   }
-  // Read again once the page's start-up work is over: the list of a large vault is read page by
-  // page after the first cards, and the collector frees what those reads left only later.
-  const memLater = reportsFrames ? memory(child.pid) : null;
+  // Read again once the page's start-up work is over and memory has settled: the list of a large
+  // vault is read page by page after the first cards, and the engine's collector and allocator give
+  // back what those reads left over several seconds. Settled: five samples a second apart within
+  // 1 MiB of each other (at most a minute after the first cards).
+  const memLater = reportsFrames ? await settledMemory(child.pid, shownAt) : null;
   child.kill('SIGTERM');
   const ended = await Promise.race([exited, sleep(15_000).then(() => null)]);
   if (ended === null) {
@@ -210,7 +230,7 @@ try {
       bare.push(await launch(bareBin, bareHome, false));
       kelpa.push(await launch(kelpaBin, home, true));
       console.log(
-        `  run ${i + 1}: kelpa ${kelpa.at(-1).execMs} ms (${fmt(kelpa.at(-1).mem.total)} MiB, frame gap ${kelpa.at(-1).frameGapMs} ms), bare ${bare.at(-1).execMs} ms (${fmt(bare.at(-1).mem.total)} MiB)`,
+        `  run ${i + 1}: kelpa ${kelpa.at(-1).execMs} ms (${fmt(kelpa.at(-1).mem.total)} MiB, settled ${fmt(kelpa.at(-1).memLater.total)} MiB, frame gap ${kelpa.at(-1).frameGapMs} ms), bare ${bare.at(-1).execMs} ms (${fmt(bare.at(-1).mem.total)} MiB)`,
       );
     }
     const row = {
@@ -225,6 +245,7 @@ try {
       kelpaWeb: median(kelpa.map((r) => r.mem.web)),
       kelpaTotal: median(kelpa.map((r) => r.mem.total)),
       kelpaTotalLater: median(kelpa.map((r) => r.memLater.total)),
+      settledAfter: kelpa.map((r) => `${fmt(r.memLater.afterMs / 1000)}${r.memLater.settled ? '' : ' (not settled)'}`).join(', '),
       bareTotal: median(bare.map((r) => r.mem.total)),
     };
     rows.push(row);
@@ -239,11 +260,11 @@ try {
 }
 
 const table = [
-  '| Notes | Kelpa: exec to first cards (ms) | Bare page (ms) | Ratio | Kelpa page start to cards (ms) | CPU at first cards: UI / web (s) | Longest frame gap (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio | Kelpa PSS 5 s after the cards (MiB) |',
-  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
+  '| Notes | Kelpa: exec to first cards (ms) | Bare page (ms) | Ratio | Kelpa page start to cards (ms) | CPU at first cards: UI / web (s) | Longest frame gap (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio | Kelpa PSS settled (MiB) | Settled after the cards (s) |',
+  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
   ...rows.map(
     (r) =>
-      `| ${r.size} | ${fmt(r.kelpaMs)} | ${fmt(r.bareMs)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.uiCpu, 1)} / ${fmt(r.webCpu, 1)} | ${fmt(r.frameGapMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} | ${fmt(r.kelpaTotalLater, 1)} |`,
+      `| ${r.size} | ${fmt(r.kelpaMs)} | ${fmt(r.bareMs)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.uiCpu, 1)} / ${fmt(r.webCpu, 1)} | ${fmt(r.frameGapMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} | ${fmt(r.kelpaTotalLater, 1)} | ${r.settledAfter} |`,
   ),
 ].join('\n');
 const loadAverage = `load average (1 min) during the runs: ${fmt(Math.min(...loads), 1)} to ${fmt(Math.max(...loads), 1)}`;
@@ -262,8 +283,9 @@ if (results) {
       'over the runs in the 5 s after the first cards. Bare: one WebKitGTK window',
       'showing one page from a custom scheme (bench/startup/bare_startup_page.c), measured alternately in the same run.',
       'Memory: PSS of each program\'s processes 2 s after its page showed (UI = the program\'s own process, Web = its web',
-      'processes; the total adds the network process), and the program\'s total again 5 s after its first cards, once',
-      'the rest of a large list has been read. `bench/startup.sh` reruns it.',
+      'processes; the total adds the network process), and the program\'s total again once it has settled after the rest of',
+      'a large list has been read (from 5 s after the first cards, five samples a second apart within 1 MiB; the seconds',
+      'after the first cards of each run). `bench/startup.sh` reruns it.',
       '',
       table,
       '',
