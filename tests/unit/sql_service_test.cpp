@@ -281,6 +281,27 @@ TEST_F(SqlService, TheLogOfALargeCommitReachesTheDatabaseFileAfterItsAnswer) {
   EXPECT_EQ(RawDb(folder_.file()).one("SELECT count(*) FROM t"), "2000");
 }
 
+TEST_F(SqlService, AnIdlePoolGivesBackThePagesItsConnectionsRead) {
+  auto options = tiny_options(folder_.url());
+  options.release_idle_after = std::chrono::milliseconds(20);
+  make(options);
+  ASSERT_TRUE(h().call("sql.load", load_args()).ok);
+  ASSERT_TRUE(
+      h().call("sql.execute", stmt("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
+                                   "INSERT INTO t (name, n) SELECT hex(randomblob(2000)), x FROM c"))
+          .ok);
+  // About 8 MB of rows: the connection that reads them keeps its cache full when the read ends.
+  const Reply read = h().call("sql.select", stmt("SELECT sum(length(name)) AS n FROM t"));
+  ASSERT_TRUE(read.ok) << read;
+  EXPECT_EQ(read.value, Json::parse(R"([{"n":8000000}])"));
+  const sqlite3_int64 after_read = sqlite3_memory_used();
+  EXPECT_TRUE(
+      h().platform().pump_until([&] { return sqlite3_memory_used() < after_read - 1'000'000; }, fwtest::kHangGuard))
+      << "the pool kept " << sqlite3_memory_used() << " bytes of " << after_read;
+  // The next read comes from the file again, whole.
+  EXPECT_EQ(h().call("sql.select", stmt("SELECT count(*) AS n FROM t")).value, Json::parse(R"([{"n":2000}])"));
+}
+
 TEST_F(SqlService, APagesPlainWriteNeverWaitsBehindThatPagesOwnTransaction) {
   auto options = tiny_options(folder_.url());
   options.busy_timeout = std::chrono::milliseconds(50);

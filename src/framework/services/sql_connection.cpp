@@ -120,6 +120,8 @@ void Connection::checkpoint() {
   sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
+void Connection::release_cache() { sqlite3_db_release_memory(db_); }
+
 int Connection::progress(void* raw) {
   const StopFlag* stop = static_cast<Connection*>(raw)->stop_;
   return stop && stop->stopped() ? 1 : 0;

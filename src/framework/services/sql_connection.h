@@ -102,6 +102,8 @@ class Connection {
   bool take_checkpoint_due();
   // Copies the log into the database file as far as the readers allow; never waits, never throws.
   void checkpoint();
+  // Frees the pages this connection keeps cached (none is in use between statements).
+  void release_cache();
   static constexpr int kCheckpointPages = 1000;
 
   // True while a transaction is open on this connection.

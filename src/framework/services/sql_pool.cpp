@@ -1,5 +1,7 @@
 #include "sql_pool.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -131,6 +133,7 @@ void Database::give_back(const std::shared_ptr<PooledConnection>& pc, bool write
   const bool checkpoint_due = pc->conn && pc->conn->take_checkpoint_due();
   std::shared_ptr<ConnWaiter> next;
   std::shared_ptr<PooledConnection> handed;
+  bool release = false;
   {
     std::lock_guard lock(mutex_);
     if (closed_ || pc->broken) {
@@ -147,8 +150,13 @@ void Database::give_back(const std::shared_ptr<PooledConnection>& pc, bool write
       handed = pc;
     } else {
       idle_.push_back(pc);
+      if (idle_.size() == all_.size()) {
+        idle_since_ = Clock::now();
+        if (!release_scheduled_) release = release_scheduled_ = true;
+      }
     }
   }
+  if (release) release_caches_later(Clock::now() + options_.release_idle_after);
   if (next) {
     timer_->cancel(next->timer);
     next->ok(std::move(handed));
@@ -167,6 +175,50 @@ void Database::checkpoint_later() {
         c.checkpoint();
       },
       [self](const std::string&) { self->checkpoint_queued_ = false; });
+}
+
+// Each connection keeps up to 2 MB of pages it read, and a long read (a list of 100,000 notes
+// read page by page beside the first cards) leaves every connection of the pool with its cache
+// full. In WAL mode a connection's cache outlives the next write only when nothing changed, so an
+// idle pool gives its pages back to the system; reading them again comes from the system's cache.
+void Database::release_caches_later(Clock::time_point when) {
+  std::weak_ptr<Database> weak = weak_from_this();
+  timer_->at(when, [weak] {
+    if (auto self = weak.lock()) self->release_caches();
+  });
+}
+
+void Database::release_caches() {
+  std::vector<std::shared_ptr<PooledConnection>> idle;
+  {
+    std::lock_guard lock(mutex_);
+    // Busy now: the next time the pool is idle schedules another release.
+    if (closed_ || idle_.size() != all_.size()) {
+      release_scheduled_ = false;
+      return;
+    }
+    // Busy meanwhile (a note typed into saves every second or so): wait for a quiet spell as long.
+    const auto due = idle_since_ + options_.release_idle_after;
+    if (Clock::now() < due) {
+      release_caches_later(due);
+      return;
+    }
+    release_scheduled_ = false;
+    idle = idle_;
+  }
+  // Each connection frees its own pages on its worker (a connection is used on no other thread);
+  // the last one gives what the allocator kept back to the system.
+  auto left = std::make_shared<std::atomic<std::size_t>>(idle.size());
+  for (const auto& pc : idle) {
+    pc->worker.post([pc, left] {
+      if (pc->conn) pc->conn->release_cache();
+      if (left->fetch_sub(1) == 1) {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+      }
+    });
+  }
 }
 
 void Database::with_connection(std::function<void(Connection&)> job, std::function<void(std::string)> failed) {

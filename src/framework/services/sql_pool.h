@@ -34,6 +34,8 @@ struct PoolOptions {
   unsigned max_connections = 10;
   // How long a request waits for a connection, and a transaction for its write turn as well.
   std::chrono::milliseconds acquire_timeout{30000};
+  // How long every connection must have been idle before their cached pages are freed.
+  std::chrono::milliseconds release_idle_after{2000};
   ConnectionOptions connection;
 };
 
@@ -113,6 +115,10 @@ class Database : public std::enable_shared_from_this<Database> {
   // Copies the write-ahead log into the database file on a connection of the pool, after the
   // answer of the commit that grew it (see Connection::take_checkpoint_due).
   void checkpoint_later();
+  // Frees the cached pages of every connection once the whole pool has been idle for
+  // `release_idle_after` without a break (see give_back).
+  void release_caches_later(std::chrono::steady_clock::time_point when);
+  void release_caches();
   // Runs `w` now when the turn is free (or beside its window's transaction), else queues it.
   void wait_for_turn(const std::shared_ptr<TurnWaiter>& w);
   void pass_write_turn();
@@ -134,6 +140,8 @@ class Database : public std::enable_shared_from_this<Database> {
   mutable std::mutex mutex_;
   bool closed_ = false;
   std::atomic<bool> checkpoint_queued_{false};
+  bool release_scheduled_ = false;                    // a release of the caches waits on the timer
+  std::chrono::steady_clock::time_point idle_since_;  // when the pool was last left all idle
   std::vector<std::shared_ptr<PooledConnection>> all_, idle_;
   std::deque<std::shared_ptr<ConnWaiter>> waiters_;
   bool writing_ = false;       // a writer holds (or is about to take) the write turn

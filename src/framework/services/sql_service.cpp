@@ -107,6 +107,7 @@ void load(const std::shared_ptr<SqlCore>& core, Call& call, Responder responder)
   sql::PoolOptions pool;
   pool.max_connections = core->options.max_connections;
   pool.acquire_timeout = core->options.acquire_timeout;
+  pool.release_idle_after = core->options.release_idle_after;
   pool.connection.busy_timeout = core->options.busy_timeout;
   pool.connection.vacuum_into = config->second.vacuum_into;
   auto db = Database::create(url, path, pool, core->timer);

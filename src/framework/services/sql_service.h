@@ -44,6 +44,8 @@ struct SqlServiceOptions {
   unsigned max_connections = 10;
   std::chrono::milliseconds acquire_timeout{30000};
   std::chrono::milliseconds busy_timeout{5000};
+  // The pool frees its connections' cached pages after they have all been idle this long.
+  std::chrono::milliseconds release_idle_after{2000};
 };
 
 inline constexpr const char* kSqlUrlScheme = "sqlite:";
