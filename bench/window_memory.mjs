@@ -12,6 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { App } from '../tests/desktop/lib/app.mjs';
 import { engineProcesses, programProcess, pssKiB } from '../tests/desktop/lib/processes.mjs';
+import { untilSettled } from './lib/driver.mjs';
 
 function options(argv) {
   const o = { kelpa: [], rounds: 3, settleMs: 5000, bare: null, results: null, note: null };
@@ -43,26 +44,13 @@ function measure(uiPid) {
   return { ui, web: webKiB, webProcesses: web.length, network: networkKiB, total: ui + webKiB + networkKiB };
 }
 
-// Memory settles after the pages load: the engine's collector and its allocator give pages back
-// over several seconds (a note window's start leaves some 30 MiB that goes within 15 s). Wait at
-// least `settleMs`, then sample every second until the last five samples lie within 1 MiB of each
-// other (at most a minute), and take the last one with the time it took.
-const SETTLED_SPREAD_KIB = 1024;
-const SETTLED_SAMPLES = 5;
-const SETTLE_LIMIT_MS = 60_000;
-
+// Memory settles after the pages load (a note window's start leaves some 30 MiB that goes within
+// 15 s): wait at least `settleMs`, then until five samples a second apart lie within 1 MiB.
 async function settledMeasure(uiPid, settleMs) {
-  const started = Date.now();
+  const since = Date.now();
   await sleep(settleMs);
-  const recent = [];
-  for (;;) {
-    recent.push(measure(uiPid));
-    if (recent.length > SETTLED_SAMPLES) recent.shift();
-    const totals = recent.map((m) => m.total);
-    const settled = recent.length === SETTLED_SAMPLES && Math.max(...totals) - Math.min(...totals) <= SETTLED_SPREAD_KIB;
-    if (settled || Date.now() - started >= SETTLE_LIMIT_MS) return { ...recent.at(-1), settled, settleMs: Date.now() - started };
-    await sleep(1000);
-  }
+  const m = await untilSettled(() => measure(uiPid), { spread: 1024, since });
+  return { ...m, settleMs: m.afterMs };
 }
 
 // --- the bare program --------------------------------------------------------------------------

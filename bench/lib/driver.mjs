@@ -32,3 +32,21 @@ export async function scrollBesideBare(session, { prepare, round, finish }) {
   for (let from = 0; from < ready.steps; from += ready.round) await session.executeAsync(round, from);
   return session.executeAsync(finish);
 }
+
+/**
+ * Samples `measure` once a second until its last five samples' `total` lie within `spread` of each
+ * other, at most until a minute after `since`. Answers the last sample, whether it settled and the
+ * time since `since`. Memory settles this way after a page loads: the engine's collector and its
+ * allocator give pages back over several seconds.
+ */
+export async function untilSettled(measure, { spread, since = Date.now(), samples = 5, limitMs = 60_000 }) {
+  const recent = [];
+  for (;;) {
+    recent.push(measure());
+    if (recent.length > samples) recent.shift();
+    const totals = recent.map((m) => m.total);
+    const settled = recent.length === samples && Math.max(...totals) - Math.min(...totals) <= spread;
+    if (settled || Date.now() - since >= limitMs) return { ...recent.at(-1), settled, afterMs: Date.now() - since };
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+  }
+}

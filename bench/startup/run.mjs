@@ -10,7 +10,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { arg, median } from '../lib/driver.mjs';
+import { arg, median, untilSettled } from '../lib/driver.mjs';
 
 const kelpaBin = arg('--kelpa');
 const bareBin = arg('--bare');
@@ -124,23 +124,6 @@ function memory(pid) {
   return { ui: mib(ui), web: mib(web), other: mib(other), total: mib(ui + web + other) };
 }
 
-const SETTLED_SAMPLES = 5;
-const SETTLED_SPREAD_MIB = 1;
-const SETTLE_LIMIT_MS = 60_000;
-
-/** The program's memory once five samples a second apart lie within 1 MiB, and when that was. */
-async function settledMemory(pid, since) {
-  const recent = [];
-  for (;;) {
-    recent.push(memory(pid));
-    if (recent.length > SETTLED_SAMPLES) recent.shift();
-    const totals = recent.map((m) => m.total);
-    const settled = recent.length === SETTLED_SAMPLES && Math.max(...totals) - Math.min(...totals) <= SETTLED_SPREAD_MIB;
-    if (settled || Date.now() - since >= SETTLE_LIMIT_MS) return { ...recent.at(-1), settled, afterMs: Date.now() - since };
-    await sleep(1000);
-  }
-}
-
 // ---- one launch ---------------------------------------------------------------------------
 
 async function launch(bin, home, reportsFrames) {
@@ -194,7 +177,7 @@ async function launch(bin, home, reportsFrames) {
   // vault is read page by page after the first cards, and the engine's collector and allocator give
   // back what those reads left over several seconds. Settled: five samples a second apart within
   // 1 MiB of each other (at most a minute after the first cards).
-  const memLater = reportsFrames ? await settledMemory(child.pid, shownAt) : null;
+  const memLater = reportsFrames ? await untilSettled(() => memory(child.pid), { spread: 1, since: shownAt }) : null;
   child.kill('SIGTERM');
   const ended = await Promise.race([exited, sleep(15_000).then(() => null)]);
   if (ended === null) {
