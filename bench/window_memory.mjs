@@ -49,8 +49,7 @@ function measure(uiPid) {
 async function settledMeasure(uiPid, settleMs) {
   const since = Date.now();
   await sleep(settleMs);
-  const m = await untilSettled(() => measure(uiPid), { spread: 1024, since });
-  return { ...m, settleMs: m.afterMs };
+  return untilSettled(() => measure(uiPid), { spread: 1024, since });
 }
 
 // --- the bare program --------------------------------------------------------------------------
@@ -157,7 +156,7 @@ for (let round = 1; round <= o.rounds; ++round) {
     samples.get(p.label).push(m);
     console.error(
       `round ${round} ${p.label}: ${mib(m.total)} MiB (ui ${mib(m.ui)}, ${m.webProcesses} web ${mib(m.web)}), ` +
-        `${m.settled ? 'settled' : 'not settled'} after ${(m.settleMs / 1000).toFixed(0)} s`,
+        `${m.settled ? 'settled' : 'not settled'} after ${(m.afterMs / 1000).toFixed(0)} s`,
     );
   }
 }
@@ -173,7 +172,7 @@ const rows = programs.map((p) => {
   const totals = samples.get(p.label).map((x) => mib(x.total)).join(', ');
   const settle = samples
     .get(p.label)
-    .map((x) => `${(x.settleMs / 1000).toFixed(0)}${x.settled ? '' : ' (not settled)'}`)
+    .map((x) => `${(x.afterMs / 1000).toFixed(0)}${x.settled ? '' : ' (not settled)'}`)
     .join(', ');
   return `| ${p.label} | ${mib(m.total)} | ${mib(m.ui)} | ${m.webProcesses} | ${mib(m.web)} | ${mib(m.network)} | ${totals} | ${settle} |`;
 });

@@ -1,13 +1,12 @@
 #include "app.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
 
 #include "framework/core/log.h"
+#include "framework/core/memory.h"
 #include "request_reader.h"
 #include "xdg.h"
 
@@ -18,14 +17,6 @@ namespace {
 
 // An answer at least this long leaves freed memory worth giving back to the system once it is sent.
 constexpr std::size_t kLargeAnswer = std::size_t{4} << 20;
-
-// The allocator keeps what a large answer freed for later use; the rest of the program's life
-// seldom needs that much again.
-void release_freed_memory() {
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
-}
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "sql_pool.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <optional>
+
+#include "framework/core/memory.h"
 
 namespace kelpa::fw::sql {
 
@@ -212,11 +212,7 @@ void Database::release_caches() {
   for (const auto& pc : idle) {
     pc->worker.post([pc, left] {
       if (pc->conn) pc->conn->release_cache();
-      if (left->fetch_sub(1) == 1) {
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
-      }
+      if (left->fetch_sub(1) == 1) release_freed_memory();
     });
   }
 }
