@@ -57,7 +57,11 @@ export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
   const listedTaskIds = taskFacet.listedIds;
   const drawingFacet = useDrawingFacet(TRASH_SCOPE);
   const listedDrawingIds = drawingFacet.listedIds;
-  const trash = useTrashCounts(sources, `${listedIds.join('\n')}|${listedTaskIds.join('\n')}|${listedDrawingIds.join('\n')}`);
+  const listed: Readonly<Record<FacetKind, readonly string[]>> = useMemo(
+    () => ({ note: listedIds, task: listedTaskIds, drawing: listedDrawingIds }),
+    [listedIds, listedTaskIds, listedDrawingIds],
+  );
+  const trash = useTrashCounts(sources, listed);
   const { counts } = trash;
   const known = FACET_KINDS.every((kind) => counts[kind] !== null);
 
@@ -67,10 +71,6 @@ export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
     setFacet(chooseFirstFacet(trashFacets(counts), entryEntity));
   }, [facet, known, counts, entryEntity]);
 
-  const listed: Readonly<Record<FacetKind, readonly string[]>> = useMemo(
-    () => ({ note: listedIds, task: listedTaskIds, drawing: listedDrawingIds }),
-    [listedIds, listedTaskIds, listedDrawingIds],
-  );
   const noteFrame = noteFacetFrame(notesPlace);
   const segments: FacetSegment[] = FACET_KINDS.map((kind) => ({
     facet: kind,

@@ -18,10 +18,11 @@ export interface TrashCountsState {
 
 /**
  * The trash counts of notes, tasks and drawings, fetched together on entry and again whenever
- * `listedKey` changes, tasks or drawings change in another window, or the user retries. A failure
- * keeps the last known counts.
+ * `listed` changes (a new object whenever one of the listed ids' arrays is new: each keeps its
+ * array while its ids stay the same), tasks or drawings change in another window, or the user
+ * retries. A failure keeps the last known counts.
  */
-export function useTrashCounts(sources: TrashSources, listedKey: string): TrashCountsState {
+export function useTrashCounts(sources: TrashSources, listed: object): TrashCountsState {
   const store = useNotesStoreApi();
   const [counts, setCounts] = useState<TrashCounts>(UNKNOWN);
   const [failed, setFailed] = useState(false);
@@ -48,7 +49,7 @@ export function useTrashCounts(sources: TrashSources, listedKey: string): TrashC
         setFailed(true);
       },
     );
-  }, [fetchNow, listedKey, nonce]);
+  }, [fetchNow, listed, nonce]);
 
   const retry = useCallback(() => setNonce((n) => n + 1), []);
   const adapter = usePlatformAdapter();

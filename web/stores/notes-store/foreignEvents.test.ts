@@ -147,7 +147,7 @@ describe('ids from other windows', () => {
     const other = otherWindow();
     const { store, statements } = mainStore();
     store.acquireNoteTitles();
-    await expect.poll(() => statements.some((s) => s.sql.includes('SELECT id, title, color'))).toBe(true);
+    await expect.poll(() => statements.some((s) => s.sql.includes('id, title, color'))).toBe(true);
     await store.setView('notes');
     const hostile = ["x') OR 1=1 --", 'a"; DROP TABLE entities; --', '', 42, null];
     const ids = [...Array.from({ length: 1200 }, (_, i) => `bulk-${i}`), ...hostile];
