@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app_harness.h"
 #include "framework/services/base64.h"
@@ -112,6 +113,30 @@ TEST_F(RequestLimits, RequestsUpToTheirLimitRun) {
     EXPECT_EQ(reply["ok"], true) << c.name << ": " << dump_json(reply);
     EXPECT_EQ(runs_, ++expected) << c.name;
   }
+}
+
+TEST_F(RequestLimits, ALongRequestIsReadApartAndItsWindowsLaterRequestsWaitForIt) {
+  std::vector<Json> replies;  // in the order they came
+  const auto send = [&](const std::string& label, const std::string& text) {
+    harness_.app().handle_message(label, text, [&replies](std::string r) { replies.push_back(Json::parse(r)); });
+  };
+  send("main", padded(R"({"id":1,"cmd":"carry",)", 2 * kMiB));
+  send("main", R"({"id":2,"cmd":"probe","args":{}})");
+  send("main", R"({"id":"bad","cmd":)");  // cut: answered under its id, in its turn
+  // Another window's request does not wait for it.
+  send("other", R"({"id":3,"cmd":"probe","args":{}})");
+  ASSERT_EQ(replies.size(), 1u) << "the long request was read and run before the call returned";
+  EXPECT_EQ(replies[0], Json({{"id", 3}, {"ok", true}, {"value", 1}}));
+
+  ASSERT_TRUE(harness_.platform().pump_until([&] { return replies.size() == 4; }));
+  EXPECT_EQ(replies[1], Json({{"id", 1}, {"ok", true}, {"value", 2}}));
+  EXPECT_EQ(replies[2], Json({{"id", 2}, {"ok", true}, {"value", 3}}));
+  EXPECT_EQ(replies[3]["id"], "bad");
+  EXPECT_EQ(replies[3]["ok"], false);
+  // Once the queue is empty, a short request runs at once again.
+  send("main", R"({"id":4,"cmd":"probe","args":{}})");
+  ASSERT_EQ(replies.size(), 5u);
+  EXPECT_EQ(replies[4], Json({{"id", 4}, {"ok", true}, {"value", 4}}));
 }
 
 TEST_F(RequestLimits, TheBridgeIsGivenTheDeclaredLimitsOfBothTables) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -18,7 +20,22 @@ namespace {
 // An answer at least this long leaves freed memory worth giving back to the system once it is sent.
 constexpr std::size_t kLargeAnswer = std::size_t{4} << 20;
 
+// A request at least this long is read off the main thread: reading takes about ten milliseconds a
+// megabyte (the change list of a bulk action over 100,000 notes is several).
+constexpr std::size_t kReadApart = std::size_t{256} << 10;
+
 }  // namespace
+
+// A request that came while an earlier one of its window was still being read.
+struct QueuedRequest {
+  std::string text;                 // until read
+  std::optional<ReadRequest> read;  // once read
+  std::function<void(std::string)> reply;
+};
+
+struct Application::Inboxes {
+  std::map<std::string, std::deque<std::shared_ptr<QueuedRequest>>, std::less<>> queues;
+};
 
 AppPaths AppPaths::for_identifier(const std::string& identifier) {
   AppPaths p;
@@ -58,10 +75,16 @@ Application::Application(Manifest manifest, AssetTable assets, std::unique_ptr<P
   unsigned n = std::thread::hardware_concurrency();
   workers_ = std::make_unique<WorkerPool>("async", n < 4 ? 4 : n);
   events_ = std::make_unique<EventHub>(*platform_);
+  inboxes_ = std::make_shared<Inboxes>();
+  readers_ = std::make_unique<WorkerPool>("reader", 1);
   platform_->attach(*this);
 }
 
-Application::~Application() = default;
+Application::~Application() {
+  // The reader finishes what it has; what it hands back then finds no inbox.
+  inboxes_.reset();
+  readers_.reset();
+}
 
 void Application::dispatch(Invocation inv) {
   const std::string name = inv.command;
@@ -118,8 +141,64 @@ void Application::handle_message(const std::string& window_label, std::string_vi
       return;
     }
   }
+  const auto waiting = inboxes_->queues.find(window_label);
+  if (waiting == inboxes_->queues.end() && text.size() < kReadApart) {
+    run_request(window_label, read_request(text), std::move(reply));
+    return;
+  }
+  auto& queue = inboxes_->queues[window_label];
+  auto queued = std::make_shared<QueuedRequest>();
+  queued->reply = std::move(reply);
+  queue.push_back(queued);
+  if (text.size() < kReadApart) {
+    queued->read = read_request(text);
+    return;
+  }
+  queued->text = std::string(text);
+  readers_->spawn([queued, label = window_label, main = platform_->main_thread(),
+                   inboxes = std::weak_ptr<Inboxes>(inboxes_), this] {
+    ReadRequest read = read_request(queued->text);
+    main.run([queued, label, inboxes, this, read = std::move(read)]() mutable {
+      if (inboxes.expired()) return;
+      queued->text = std::string();
+      queued->read = std::move(read);
+      drain_inbox(label);
+    });
+  });
+}
+
+void Application::drain_inbox(const std::string& window_label) {
+  const auto found = inboxes_->queues.find(window_label);
+  if (found == inboxes_->queues.end()) return;
+  // Each run may hand a request back in (a command that answers at once and sends another): the
+  // queue is looked up again after every run.
+  for (;;) {
+    auto& queue = inboxes_->queues[window_label];
+    if (queue.empty()) {
+      inboxes_->queues.erase(window_label);
+      return;
+    }
+    std::shared_ptr<QueuedRequest> next = queue.front();
+    if (!next->read) return;
+    queue.pop_front();
+    // As for a request run at once, a failure inside the host still answers the page's call.
+    const Json id = next->read->id;
+    const std::function<void(std::string)> reply = next->reply;
+    try {
+      run_request(window_label, std::move(*next->read), std::move(next->reply));
+    } catch (const std::exception& e) {
+      Json a = Json::object();
+      a["id"] = id;
+      a["ok"] = false;
+      a["error"] = e.what();
+      reply(dump_json(a));
+    }
+  }
+}
+
+void Application::run_request(const std::string& window_label, ReadRequest read,
+                              std::function<void(std::string)> reply) {
   // A request that cannot be read is still answered under its own id, so the page's call ends.
-  ReadRequest read = read_request(text);
   const Json id = std::move(read.id);
   auto fail = [&](const std::string& message) {
     Json a = Json::object();

@@ -16,6 +16,7 @@
 #include "events.h"
 #include "manifest.h"
 #include "platform.h"
+#include "request_reader.h"
 #include "scope.h"
 #include "state.h"
 #include "worker_pool.h"
@@ -84,7 +85,9 @@ class Application {
   EventHub& events() { return *events_; }
 
   // A request from a page (main thread). `text` is the JSON request {"id","cmd","args"};
-  // `reply` receives the JSON answer text exactly once, on the main thread.
+  // `reply` receives the JSON answer text exactly once, on the main thread. A window's requests run
+  // in the order they came; a long text is read on a thread of its own meanwhile (reading it here
+  // would hold every window's drawing), and the window's later requests wait for it.
   void handle_message(const std::string& window_label, std::string_view text, std::function<void(std::string)> reply);
   // Routes one invocation: service commands after the grant check, the others to the program's
   // invoke handler; unknown names answer the framework's "not found" text.
@@ -104,6 +107,12 @@ class Application {
 
  private:
   friend class AppBuilder;
+  struct Inboxes;
+
+  // Runs a request that has been read (main thread).
+  void run_request(const std::string& window_label, ReadRequest read, std::function<void(std::string)> reply);
+  // Runs the requests at the head of a window's queue that have been read.
+  void drain_inbox(const std::string& window_label);
 
   Manifest manifest_;
   AssetTable assets_;
@@ -113,6 +122,10 @@ class Application {
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<WorkerPool> workers_;
   std::unique_ptr<EventHub> events_;
+  // The requests waiting behind one being read, by window (main thread); shared with the reader's
+  // tasks, which find it gone once the application is.
+  std::shared_ptr<Inboxes> inboxes_;
+  std::unique_ptr<WorkerPool> readers_;
   StateRegistry states_;
   std::vector<std::unique_ptr<Service>> services_;
   CommandTable service_commands_;

@@ -40,10 +40,14 @@ bool EventHub::listening(const std::string& label, const std::string& event) con
 }
 
 std::string EventHub::message(const std::string& event, const Json& payload) {
-  Json m = Json::object();
-  m["event"] = event;
-  m["payload"] = payload;
-  return dump_json(m);
+  // {"event":…,"payload":…} written around the payload, which is never copied (the change list of
+  // a bulk action is megabytes).
+  std::string text = R"({"event":)";
+  append_json_string(text, event);
+  text += R"(,"payload":)";
+  append_json(text, payload);
+  text.push_back('}');
+  return text;
 }
 
 void EventHub::emit(const std::string& event, const Json& payload) {

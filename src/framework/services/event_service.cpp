@@ -9,9 +9,10 @@ std::string event_name(const Args& args) {
   return event;
 }
 
-Json payload(const Args& args) {
+const Json& payload(const Args& args) {
+  static const Json none = nullptr;
   const Json* v = args.optional_value("payload");
-  return v ? *v : Json(nullptr);
+  return v ? *v : none;
 }
 
 class EventService final : public Service {
