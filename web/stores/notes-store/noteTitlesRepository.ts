@@ -13,7 +13,7 @@ const TITLE_COLUMNS = 'SELECT rowid AS page_row, id, title, color, created_at, u
 const LIVE_NOTES = "kind = 'note' AND is_deleted = 0";
 
 /** How many titles one read answers at most. */
-export const TITLES_PAGE_SIZE = 5000;
+const TITLES_PAGE_SIZE = 5000;
 
 function toNoteTitle(row: Row): NoteTitle | null {
   const { id, title, color, created_at: createdAt, updated_at: updatedAt } = row;
