@@ -142,7 +142,8 @@ void Application::handle_message(const std::string& window_label, std::string_vi
     }
   }
   const auto waiting = inboxes_->queues.find(window_label);
-  if (waiting == inboxes_->queues.end() && text.size() < kReadApart) {
+  const bool behind = waiting != inboxes_->queues.end() && !waiting->second.empty();
+  if (!behind && text.size() < kReadApart) {
     run_request(window_label, read_request(text), std::move(reply));
     return;
   }
@@ -170,8 +171,8 @@ void Application::handle_message(const std::string& window_label, std::string_vi
 void Application::drain_inbox(const std::string& window_label) {
   const auto found = inboxes_->queues.find(window_label);
   if (found == inboxes_->queues.end()) return;
-  // Each run may hand a request back in (a command that answers at once and sends another): the
-  // queue is looked up again after every run.
+  // A run may spin the main loop (a dialog), and more requests come meanwhile: the queue is looked
+  // up again after every run.
   for (;;) {
     auto& queue = inboxes_->queues[window_label];
     if (queue.empty()) {
