@@ -3,7 +3,7 @@
 // the set of notes or a title changed.
 
 import type { StoreCore } from './core';
-import { liveNoteTitlesByIds, listLiveNoteTitles } from './noteTitlesRepository';
+import { liveNoteTitlesByIds, listLiveNoteTitles } from '../../feature/notes-crud/noteTitles';
 import { sameNoteTitle } from './sharing';
 import type { NoteTitle } from './types';
 

@@ -18,6 +18,7 @@ import type { Chips } from '../../domain/db/listPredicates';
 import type { WriteProgress } from '../../domain/db/writeProgress';
 import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
 import type { ColorKey } from '../../platform/theme/tokens';
+import type { NoteTitle } from '../../feature/notes-crud/noteTitles';
 import type { NoteRecord } from '../../feature/notes-crud/noteRecord';
 import type { NotePreview } from '../../feature/notes-crud/notesRepository';
 import type { RecordCache } from './recordCache';
@@ -28,13 +29,7 @@ export type { NoteRecord, NotePreview };
 export type NotesView = 'notes' | 'archive' | 'trash' | 'windows';
 
 /** One live note as wiki links and tab pills need it. */
-export interface NoteTitle {
-  readonly id: string;
-  readonly title: string | null;
-  readonly color: ColorKey;
-  readonly createdAt: number;
-  readonly updatedAt: number;
-}
+export type { NoteTitle };
 
 /** A counter the shell watches: `seq` rises by 1 at every signal. */
 export interface GroupSignal {

@@ -7,7 +7,15 @@ import { sharedText } from '../../domain/db/sharedText';
 import { IDS_IN_PARAM, idsParam } from '../../domain/db/syncedRows';
 import type { PlatformAdapter, Row } from '../../platform/adapter/types';
 import type { ColorKey } from '../../platform/theme/tokens';
-import type { NoteTitle } from './types';
+
+/** What wiki links and tab pills know of a live note. */
+export interface NoteTitle {
+  readonly id: string;
+  readonly title: string | null;
+  readonly color: ColorKey;
+  readonly createdAt: number;
+  readonly updatedAt: number;
+}
 
 const TITLE_COLUMNS = 'SELECT rowid AS page_row, id, title, color, created_at, updated_at FROM entities';
 const LIVE_NOTES = "kind = 'note' AND is_deleted = 0";

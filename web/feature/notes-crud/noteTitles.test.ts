@@ -1,10 +1,10 @@
 // The titles of every live note or of some by id: the ids lead, whatever else the vault holds, and
 // many titles come a page at a time.
 import { describe, expect, it } from 'vitest';
-import { createNote, softDeleteNotes } from '../../feature/notes-crud';
-import { recordStatements } from '../../feature/notes-crud/testKit';
+import { createNote, softDeleteNotes } from './notesRepository';
+import { recordStatements } from './testKit';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
-import { listLiveNoteTitles, liveNoteTitlesByIds } from './noteTitlesRepository';
+import { listLiveNoteTitles, liveNoteTitlesByIds } from './noteTitles';
 
 describe('liveNoteTitlesByIds', () => {
   const host = setUpSqlHost();
