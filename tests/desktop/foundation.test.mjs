@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
 import path from 'node:path';
 import { App, makeHome } from './lib/app.mjs';
+import { listenTo, waitForEvents } from './lib/events.mjs';
 import { waitUntil } from './lib/wait.mjs';
 
 const COMMANDS = [
@@ -164,6 +165,20 @@ test('every request is answered under its own id, whatever its body holds', asyn
   }
   // The host is still there.
   assert.equal((await app.invoke('get_db_url')).ok, true);
+});
+
+test('an event reaches the page with its text whole, however long, and not its sender when asked', async () => {
+  await listenTo(app, ['texts']);
+  const odd = 'quote " backslash \\ line\nbreak \u2028\u2029 nul \u0000 emoji 😀 ёж </script> ${x}';
+  const long = Array.from({ length: 100000 }, (_, i) => `n-${i}-${odd.length}`);
+  for (const payload of [odd, { long }]) {
+    assert.deepEqual(await app.invoke('event.emit', { event: 'texts', payload }), { ok: true, value: null });
+    assert.deepEqual(await waitForEvents(app, 1), [{ event: 'texts', payload }]);
+  }
+  // Left out, the sender gets nothing, and the event sent after it arrives alone.
+  assert.deepEqual(await app.invoke('event.emit', { event: 'texts', payload: 1, exceptSender: true }), { ok: true, value: null });
+  assert.deepEqual(await app.invoke('event.emit', { event: 'texts', payload: 2 }), { ok: true, value: null });
+  assert.deepEqual(await waitForEvents(app, 1), [{ event: 'texts', payload: 2 }]);
 });
 
 test('an oversized request is refused at once, and the request after it answers', async () => {

@@ -40,6 +40,26 @@ TEST_F(EventServiceTest, EmitReachesOnlyListeners) {
   EXPECT_THAT(delivered(), IsEmpty());
 }
 
+TEST_F(EventServiceTest, EmitCanLeaveTheSenderOut) {
+  h().value("main", "event.listen", {{"event", "notes-changed"}});
+  h().value("note-1", "event.listen", {{"event", "notes-changed"}});
+
+  h().value("main", "event.emit", {{"event", "notes-changed"}, {"payload", 1}, {"exceptSender", true}});
+  EXPECT_THAT(delivered(), ElementsAre(R"(note-1 <- {"event":"notes-changed","payload":1})"));
+  h().value("note-1", "event.emit", {{"event", "notes-changed"}, {"payload", 2}, {"exceptSender", true}});
+  EXPECT_THAT(delivered(), ElementsAre(R"(main <- {"event":"notes-changed","payload":2})"));
+  // False, like an absent flag, reaches every listener.
+  h().value("main", "event.emit", {{"event", "notes-changed"}, {"payload", 3}, {"exceptSender", false}});
+  EXPECT_THAT(delivered(), UnorderedElementsAre(R"(main <- {"event":"notes-changed","payload":3})",
+                                                R"(note-1 <- {"event":"notes-changed","payload":3})"));
+  // Nothing is delivered when the sender is the only listener.
+  h().value("note-1", "event.unlisten", {{"event", "notes-changed"}});
+  h().value("main", "event.emit", {{"event", "notes-changed"}, {"payload", 4}, {"exceptSender", true}});
+  EXPECT_THAT(delivered(), IsEmpty());
+  EXPECT_EQ(h().error("main", "event.emit", {{"event", "notes-changed"}, {"exceptSender", "yes"}}),
+            "invalid args `exceptSender` for command `event.emit`: expected a boolean, found string \"yes\"");
+}
+
 TEST_F(EventServiceTest, UnlistenStopsDeliveryForThatWindowOnly) {
   h().value("note-1", "event.listen", {{"event", "tick"}});
   h().value("main", "event.listen", {{"event", "tick"}});

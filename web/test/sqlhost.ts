@@ -282,12 +282,17 @@ export class SqlHost implements LocalPlace {
     };
   }
 
-  /** @internal delivers `name` to the pages that listen for it (to those of `target` only, when given). */
-  deliver(name: string, payload: unknown, target?: WindowLabel): void {
+  /**
+   * @internal delivers `name` to the pages that listen for it: to those of `only` alone when given,
+   * never to those of `except`.
+   */
+  deliver(name: string, payload: unknown, audience: { only?: WindowLabel; except?: WindowLabel }): void {
     // Payloads cross the host as JSON, so receivers get a copy.
     const text = JSON.stringify(payload ?? null);
     for (const entry of [...(this.subscriptions.get(name) ?? [])]) {
-      if (target === undefined || entry.window === target) entry.callback(JSON.parse(text));
+      if (audience.only !== undefined && entry.window !== audience.only) continue;
+      if (entry.window === audience.except) continue;
+      entry.callback(JSON.parse(text));
     }
   }
 }
@@ -313,10 +318,10 @@ class SqlHostTransport implements HostTransport {
     switch (cmd) {
       case 'event.emit':
         this.sentEvents.push({ name: String(args['event']), payload: args['payload'] });
-        this.host.deliver(String(args['event']), args['payload']);
+        this.host.deliver(String(args['event']), args['payload'], { except: args['exceptSender'] === true ? this.label : undefined });
         return null as T;
       case 'event.emit_to':
-        this.host.deliver(String(args['event']), args['payload'], String(args['target']));
+        this.host.deliver(String(args['event']), args['payload'], { only: String(args['target']) });
         return null as T;
     }
     const local = LOCAL_COMMANDS[cmd];

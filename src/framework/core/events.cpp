@@ -50,24 +50,35 @@ std::string EventHub::message(const std::string& event, const Json& payload) {
   return text;
 }
 
-void EventHub::emit(const std::string& event, const Json& payload) {
+void EventHub::emit(const std::string& event, const Json& payload, const std::string& except_label) {
   if (!valid_name(event)) throw CommandError("invalid event name: " + event);
-  deliver({}, event, message(event, payload));
+  deliver({.only = {}, .except = except_label}, event, payload);
 }
 
 void EventHub::emit_to(const std::string& label, const std::string& event, const Json& payload) {
   if (!valid_name(event)) throw CommandError("invalid event name: " + event);
   if (label.empty()) throw CommandError("invalid event target: empty window label");
-  deliver(label, event, message(event, payload));
+  deliver({.only = label, .except = {}}, event, payload);
 }
 
-void EventHub::deliver(const std::string& only_label, const std::string& event, const std::string& text) {
-  platform_.post([this, only_label, event, text] {
+bool EventHub::anyone_listens(const Audience& audience, const std::string& event) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [label, names] : listening_) {
+    if (audience.includes(label) && names.count(event)) return true;
+  }
+  return false;
+}
+
+void EventHub::deliver(Audience audience, const std::string& event, const Json& payload) {
+  // The message of a change over many notes is megabytes: it is not written for nobody. Who
+  // listens is asked again on the main thread, where the windows are.
+  if (!anyone_listens(audience, event)) return;
+  platform_.post([this, audience = std::move(audience), event, text = message(event, payload)] {
     std::vector<std::string> targets;
     {
       std::lock_guard lock(mutex_);
       for (const auto& [label, names] : listening_) {
-        if ((only_label.empty() || label == only_label) && names.count(event)) targets.push_back(label);
+        if (audience.includes(label) && names.count(event)) targets.push_back(label);
       }
     }
     for (const auto& label : targets) platform_.deliver(label, text);

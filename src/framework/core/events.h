@@ -26,13 +26,23 @@ class EventHub {
   bool listening(const std::string& window_label, const std::string& event) const;
 
   // Thread-safe; delivery happens on the main thread. Throws CommandError for an invalid name.
-  void emit(const std::string& event, const Json& payload);
+  // `except_label` names a window left out (the sender of a change that its own page has applied
+  // already); empty for none.
+  void emit(const std::string& event, const Json& payload, const std::string& except_label = {});
   void emit_to(const std::string& window_label, const std::string& event, const Json& payload);
 
   static std::string message(const std::string& event, const Json& payload);
 
  private:
-  void deliver(const std::string& only_label, const std::string& event, const std::string& text);
+  struct Audience {
+    std::string only;    // this window alone, or any when empty
+    std::string except;  // never this window, when not empty
+    bool includes(const std::string& label) const {
+      return (only.empty() || label == only) && (except.empty() || label != except);
+    }
+  };
+  bool anyone_listens(const Audience& audience, const std::string& event) const;
+  void deliver(Audience audience, const std::string& event, const Json& payload);
 
   Platform& platform_;
   mutable std::mutex mutex_;

@@ -48,6 +48,20 @@ class PendingReply {
   bool answered_ = false;
 };
 
+// `text` as a GVariant string without a second copy or check: a valid UTF-8 text without NUL bytes
+// (broken bytes replaced), or null when even that fails.
+GVariant* string_argument(const std::string& text) {
+  std::string valid = g_utf8_validate_len(text.data(), text.size(), nullptr) ? text : glib::valid_utf8(text);
+  if (!g_utf8_validate_len(valid.data(), valid.size(), nullptr)) return nullptr;
+  // A serialised GVariant string is its bytes and a closing NUL, which c_str() holds.
+  auto* owned = new std::string(std::move(valid));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      owned->c_str(), owned->size() + 1, [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
+  GVariant* value = g_variant_new_from_bytes(G_VARIANT_TYPE_STRING, bytes, TRUE);
+  g_bytes_unref(bytes);
+  return value;
+}
+
 // The error answer for a request whose handling failed inside the host.
 std::string failure_answer(const std::string& request, const char* what) {
   Json answer = Json::object();
@@ -115,9 +129,15 @@ void Bridge::deliver(const std::string& message) {
   if (!view_) return;
   const char* uri = webkit_web_view_get_uri(view_);
   if (!uri || !is_app_uri(uri)) return;
-  std::string source = deliver_call(message);
-  webkit_web_view_evaluate_javascript(view_, source.c_str(), static_cast<gssize>(source.size()), kBridgeWorld, nullptr,
-                                      nullptr, nullptr, nullptr);
+  // The message goes as the argument of a call rather than inside a script's source: a change over
+  // many notes makes it megabytes, which would be escaped here and parsed as source by the page.
+  GVariant* argument = string_argument(message);
+  if (!argument) return;
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert_value(&arguments, "message", argument);
+  webkit_web_view_call_async_javascript_function(view_, kDeliverArgumentBody, -1, g_variant_dict_end(&arguments),
+                                                 kBridgeWorld, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace kelpa::fw::gtk

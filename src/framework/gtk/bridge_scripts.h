@@ -26,6 +26,9 @@ std::string page_world_script(std::string_view window_label);
 // The source that delivers one event message (a JSON text) in the bridge world.
 std::string deliver_call(const std::string& message);
 
+// The body of the function that delivers the event message given as its argument `message`.
+inline constexpr const char* kDeliverArgumentBody = "typeof __kelpaDeliver === 'function' && __kelpaDeliver(message);";
+
 // The source that hands the page a press (or a release) of the mouse's back or forward button at
 // the view point (x, y): a "mousedown" (or "mouseup") with the DOM button 3 (back) or 4 (forward)
 // on the element there.

@@ -29,12 +29,14 @@ class EventService final : public Service {
       c.app.events().unlisten(window, event_name(c.args()));
       return nullptr;
     });
-    // Payloads may list every note an action over many notes changed.
+    // Payloads may list every note an action over many notes changed. With "exceptSender" the
+    // sending window does not receive its own event (it has applied the change already).
     table.sync(
         "event.emit",
         [](Call& c) -> Json {
           Args args = c.args();
-          c.app.events().emit(event_name(args), payload(args));
+          const bool except_sender = args.optional_value("exceptSender") != nullptr && args.boolean("exceptSender");
+          c.app.events().emit(event_name(args), payload(args), except_sender ? c.window() : std::string());
           return nullptr;
         },
         kContentRequestLimit);

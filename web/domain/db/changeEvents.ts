@@ -1,6 +1,7 @@
 // The change events every window hears after another window's commit. They only tell a window to
-// re-read: the database is the shared truth. Each carries the sender's window label, and a window
-// ignores its own events (its own listeners already ran, see `onCommittedChanges`).
+// re-read: the database is the shared truth. Each carries the sender's window label; the host does
+// not send them back to their sender (its own listeners already ran, see `onCommittedChanges`), and
+// a window ignores any that carries its own label all the same.
 
 import type { WindowEventChannel, WindowLabel } from '../../platform/adapter/types';
 import { runPostCommitStep } from './postCommit';
@@ -38,6 +39,9 @@ function isEmpty(changes: ChangeSet): boolean {
   return Object.keys(changes).length === 0;
 }
 
+// A bulk action's event lists every note it changed: megabytes the sender would read only to drop.
+const TO_OTHER_WINDOWS = { exceptSender: true } as const;
+
 /** Sends the events of a committed transaction, in their fixed order; failures are only logged. */
 export async function sendChangeEvents(adapter: WindowEventChannel, report: CommittedReport): Promise<void> {
   const notes = !isEmpty(report.changes);
@@ -56,19 +60,19 @@ export async function sendChangeEvents(adapter: WindowEventChannel, report: Comm
 
   if (notes) {
     const payload: NotesChangedPayload = { sourceWindowLabel: label, ...report.changes };
-    await runPostCommitStep(`emit ${NOTES_CHANGED_EVENT}`, () => adapter.emitEvent(NOTES_CHANGED_EVENT, payload));
+    await runPostCommitStep(`emit ${NOTES_CHANGED_EVENT}`, () => adapter.emitEvent(NOTES_CHANGED_EVENT, payload, TO_OTHER_WINDOWS));
   }
   if (report.tagsChanged) {
     const payload: TagsChangedPayload = { sourceWindowLabel: label };
-    await runPostCommitStep(`emit ${TAGS_CHANGED_EVENT}`, () => adapter.emitEvent(TAGS_CHANGED_EVENT, payload));
+    await runPostCommitStep(`emit ${TAGS_CHANGED_EVENT}`, () => adapter.emitEvent(TAGS_CHANGED_EVENT, payload, TO_OTHER_WINDOWS));
   }
   if (report.tasksChanged) {
     const payload: TasksChangedPayload = { sourceWindowLabel: label };
-    await runPostCommitStep(`emit ${TASKS_CHANGED_EVENT}`, () => adapter.emitEvent(TASKS_CHANGED_EVENT, payload));
+    await runPostCommitStep(`emit ${TASKS_CHANGED_EVENT}`, () => adapter.emitEvent(TASKS_CHANGED_EVENT, payload, TO_OTHER_WINDOWS));
   }
   if (entities) {
     const payload: EntitiesChangedPayload = { sourceWindowLabel: label, changes: [...report.entityChanges] };
-    await runPostCommitStep(`emit ${ENTITIES_CHANGED_EVENT}`, () => adapter.emitEvent(ENTITIES_CHANGED_EVENT, payload));
+    await runPostCommitStep(`emit ${ENTITIES_CHANGED_EVENT}`, () => adapter.emitEvent(ENTITIES_CHANGED_EVENT, payload, TO_OTHER_WINDOWS));
   }
 }
 

@@ -142,12 +142,13 @@ describe('rollback', () => {
 });
 
 describe('after the commit', () => {
-  it('tells own listeners first, then sends the events in order, each with the sender label', async () => {
+  it('tells own listeners first, then sends the events in order to the other windows, each with the sender label', async () => {
     const note = host.adapter(`note-${freshId()}`);
     const order: string[] = [];
     const off = onCommittedChanges(main, (changes) => order.push(`listener ${JSON.stringify(changes)}`));
     const received = recordEvents(note, EVENTS);
-    for (const name of EVENTS) main.onEvent(name, () => order.push(`event ${name}`));
+    const ownEvents = recordEvents(main, EVENTS);
+    for (const name of EVENTS) note.onEvent(name, () => order.push(`event ${name}`));
 
     const { changes } = await runInTransaction(main, async (tx) => {
       tx.reportChange({ membership: ['n1'] });
@@ -168,6 +169,7 @@ describe('after the commit', () => {
     expect(Object.keys(changes)).toEqual(['modified', 'membership', 'linksChanged', 'purged']);
     expect(order[0]).toBe('listener {"modified":["n2","n1"],"membership":["n1"],"linksChanged":true,"purged":["d1"],"tagsChanged":true}');
     expect(order.slice(1)).toEqual(EVENTS.map((name) => `event ${name}`));
+    expect(ownEvents).toEqual([]);
     expect(received).toEqual([
       {
         name: 'notes-changed',

@@ -16,6 +16,7 @@ import { pageStorage, type SettingsStorage } from './pageStorage';
 import type {
   CaptureResult,
   CreateDirectoryOptions,
+  EmitOptions,
   EventCallback,
   ExecuteResult,
   FileFilter,
@@ -124,8 +125,8 @@ export class DesktopPlatformAdapter implements PlatformAdapter {
 
   // --- events and windows -----------------------------------------------------------------
 
-  async emitEvent(name: string, payload: unknown): Promise<void> {
-    await this.events.emit(name, payload);
+  async emitEvent(name: string, payload: unknown, options?: EmitOptions): Promise<void> {
+    await this.events.emit(name, payload, options);
   }
 
   onEvent(name: string, callback: EventCallback): () => void {

@@ -67,9 +67,15 @@ export interface SqlTransactions {
   rollbackTransaction(handle: TransactionHandle): Promise<void>;
 }
 
+/** How an event is sent. */
+export interface EmitOptions {
+  /** The sending window does not receive it (it has done what the event tells already). */
+  readonly exceptSender?: boolean;
+}
+
 /** Events between the program's windows. */
 interface WindowEvents {
-  emitEvent(name: string, payload: unknown): Promise<void>;
+  emitEvent(name: string, payload: unknown, options?: EmitOptions): Promise<void>;
   /** Answers the unsubscribe function at once; the subscription becomes active a moment later. */
   onEvent(name: string, callback: EventCallback): () => void;
 }

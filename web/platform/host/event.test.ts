@@ -195,6 +195,16 @@ describe('emit', () => {
     expect(handler.mock.calls).toEqual([[{ ids: [3] }]]);
   });
 
+  it('leaves this window out when asked', async () => {
+    const handler = vi.fn();
+    client.listen('notes-changed', handler);
+    await settle();
+    await client.emit('notes-changed', { ids: [4] }, { exceptSender: true });
+    await settle();
+    expect(host.requests.at(-1)?.args).toEqual({ event: 'notes-changed', payload: { ids: [4] }, exceptSender: true });
+    expect(handler).not.toHaveBeenCalled();
+  });
+
   it('sends to one window by label', async () => {
     await expect(client.emitTo('note-9', 'activate-main-tab', { id: 9 })).resolves.toBeUndefined();
     await client.emitTo('note-9', 'no-payload');

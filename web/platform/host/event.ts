@@ -3,7 +3,7 @@
 // one host subscription per name however many handlers it has: `event.listen` goes out with the
 // first handler and `event.unlisten` after the last one is gone.
 
-import { invoke, pageCommands, parseJsonObject, type CommandSender } from './ipc';
+import { invoke, pageCommands, parseJsonObject, type CommandArgs, type CommandSender } from './ipc';
 import { isDesktopRuntime } from './runtime';
 
 const HOST_EVENT = 'kelpa:event';
@@ -54,9 +54,14 @@ export function listen<T = unknown>(name: string, handler: EventHandler<T>): Unl
 /** Sending events through the host that `host` reaches. */
 export function eventSender(host: CommandSender) {
   return {
-    /** Sends `name` with `payload` to every window that listens for it. */
-    async emit(name: string, payload?: unknown): Promise<void> {
-      await host.invoke('event.emit', { event: name, payload: payload ?? null });
+    /**
+     * Sends `name` with `payload` to every window that listens for it, the sending one too unless
+     * `exceptSender`.
+     */
+    async emit(name: string, payload?: unknown, options: { exceptSender?: boolean } = {}): Promise<void> {
+      const args: CommandArgs = { event: name, payload: payload ?? null };
+      if (options.exceptSender === true) args['exceptSender'] = true;
+      await host.invoke('event.emit', args);
     },
 
     /** Sends `name` with `payload` to the window labelled `target`. */

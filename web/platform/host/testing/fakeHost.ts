@@ -119,7 +119,8 @@ export class FakeHost {
         this.subscriptions.delete(name);
         return null;
       case 'event.emit':
-        later(() => this.deliver(name, args['payload']));
+        // The page is the only window: an event for the other windows reaches nobody.
+        if (args['exceptSender'] !== true) later(() => this.deliver(name, args['payload']));
         return null;
       case 'event.emit_to':
         if (args['target'] === this.windowLabel) later(() => this.deliver(name, args['payload']));
