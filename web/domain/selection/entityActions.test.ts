@@ -116,6 +116,13 @@ describe('bulkActionsFor', () => {
     ],
     ['drawings: window opening is one at a time', 'drawing', [item(), item()], all, ['pin', 'archive', 'openInTab', 'delete']],
     [
+      'a thousand live notes and a trashed one last: neither restore nor delete',
+      'note',
+      [...Array.from({ length: 1000 }, () => item()), item({ isDeleted: true })],
+      context(),
+      ['openInNewPanel'],
+    ],
+    [
       'a done and an active task: no pin',
       'task',
       [item({ isInSecondState: true }), item()],

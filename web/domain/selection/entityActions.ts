@@ -201,9 +201,28 @@ export function bulkActionsFor(
   context: ActionContext,
 ): EntityAction[] {
   if (items.length === 0) return [];
+  const distinct = distinctStates(items);
   return ENTITY_ACTIONS.filter((action) => {
     if (NEVER_IN_BULK.has(action) || isSingleOnly(kind, action) || !offeredOn(kind, action, surface)) return false;
     const applies = (item: ActionItemState) => isActionAvailable(kind, action, item, context);
-    return action === 'openInTab' ? items.some(applies) : items.every(applies);
+    return action === 'openInTab' ? distinct.some(applies) : distinct.every(applies);
   });
+}
+
+/**
+ * One item of each state that the actions tell apart: a selection of 100,000 notes holds a few, and
+ * every action is then tried on those few.
+ */
+function distinctStates(items: readonly ActionItemState[]): ActionItemState[] {
+  const byKey = new Map<number, ActionItemState>();
+  for (const item of items) {
+    const key =
+      (item.isPinned ? 1 : 0) |
+      (item.isInSecondState ? 2 : 0) |
+      (item.isDeleted ? 4 : 0) |
+      (item.isOpenAsTab ? 8 : 0) |
+      (item.noteId !== null ? 16 : 0);
+    if (!byKey.has(key)) byKey.set(key, item);
+  }
+  return [...byKey.values()];
 }
