@@ -3,6 +3,7 @@
 // The runner (bench/editor/run.mjs) calls window.kelpaEditorBench.run() and prints the figures.
 
 import { CompletionContext } from '@codemirror/autocomplete';
+import { language, syntaxTree } from '@codemirror/language';
 import { EditorState, type Extension } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { buildEditorExtensions, createEditorCompartments } from '../../components/editor/buildEditorExtensions';
@@ -95,15 +96,29 @@ async function openToFirstPaint(kind: Kind, text: string): Promise<number> {
   return painted - start;
 }
 
-/** Handling time of each keystroke in the middle of the text: the transaction and the layout it forces. */
-async function keystrokes(kind: Kind, text: string, count: number): Promise<number[]> {
+/** Until the syntax tree reaches as far past the viewport as the background parse takes it, as it
+ * does before anyone types into a note just opened (10 s at most). */
+async function parsedAhead(view: EditorView): Promise<void> {
+  if (view.state.facet(language) === null) return;
+  const start = performance.now();
+  const target = () => Math.min(view.state.doc.length, view.viewport.to + 100_000);
+  while (syntaxTree(view.state).length < target() && performance.now() - start < 10_000) await frame();
+}
+
+/**
+ * Handling time of each keystroke at the start of the line found at `place` (a fraction of the text;
+ * the middle by default), once the note is parsed around it: the transaction and the layout it
+ * forces.
+ */
+async function keystrokes(kind: Kind, text: string, count: number, place = 0.5): Promise<number[]> {
   const parent = host();
   const view = new EditorView({ parent, state: EditorState.create({ doc: text, extensions: KINDS[kind]() }) });
-  const middle = text.indexOf('\n', text.length >> 1) + 1;
-  view.dispatch({ selection: { anchor: middle }, scrollIntoView: true });
+  const lineStart = text.indexOf('\n', Math.floor(text.length * place)) + 1;
+  view.dispatch({ selection: { anchor: lineStart }, scrollIntoView: true });
   view.focus();
   await frame();
   await frame();
+  await parsedAhead(view);
   const times: number[] = [];
   for (let i = 0; i < count; i += 1) {
     const at = view.state.selection.main.head;
@@ -175,9 +190,12 @@ async function run() {
     for (const kind of ['bare', 'kelpa'] as const) open[kind].push(await openToFirstPaint(kind, big));
   }
   const keys: Record<Kind, number[]> = { kelpa: [], bare: [] };
+  const bigKeys: Record<Kind, number[]> = { kelpa: [], bare: [] };
   for (const kind of ['bare', 'kelpa'] as const) {
     await keystrokes(kind, mid, 20);
     keys[kind] = await keystrokes(kind, mid, 200);
+    await keystrokes(kind, big, 20);
+    bigKeys[kind] = await keystrokes(kind, big, 200);
   }
   completionTimes(20);
   const completion = completionTimes(100);
@@ -190,6 +208,7 @@ async function run() {
     midTables: (mid.match(/\| --- \|/g) ?? []).length,
     open: { kelpa: summary(open.kelpa), bare: summary(open.bare) },
     keystroke: { kelpa: summary(keys.kelpa), bare: summary(keys.bare) },
+    keystrokeBig: { kelpa: summary(bigKeys.kelpa), bare: summary(bigKeys.bare) },
     completion: { kelpa: summary(completion.kelpa), bare: summary(completion.bare) },
     completionShown: summary(shown),
   };
@@ -197,7 +216,7 @@ async function run() {
 
 declare global {
   interface Window {
-    kelpaEditorBench?: { run: typeof run; keystrokesOf: typeof keystrokesOf; openOf: typeof openOf };
+    kelpaEditorBench?: { run: typeof run; keystrokesOf: typeof keystrokesOf; openOf: typeof openOf; typeIntoBig: typeof typeIntoBig };
   }
 }
 
@@ -217,5 +236,14 @@ async function openOf(kind: Kind) {
   return { p50: percentile(times, 0.5) };
 }
 
-window.kelpaEditorBench = { run, keystrokesOf, openOf };
+/** Keys typed into the 1 MB note with the whole extension list, at each place given (a fraction of
+ * the text), for a profile of where a keystroke's time goes (run.mjs --profile). */
+async function typeIntoBig(places: readonly number[], count: number) {
+  const big = largeNote(1_000_000, TITLES);
+  const times: number[] = [];
+  for (const at of places) times.push(...(await keystrokes('kelpa', big, count, at)));
+  return { p50: percentile(times, 0.5), p95: percentile(times, 0.95) };
+}
+
+window.kelpaEditorBench = { run, keystrokesOf, openOf, typeIntoBig };
 document.documentElement.dataset['benchReady'] = '1';

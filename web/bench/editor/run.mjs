@@ -1,6 +1,9 @@
 // Runs the editor benchmark page (web/bench/editor) in Debian's headless chromium and prints its
 // figures beside the bare CodeMirror baseline measured in the same run; with --results, also
-// writes them as a Markdown table. Run through bench/editor_parts.sh.
+// writes them as a Markdown table. With --profile, it instead types 200 keys in the middle and
+// near the end of the 1 MB note under the engine's CPU profiler and prints where their time went
+// (best on an unminified build: bench/editor_parts.sh --profile); --profile-out <file> also keeps
+// the profile for the browser's developer tools. Run through bench/editor_parts.sh.
 import { writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -8,8 +11,56 @@ import { parseArgs } from 'node:util';
 import { chromium } from 'playwright-core';
 import { serveStatic } from '../../e2e/server.mjs';
 
-const { values } = parseArgs({ options: { dist: { type: 'string' }, results: { type: 'string' } } });
+const { values } = parseArgs({
+  options: { dist: { type: 'string' }, results: { type: 'string' }, profile: { type: 'boolean' }, 'profile-out': { type: 'string' } },
+});
 if (values.dist === undefined) throw new Error('--dist <folder> is required');
+
+/** Types into the 1 MB note under the CPU profiler; prints the keystrokes' figures, the functions
+ * with the most time of their own, and the editor's modules with the most time in them. */
+async function profile(page) {
+  const places = [0.5, 0.95];
+  await page.evaluate((at) => window.kelpaEditorBench.typeIntoBig(at, 20), places);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+  await cdp.send('Profiler.start');
+  const figures = await page.evaluate((at) => window.kelpaEditorBench.typeIntoBig(at, 100), places);
+  const { profile: p } = await cdp.send('Profiler.stop');
+  if (values['profile-out'] !== undefined) writeFileSync(path.resolve(values['profile-out']), JSON.stringify(p));
+  console.log(`${places.length * 100} keystrokes: p50 ${figures.p50.toFixed(2)} ms, p95 ${figures.p95.toFixed(2)} ms`);
+  const byId = new Map(p.nodes.map((node) => [node.id, node]));
+  const parent = new Map();
+  for (const node of p.nodes) for (const child of node.children ?? []) parent.set(child, node.id);
+  const dt = new Map();
+  p.samples.forEach((id, i) => dt.set(id, (dt.get(id) ?? 0) + (p.timeDeltas[i + 1] ?? 0) / 1000));
+  const name = (node) => {
+    const f = node.callFrame;
+    return `${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}:${f.lineNumber + 1}`;
+  };
+  const self = new Map();
+  const total = new Map();
+  for (const [id, ms] of dt) {
+    const node = byId.get(id);
+    self.set(name(node), (self.get(name(node)) ?? 0) + ms);
+    // Each frame's total counts a sample once, however deep it recurses.
+    const seen = new Set();
+    for (let at = id; at !== undefined; at = parent.get(at)) {
+      const key = name(byId.get(at));
+      if (seen.has(key)) continue;
+      seen.add(key);
+      total.set(key, (total.get(key) ?? 0) + ms);
+    }
+  }
+  const top = (map, n) =>
+    [...map]
+      .sort((a, b) => b[1] - a[1])
+      .slice(0, n)
+      .map(([key, ms]) => `  ${ms.toFixed(1).padStart(8)} ms  ${key}`)
+      .join('\n');
+  console.log(`self time, top 40:\n${top(self, 40)}`);
+  console.log(`total time, top 80:\n${top(total, 80)}`);
+}
 
 const server = await serveStatic(values.dist, { contentSecurityPolicy: "default-src 'self'; style-src 'self' 'unsafe-inline'" });
 const browser = await chromium.launch({ executablePath: process.env['KELPA_CHROMIUM'] ?? '/usr/bin/chromium', args: ['--disable-gpu'] });
@@ -18,11 +69,16 @@ try {
   page.on('pageerror', (e) => console.error(`page error: ${e.message}`));
   await page.goto(`${server.origin}/index.html`);
   await page.waitForFunction(() => document.documentElement.dataset['benchReady'] === '1', null, { timeout: 30_000 });
+  if (values.profile) {
+    await profile(page);
+    process.exit(0);
+  }
   const r = await page.evaluate(() => window.kelpaEditorBench.run());
   const ms = (v) => v.toFixed(2);
   const rows = [
     ['open the 1 MB note, to first paint (median of 5)', r.open.kelpa.p50, r.open.bare.p50, null, null],
     ['keystroke on the 200 KB note', r.keystroke.kelpa.p50, r.keystroke.bare.p50, r.keystroke.kelpa.p95, r.keystroke.bare.p95],
+    ['keystroke on the 1 MB note', r.keystrokeBig.kelpa.p50, r.keystrokeBig.bare.p50, r.keystrokeBig.kelpa.p95, r.keystrokeBig.bare.p95],
     [
       'link completion over 10,000 titles (source)',
       r.completion.kelpa.p50,

@@ -2,11 +2,12 @@
 // title line read from the state being parsed.
 
 import { commonmarkLanguage, markdown } from '@codemirror/lang-markdown';
-import { ParseContext, type LanguageSupport } from '@codemirror/language';
+import { Language, LanguageSupport, ParseContext } from '@codemirror/language';
 import { styleTags, tags } from '@lezer/highlight';
 import type { MarkdownConfig } from '@lezer/markdown';
 import { dialectBaseExtensions, markdownDialectExtensions, titleLineBlock, type TitleLineRange } from '../../../domain/markdown';
 import { titleLineFacet } from '../titleLine';
+import { reusePrefix } from './prefixReuse';
 
 /** The title line of the document the editor is parsing, or null when the editor has none. */
 function parsedTitleLine(): TitleLineRange | null {
@@ -30,14 +31,17 @@ const dialectStyles: MarkdownConfig = {
 /**
  * The language: GitHub-flavoured markdown with subscript, superscript and emoji, no setext
  * headings, the dialect's extensions and the title-line rule; no embedded code languages, no key
- * map, no tag completion and no link pasting of the package's own.
+ * map, no tag completion and no link pasting of the package's own. An edit parses again from
+ * near the edit rather than from the start of the note (`reusePrefix`).
  */
 export function editorMarkdownLanguage(): LanguageSupport {
-  return markdown({
+  const support = markdown({
     base: commonmarkLanguage,
     extensions: [dialectBaseExtensions, markdownDialectExtensions, titleLineBlock(parsedTitleLine), dialectStyles],
     addKeymap: false,
     completeHTMLTags: false,
     pasteURLAsLink: false,
   });
+  const { language } = support;
+  return new LanguageSupport(new Language(language.data, reusePrefix(language.parser), [], language.name), support.support);
 }
