@@ -1,5 +1,5 @@
 import { Button } from '@mantine/core';
-import { useCallback, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import {
   dateLanguage,
@@ -53,7 +53,7 @@ const EMPTY_TEXT_KEYS: Record<NotesView, string> = {
 
 let firstContentMarked = false;
 
-/** The place's first result is on the screen (cards or its empty state): marked once per page. */
+/** The place's first result is in the document (cards or its empty state): marked once per page. */
 function markFirstContent(): void {
   if (firstContentMarked) return;
   firstContentMarked = true;
@@ -239,7 +239,12 @@ export function useNotesPlace(): NotesPlaceModel {
       );
     else emptyContent = <p className="placeEmptyText">{t(EMPTY_TEXT_KEYS[view])}</p>;
   }
-  if (notes.length > 0 || settled) markFirstContent();
+  // Marked once the result is in the document, not while it renders: a long first render is done
+  // in slices, between which the window draws frames that do not show it yet.
+  const hasResult = notes.length > 0 || settled;
+  useLayoutEffect(() => {
+    if (hasResult) markFirstContent();
+  }, [hasResult]);
 
   const scrollMemory = useRef<ScrollMemory>(new Map()).current;
   const viewHandle = useRef<NotesViewHandle | null>(null);
