@@ -4,19 +4,12 @@
 
 import { ModalsProvider } from '@mantine/modals';
 import { lazy, Suspense, useEffect } from 'react';
+import { MainWindow } from './main/MainWindow';
 import { InputContextMenu } from '../components/input-menu';
 import type { WindowParams } from '../feature/windows';
 import { ThemeRoot } from '../platform/theme';
 import { showBootFallbackError } from './boot/bootFallback';
 
-// The main window's boot starts with its code: the first cards do not wait for the window's first
-// paint (which comes before the effects of the first render).
-const MainApp = lazy(() =>
-  import('./main/MainApp').then((m) => {
-    void m.startMainBoot();
-    return { default: m.MainApp };
-  }),
-);
 const NoteWindowApp = lazy(() => import('./satellite/NoteWindowApp').then((m) => ({ default: m.NoteWindowApp })));
 const DrawingWindowApp = lazy(() => import('./satellite/DrawingWindowApp').then((m) => ({ default: m.DrawingWindowApp })));
 
@@ -29,7 +22,7 @@ function RefusedWindow({ message }: { message: string }) {
 function PageContent({ params }: { params: WindowParams }) {
   switch (params.kind) {
     case 'main':
-      return <MainApp />;
+      return <MainWindow />;
     case 'refused':
       return <RefusedWindow message={params.message} />;
     case 'satellite':

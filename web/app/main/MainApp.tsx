@@ -1,6 +1,6 @@
 // The main window: boots once per page, then renders the stores around the application shell.
 
-import { use, useEffect, useMemo, type ReactNode } from 'react';
+import { useEffect, useMemo, type ReactNode } from 'react';
 import { AppShell } from '../../components/shell';
 import { ScreenCaptureProvider } from '../../components/drawing-actions';
 import { createCaptureStart } from '../../feature/capture-start';
@@ -57,11 +57,8 @@ export function startMainBoot(): Promise<MainBootResult | null> {
   return mainBoot;
 }
 
-export function MainApp() {
-  // The boot's result as soon as it is in (the component waits in suspense until then), rather
-  // than from an effect that would run only after the window's first paint.
-  const boot = use(startMainBoot());
-
+/** The main window once its boot is over (null: the boot failed and its fallback shows). */
+export function MainApp({ boot }: { boot: MainBootResult | null }) {
   const capture = useMemo(() => (boot === null ? null : createCaptureStart(boot.adapter, captureNotices)), [boot]);
   useEffect(() => {
     if (boot === null || capture === null) return undefined;
