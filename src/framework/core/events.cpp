@@ -61,27 +61,21 @@ void EventHub::emit_to(const std::string& label, const std::string& event, const
   deliver({.only = label, .except = {}}, event, payload);
 }
 
-bool EventHub::anyone_listens(const Audience& audience, const std::string& event) const {
+std::vector<std::string> EventHub::listeners(const Audience& audience, const std::string& event) const {
   std::lock_guard lock(mutex_);
+  std::vector<std::string> labels;
   for (const auto& [label, names] : listening_) {
-    if (audience.includes(label) && names.count(event)) return true;
+    if (audience.includes(label) && names.count(event)) labels.push_back(label);
   }
-  return false;
+  return labels;
 }
 
 void EventHub::deliver(Audience audience, const std::string& event, const Json& payload) {
   // The message of a change over many notes is megabytes: it is not written for nobody. Who
   // listens is asked again on the main thread, where the windows are.
-  if (!anyone_listens(audience, event)) return;
+  if (listeners(audience, event).empty()) return;
   platform_.post([this, audience = std::move(audience), event, text = message(event, payload)] {
-    std::vector<std::string> targets;
-    {
-      std::lock_guard lock(mutex_);
-      for (const auto& [label, names] : listening_) {
-        if (audience.includes(label) && names.count(event)) targets.push_back(label);
-      }
-    }
-    for (const auto& label : targets) platform_.deliver(label, text);
+    for (const auto& label : listeners(audience, event)) platform_.deliver(label, text);
   });
 }
 

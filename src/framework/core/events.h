@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json.h"
 
@@ -41,7 +42,7 @@ class EventHub {
       return (only.empty() || label == only) && (except.empty() || label != except);
     }
   };
-  bool anyone_listens(const Audience& audience, const std::string& event) const;
+  std::vector<std::string> listeners(const Audience& audience, const std::string& event) const;
   void deliver(Audience audience, const std::string& event, const Json& payload);
 
   Platform& platform_;
