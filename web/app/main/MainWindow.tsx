@@ -7,10 +7,8 @@ import { failureText, showBootFallbackError } from '../boot/bootFallback';
 import type { MainApp } from './MainApp';
 import type { MainBootResult } from './mainBoot';
 
-type MainAppComponent = typeof MainApp;
-
 interface Loaded {
-  readonly MainApp: MainAppComponent;
+  readonly Shell: typeof MainApp;
   readonly boot: MainBootResult | null;
 }
 
@@ -18,7 +16,7 @@ let loading: Promise<Loaded> | null = null;
 
 /** The main window's code and boot, started once per page however often it is asked for. */
 function loadMainWindow(): Promise<Loaded> {
-  loading ??= import('./MainApp').then(async (module) => ({ MainApp: module.MainApp, boot: await module.startMainBoot() }));
+  loading ??= import('./MainApp').then(async (module) => ({ Shell: module.MainApp, boot: await module.startMainBoot() }));
   return loading;
 }
 
@@ -41,6 +39,6 @@ export function MainWindow() {
     };
   }, [pending]);
   if (loaded === null) return null;
-  const { MainApp: Shell, boot } = loaded;
+  const { Shell, boot } = loaded;
   return <Shell boot={boot} />;
 }
