@@ -13,6 +13,7 @@ import { releaseWindowKeys } from '../platform/commands';
 import { isDesktopRuntime } from '../platform/runtime';
 import { installDevConsoleHandle } from '../platform/devConsole';
 import { App } from './App';
+import { loadMainWindow } from './main/MainWindow';
 import { wireBootFallbackCopy } from './boot/bootFallback';
 import { installBootErrorHandlers } from './entry/bootErrorHandlers';
 import { BUILD_VERSION } from './entry/buildVersion';
@@ -46,6 +47,9 @@ if (params.kind === 'main') {
     pageAdapter()
       .openDatabase()
       .catch(() => undefined);
+  // The code is asked for before the first render rather than during it; the window reports its
+  // failure once it renders.
+  loadMainWindow().catch(() => undefined);
 }
 // A note window's editor takes the focus when its note is new and empty (the quick note): keys
 // typed while the window starts wait for it; any other note ends the hold once it is shown. The

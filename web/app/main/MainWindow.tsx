@@ -14,8 +14,11 @@ interface Loaded {
 
 let loading: Promise<Loaded> | null = null;
 
-/** The main window's code and boot, started once per page however often it is asked for. */
-function loadMainWindow(): Promise<Loaded> {
+/**
+ * The main window's code and boot, started once per page however often it is asked for: the page
+ * script asks first, so that the code is read while the first render is done.
+ */
+export function loadMainWindow(): Promise<Loaded> {
   loading ??= import('./MainApp').then(async (module) => ({ Shell: module.MainApp, boot: await module.startMainBoot() }));
   return loading;
 }

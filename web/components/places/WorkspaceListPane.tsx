@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import type { FacetKind } from '../../domain/selection';
 import { useNotesStore } from '../../stores/notes-store';
 import { NotesPlace } from '../notes';
@@ -16,9 +17,9 @@ export interface WorkspaceListPaneProps {
 }
 
 /** The list pane's place, chosen by the notes store's view. */
-export function WorkspaceListPane({ placeEntry, onPlaceFacetChange }: WorkspaceListPaneProps) {
+export const WorkspaceListPane = memo(function WorkspaceListPane({ placeEntry, onPlaceFacetChange }: WorkspaceListPaneProps) {
   const view = useNotesStore((s) => s.view);
   if (view === 'windows') return <OpenedPlace key={placeEntry.nonce} entryEntity={placeEntry.entity} onFacetChange={onPlaceFacetChange} />;
   if (view === 'trash') return <TrashPlace key={placeEntry.nonce} entryEntity={placeEntry.entity} onFacetChange={onPlaceFacetChange} />;
   return <NotesPlace key={placeEntry.nonce} />;
-}
+});

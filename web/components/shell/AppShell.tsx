@@ -120,6 +120,7 @@ export function AppShell() {
     activeGroupShowsTab: activeGroup?.activeTabId != null,
     lastOpenSignal,
   });
+  const { showList: showNarrowList, showZone: showNarrowZone } = narrow;
   const listShown = !rules.narrowZoneMode || !narrow.zoneExpanded;
   const zoneShown = layout.zoneVisible && (!rules.narrowZoneMode || narrow.zoneExpanded);
 
@@ -196,8 +197,8 @@ export function AppShell() {
   // A pinned filter, tag or colour was chosen in the sidebar: the notes place shows its list.
   const onShowList = useCallback(() => {
     setWorkspacePage('notes');
-    narrow.showList();
-  }, [narrow]);
+    showNarrowList();
+  }, [showNarrowList]);
   const chipsStore = useFilterChipsStoreApi();
   const onActivate = useCallback(
     (item: SidebarNavItem) => {
@@ -207,7 +208,7 @@ export function AppShell() {
       if (item.kind === 'page') {
         setWorkspacePage(item.page);
         setSidebarPage(item.page);
-        narrow.showList();
+        showNarrowList();
         return;
       }
       // A new place entry: the place starts over (its query text included). Coming from the tasks
@@ -217,10 +218,10 @@ export function AppShell() {
       setPlaceNonce((n) => n + 1);
       setWorkspacePage('notes');
       setSidebarPage('nav');
-      narrow.showList();
+      showNarrowList();
       store.setView(storeViewOf(item.view)).catch((err: unknown) => console.error('[notes] failed to load the place', err));
     },
-    [store, narrow, workspacePage, chipsStore],
+    [store, showNarrowList, workspacePage, chipsStore],
   );
   const onToggleCollapse = useCallback(() => {
     setSidebarPage('nav');
@@ -239,6 +240,16 @@ export function AppShell() {
       });
   }, [store, t]);
 
+  // The title bar, the sidebar and the list pane get the same props while only the measured size
+  // changes (it is measured once the shell is in the document), and are then left as they are.
+  const onToggleSidebarHidden = useCallback(() => setSidebarHidden(!sidebarHidden), [setSidebarHidden, sidebarHidden]);
+  const shelfActionsShown = rules.narrowZoneMode && narrow.zoneExpanded;
+  const narrowShelfActions = useMemo(
+    () => (shelfActionsShown ? { onBackToList: showNarrowList, onNewNote } : undefined),
+    [shelfActionsShown, showNarrowList, onNewNote],
+  );
+  const placeEntry = useMemo(() => ({ entity: placeFacet, nonce: placeNonce }), [placeFacet, placeNonce]);
+
   const bounds = zoneWidthBounds(area.width, groupCount);
   const row = layout.orientation === 'row';
   const showSplitter = layout.zoneVisible && row && area.width > 0;
@@ -256,11 +267,7 @@ export function AppShell() {
       data-testid="app-shell"
       data-dragging={dragging || undefined}
     >
-      <TitleBar
-        sidebarHidden={sidebarHidden}
-        onToggleSidebarHidden={() => setSidebarHidden(!sidebarHidden)}
-        narrowShelfActions={rules.narrowZoneMode && narrow.zoneExpanded ? { onBackToList: narrow.showList, onNewNote } : undefined}
-      />
+      <TitleBar sidebarHidden={sidebarHidden} onToggleSidebarHidden={onToggleSidebarHidden} narrowShelfActions={narrowShelfActions} />
       <div className={shellClass} data-narrow-window={rules.narrowWindow || undefined}>
         {!sidebarHidden && (
           <Sidebar
@@ -296,9 +303,9 @@ export function AppShell() {
               ) : workspacePage === 'drawings' ? (
                 <DrawingsPlace />
               ) : (
-                <WorkspaceListPane placeEntry={{ entity: placeFacet, nonce: placeNonce }} onPlaceFacetChange={setPlaceFacet} />
+                <WorkspaceListPane placeEntry={placeEntry} onPlaceFacetChange={setPlaceFacet} />
               )}
-              {rules.narrowZoneMode && !narrow.zoneExpanded && <NarrowShelf count={groupCount} onShowZone={narrow.showZone} />}
+              {rules.narrowZoneMode && !narrow.zoneExpanded && <NarrowShelf count={groupCount} onShowZone={showNarrowZone} />}
             </div>
             {showSplitter && (
               <SplitterHandle
@@ -338,7 +345,7 @@ export function AppShell() {
                     onResizeGroups={store.resizeGroups}
                     onDraggingChange={setDragging}
                     onShowList={() => {
-                      narrow.showList();
+                      showNarrowList();
                       setWorkspacePage('notes');
                     }}
                   />

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { memo, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useDeviceName } from '../settings/deviceName';
 import { ProfilePage } from '../settings/ProfilePage';
@@ -33,7 +33,7 @@ const SUB_PAGES: ReadonlySet<SidebarPage> = new Set(['profile', 'settings', 'tag
  * scrim. Its header carries the profile trigger and the collapse toggle (in the footer without
  * labels); below come the navigation items.
  */
-export function Sidebar({
+export const Sidebar = memo(function Sidebar({
   iconOnly,
   canPermanentlyExpand,
   floatingOpen,
@@ -134,4 +134,4 @@ export function Sidebar({
       </aside>
     </>
   );
-}
+});

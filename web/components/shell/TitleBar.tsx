@@ -1,4 +1,4 @@
-import type { MouseEvent } from 'react';
+import { memo, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { currentWindowLabel, hostWindow } from '../../platform/host';
 import { isDesktopRuntime } from '../../platform/runtime';
@@ -32,7 +32,7 @@ export interface TitleBarProps {
  * drag area in the middle, the window buttons on the right, and invisible resize bands around the
  * window. The satellite variant is chosen by the window's label.
  */
-export function TitleBar({ sidebarHidden = false, onToggleSidebarHidden, narrowShelfActions }: TitleBarProps) {
+export const TitleBar = memo(function TitleBar({ sidebarHidden = false, onToggleSidebarHidden, narrowShelfActions }: TitleBarProps) {
   const { t } = useTranslation();
   const desktop = isDesktopRuntime();
   const satellite = desktop && currentWindowLabel() !== 'main';
@@ -93,4 +93,4 @@ export function TitleBar({ sidebarHidden = false, onToggleSidebarHidden, narrowS
       {!maximized && <WindowResizeHandles />}
     </header>
   );
-}
+});
