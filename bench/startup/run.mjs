@@ -175,9 +175,12 @@ async function launch(bin, home, reportsFrames) {
   }
   // Read again once the page's start-up work is over and memory has settled: the list of a large
   // vault is read page by page after the first cards, and the engine's collector and allocator give
-  // back what those reads left over several seconds. Settled: five samples a second apart within
-  // 1 MiB of each other (at most a minute after the first cards).
-  const memLater = reportsFrames ? await untilSettled(() => memory(child.pid), { spread: 1, since: shownAt }) : null;
+  // back what those reads left over several seconds, in steps: a plateau of five or ten seconds
+  // can come before a drop of 50 MiB. Settled: twenty samples a second apart within 1 MiB of each
+  // other (at most ninety seconds after the first cards).
+  const memLater = reportsFrames
+    ? await untilSettled(() => memory(child.pid), { spread: 1, samples: 20, since: shownAt, limitMs: 90_000 })
+    : null;
   child.kill('SIGTERM');
   const ended = await Promise.race([exited, sleep(15_000).then(() => null)]);
   if (ended === null) {
@@ -267,7 +270,7 @@ if (results) {
       'showing one page from a custom scheme (bench/startup/bare_startup_page.c), measured alternately in the same run.',
       'Memory: PSS of each program\'s processes 2 s after its page showed (UI = the program\'s own process, Web = its web',
       'processes; the total adds the network process), and the program\'s total again once it has settled after the rest of',
-      'a large list has been read (from 5 s after the first cards, five samples a second apart within 1 MiB; the seconds',
+      'a large list has been read (from 5 s after the first cards, twenty samples a second apart within 1 MiB; the seconds',
       'after the first cards of each run). `bench/startup.sh` reruns it.',
       '',
       table,
