@@ -181,13 +181,24 @@ async function launch(bin, home, reportsFrames) {
   const memLater = reportsFrames
     ? await untilSettled(() => memory(child.pid), { spread: 1, samples: 20, since: shownAt, limitMs: 90_000 })
     : null;
+  // An untouched page can hold the garbage of that read for a long time: the engine gives it back
+  // once its collector runs, which some later work of the page can bring (a pointer moving over the
+  // window did in some runs, not in all). Read once more after the pointer has crossed the window.
+  let memTouched = null;
+  if (reportsFrames) {
+    for (const [x, y] of [[400, 300], [800, 500], [1200, 700], [800, 500]]) {
+      execFileSync('xdotool', ['mousemove', String(x), String(y)]);
+      await sleep(100);
+    }
+    memTouched = await untilSettled(() => memory(child.pid), { spread: 1, samples: 10, limitMs: 30_000 });
+  }
   child.kill('SIGTERM');
   const ended = await Promise.race([exited, sleep(15_000).then(() => null)]);
   if (ended === null) {
     child.kill('SIGKILL');
     await exited;
   }
-  return { ...shown, mem, memLater, frameGapMs };
+  return { ...shown, mem, memLater, memTouched, frameGapMs };
 }
 
 function seed(home, notes) {
@@ -216,7 +227,7 @@ try {
       bare.push(await launch(bareBin, bareHome, false));
       kelpa.push(await launch(kelpaBin, home, true));
       console.log(
-        `  run ${i + 1}: kelpa ${kelpa.at(-1).execMs} ms (${fmt(kelpa.at(-1).mem.total)} MiB, settled ${fmt(kelpa.at(-1).memLater.total)} MiB, frame gap ${kelpa.at(-1).frameGapMs} ms), bare ${bare.at(-1).execMs} ms (${fmt(bare.at(-1).mem.total)} MiB)`,
+        `  run ${i + 1}: kelpa ${kelpa.at(-1).execMs} ms (${fmt(kelpa.at(-1).mem.total)} MiB, settled ${fmt(kelpa.at(-1).memLater.total)} MiB, after the pointer ${fmt(kelpa.at(-1).memTouched.total)} MiB, frame gap ${kelpa.at(-1).frameGapMs} ms), bare ${bare.at(-1).execMs} ms (${fmt(bare.at(-1).mem.total)} MiB)`,
       );
     }
     const row = {
@@ -231,6 +242,7 @@ try {
       kelpaWeb: median(kelpa.map((r) => r.mem.web)),
       kelpaTotal: median(kelpa.map((r) => r.mem.total)),
       kelpaTotalLater: median(kelpa.map((r) => r.memLater.total)),
+      kelpaTotalTouched: median(kelpa.map((r) => r.memTouched.total)),
       settledAfter: kelpa.map((r) => `${fmt(r.memLater.afterMs / 1000)}${r.memLater.settled ? '' : ' (not settled)'}`).join(', '),
       bareTotal: median(bare.map((r) => r.mem.total)),
     };
@@ -246,11 +258,11 @@ try {
 }
 
 const table = [
-  '| Notes | Kelpa: exec to first cards (ms) | Bare page (ms) | Ratio | Kelpa page start to cards (ms) | CPU at first cards: UI / web (s) | Longest frame gap (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio | Kelpa PSS settled (MiB) | Settled after the cards (s) |',
-  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
+  '| Notes | Kelpa: exec to first cards (ms) | Bare page (ms) | Ratio | Kelpa page start to cards (ms) | CPU at first cards: UI / web (s) | Longest frame gap (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio | Kelpa PSS settled (MiB) | Settled after the cards (s) | Kelpa PSS after the pointer moved (MiB) |',
+  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
   ...rows.map(
     (r) =>
-      `| ${r.size} | ${fmt(r.kelpaMs)} | ${fmt(r.bareMs)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.uiCpu, 1)} / ${fmt(r.webCpu, 1)} | ${fmt(r.frameGapMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} | ${fmt(r.kelpaTotalLater, 1)} | ${r.settledAfter} |`,
+      `| ${r.size} | ${fmt(r.kelpaMs)} | ${fmt(r.bareMs)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.uiCpu, 1)} / ${fmt(r.webCpu, 1)} | ${fmt(r.frameGapMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} | ${fmt(r.kelpaTotalLater, 1)} | ${r.settledAfter} | ${fmt(r.kelpaTotalTouched, 1)} |`,
   ),
 ].join('\n');
 const loadAverage = `load average (1 min) during the runs: ${fmt(Math.min(...loads), 1)} to ${fmt(Math.max(...loads), 1)}`;
@@ -271,7 +283,8 @@ if (results) {
       'Memory: PSS of each program\'s processes 2 s after its page showed (UI = the program\'s own process, Web = its web',
       'processes; the total adds the network process), and the program\'s total again once it has settled after the rest of',
       'a large list has been read (from 5 s after the first cards, twenty samples a second apart within 1 MiB; the seconds',
-      'after the first cards of each run). `bench/startup.sh` reruns it.',
+      'after the first cards of each run), and once more after the pointer has crossed the window (ten samples within 1 MiB):',
+      'an untouched page can keep the garbage of the list\'s read until its collector runs. `bench/startup.sh` reruns it.',
       '',
       table,
       '',
