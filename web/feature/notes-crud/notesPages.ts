@@ -27,16 +27,20 @@ export interface NotesPage {
 export const LIST_PAGE_SIZE = 2500;
 
 interface OrderPart {
+  /** The table the part reads, with the index it walks where the planner would take another. */
+  readonly from: string;
   /** The rows of this part (constants only). */
   readonly where: string;
   /** The column the part is sorted by, descending, then by row. */
   readonly key: string;
-  /**
-   * The key as the part sorts and compares it. The pinned notes' "+position" sorts the few pinned
-   * notes found by their condition, rather than walking every note in position order to find them.
-   */
-  readonly sortKey: string;
 }
+
+/**
+ * The pinned notes' own index: it holds only pinned live notes, in position order. Walked for the
+ * pinned part, a few pinned notes are found at once and a page of 100,000 does not sort them all;
+ * left to itself the planner sorts every pinned note for each page (0.4 s a page at 100,000).
+ */
+const PINNED_INDEX = 'idx_entities_pinned_position';
 
 const TAG = 'feature/notes-crud';
 
@@ -46,13 +50,13 @@ function orderOf(place: Place): readonly OrderPart[] {
   switch (place) {
     case 'live':
       return [
-        { where: `${where} AND is_pinned = 1`, key: 'position', sortKey: '+position' },
-        { where: `${where} AND is_pinned = 0`, key: 'created_at', sortKey: 'created_at' },
+        { from: `entities INDEXED BY ${PINNED_INDEX}`, where: `${where} AND is_pinned = 1`, key: 'position' },
+        { from: 'entities', where: `${where} AND is_pinned = 0`, key: 'created_at' },
       ];
     case 'archive':
-      return [{ where, key: 'created_at', sortKey: 'created_at' }];
+      return [{ from: 'entities', where, key: 'created_at' }];
     case 'trash':
-      return [{ where, key: 'deleted_at', sortKey: 'deleted_at' }];
+      return [{ from: 'entities', where, key: 'deleted_at' }];
   }
 }
 
@@ -80,12 +84,12 @@ export async function readNotesPage(
   const selects: string[] = [];
   const params: SqlValue[] = [];
   for (let part = from; part < order.length; part += 1) {
-    const { where, key, sortKey } = order[part]!;
+    const { from: table, where, key } = order[part]!;
     const resume = after !== null && part === from;
     // Each part sorted and cut on its own; UNION ALL gives the parts in turn.
     selects.push(
-      `SELECT * FROM (SELECT ${NOTE_LIST_COLUMNS}, ${part} AS page_part, ${key} AS page_key, rowid AS page_row FROM entities ` +
-        `WHERE ${where}${resume ? ` AND (${sortKey}, rowid) < (?, ?)` : ''} ORDER BY ${sortKey} DESC, rowid DESC LIMIT ?)`,
+      `SELECT * FROM (SELECT ${NOTE_LIST_COLUMNS}, ${part} AS page_part, ${key} AS page_key, rowid AS page_row FROM ${table} ` +
+        `WHERE ${where}${resume ? ` AND (${key}, rowid) < (?, ?)` : ''} ORDER BY ${key} DESC, rowid DESC LIMIT ?)`,
     );
     if (resume) params.push(after.key, after.row);
     params.push(limit);

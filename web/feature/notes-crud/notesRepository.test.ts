@@ -839,10 +839,13 @@ describe('reads and manual order', () => {
         details.filter((detail) => /^SCAN entities\b/.test(detail)),
         sql,
       ).toEqual([]);
-      // Only the pinned notes are sorted apart (few, found by their pin); every other part walks
-      // its index in order.
-      const sorts = details.filter((detail) => /TEMP B-TREE/.test(detail)).length;
-      expect(sorts, sql).toBe(sql.includes('is_pinned = 1') ? 1 : 0);
+      // Every part walks its index in order, the pinned notes theirs: nothing is sorted, however
+      // many notes are pinned.
+      expect(
+        details.filter((detail) => /TEMP B-TREE/.test(detail)),
+        sql,
+      ).toEqual([]);
+      if (sql.includes('is_pinned = 1')) expect(details.join('\n'), sql).toContain('USING INDEX idx_entities_pinned_position');
     }
   });
 
