@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { EntityAction } from '../../domain/selection';
 import { noteRef, type Workspace } from '../../domain/workspace';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud';
-import type { NoteRecord, NotesStore } from '../../stores/notes-store';
+import { cachedNote, type NoteRecord, type NotesStore } from '../../stores/notes-store';
 import { openNoteWindow, useReturnToMain, useWindowEviction } from '../../feature/windows';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
@@ -112,11 +112,13 @@ export function useNoteHeaderActions({
         label: t('actions.openInWindow'),
         glyph: GLYPHS.openInWindow,
         onSelect: () => {
-          const title = windowTitleOf(note, t('editor.untitled'));
           store
             .popOutNote(id, { toWindow: true })
-            .then(() =>
-              openNoteWindow(adapter, id, title, [...store.getState().satelliteMruOrder], {
+            .then(() => {
+              // Named once the note's last keys are saved: the window carries the title just typed,
+              // not the one the panel held a moment before.
+              const title = windowTitleOf(cachedNote(store.getState(), id) ?? note, t('editor.untitled'));
+              return openNoteWindow(adapter, id, title, [...store.getState().satelliteMruOrder], {
                 isEvictable,
                 markPending: store.markWindowPending,
                 dropEntry: store.dropWindowEntry,
@@ -124,8 +126,8 @@ export function useNoteHeaderActions({
                   void store
                     .receiveEntityHandoff(noteRef(id))
                     .catch((err: unknown) => console.error('[windows] taking the note back failed', err)),
-              }),
-            )
+              });
+            })
             .catch((err: unknown) => console.error('[windows] failed to open the note in a window', err));
         },
       });
