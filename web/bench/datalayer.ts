@@ -27,7 +27,7 @@ import {
   searchNoteSnippets,
   searchNotes,
 } from '../domain/search';
-import { createNote, readNotesList, softDeleteNotes, updateNoteContent } from '../feature/notes-crud';
+import { createNote, readListedNotes, softDeleteNotes, updateNoteContent } from '../feature/notes-crud';
 import { createTask, listTasks } from '../feature/tasks-domain';
 import { startSqlHost, type HostAdapter, type SqlHost } from '../test/sqlhost';
 import { noteText, Random, RARE_WORDS, sentence } from './corpus';
@@ -158,7 +158,7 @@ async function measureAt(host: SqlHost, db: HostAdapter, notes: number, ids: str
   );
   figures.push(await measure('place counts, rare term', notes, 30, () => countNotesByPlace(db, search(RARE_WORDS[1] as string))));
   figures.push(await measure('place counts, common term "meeting"', notes, 10, () => countNotesByPlace(db, search('meeting'))));
-  figures.push(await measure('list the live notes', notes, 10, () => readNotesList(db, 'live')));
+  figures.push(await measure('list the live notes', notes, 10, () => readListedNotes(db, 'live')));
   figures.push(await measure('task search, common term "проект"', notes, 10, () => listTasks(db, { queryText: 'проект' })));
   figures.push(await measure('task search, two letters "ёж"', notes, 10, () => listTasks(db, { queryText: 'ёж' })));
 

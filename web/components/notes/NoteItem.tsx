@@ -4,6 +4,7 @@ import type { CardContext } from '../list-place/cardContext';
 import type { DragBindings, DropIndicator } from '../list-place/dragBindings';
 import { NoteCard } from './NoteCard';
 import { NoteListRow } from './NoteListRow';
+import { PendingNoteItem } from './PendingNoteItem';
 import { useCardPreview } from './useCardPreview';
 import { useCardTags } from './useCardTags';
 
@@ -23,7 +24,7 @@ export const NoteItem = memo(function NoteItem({ id, mode, context, isLastRow = 
   const note = useNotesStore(useCallback(() => context.noteOf(id), [context, id]));
   const tags = useCardTags(id);
   const preview = useCardPreview(id);
-  if (note === undefined) return null;
+  if (note === undefined) return <PendingNoteItem id={id} mode={mode} />;
   // Under a text search the card waits for its snippet (an empty one when its note has none) with a
   // blank line, so that it does not show its preview first and then change its height.
   const snippetPending = context.snippetsExpected && context.snippets[id] === undefined;

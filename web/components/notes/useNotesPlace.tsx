@@ -134,7 +134,7 @@ export function useNotesPlace(): NotesPlaceModel {
     (id: string) => {
       // An empty new note takes the focus once its editor shows it: what is typed meanwhile waits
       // for it. Opened elsewhere (its own window), it takes nothing here.
-      const keys = store.getState().notes.find((n) => n.id === id)?.content === '\n' ? holdKeys({ noteId: id }) : null;
+      const keys = cachedNote(store.getState(), id)?.content === '\n' ? holdKeys({ noteId: id }) : null;
       store
         .openNote(id)
         .then(() => {

@@ -1,8 +1,8 @@
 import type { ActionItemState } from '../../domain/selection';
-import type { NoteRecord } from '../../stores/notes-store';
+import type { ListedNote } from '../../stores/notes-store';
 
 /** A note as the action rules see it. */
-export function noteItemState(note: NoteRecord, openTabIds: ReadonlySet<string>): ActionItemState {
+export function noteItemState(note: ListedNote, openTabIds: ReadonlySet<string>): ActionItemState {
   return {
     isPinned: note.isPinned,
     isInSecondState: note.isArchived,

@@ -1,5 +1,6 @@
 import { useCallback, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
-import { useNotesStore, useNotesStoreApi, type NoteRecord } from '../../stores/notes-store';
+import type { ColorKey } from '../../domain/colors/colorKeys';
+import { cachedNote, useNotesStore, useNotesStoreApi, type ListedNote } from '../../stores/notes-store';
 import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
 import { SelectionBar } from '../kit/bulk/SelectionBar';
 import { useEntityActions } from '../kit/bulk/useEntityActions';
@@ -16,7 +17,7 @@ const NOTE_BULK_INLINE = 5;
 
 export interface NoteSelectionOptions {
   /** The listed notes. */
-  readonly notes: readonly NoteRecord[];
+  readonly notes: readonly ListedNote[];
   /** The ids of `notes`, in their order: the same array while they are the same. */
   readonly listedIds: readonly string[];
   /** Display order: pinned first (when the pinned block shows), then the others as displayed. */
@@ -90,22 +91,26 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
 
   const onEditTagsColor = useCallback(
     (id: string, mode: 'tags' | 'color') => {
-      const note = store.getState().notes.find((n) => n.id === id);
-      if (note === undefined || menu === null) return;
-      setPopover({
-        kind: 'note',
-        entityId: id,
-        mode,
-        color: note.color,
-        anchor: { x: menu.x, y: menu.y, element: menu.element },
-        writeColor: (color) => store.setColor(id, color),
-      });
+      if (menu === null) return;
+      const anchor = { x: menu.x, y: menu.y, element: menu.element };
+      const show = (color: ColorKey) =>
+        setPopover({ kind: 'note', entityId: id, mode, color, anchor, writeColor: (next) => store.setColor(id, next) });
+      // The menu's card shows, so its record is cached but for a card whose record is on its way.
+      const note = cachedNote(store.getState(), id);
+      if (note !== null) show(note.color);
+      else
+        store
+          .noteRecordsOf([id])
+          .then(([read]) => {
+            if (read !== undefined) show(read.color);
+          })
+          .catch((err: unknown) => console.error('[notes] failed to read the note for its tags and colour', err));
     },
     [store, menu],
   );
 
   const tabs = useMemo(() => new Set(openTabIds), [openTabIds]);
-  const toRow = useCallback((note: NoteRecord) => noteItemState(note, tabs), [tabs]);
+  const toRow = useCallback((note: ListedNote) => noteItemState(note, tabs), [tabs]);
   const context = useNoteActionContext(false);
   const buildHandlers = useNoteActionHandlers({ onBulkDone: exit });
   const actions = useEntityActions({ kind: 'note', selectionMode, selectedIds, slice: notes, toRow, context, buildHandlers });

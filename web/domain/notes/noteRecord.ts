@@ -4,8 +4,23 @@ import type { Row } from '../../platform/adapter/types';
 import type { ColorKey } from '../colors/colorKeys';
 import { sharedText } from '../db/sharedText';
 
-export interface NoteRecord {
+/**
+ * A note as a whole list holds it: what its order, grouping, place and change marks need, without
+ * its title, colour or text (the cards on screen read their records by id).
+ */
+export interface ListedNote {
   readonly id: string;
+  readonly isPinned: boolean;
+  readonly isArchived: boolean;
+  readonly isDeleted: boolean;
+  readonly position: number;
+  readonly createdAt: number;
+  readonly updatedAt: number;
+  readonly deletedAt: number | null;
+  readonly localSeq: number;
+}
+
+export interface NoteRecord extends ListedNote {
   readonly title: string | null;
   /**
    * The body when `contentIsWhole`; otherwise a part of it or nothing at all (list reads carry no
@@ -16,17 +31,9 @@ export interface NoteRecord {
   readonly contentIsWhole: boolean;
   readonly contentType: 'text';
   readonly color: ColorKey;
-  readonly isPinned: boolean;
-  readonly isArchived: boolean;
-  readonly isDeleted: boolean;
-  readonly createdAt: number;
-  readonly updatedAt: number;
-  readonly deletedAt: number | null;
   readonly deviceId: string;
-  readonly localSeq: number;
   readonly isConflictCopy: boolean;
   readonly conflictOfNoteId: string | null;
-  readonly position: number;
 }
 
 const RECORD_COLUMNS =
@@ -41,6 +48,9 @@ const EMPTY_BODY = "body IN ('', char(10))";
  * (what the untouched-empty rule and a new note's focus look at), and says so.
  */
 export const NOTE_LIST_COLUMNS = `${RECORD_COLUMNS}, CASE WHEN ${EMPTY_BODY} THEN body ELSE '' END AS content, ${EMPTY_BODY} AS content_is_whole`;
+
+/** The columns of a whole list's entries (`toListedNote`). */
+export const NOTE_LISTED_COLUMNS = 'id, is_pinned, is_archived, is_deleted, position, created_at, updated_at, deleted_at, local_seq';
 
 /** Reads of one note carry the whole body. */
 export const NOTE_FULL_COLUMNS = `${RECORD_COLUMNS}, body AS content, 1 AS content_is_whole`;
@@ -62,6 +72,21 @@ function text(value: unknown): string | null {
 
 function integer(value: unknown): number {
   return typeof value === 'number' ? value : 0;
+}
+
+/** A row read with `NOTE_LISTED_COLUMNS` as a list's entry. */
+export function toListedNote(row: Row): ListedNote {
+  return {
+    id: text(row['id']) ?? '',
+    isPinned: row['is_pinned'] === 1,
+    isArchived: row['is_archived'] === 1,
+    isDeleted: row['is_deleted'] === 1,
+    position: integer(row['position']),
+    createdAt: integer(row['created_at']),
+    updatedAt: integer(row['updated_at']),
+    deletedAt: typeof row['deleted_at'] === 'number' ? row['deleted_at'] : null,
+    localSeq: integer(row['local_seq']),
+  };
 }
 
 /** A row read with one of the column lists, as a record (0/1 flags become booleans). */

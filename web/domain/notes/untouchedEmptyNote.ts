@@ -11,7 +11,8 @@ const PREFIX = /^(?:[A-Za-z_][A-Za-z0-9_]*\.)?$/;
 export function untouchedEmptyNote(prefix = ''): string {
   if (!PREFIX.test(prefix)) throw new Error(`feature/notes-crud: invalid column prefix ${JSON.stringify(prefix)}`);
   return (
-    `${prefix}body IN ('', '\n') AND ${prefix}created_at = ${prefix}updated_at AND ` +
+    // The dates first: a changed note is answered without loading its body.
+    `${prefix}created_at = ${prefix}updated_at AND ${prefix}body IN ('', '\n') AND ` +
     `NOT EXISTS (SELECT 1 FROM entity_tags et WHERE et.entity_id = ${prefix}id AND et.is_deleted = 0)`
   );
 }

@@ -410,7 +410,7 @@ describe('countNotesByPlace', () => {
     const { sql } = countNotesStatement({ view: 'notes', queryText: 'alpha ze', tagIds: ['t1'] });
     const where = sql.slice(sql.indexOf(' WHERE ') + ' WHERE '.length);
     expect(where.startsWith('entities_note_fts MATCH ? AND n.kind = ')).toBe(true);
-    const untouched = where.indexOf(' AND NOT (n.body IN ');
+    const untouched = where.indexOf(' AND NOT (n.created_at = n.updated_at AND n.body IN ');
     expect(untouched).toBeGreaterThan(where.indexOf('(n.is_deleted = 0 AND n.is_archived = 1)'));
     expect(untouched).toBeLessThan(where.indexOf(' AND ((n.title LIKE '));
     expect(untouched).toBeLessThan(where.indexOf('EXISTS (SELECT 1 FROM entity_tags chip_et'));

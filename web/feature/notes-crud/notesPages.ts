@@ -6,9 +6,17 @@
 // newest first; the archive by creation, newest first; the trash by deletion, the last first. Two
 // notes with the same key keep the order of their rows, the later row first.
 
-import type { SqlStatements, SqlValue } from '../../platform/adapter/types';
+import type { Row, SqlStatements, SqlValue } from '../../platform/adapter/types';
 import { kindPredicate, type Place } from '../../domain/db/listPredicates';
-import { NOTE_LIST_COLUMNS, toNoteRecord, type NoteRecord } from '../../domain/notes';
+import {
+  NOTE_LISTED_COLUMNS,
+  NOTE_LIST_COLUMNS,
+  toListedNote,
+  toNoteRecord,
+  untouchedEmptyNote,
+  type ListedNote,
+  type NoteRecord,
+} from '../../domain/notes';
 
 /** Where a page ends: the part of the order it reached and its last row's key and row. */
 export interface NotesPageCursor {
@@ -23,8 +31,8 @@ export interface NotesPage {
   readonly next: NotesPageCursor | null;
 }
 
-/** How many notes one page of a whole list holds: a few hundred kilobytes of records. */
-export const LIST_PAGE_SIZE = 2500;
+/** How many entries one page of a whole list holds: a few hundred kilobytes of answer. */
+export const LIST_PAGE_SIZE = 5000;
 
 interface OrderPart {
   /** The table the part reads, with the index it walks where the planner would take another. */
@@ -67,16 +75,20 @@ function checkCursor(cursor: NotesPageCursor, parts: number): void {
   }
 }
 
-/**
- * The notes of a place that follow `after` (from the first when null), at most `limit` of them,
- * without their text (as every list read). Untouched empty notes are in it: the caller decides.
- */
-export async function readNotesPage(
+interface RowsPage {
+  readonly rows: Row[];
+  readonly next: NotesPageCursor | null;
+}
+
+/** The rows of a place that follow `after`, read with `columns`, those `where` holds for. */
+async function readRows(
   adapter: SqlStatements,
   place: Place,
   after: NotesPageCursor | null,
   limit: number,
-): Promise<NotesPage> {
+  columns: string,
+  where = '',
+): Promise<RowsPage> {
   if (!Number.isSafeInteger(limit) || limit < 1) throw new Error(`${TAG}: limit must be a positive whole number`);
   const order = orderOf(place);
   if (after !== null) checkCursor(after, order.length);
@@ -84,12 +96,12 @@ export async function readNotesPage(
   const selects: string[] = [];
   const params: SqlValue[] = [];
   for (let part = from; part < order.length; part += 1) {
-    const { from: table, where, key } = order[part]!;
+    const { from: table, where: condition, key } = order[part]!;
     const resume = after !== null && part === from;
     // Each part sorted and cut on its own; UNION ALL gives the parts in turn.
     selects.push(
-      `SELECT * FROM (SELECT ${NOTE_LIST_COLUMNS}, ${part} AS page_part, ${key} AS page_key, rowid AS page_row FROM ${table} ` +
-        `WHERE ${where}${resume ? ` AND (${key}, rowid) < (?, ?)` : ''} ORDER BY ${key} DESC, rowid DESC LIMIT ?)`,
+      `SELECT * FROM (SELECT ${columns}, ${part} AS page_part, ${key} AS page_key, rowid AS page_row FROM ${table} ` +
+        `WHERE ${condition}${where}${resume ? ` AND (${key}, rowid) < (?, ?)` : ''} ORDER BY ${key} DESC, rowid DESC LIMIT ?)`,
     );
     if (resume) params.push(after.key, after.row);
     params.push(limit);
@@ -100,31 +112,63 @@ export async function readNotesPage(
     rows.length < limit || last === undefined
       ? null
       : { part: Number(last['page_part']), key: Number(last['page_key']), row: Number(last['page_row']) };
-  return { records: rows.map(toNoteRecord), next };
+  return { rows, next };
 }
 
 /**
- * A place's whole list, read page by page. `proceed` is asked before each page after the first;
- * when it answers false the read stops and answers null (the list is no longer wanted).
+ * The notes of a place that follow `after` (from the first when null), at most `limit` of them,
+ * without their text (as every list read). Untouched empty notes are in it: the caller decides.
  */
-export async function readNotesList(
+export async function readNotesPage(
+  adapter: SqlStatements,
+  place: Place,
+  after: NotesPageCursor | null,
+  limit: number,
+): Promise<NotesPage> {
+  const { rows, next } = await readRows(adapter, place, after, limit, NOTE_LIST_COLUMNS);
+  return { records: rows.map(toNoteRecord), next };
+}
+
+/** A page of a place's list entries; untouched empty notes are left out. */
+export interface ListedPage {
+  readonly entries: ListedNote[];
+  readonly next: NotesPageCursor | null;
+}
+
+/** The place's list entries that follow `after` (from the first when null), at most `limit`, untouched empty notes left out. */
+export async function readListedPage(
+  adapter: SqlStatements,
+  place: Place,
+  after: NotesPageCursor | null,
+  limit: number,
+): Promise<ListedPage> {
+  const { rows, next } = await readRows(adapter, place, after, limit, NOTE_LISTED_COLUMNS, ` AND NOT (${untouchedEmptyNote()})`);
+  return { entries: rows.map(toListedNote), next };
+}
+
+/**
+ * A place's whole list as its entries (no title, colour or text), page by page, untouched empty
+ * notes left out. `proceed` is asked before each page after the first; when it answers false the
+ * read stops and answers null (the list is no longer wanted).
+ */
+export async function readListedNotes(
   adapter: SqlStatements,
   place: Place,
   proceed: () => boolean = () => true,
   pageSize = LIST_PAGE_SIZE,
-): Promise<NoteRecord[] | null> {
-  const records: NoteRecord[] = [];
+): Promise<ListedNote[] | null> {
+  const entries: ListedNote[] = [];
   // A note changed between two pages can come again in a later one: it is listed once.
   const seen = new Set<string>();
   let after: NotesPageCursor | null = null;
   for (;;) {
-    const page: NotesPage = await readNotesPage(adapter, place, after, pageSize);
-    for (const record of page.records) {
-      if (seen.has(record.id)) continue;
-      seen.add(record.id);
-      records.push(record);
+    const page: ListedPage = await readListedPage(adapter, place, after, pageSize);
+    for (const entry of page.entries) {
+      if (seen.has(entry.id)) continue;
+      seen.add(entry.id);
+      entries.push(entry);
     }
-    if (page.next === null) return records;
+    if (page.next === null) return entries;
     if (!proceed()) return null;
     after = page.next;
   }

@@ -11,6 +11,7 @@ import {
   getNote,
   getNotesByIds,
   listNotePreviews,
+  readNoteCards,
   noteIdsWithLiveTags,
   reorderPinnedNote,
   restoreNote,
@@ -24,7 +25,7 @@ import {
   softDeleteNotes,
   updateNoteContent,
 } from './notesRepository';
-import { readNotesList, readNotesPage, type NotesPage, type NotesPageCursor } from './notesPages';
+import { readListedNotes, readListedPage, readNotesPage, type NotesPage, type NotesPageCursor } from './notesPages';
 import type { Place } from '../../domain/db/listPredicates';
 import { bodyOf } from '../../domain/notes-place';
 import { isEmptyAndUnchanged, untouchedEmptyNote } from './untouchedEmptyNote';
@@ -768,7 +769,7 @@ describe('reads and manual order', () => {
       archive: [archivedNew.id, archivedOld.id],
       trash: [trashedLast.id, trashedFirst.id],
     } as const;
-    for (const [place, list] of Object.entries(expected)) expect(ids(await readNotesList(page, place as Place)), place).toEqual(list);
+    for (const [place, list] of Object.entries(expected)) expect(ids(await readListedNotes(page, place as Place)), place).toEqual(list);
 
     // With keys shared (two pinned positions, two creation times, two deletion times), pages of
     // every size still follow one another without a gap or a repeat, and a first page is the head.
@@ -780,7 +781,7 @@ describe('reads and manual order', () => {
       trashedFirst.id,
     ]);
     for (const place of ['live', 'archive', 'trash'] as const) {
-      const whole = ids(await readNotesList(page, place));
+      const whole = ids(await readListedNotes(page, place));
       expect(new Set(whole), place).toEqual(new Set(expected[place]));
       for (let size = 1; size <= whole.length + 1; size += 1) {
         const pages: string[][] = [];
@@ -792,7 +793,7 @@ describe('reads and manual order', () => {
         } while (after !== null);
         expect(pages[0], `${place}, first page of ${size}`).toEqual(whole.slice(0, size));
         expect(pages.flat(), `${place}, pages of ${size}`).toEqual(whole);
-        expect(ids(await readNotesList(page, place, () => true, size)), `${place}, pages of ${size}`).toEqual(whole);
+        expect(ids(await readListedNotes(page, place, () => true, size)), `${place}, pages of ${size}`).toEqual(whole);
       }
     }
     const [copy] = await getNotesByIds(page, ['copy']);
@@ -803,7 +804,7 @@ describe('reads and manual order', () => {
     for (let i = 0; i < 3; i += 1) await createNote(page, DEVICE, `Paged ${i}`, 'text');
     let asked = 0;
     expect(
-      await readNotesList(
+      await readListedNotes(
         page,
         'live',
         () => {
@@ -830,13 +831,16 @@ describe('reads and manual order', () => {
     };
     const recorded = recordStatements(page);
     for (const [place, list] of Object.entries(cursors) as [Place, NotesPageCursor[]][])
-      for (const after of [null, ...list]) await readNotesPage(recorded.adapter, place, after, 10);
-    expect(recorded.statements).toHaveLength(7);
+      for (const after of [null, ...list]) {
+        await readNotesPage(recorded.adapter, place, after, 10);
+        await readListedPage(recorded.adapter, place, after, 10);
+      }
+    expect(recorded.statements).toHaveLength(14);
     for (const { sql, params } of recorded.statements) {
       const plan = await page.select(`EXPLAIN QUERY PLAN ${sql}`, params);
       const details = plan.map((step) => String(step['detail']));
       expect(
-        details.filter((detail) => /^SCAN entities\b/.test(detail)),
+        details.filter((detail) => /^SCAN (?!\(subquery)/.test(detail)),
         sql,
       ).toEqual([]);
       // Every part walks its index in order, the pinned notes theirs: nothing is sorted, however
@@ -855,7 +859,8 @@ describe('reads and manual order', () => {
     const recorded = recordStatements(page);
     await listNotePreviews(recorded.adapter, ids);
     await getNotesByIds(recorded.adapter, ids);
-    expect(recorded.statements).toHaveLength(2);
+    await readNoteCards(recorded.adapter, ids);
+    expect(recorded.statements).toHaveLength(3);
     for (const { sql, params } of recorded.statements) {
       const plan = (await page.select(`EXPLAIN QUERY PLAN ${sql}`, params)).map((step) => String(step['detail']));
       expect(
@@ -896,8 +901,12 @@ describe('reads and manual order', () => {
   it('lists carry no text and say so, previews the first 600 characters of the body, getNote the whole body', async () => {
     const body = `Long\n${'é'.repeat(1000)}`;
     const note = await createNote(page, DEVICE, body, 'text');
-    const listed = (await readNotesList(page, 'live'))?.find((r) => r.id === note.id);
+    const listed = (await readNotesPage(page, 'live', null, 100_000)).records.find((r) => r.id === note.id);
     expect(listed).toMatchObject({ content: '', contentIsWhole: false });
+    const entry = (await readListedNotes(page, 'live'))?.find((r) => r.id === note.id);
+    expect(entry).toBeDefined();
+    expect(Object.keys(entry!)).not.toContain('title');
+    expect(Object.keys(entry!)).not.toContain('content');
     expect((await getNotesByIds(page, [note.id]))[0]).toMatchObject({ content: '', contentIsWhole: false });
     expect((await listNotePreviews(page, [note.id])).get(note.id)?.text).toBe(body.slice(0, 600));
     expect(await getNote(page, note.id)).toMatchObject({ content: body, contentIsWhole: true });
@@ -953,7 +962,7 @@ describe('reads and manual order', () => {
     stop();
     received.stop();
     const moved = new Set([a!.id, b!.id, c!.id]);
-    const pinned = ((await readNotesList(page, 'live')) ?? []).filter((r) => moved.has(r.id)).map((r) => r.id);
+    const pinned = ((await readListedNotes(page, 'live')) ?? []).filter((r) => moved.has(r.id)).map((r) => r.id);
     expect(pinned).toEqual([c!.id, b!.id, a!.id]);
     expect((await entityRow(page, c!.id))?.['position']).toBe(4000);
     expect((await entityRow(page, b!.id))?.['position']).toBe(3500);

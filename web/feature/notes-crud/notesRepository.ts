@@ -356,6 +356,35 @@ export async function listNotePreviews(adapter: SqlStatements, ids: readonly str
   return previews;
 }
 
+/** A card's note as it shows: its record (no text) and its preview. */
+export interface NoteCardRead {
+  readonly record: NoteRecord;
+  readonly preview: NotePreview;
+}
+
+/** The records and previews of the notes of those ids, in one statement; ids of no note are left out. */
+export async function readNoteCards(adapter: SqlStatements, ids: readonly string[]): Promise<NoteCardRead[]> {
+  checkIds(ids);
+  const cards: NoteCardRead[] = [];
+  await forEachChunk(distinctIds(ids), async (chunk) => {
+    // The ids lead (a screen of cards); tested against the list instead, every note would be walked.
+    const rows = await adapter.select(
+      `SELECT ${NOTE_LIST_COLUMNS}, ${NOTE_PREVIEW_COLUMN} FROM ${IDS_IN_PARAM} AS wanted ` +
+        `CROSS JOIN entities ON entities.id = wanted.value WHERE entities.kind = 'note'`,
+      [idsParam(chunk)],
+    );
+    for (const row of rows) {
+      const record = toNoteRecord(row);
+      const preview = row['preview'];
+      cards.push({
+        record,
+        preview: { text: typeof preview === 'string' ? preview : '', updatedAt: record.updatedAt, localSeq: record.localSeq },
+      });
+    }
+  });
+  return cards;
+}
+
 /**
  * The notes of a place whose body is empty (or a single line feed) and that never changed: those of
  * them without a live tag are the place's untouched empty notes, left out of its lists.

@@ -1,13 +1,13 @@
-// What the reads made for the cards on screen (previews, snippets) look up in the list's records.
+// What the reads made for the cards on screen (records, previews, snippets) look up in the list.
 
 import type { StoreCore } from './core';
 import { cacheGet } from './recordCache';
-import type { NoteRecord } from './types';
+import type { ListedNote } from './types';
 
-/** The record of a note the list holds (the cache keeps every listed record). */
-export function cachedRecord(core: StoreCore, id: string): NoteRecord | undefined {
-  return cacheGet(core.state.noteCache, id);
+/** The entry of a note the list holds, or undefined when it is not listed. */
+export function listedEntry(core: StoreCore, id: string): ListedNote | undefined {
+  return cacheGet(core.state.listedById, id);
 }
 
-/** A record's change marks: what a preview or snippet read for it is compared against. */
+/** A record's change marks: what a record, preview or snippet read for it is compared against. */
 export const changeMarks = (row: { readonly updatedAt: number; readonly localSeq: number }): string => `${row.updatedAt}:${row.localSeq}`;

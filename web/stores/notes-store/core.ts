@@ -10,13 +10,13 @@ import { createPreviewBookkeeping, type PreviewBookkeeping } from './previews';
 import { createSnippetBookkeeping, type SnippetBookkeeping } from './snippets';
 import type {
   DrawingPickup,
+  ListedNote,
   NotesActions,
   NotesState,
   NotesStoreOptions,
   NotesStoreSnapshot,
   NotesStoreWindowServices,
   NotesView,
-  NoteRecord,
   NoteText,
   NoteTitle,
   PendingMembership,
@@ -44,7 +44,7 @@ export interface PendingSave {
 /** A view's plain list as it was shown, and the data version it was read at. */
 export interface KeptPlainList {
   readonly view: NotesView;
-  readonly notes: readonly NoteRecord[];
+  readonly notes: readonly ListedNote[];
   readonly segmentCounts: PlaceCounts | null;
   readonly dataVersion: number;
 }

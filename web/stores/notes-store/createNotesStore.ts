@@ -15,7 +15,7 @@ import { initialNotesState } from './derived';
 import { leaveNotes } from './leave';
 import { getBacklinks, getLinkTargets, getOutgoingLinks } from './links';
 import { refresh, waitForQuiet } from './loading';
-import { showNotePreviews } from './previews';
+import { noteRecordsOf, showNotePreviews } from './previews';
 import { showNoteSnippets } from './snippets';
 import { openTabRef } from './openTabRef';
 import { flushAllContentUpdates, flushContentUpdate, queueContentUpdate, registerPendingMembership } from './saves';
@@ -89,6 +89,7 @@ function actionsOf(core: StoreCore): NotesActions {
       showNotePreviews(core, ids);
       showNoteSnippets(core, ids);
     },
+    noteRecordsOf: (ids) => noteRecordsOf(core, ids),
 
     acquireNoteTitles: () => acquireNoteTitles(core),
     releaseNoteTitles: () => releaseNoteTitles(core),

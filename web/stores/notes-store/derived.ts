@@ -54,6 +54,7 @@ export function initialNotesState(workspace: Workspace): NotesState {
   const base: NotesState = {
     view: 'notes',
     notes: [],
+    listedById: EMPTY_RECORD_CACHE,
     previews: {},
     noteCache: EMPTY_RECORD_CACHE,
     noteTitles: [],

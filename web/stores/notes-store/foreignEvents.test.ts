@@ -7,6 +7,7 @@ import { purgeEntities } from '../../domain/purge';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
 import { createNote, softDeleteNote, updateNoteContent } from '../../feature/notes-crud/notesRepository';
 import { recording, testStore, type Statement } from './testKit';
+import { cachedNote } from './moduleFunctions';
 
 let host: SqlHost;
 let windows = 0;
@@ -43,7 +44,7 @@ describe('"notes-changed" from another window', () => {
     const order = store.getState().notes.map((n) => n.id);
     const before = listReads(statements).length;
     await updateNoteContent(other, 'dev-2', note.id, 'After\n');
-    await expect.poll(() => store.getState().notes.find((n) => n.id === note.id)?.title).toBe('After');
+    await expect.poll(() => cachedNote(store.getState(), note.id)?.title).toBe('After');
     expect(listReads(statements).length).toBe(before);
     expect(store.getState().notes.map((n) => n.id)).toEqual(order);
   });
@@ -127,7 +128,7 @@ describe('a satellite window store', () => {
     expect(reads()).toBe(before);
 
     await updateNoteContent(other, 'dev-2', own.id, 'Mine changed\n');
-    await expect.poll(() => store.getState().notes[0]?.title).toBe('Mine changed');
+    await expect.poll(() => cachedNote(store.getState(), store.getState().notes[0]?.id)?.title).toBe('Mine changed');
   });
 
   it('calls onSingleNoteGone when its note is purged', async () => {

@@ -4,6 +4,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
 import { cachedNote } from './moduleFunctions';
+import { changeMarks } from './cachedRecords';
 import { cachedIds } from './recordCache';
 import { recording, testStore, type Statement } from './testKit';
 import type { NotesStore, NotesView } from './types';
@@ -25,7 +26,19 @@ const ids = (store: NotesStore) => store.getState().notes.map((n) => n.id);
 async function wholeRead(store: NotesStore, view: NotesView) {
   const { store: fresh } = testStore(host.adapter('main'));
   await fresh.setView(view);
-  return { ids: ids(fresh), counts: fresh.getState().segmentCounts, titles: fresh.getState().notes.map((n) => n.title) };
+  return { ids: ids(fresh), counts: fresh.getState().segmentCounts, titles: await titles(fresh) };
+}
+
+/** The titles the cards of the list show, in its order (the cached records, the others read). */
+const titles = async (store: NotesStore) => (await store.noteRecordsOf(ids(store))).map((n) => n.title);
+
+/** The cached records that are not the listed notes' records as they are now (none once settled). */
+function staleCached(store: NotesStore): string[] {
+  const state = store.getState();
+  return cachedIds(state.noteCache).filter((id) => {
+    const entry = state.notes.find((n) => n.id === id);
+    return entry === undefined || changeMarks(entry) !== changeMarks(cachedNote(state, id)!);
+  });
 }
 
 type Change = (store: NotesStore, id: string) => Promise<void>;
@@ -53,12 +66,10 @@ describe('one note changed', () => {
     expect(listReads(recorder.statements.slice(since)).length > 0).toBe(readsWhole);
     const whole = await wholeRead(store, view);
     expect(ids(store)).toEqual(whole.ids);
-    expect(store.getState().notes.map((n) => n.title)).toEqual(whole.titles);
+    expect(await titles(store)).toEqual(whole.titles);
     expect(store.getState().segmentCounts).toEqual(whole.counts);
-    expect(cachedIds(store.getState().noteCache).sort()).toEqual([...whole.ids].sort());
-    // The cards find each listed record through the cache.
-    const state = store.getState();
-    expect(state.notes.filter((note) => cachedNote(state, note.id) !== note)).toEqual([]);
+    // The cache holds no record of a note gone from the list, nor an earlier one of a listed note.
+    await expect.poll(() => staleCached(store)).toEqual([]);
   });
 
   it('restored while the notes place is shown, joins it where its creation puts it', async () => {

@@ -1,6 +1,6 @@
 // Following a change of some notes without reading the whole list again. A plain list's membership
 // and order go by place, pin, position and creation only, never by text or colour, so the records
-// of the changed notes are read by id and put in their places; a note that has left the list's
+// of the changed notes are read by id and put in their places (in the list and in the cache); a note that has left the list's
 // place (trashed, archived, restored elsewhere) is taken out; a note that has joined the notes
 // place (a new note's first text, a note restored from the trash) goes where the list's order puts
 // it. When the list's members change, the place's counts are read again. Whatever this cannot
@@ -15,12 +15,12 @@ import { emptyUnchangedNoteIds, getNotesByIds, noteIdsWithLiveTags } from '../..
 import type { StoreCore } from './core';
 import { PLACE_OF_LIST, pruneCache, readPlaceCounts, waitForQuiet } from './loading';
 import { refreshStalePreviews } from './previews';
-import { cacheWith } from './recordCache';
-import { sameNoteRecord } from './sharing';
-import type { NoteRecord, NotesView } from './types';
+import { cacheGet, cacheWith } from './recordCache';
+import { sameListedNote, sameNoteRecord } from './sharing';
+import type { ListedNote, NoteRecord, NotesView } from './types';
 
 /** The fields that decide which list a note belongs to and where it stands there. */
-function samePlace(a: NoteRecord, b: NoteRecord): boolean {
+function samePlace(a: ListedNote, b: ListedNote): boolean {
   return (
     a.isDeleted === b.isDeleted &&
     a.isArchived === b.isArchived &&
@@ -50,7 +50,7 @@ function placeHolds(view: NotesView, record: NoteRecord): boolean | null {
  * created first), or null when that is not sure: it is pinned, it may be empty and untouched (left
  * out of every list), or a listed note was created at the same moment.
  */
-function joiningIndex(notes: readonly NoteRecord[], record: NoteRecord): number | null {
+function joiningIndex(notes: readonly ListedNote[], record: NoteRecord): number | null {
   if (record.isPinned || record.updatedAt === record.createdAt) return null;
   if (notes.some((note) => !note.isPinned && note.createdAt === record.createdAt)) return null;
   const index = notes.findIndex((note) => !note.isPinned && note.createdAt < record.createdAt);
@@ -61,7 +61,7 @@ function joiningIndex(notes: readonly NoteRecord[], record: NoteRecord): number 
  * Where a note stands in the list. A save looks up one note in a list of any length: a scan
  * answers that at once, where a map of the whole list would be built for every save.
  */
-function listIndex(listed: readonly NoteRecord[], lookups: number): (id: string) => number | undefined {
+function listIndex(listed: readonly ListedNote[], lookups: number): (id: string) => number | undefined {
   if (lookups <= 8) {
     return (id) => {
       const index = listed.findIndex((note) => note.id === id);
@@ -72,10 +72,20 @@ function listIndex(listed: readonly NoteRecord[], lookups: number): (id: string)
   return (id) => at.get(id);
 }
 
-/** The list with the fresh records in place, or null when a whole read is needed. */
-function placed(view: NotesView, listed: readonly NoteRecord[], ids: readonly string[], fresh: ReadonlyMap<string, NoteRecord>) {
+/**
+ * The list with the fresh records in place, or null when a whole read is needed. `changed` holds
+ * the records whose list entry changed; `cached` those that differ from the cache's record.
+ */
+function placed(
+  view: NotesView,
+  listed: readonly ListedNote[],
+  cached: (id: string) => NoteRecord | undefined,
+  ids: readonly string[],
+  fresh: ReadonlyMap<string, NoteRecord>,
+) {
   let notes = [...listed];
   const changed: NoteRecord[] = [];
+  const recached: NoteRecord[] = [];
   const left = new Set<string>();
   const joining: NoteRecord[] = [];
   const indexOf = listIndex(listed, ids.length);
@@ -93,10 +103,12 @@ function placed(view: NotesView, listed: readonly NoteRecord[], ids: readonly st
     } else if (record === undefined) {
       return null;
     } else if (samePlace(current, record)) {
-      if (!sameNoteRecord(current, record)) {
+      if (!sameListedNote(current, record)) {
         notes[index] = record;
         changed.push(record);
       }
+      const old = cached(id);
+      if (old === undefined || !sameNoteRecord(old, record)) recached.push(record);
     } else if (placeHolds(view, record) === false) {
       left.add(id);
     } else {
@@ -109,8 +121,9 @@ function placed(view: NotesView, listed: readonly NoteRecord[], ids: readonly st
     if (index === null) return null;
     notes.splice(index, 0, record);
     changed.push(record);
+    recached.push(record);
   }
-  return { notes, changed, left, membersChanged: left.size > 0 || joining.length > 0 };
+  return { notes, changed, recached, left, membersChanged: left.size > 0 || joining.length > 0 };
 }
 
 /**
@@ -133,7 +146,8 @@ async function place(core: StoreCore, ids: readonly string[]): Promise<boolean> 
   const view = core.state.view;
   const records = await getNotesByIds(core.adapter, ids);
   const fresh = new Map(records.map((record) => [record.id, record] as const));
-  const first = placed(view, core.state.notes, ids, fresh);
+  const cached = (id: string) => cacheGet(core.state.noteCache, id);
+  const first = placed(view, core.state.notes, cached, ids, fresh);
   if (first === null) return false;
   const counts = first.membersChanged && view !== 'trash' ? await readPlaceCounts(core) : null;
   if (generation !== core.loadGeneration || !core.idle) {
@@ -143,18 +157,20 @@ async function place(core: StoreCore, ids: readonly string[]): Promise<boolean> 
     return true;
   }
   // The list may have taken other records in place meanwhile: place these on the list as it is.
-  const result = placed(view, core.state.notes, ids, fresh);
+  const result = placed(view, core.state.notes, cached, ids, fresh);
   if (result === null) return false;
-  if (result.changed.length === 0 && !result.membersChanged) return true;
-  const noteCache = cacheWith(core.state.noteCache, result.changed, result.left);
+  if (result.changed.length === 0 && result.recached.length === 0 && !result.membersChanged) return true;
+  const noteCache = cacheWith(core.state.noteCache, result.recached, result.left);
+  const listedById = cacheWith(core.state.listedById, result.changed, result.left);
   let previews = core.state.previews;
   if ([...result.left].some((id) => previews[id] !== undefined)) {
     const kept = { ...previews };
     for (const id of result.left) delete kept[id];
     previews = kept;
   }
-  const { notes } = result;
-  core.set(counts === null ? { notes, noteCache, previews } : { notes, noteCache, previews, segmentCounts: counts });
+  const notes = result.changed.length === 0 && !result.membersChanged ? core.state.notes : result.notes;
+  const patch = { notes, listedById, noteCache, previews };
+  core.set(counts === null ? patch : { ...patch, segmentCounts: counts });
   refreshStalePreviews(core);
   return true;
 }

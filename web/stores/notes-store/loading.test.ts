@@ -5,6 +5,7 @@ import { startSqlHost, type SqlHost } from '../../test/sqlhost';
 import { hasIndex } from '../../domain/db/indexes';
 import { EMPTY_UNCHANGED_INDEX } from '../../domain/db/listPredicates';
 import { holdable, switchable, testStore } from './testKit';
+import { cachedNote } from './moduleFunctions';
 
 let host: SqlHost;
 
@@ -145,6 +146,6 @@ describe('structural sharing', () => {
     const after = store.getState().notes;
     expect(after).not.toBe(before);
     expect(after.find((n) => n.id === b.id)).toBe(before.find((n) => n.id === b.id));
-    expect(after.find((n) => n.id === a.id)?.color).toBe('teal');
+    expect(cachedNote(store.getState(), a.id)?.color).toBe('teal');
   });
 });

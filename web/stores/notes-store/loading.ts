@@ -13,18 +13,21 @@ import {
   type PlaceCounts,
 } from '../../domain/search';
 import { getNote, getNotesByIds, noteIdsWithLiveTags } from '../../feature/notes-crud/notesRepository';
-import { readNotesList, readNotesPage } from '../../feature/notes-crud/notesPages';
+import { readListedNotes, readNotesPage } from '../../feature/notes-crud/notesPages';
 import type { Place } from '../../domain/db/listPredicates';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { KeptPlainList, StoreCore } from './core';
-import { previewsForList, readFirstPreviews, refreshStalePreviews } from './previews';
-import { cacheKeeping, cacheWith } from './recordCache';
+import { previewsForList, readFirstPreviews, refreshStalePreviews, refreshStaleRecords } from './previews';
+import { cacheGet, cacheKeeping, cacheOf, cacheWith } from './recordCache';
 import { shareNotes } from './sharing';
 import { refreshStaleSnippets, snippetsForList, snippetsOfResults, type SnippetOwner, type SnippetsRead } from './snippets';
-import type { NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
+import type { ListedNote, NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
 
 interface LoadResult {
-  readonly notes: readonly NoteRecord[];
+  /** The list in its order: entries, or records where they were read. */
+  readonly notes: readonly ListedNote[];
+  /** The records read with the list (the notes themselves when it was read as records). */
+  readonly records: readonly NoteRecord[];
   readonly segmentCounts: PlaceCounts | null;
   readonly scopeAll: boolean;
   /** The search the list shows, null for a plain list or one entity. */
@@ -65,12 +68,13 @@ function windowsPlaceIds(core: StoreCore): string[] {
  */
 export const FIRST_PAGE_SIZE = 120;
 
-/** Installs a load's result: records shared with the previous list, the cache merged. */
+/** Installs a load's result: entries shared with the previous list, the records read merged into the cache. */
 function install(core: StoreCore, result: LoadResult, complete = true): void {
   const notes = shareNotes(core.state.notes, result.notes);
   core.set({
     notes,
-    noteCache: cacheWith(core.state.noteCache, notes),
+    listedById: notes === core.state.notes ? core.state.listedById : cacheOf(notes),
+    noteCache: cacheWith(core.state.noteCache, result.records),
     segmentCounts: result.segmentCounts,
     scopeAll: result.scopeAll,
     ...snippetsForList(core, notes, result.snippetOwner, result.snippets ?? null),
@@ -78,6 +82,7 @@ function install(core: StoreCore, result: LoadResult, complete = true): void {
     isLoading: !complete,
   });
   refreshStalePreviews(core);
+  refreshStaleRecords(core);
   refreshStaleSnippets(core);
 }
 
@@ -135,21 +140,22 @@ async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPa
 /** The place whose notes a view lists (the "windows" view lists notes by id). */
 export const PLACE_OF_LIST: Readonly<Record<Exclude<NotesView, 'windows'>, Place>> = { notes: 'live', archive: 'archive', trash: 'trash' };
 
+/** The records of the notes open in windows, in the windows place's order (untouched empty ones in it). */
+async function readWindowsPlace(core: StoreCore): Promise<NoteRecord[]> {
+  const ids = windowsPlaceIds(core);
+  if (ids.length === 0) return [];
+  const rank = new Map(ids.map((id, index) => [id, index] as const));
+  const records = await getNotesByIds(core.adapter, ids);
+  return records.sort((a, b) => (rank.get(a.id) ?? 0) - (rank.get(b.id) ?? 0));
+}
+
 /**
- * A view's whole plain list, read page by page. The read stops (and answers an empty list) once a
- * newer load has begun: the newer one shows instead.
+ * A place's whole list as its entries, read page by page, untouched empty notes left out. The read
+ * stops (and answers an empty list) once a newer load has begun: the newer one shows instead.
  */
-async function readPlainList(core: StoreCore, view: NotesView): Promise<NoteRecord[]> {
-  if (view === 'windows') {
-    const ids = windowsPlaceIds(core);
-    if (ids.length === 0) return [];
-    const rank = new Map(ids.map((id, index) => [id, index] as const));
-    const records = await getNotesByIds(core.adapter, ids);
-    return records.sort((a, b) => (rank.get(a.id) ?? 0) - (rank.get(b.id) ?? 0));
-  }
-  const place = PLACE_OF_LIST[view];
+async function readPlaceList(core: StoreCore, view: Exclude<NotesView, 'windows'>): Promise<ListedNote[]> {
   const generation = core.loadGeneration;
-  return (await readNotesList(core.adapter, place, () => generation === core.loadGeneration)) ?? [];
+  return (await readListedNotes(core.adapter, PLACE_OF_LIST[view], () => generation === core.loadGeneration)) ?? [];
 }
 
 /** A view's first page of notes, and whether it is the whole list (the "windows" view has no first page). */
@@ -180,14 +186,12 @@ export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainLis
       const { notes, segmentCounts } = restore;
       restore = null;
       isFirstRun();
-      return runLoad(core, () => Promise.resolve({ notes, segmentCounts, scopeAll: false, snippetOwner: null }));
+      return runLoad(core, () => Promise.resolve({ notes, records: [], segmentCounts, scopeAll: false, snippetOwner: null }));
     }
-    const result = async (records: readonly NoteRecord[], segmentCounts: PlaceCounts | null): Promise<LoadResult> => ({
-      notes: await withoutUntouchedEmpty(core, records),
-      segmentCounts,
-      scopeAll: false,
-      snippetOwner: null,
-    });
+    const result = async (read: readonly NoteRecord[], segmentCounts: PlaceCounts | null): Promise<LoadResult> => {
+      const records = await withoutUntouchedEmpty(core, read);
+      return { notes: records, records, segmentCounts, scopeAll: false, snippetOwner: null };
+    };
     const placeCounts = () => {
       const counts = hasPlaceCounts(view) ? countNotesByPlace(core.adapter, buildSearchRequest(view, '', false)) : Promise.resolve(null);
       counts.catch(() => undefined);
@@ -211,9 +215,10 @@ export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainLis
     return runLoad(
       core,
       async () => {
-        const records = readPlainList(core, view);
+        if (view === 'windows') return result(await readWindowsPlace(core), null);
+        const entries = readPlaceList(core, view);
         const counts = placeCounts();
-        return result(await records, await counts);
+        return { notes: await entries, records: [], segmentCounts: await counts, scopeAll: false, snippetOwner: null };
       },
       firstPage,
     );
@@ -273,8 +278,10 @@ async function searchResult(
 ): Promise<LoadResult> {
   const kept: (NoteRecord | NoteSearchResult)[] = await withoutUntouchedEmpty<NoteRecord | NoteSearchResult>(core, results);
   const withSnippets = kept.filter((result): result is NoteSearchResult => 'snippetParts' in result);
+  const records = kept.map(bareRecord);
   return {
-    notes: kept.map(bareRecord),
+    notes: records,
+    records,
     segmentCounts: counts,
     scopeAll: hasPlaceCounts(view) && options.includeArchive === true,
     snippetOwner: owner,
@@ -294,8 +301,10 @@ export function singleEntityLoader(core: StoreCore, ref: TabRef): () => Promise<
   return () =>
     runLoad(core, async () => {
       const note = ref.kind === 'note' ? await getNote(core.adapter, ref.id) : null;
+      const notes = note === null ? [] : [note];
       return {
-        notes: note === null ? [] : [note],
+        notes,
+        records: notes,
         segmentCounts: null,
         scopeAll: false,
         snippetOwner: null,
@@ -327,8 +336,8 @@ export async function waitForQuiet(core: StoreCore): Promise<void> {
 
 /** Drops cache entries of notes no longer in the list. */
 export function pruneCache(core: StoreCore): void {
-  const listed = new Set(core.state.notes.map((note) => note.id));
-  const next = cacheKeeping(core.state.noteCache, (id) => listed.has(id));
+  const { listedById } = core.state;
+  const next = cacheKeeping(core.state.noteCache, (id) => cacheGet(listedById, id) !== undefined);
   if (next !== core.state.noteCache) core.set({ noteCache: next });
 }
 

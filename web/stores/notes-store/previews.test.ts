@@ -1,13 +1,14 @@
-// The previews of the cards on the real host: read with the first page, read by ids for the cards
-// that show beyond it (one statement for the asks of a task, only the asked ids), read again after
-// a change of this window or another, and dropped with the rows.
+// The records and previews of the cards on the real host: read with the first page, read by ids for
+// the cards that show beyond it (one statement for the asks of a task, only the asked ids), read
+// again after a change of this window or another, and dropped with the rows.
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
 import { insertManyNotes } from '../../feature/notes-crud/testKit';
-import { softDeleteNote, updateNoteContent } from '../../feature/notes-crud/notesRepository';
+import { setNotePinned, softDeleteNote, updateNoteContent } from '../../feature/notes-crud/notesRepository';
 import { FIRST_PAGE_SIZE } from './loading';
 import { recording, testStore, type Statement } from './testKit';
+import { cachedNote } from './moduleFunctions';
 import type { NotesStore } from './types';
 
 let host: SqlHost;
@@ -50,7 +51,8 @@ describe('the previews of the cards', () => {
     stop();
     expect(firstShown).toEqual(['Bulk']);
     expect(previewReads(recorder.statements)).toHaveLength(1);
-    expect(store.getState().notes.map((n) => n.content)).not.toContain('Bulk');
+    const state = store.getState();
+    expect(state.notes.map((n) => cachedNote(state, n.id)?.content)).not.toContain('Bulk');
   });
 
   it('are read for the asked ids only, the asks of one task in one statement, each once', async () => {
@@ -96,6 +98,44 @@ describe('the previews of the cards', () => {
     await expect.poll(() => previewOf(store, id)).toBeDefined();
     await change(id, store);
     await expect.poll(() => previewOf(store, id)).toBe(expected(id));
+  });
+
+  it('beyond the first page: the list holds entries, a card reads its record with its preview', async () => {
+    const { store, statements } = await listedStore();
+    const id = beyond[1]!;
+    const entry = store.getState().notes.find((n) => n.id === id);
+    expect(entry).toBeDefined();
+    expect(Object.keys(entry!)).not.toContain('title');
+    expect(cachedNote(store.getState(), id)).toBeNull();
+    const before = previewReads(statements).length;
+
+    store.showNotePreviews([id]);
+    await expect.poll(() => cachedNote(store.getState(), id)?.title).toBe('Bulk');
+    expect(previewOf(store, id)).toBe(`Old ${id}\nbody of ${id}`);
+    expect(previewReads(statements).slice(before)).toHaveLength(1);
+  });
+
+  it("a card's record follows another window's change that makes the list be read whole", async () => {
+    const { store } = await listedStore();
+    const id = beyond[1]!;
+    store.showNotePreviews([id]);
+    await expect.poll(() => cachedNote(store.getState(), id)?.isPinned).toBe(false);
+    windows += 1;
+    await setNotePinned(host.adapter(`note-other${windows}`), 'device-b', id, true);
+    await expect.poll(() => store.getState().notes[0]?.id).toBe(id);
+    await expect.poll(() => cachedNote(store.getState(), id)?.isPinned).toBe(true);
+    windows += 1;
+    await setNotePinned(host.adapter(`note-other${windows}`), 'device-b', id, false);
+    await expect.poll(() => cachedNote(store.getState(), id)?.isPinned).toBe(false);
+  });
+
+  it('the record of an open note beyond the first page is read with the list', async () => {
+    const { store } = await listedStore();
+    const id = beyond[1]!;
+    await store.openNote(id);
+    await store.refresh();
+    await expect.poll(() => cachedNote(store.getState(), id)?.id).toBe(id);
+    await store.closeTab(id);
   });
 
   it('are dropped with their rows', async () => {

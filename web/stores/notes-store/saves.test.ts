@@ -138,7 +138,6 @@ describe('the list after a save', () => {
     expect(ordered(statements.slice(since))).toEqual([]);
     const { notes } = store.getState();
     expect(notes.map((n) => n.id)).toEqual(before);
-    expect(notes.find((n) => n.id === note.id)?.title).toBe('Renamed title');
     expect(cachedNote(store.getState(), note.id)?.title).toBe('Renamed title');
   });
 
@@ -157,7 +156,7 @@ describe('the list after a save', () => {
     const { notes, segmentCounts } = store.getState();
     const firstUnpinned = notes.findIndex((n) => !n.isPinned);
     expect(notes[firstUnpinned]?.id).toBe(note.id);
-    expect(notes[firstUnpinned]?.title).toBe('First words');
+    expect(cachedNote(store.getState(), notes[firstUnpinned]?.id)?.title).toBe('First words');
     expect(notes.map((n) => n.id)).toContain(pinned.id);
     expect(segmentCounts?.notes).toBe(countsBefore + 1);
     // The whole list, read again, agrees.

@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { updateNoteContent } from '../../feature/notes-crud/notesRepository';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
 import { recording, testStore, type Statement } from './testKit';
+import { cachedNote } from './moduleFunctions';
 import type { NotesStore } from './types';
 
 let host: SqlHost;
@@ -55,7 +56,7 @@ describe('clearing a search', () => {
     expect(store.getState().notes.map((n) => n.id)).toEqual(before.ids);
     expect(store.getState().segmentCounts).toEqual(before.counts);
     expect(store.getState().isLoading).toBe(false);
-    const title = store.getState().notes.find((n) => n.id === note.id)?.title;
+    const title = cachedNote(store.getState(), note.id)?.title;
     expect(title === 'Plain').toBe(!readsAgain);
   });
 

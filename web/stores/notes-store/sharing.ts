@@ -3,7 +3,7 @@
 
 import { sameTab } from '../../domain/workspace/tabRef';
 import type { TabRef } from '../../domain/workspace/types';
-import type { NoteRecord, NoteTitle } from './types';
+import type { ListedNote, NoteRecord, NoteTitle } from './types';
 
 export function sameIds(a: readonly string[], b: readonly string[]): boolean {
   return a.length === b.length && a.every((id, index) => id === b[index]);
@@ -49,12 +49,27 @@ export function sameNoteRecord(a: NoteRecord, b: NoteRecord): boolean {
   );
 }
 
-/** The new list with every unchanged record replaced by the previous object (and the previous array when nothing changed). */
-export function shareNotes(previous: readonly NoteRecord[], next: readonly NoteRecord[]): readonly NoteRecord[] {
+/** The fields of a list's entry: id, place, order and change marks (a changed note has new marks). */
+export function sameListedNote(a: ListedNote, b: ListedNote): boolean {
+  return (
+    a.id === b.id &&
+    a.isPinned === b.isPinned &&
+    a.isArchived === b.isArchived &&
+    a.isDeleted === b.isDeleted &&
+    a.position === b.position &&
+    a.createdAt === b.createdAt &&
+    a.updatedAt === b.updatedAt &&
+    a.deletedAt === b.deletedAt &&
+    a.localSeq === b.localSeq
+  );
+}
+
+/** The new list with every unchanged entry replaced by the previous object (and the previous array when nothing changed). */
+export function shareNotes(previous: readonly ListedNote[], next: readonly ListedNote[]): readonly ListedNote[] {
   const byId = new Map(previous.map((note) => [note.id, note] as const));
   const shared = next.map((note) => {
     const old = byId.get(note.id);
-    return old !== undefined && sameNoteRecord(old, note) ? old : note;
+    return old !== undefined && sameListedNote(old, note) ? old : note;
   });
   return shared.length === previous.length && shared.every((note, index) => note === previous[index]) ? previous : shared;
 }

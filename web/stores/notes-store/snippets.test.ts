@@ -11,6 +11,7 @@ import { updateNoteContent } from '../../feature/notes-crud/notesRepository';
 import { FIRST_PAGE_SIZE } from './loading';
 import { withSelect } from '../../test/withSelect';
 import { recording, testStore, type Statement } from './testKit';
+import { cachedNote } from './moduleFunctions';
 import type { NotesStore } from './types';
 
 let host: SqlHost;
@@ -71,7 +72,7 @@ describe.each([
     expect(whole).toHaveLength(1);
     expect(whole[0]!.sql).not.toContain('snippet(');
     expect(whole[0]!.sql).not.toContain('substr(n.body');
-    expect(store.getState().notes.every((n) => n.content === '')).toBe(true);
+    expect(store.getState().notes.every((n) => cachedNote(store.getState(), n.id)?.content === '')).toBe(true);
   });
 
   it('are read for the cards that show beyond it, the asks of one task in one statement, each once', async () => {

@@ -8,9 +8,9 @@
 
 import { trimmedBodySnippet } from '../../domain/notes-place';
 import { searchNoteSnippets, textCondition, type NoteSearchResult, type SearchRequest, type SnippetPart } from '../../domain/search';
-import { cachedRecord, changeMarks } from './cachedRecords';
+import { changeMarks, listedEntry } from './cachedRecords';
 import type { StoreCore } from './core';
-import type { NoteRecord } from './types';
+import type { ListedNote } from './types';
 
 type SnippetMap = Record<string, readonly SnippetPart[]>;
 
@@ -59,7 +59,7 @@ export function snippetsOfResults(results: readonly NoteSearchResult[]): Snippet
 /** The snippets a list about to be installed shows, and the bookkeeping brought to its search. */
 export function snippetsForList(
   core: StoreCore,
-  notes: readonly NoteRecord[],
+  notes: readonly ListedNote[],
   owner: SnippetOwner | null,
   readWithList: SnippetsRead | null,
 ): { readonly searchSnippets: SnippetMap; readonly searchTitleSnippets: SnippetMap; readonly searchHasSnippets: boolean } {
@@ -106,7 +106,7 @@ async function readSnippets(core: StoreCore, ids: readonly string[]): Promise<vo
   if (owner === null) return;
   const wanted: string[] = [];
   for (const id of ids) {
-    const record = cachedRecord(core, id);
+    const record = listedEntry(core, id);
     if (record === undefined || asks.inFlight.has(id)) continue;
     wanted.push(id);
     asks.inFlight.add(id);
@@ -123,7 +123,7 @@ async function readSnippets(core: StoreCore, ids: readonly string[]): Promise<vo
   const body: SnippetMap = { ...core.state.searchSnippets };
   const title: SnippetMap = { ...core.state.searchTitleSnippets };
   for (const id of wanted) {
-    if (cachedRecord(core, id) === undefined) continue;
+    if (listedEntry(core, id) === undefined) continue;
     // A note no longer found has no snippet: its card shows its preview.
     body[id] = read.body[id] ?? NO_PARTS;
     setOrDrop(title, id, read.title[id]);
@@ -139,7 +139,7 @@ function staleIds(core: StoreCore, ids: Iterable<string>): string[] {
   const { inFlight, askedFor } = core.snippetAsks;
   const stale: string[] = [];
   for (const id of ids) {
-    const record = cachedRecord(core, id);
+    const record = listedEntry(core, id);
     const asked = askedFor.get(id);
     if (record === undefined || asked === undefined || inFlight.has(id)) continue;
     if (asked !== changeMarks(record)) stale.push(id);

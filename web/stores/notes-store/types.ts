@@ -19,11 +19,11 @@ import type { WriteProgress } from '../../domain/db/writeProgress';
 import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
 import type { ColorKey } from '../../platform/theme/tokens';
 import type { NoteTitle } from '../../feature/notes-crud/noteTitles';
-import type { NoteRecord } from '../../feature/notes-crud/noteRecord';
+import type { ListedNote, NoteRecord } from '../../feature/notes-crud/noteRecord';
 import type { NotePreview } from '../../feature/notes-crud/notesRepository';
 import type { RecordCache } from './recordCache';
 
-export type { NoteRecord, NotePreview };
+export type { ListedNote, NoteRecord, NotePreview };
 
 /** The list the store shows: a place, or the notes open in windows. */
 export type NotesView = 'notes' | 'archive' | 'trash' | 'windows';
@@ -62,11 +62,20 @@ export type DrawingPickup = unknown;
 
 export interface NotesState {
   readonly view: NotesView;
-  /** The records of the current list (no text but an empty body). */
-  readonly notes: readonly NoteRecord[];
+  /**
+   * The current list in its order: each note's entry (order, place and change marks), or a record
+   * where one was read with the list (a first page, a search, a note just changed). A card reads
+   * its note's record through `cachedNote`.
+   */
+  readonly notes: readonly ListedNote[];
+  /** The entries of `notes` by id. */
+  readonly listedById: RecordCache<ListedNote>;
   /** Note id to the preview its card shows, for the listed notes whose cards asked (`showNotePreviews`). */
   readonly previews: Readonly<Record<string, NotePreview>>;
-  /** Note id to the last record seen for it: every listed note's record (the same object as in `notes`), and others until pruned (read with `cachedNote`). */
+  /**
+   * Note id to the last record read for it (read with `cachedNote`): those read with the list, those
+   * its cards on screen asked for, the notes opened; a record of a note no longer listed stays until pruned.
+   */
   readonly noteCache: RecordCache;
   /** Every live note, loaded only while some view holds them (`acquireNoteTitles`). */
   readonly noteTitles: readonly NoteTitle[];
@@ -157,8 +166,10 @@ export interface NotesActions {
   openSingleNote(id: string): Promise<void>;
   openSingleEntity(ref: TabRef): Promise<void>;
 
-  /** The cards of those notes show: the previews not known yet are read, the asks of one task together. */
+  /** The cards of those notes show: the records and previews not known yet are read, the asks of one task together. */
   showNotePreviews(ids: readonly string[]): void;
+  /** The records of the notes of those ids, in that order: the cached ones, the others read (ids of no note left out). */
+  noteRecordsOf(ids: readonly string[]): Promise<NoteRecord[]>;
 
   // Titles.
   acquireNoteTitles(): void;

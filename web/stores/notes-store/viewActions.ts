@@ -7,6 +7,7 @@ import { MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT } from '../../feature/windows/even
 import type { KeptPlainList, StoreCore } from './core';
 import { plainLoader, refresh, searchLoader, singleEntityLoader } from './loading';
 import type { NotesSearchOptions, NotesView } from './types';
+import { EMPTY_RECORD_CACHE } from './recordCache';
 import { installWorkspace } from './workspaceInstall';
 
 function leaveSingleMode(core: StoreCore): void {
@@ -20,7 +21,7 @@ export function setView(core: StoreCore, view: NotesView): Promise<void> {
   core.keptPlainList = null;
   core.showsPlainList = true;
   core.loader = plainLoader(core, view);
-  if (view !== core.state.view) core.set({ view, notes: [], scopeAll: false });
+  if (view !== core.state.view) core.set({ view, notes: [], listedById: EMPTY_RECORD_CACHE, scopeAll: false });
   return refresh(core);
 }
 
