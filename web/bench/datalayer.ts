@@ -23,7 +23,7 @@ import {
   countNotesByPlace,
   orderClause,
   queryShape,
-  searchNoteRecords,
+  searchListedNotes,
   searchNoteSnippets,
   searchNotes,
 } from '../domain/search';
@@ -106,12 +106,12 @@ async function measureAt(host: SqlHost, db: HostAdapter, notes: number, ids: str
   figures.push(await measure(`search, rare term "${RARE_WORDS[1]}"`, notes, 30, () => searchNotes(db, search(RARE_WORDS[1] as string))));
   figures.push(await measure('search, common term "проект"', notes, 10, () => searchNotes(db, search('проект'))));
   figures.push(await measure('search, two letters "ёж"', notes, 10, () => searchNotes(db, search('ёж'))));
-  // What the notes store reads of a whole result: bare records, and the snippets of a screen of cards by id.
+  // What the notes store reads of a whole result: list entries, and the snippets of a screen of cards by id.
   figures.push(
-    await measure('whole result as bare records, common term "проект"', notes, 10, () => searchNoteRecords(db, search('проект'))),
+    await measure('whole result as list entries, common term "проект"', notes, 10, () => searchListedNotes(db, search('проект'))),
   );
-  figures.push(await measure('whole result as bare records, two letters "ёж"', notes, 10, () => searchNoteRecords(db, search('ёж'))));
-  const screenOf = async (term: string) => (await searchNoteRecords(db, search(term))).slice(500, 530).map((r) => r.id);
+  figures.push(await measure('whole result as list entries, two letters "ёж"', notes, 10, () => searchListedNotes(db, search('ёж'))));
+  const screenOf = async (term: string) => (await searchListedNotes(db, search(term))).slice(500, 530).map((r) => r.id);
   const commonScreen = await screenOf('проект');
   const shortScreen = await screenOf('ёж');
   figures.push(

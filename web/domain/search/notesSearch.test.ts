@@ -4,7 +4,7 @@ import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
   countNotesByPlace,
   countNotesStatement,
-  searchNoteRecords,
+  searchListedNotes,
   searchNoteSnippets,
   searchNotes,
   searchNotesStatement,
@@ -73,13 +73,13 @@ describe('searchNotes over text', () => {
     ['a hit beyond the carried text', 'zq', {}],
     ['a title hit', 'qz memo', {}],
     ['title only', 'hello', { titleOnly: true }],
-  ] as const)('bare records and snippets by id agree with the whole search: %s', async (_label, queryText, fields) => {
+  ] as const)('list entries and snippets by id agree with the whole search: %s', async (_label, queryText, fields) => {
     const request: SearchRequest = { view: 'notes', queryText, ...fields };
     const whole = await searchNotes(adapter, request);
     expect(whole.length).toBeGreaterThan(0);
-    const records = await searchNoteRecords(adapter, request);
-    expect(records.map((r) => r.id)).toEqual(ids(whole));
-    expect(records.every((r) => !('snippetParts' in r) && (r.contentIsWhole || r.content === ''))).toBe(true);
+    const entries = await searchListedNotes(adapter, request);
+    expect(entries.map((r) => r.id)).toEqual(ids(whole));
+    expect(entries.every((r) => !('title' in r) && !('content' in r))).toBe(true);
     const snippets = await searchNoteSnippets(adapter, request, [...ids(whole)].reverse().concat('plain'));
     expect(ids(snippets).sort()).toEqual(ids(whole).sort());
     for (const result of whole) {
@@ -293,7 +293,9 @@ describe('searchNotes by place and order', () => {
     ],
   ] as const)('%s', async (_label, request, expected) => {
     expect(ids(await searchNotes(adapter, request as SearchRequest))).toEqual(expected);
-    expect((await searchNoteRecords(adapter, request as SearchRequest)).map((r) => r.id)).toEqual(expected);
+    // A whole list's entries leave the untouched empty notes out (e1, e2, e5: empty, never changed, no live tag).
+    const listed = expected.filter((id) => !['e1', 'e2', 'e5'].includes(id));
+    expect((await searchListedNotes(adapter, request as SearchRequest)).map((r) => r.id)).toEqual(listed);
     expect(ids(await searchNoteSnippets(adapter, request as SearchRequest, [...expected].reverse())).sort()).toEqual([...expected].sort());
   });
 

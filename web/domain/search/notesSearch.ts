@@ -7,7 +7,7 @@ import type { SelectOptions, SqlStatements, SqlValue } from '../../platform/adap
 import { hasIndex } from '../db/indexes';
 import { EMPTY_UNCHANGED_INDEX } from '../db/listPredicates';
 import { IDS_IN_PARAM, idsParam } from '../db/syncedRows';
-import { toNoteRecord, type NoteRecord } from '../notes/noteRecord';
+import { toListedNote, toNoteRecord, type ListedNote, type NoteRecord } from '../notes/noteRecord';
 import { untouchedEmptyNote } from '../notes/untouchedEmptyNote';
 import {
   baseScope,
@@ -63,8 +63,10 @@ const SEARCH_RECORD_COLUMNS =
 /** With the first 600 characters of the body, which the snippets of short words are cut from. */
 const SEARCH_LIST_COLUMNS = `${SEARCH_RECORD_COLUMNS}, substr(n.body, 1, 600) AS content`;
 
-/** As a list read carries them: no text but an empty body. */
-const SEARCH_BARE_COLUMNS = `${SEARCH_RECORD_COLUMNS}, CASE WHEN n.body IN ('', char(10)) THEN n.body ELSE '' END AS content`;
+/** A whole list's entries (`ListedNote`): order, place and change marks. */
+const SEARCH_LISTED_COLUMNS =
+  'n.id AS id, n.is_pinned AS is_pinned, n.is_archived AS is_archived, n.is_deleted AS is_deleted, n.position AS position, ' +
+  'n.created_at AS created_at, n.updated_at AS updated_at, n.deleted_at AS deleted_at, n.local_seq AS local_seq';
 
 const SNIPPET_COLUMNS =
   `snippet(${NOTE_FTS_TABLE}, 1, ?, ?, '${SNIPPET_ELLIPSIS}', ${SNIPPET_TOKENS}) AS title_snippet, ` +
@@ -84,10 +86,13 @@ const COUNT_SCOPE: ScopeClause = { sql: COUNT_BASE.sql + NOT_UNTOUCHED_EMPTY, pa
  */
 const FIRST_PAGE_PREFIX_PER_NOTE = 16;
 
-/** What a search statement reads besides the order: records with what their snippets are made of, or bare records. */
+/** What a search statement reads besides the order: records with what their snippets are made of, or list entries. */
 export interface SearchStatementShape {
-  /** "snippets" (the default): the first 600 characters and the full-text snippets; "records": neither. */
-  readonly columns?: 'snippets' | 'records';
+  /**
+   * "snippets" (the default): records with their first 600 characters and the full-text snippets;
+   * "entries": a whole list's entries, untouched empty notes left out.
+   */
+  readonly columns?: 'snippets' | 'entries';
   /** Only these notes (the cards that show), in no particular order. */
   readonly ids?: readonly string[];
 }
@@ -109,12 +114,12 @@ export function searchNotesStatement(
   const shape = queryShape(request, base, text);
   const order = orderClause(request, shape.mode);
   const limited = request.limit !== undefined && request.limit !== null;
-  const bare = form.columns === 'records';
+  const bare = form.columns === 'entries';
   if (limited && shape.mode === 'like' && pinnedFirst(request) && form.ids === undefined && !bare) {
     const limit = request.limit as number;
     return likeFirstPageStatement(request, base, text, order, limit, prefixRows ?? limit * FIRST_PAGE_PREFIX_PER_NOTE);
   }
-  if (form.ids !== undefined) return idsStatement(request, base, text, form.ids, bare);
+  if (form.ids !== undefined) return idsStatement(request, base, text, form.ids);
   const limit = limited ? ' LIMIT ?' : '';
   const limitParams: SqlValue[] = limited ? [request.limit as number] : [];
   if (shape.mode === 'match' && !bare && limited) {
@@ -141,8 +146,9 @@ export function searchNotesStatement(
       params: [...SNIPPET_PARAMS, ...shape.params, ...limitParams],
     };
   }
+  const columns = bare ? SEARCH_LISTED_COLUMNS : SEARCH_LIST_COLUMNS;
   return {
-    sql: `SELECT ${bare ? SEARCH_BARE_COLUMNS : SEARCH_LIST_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ORDER BY ${order}${limit}`,
+    sql: `SELECT ${columns} FROM ${shape.from} WHERE ${shape.where}${bare ? NOT_UNTOUCHED_EMPTY : ''} ORDER BY ${order}${limit}`,
     params: [...shape.params, ...limitParams],
   };
 }
@@ -191,17 +197,17 @@ function byPlaceKeys(
  * way (1 s for two letters at 100,000 notes), and a relevance order works out the statistics of
  * every hit's phrases first (1.3 s for a common word), for a screen of cards.
  */
-function idsStatement(request: SearchRequest, base: ScopeClause, text: TextCondition, ids: readonly string[], bare: boolean): Statement {
-  const columns = bare ? SEARCH_BARE_COLUMNS : SEARCH_LIST_COLUMNS;
+function idsStatement(request: SearchRequest, base: ScopeClause, text: TextCondition, ids: readonly string[]): Statement {
+  const columns = SEARCH_LIST_COLUMNS;
   if (text.mode === 'match') {
     // Through their rowids in the full-text table itself: its hits are never looked up in the
     // notes table one by one.
     const shape = queryShape(request, base, text);
     return {
       sql:
-        `SELECT ${columns}${bare ? '' : `, ${SNIPPET_COLUMNS}`} FROM ${shape.from} WHERE ${shape.where} ` +
+        `SELECT ${columns}, ${SNIPPET_COLUMNS} FROM ${shape.from} WHERE ${shape.where} ` +
         `AND ${NOTE_FTS_TABLE}.rowid IN (SELECT rowid FROM entities WHERE id IN ${IDS_IN_PARAM})`,
-      params: [...(bare ? [] : SNIPPET_PARAMS), ...shape.params, idsParam(ids)],
+      params: [...SNIPPET_PARAMS, ...shape.params, idsParam(ids)],
     };
   }
   // The ids lead; a tag chip stays a condition of the WHERE.
@@ -347,7 +353,7 @@ function matchSnippets(record: NoteRecord, titleSnippet: unknown, contentSnippet
 }
 
 /** The results in the "windows" order (the order of the windowed ids) unless the request orders them otherwise. */
-function inWindowsOrder<T extends NoteRecord>(request: SearchRequest, mode: TextCondition['mode'], results: T[]): T[] {
+function inWindowsOrder<T extends ListedNote>(request: SearchRequest, mode: TextCondition['mode'], results: T[]): T[] {
   if (request.view !== 'windows' || overrideActive(request, mode)) return results;
   const rank = new Map(windowedIds(request).map((id, index) => [id, index] as const));
   const last = rank.size;
@@ -380,7 +386,7 @@ async function readWithSnippets(
 /**
  * The notes of the request's view that meet its text and chip conditions, in the request's order,
  * with their snippets (each record carries the first 600 characters of its body). Meant for a page
- * of results (`limit`): `searchNoteRecords` reads a whole result, `searchNoteSnippets` the snippets
+ * of results (`limit`): `searchListedNotes` reads a whole result, `searchNoteSnippets` the snippets
  * of the notes that show.
  * `options` may name a `supersede` key: a newer search of the page under the same key supersedes
  * this one, which then rejects with an error that `isSupersededError` recognises.
@@ -398,20 +404,20 @@ export async function searchNotes(
 }
 
 /**
- * The same notes in the same order as bare records, as a list read carries them (no text but an
- * empty body) and without snippets: a whole result crosses to the page in a few bytes a note.
+ * The same notes in the same order as a whole list's entries (no title, colour or text), untouched
+ * empty notes left out: a whole result crosses to the page in a few bytes a note.
  */
-export async function searchNoteRecords(
+export async function searchListedNotes(
   adapter: SqlStatements,
   request: SearchRequest,
   options: SelectOptions = {},
-): Promise<NoteRecord[]> {
+): Promise<ListedNote[]> {
   checkSearchRequest(request);
   const text = textCondition(request);
-  const statement = searchNotesStatement(request, text, undefined, { columns: 'records' });
+  const statement = searchNotesStatement(request, text, undefined, { columns: 'entries' });
   if (statement === null) return [];
   const rows = await adapter.select(statement.sql, statement.params, options);
-  return inWindowsOrder(request, text.mode, rows.map(toNoteRecord));
+  return inWindowsOrder(request, text.mode, rows.map(toListedNote));
 }
 
 /**

@@ -7,7 +7,7 @@ import type { TabRef } from '../../domain/workspace/types';
 import {
   buildSearchRequest,
   countNotesByPlace,
-  searchNoteRecords,
+  searchListedNotes,
   searchNotes,
   type NoteSearchResult,
   type PlaceCounts,
@@ -227,7 +227,8 @@ export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainLis
 
 /**
  * The loader of a search. Its first page comes with the snippets of its cards; the whole result
- * comes as bare records, and the cards beyond the first page ask for their snippets as they show.
+ * comes as the list's entries, and the cards beyond the first page ask for their records, previews
+ * and snippets as they show.
  */
 export function searchLoader(
   core: StoreCore,
@@ -247,51 +248,54 @@ export function searchLoader(
       isFirstRun() && view !== 'windows'
         ? async () => {
             const page = await searchNotes(core.adapter, { ...request, limit: FIRST_PAGE_SIZE }, { supersede: 'notes-search-first' });
-            const shown = await searchResult(core, view, options, owner, page, null);
-            return { ...shown, segmentCounts: core.state.segmentCounts, previews: await readFirstPreviews(core, shown.notes) };
+            const shown = await searchFirstPage(core, view, options, owner, page);
+            return { ...shown, previews: await readFirstPreviews(core, shown.notes) };
           }
         : undefined;
     // Asked in this order: the first page, then the whole result and the counts.
     return runLoad(
       core,
       async () => {
-        const results = searchNoteRecords(core.adapter, request, { supersede: 'notes-search' });
+        const entries = searchListedNotes(core.adapter, request, { supersede: 'notes-search' });
         const counts = hasPlaceCounts(view)
           ? countNotesByPlace(core.adapter, request, { supersede: 'notes-search-count' })
           : Promise.resolve(null);
         counts.catch(() => undefined);
-        return searchResult(core, view, options, owner, await results, await counts);
+        return {
+          notes: await entries,
+          records: [],
+          segmentCounts: await counts,
+          scopeAll: hasPlaceCounts(view) && options.includeArchive === true,
+          snippetOwner: owner,
+        };
       },
       firstPage,
     );
   };
 }
 
-/** A search's records without untouched empty notes, as bare records; the snippets apart when they were read. */
-async function searchResult(
+/** A search's first page without untouched empty notes, as bare records, with the snippets read with it. */
+async function searchFirstPage(
   core: StoreCore,
   view: NotesView,
   options: NotesSearchOptions,
   owner: SnippetOwner,
-  results: readonly NoteRecord[] | readonly NoteSearchResult[],
-  counts: PlaceCounts | null,
+  results: readonly NoteSearchResult[],
 ): Promise<LoadResult> {
-  const kept: (NoteRecord | NoteSearchResult)[] = await withoutUntouchedEmpty<NoteRecord | NoteSearchResult>(core, results);
-  const withSnippets = kept.filter((result): result is NoteSearchResult => 'snippetParts' in result);
+  const kept = await withoutUntouchedEmpty(core, results);
   const records = kept.map(bareRecord);
   return {
     notes: records,
     records,
-    segmentCounts: counts,
+    segmentCounts: core.state.segmentCounts,
     scopeAll: hasPlaceCounts(view) && options.includeArchive === true,
     snippetOwner: owner,
-    ...(withSnippets.length > 0 ? { snippets: snippetsOfResults(withSnippets) } : {}),
+    ...(kept.length > 0 ? { snippets: snippetsOfResults(kept) } : {}),
   };
 }
 
 /** A search record as a list read carries it: no text but an empty body, no snippets. */
-function bareRecord(result: NoteRecord | NoteSearchResult): NoteRecord {
-  if (!('snippetParts' in result)) return result;
+function bareRecord(result: NoteSearchResult): NoteRecord {
   const { snippetParts: _s, titleSnippetParts: _t, ...record } = result;
   return record.contentIsWhole ? record : { ...record, content: '' };
 }

@@ -1,4 +1,4 @@
-// The snippets of a search's cards on the real host: the whole result crosses as bare records, the
+// The snippets of a search's cards on the real host: the whole result crosses as its entries, the
 // first page comes with its snippets, the cards beyond it read theirs as they show (the same
 // snippets a whole search gives, the title line cut off), a change reads them again, and an answer
 // for a search that was replaced meanwhile changes nothing.
@@ -33,7 +33,7 @@ afterAll(async () => {
 const snippetReads = (statements: readonly Statement[]) =>
   statements.filter((s) => s.sql.includes('json_each') && s.sql.includes('substr(n.body, 1, 600)'));
 const wholeReads = (statements: readonly Statement[]) =>
-  statements.filter((s) => s.sql.includes('n.title AS title') && !s.sql.includes(' LIMIT ') && !s.sql.includes('json_each'));
+  statements.filter((s) => s.sql.includes('n.id AS id') && s.sql.includes(' ORDER BY ') && !s.sql.includes(' LIMIT '));
 const text = (parts: readonly { text: string }[] | undefined) => parts?.map((p) => p.text).join('');
 
 /** What the cards of a note show after a whole search over the same request: body snippet (title line cut) and title snippet. */
@@ -60,7 +60,7 @@ describe.each([
   ['a word of the full-text index', 'mars'],
   ['a short word', 'ёж'],
 ])('the snippets of %s', (_name, query) => {
-  it('come with the first page; the whole result crosses as bare records', async () => {
+  it('come with the first page; the whole result crosses as its entries', async () => {
     const { store, statements, first, beyond } = await searched(query);
     expect(beyond).toHaveLength(BEYOND);
     expect(shown(store, first)).toEqual(await expectedSnippets(query, first));
@@ -72,7 +72,10 @@ describe.each([
     expect(whole).toHaveLength(1);
     expect(whole[0]!.sql).not.toContain('snippet(');
     expect(whole[0]!.sql).not.toContain('substr(n.body');
-    expect(store.getState().notes.every((n) => cachedNote(store.getState(), n.id)?.content === '')).toBe(true);
+    // The records of the first page carry no text; those beyond it are read as their cards show.
+    const state = store.getState();
+    expect(state.notes.every((n) => (cachedNote(state, n.id)?.content ?? '') === '')).toBe(true);
+    for (const id of beyond) expect(cachedNote(state, id)).toBeNull();
   });
 
   it('are read for the cards that show beyond it, the asks of one task in one statement, each once', async () => {

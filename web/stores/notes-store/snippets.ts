@@ -1,4 +1,4 @@
-// The snippets of a search's cards on screen. A whole search result crosses as bare records; the
+// The snippets of a search's cards on screen. A whole search result crosses as its entries; the
 // first page comes with its snippets, and a card beyond it asks for its note's snippets as it shows
 // (the asks of one task in one statement, the same search restricted to those notes). Snippets
 // belong to one search: a new search starts with none but its first page's, and an answer that comes
