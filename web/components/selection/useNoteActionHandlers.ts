@@ -2,7 +2,7 @@ import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { ActionFace, ActionHandler, MenuAction } from '../../domain/selection';
 import { moveNeighbours } from '../../domain/ordering';
-import { useNotesStoreApi, type ListedNote, type NoteRecord } from '../../stores/notes-store';
+import { useNotesStoreApi, type ListedNote } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
 import { closeNotesInWorkspace } from './closeNotesInWorkspace';
 import { confirmDeleteNotes, heldDeleteNotes, type DeleteNotesKind } from './confirmDeleteNotes';
@@ -76,15 +76,11 @@ export function useNoteActionHandlers({ onEnterSelection, pinnedOrder, onEditTag
           },
         });
       };
-      const opening = (open: (items: readonly NoteRecord[]) => Promise<unknown>, tag: string) => () =>
+      const opening = (open: (items: readonly ListedNote[]) => Promise<unknown>, tag: string) => () =>
         bulk(() =>
-          // The titles name the windows: the records of notes whose cards never showed are read.
-          store
-            .noteRecordsOf(ids)
-            .then(open)
-            .catch((err: unknown) => {
-              console.error(tag, err);
-            }),
+          open(notes).catch((err: unknown) => {
+            console.error(tag, err);
+          }),
         );
       const move = (direction: 'up' | 'down'): ActionHandler | undefined => {
         if (single === null || !pinnedOrder) return undefined;

@@ -19,6 +19,9 @@ import type { OpenableNote, OpenResult } from './openResult';
 import { useBatchOpenGuard } from './useBatchOpenGuard';
 import { showWindowLimitNotice } from './windowLimitNotice';
 
+/** A note whose record could not be read (gone meanwhile): its window is named "untitled". */
+const UNREAD = { title: null, content: '' };
+
 function takeBack(store: NotesStore, id: string): void {
   store.receiveEntityHandoff(noteRef(id)).catch((err: unknown) => console.error('[windows] taking the note back failed', err));
 }
@@ -48,7 +51,9 @@ export function useOpenInWindows(): (notes: readonly OpenableNote[]) => Promise<
         const note = notes[0]!;
         if (!(await confirmWindowCount(1))) return 'cancelled';
         if (groupHolding(store.getState().workspace, noteRef(note.id)) !== null) await store.popOutNote(note.id, { toWindow: true });
-        await openNoteWindow(adapter, note.id, windowTitleOf(note, untitled), [...store.getState().satelliteMruOrder], {
+        // Named once its pending keys are saved (`popOutNote` waits for them).
+        const [record] = await store.noteRecordsOf([note.id]);
+        await openNoteWindow(adapter, note.id, windowTitleOf(record ?? UNREAD, untitled), [...store.getState().satelliteMruOrder], {
           ...bookkeeping,
           isEvictable,
           onRollback: () => takeBack(store, note.id),
@@ -94,9 +99,10 @@ export function useOpenInWindows(): (notes: readonly OpenableNote[]) => Promise<
       }
       const planned = new Set(plan.toOpen);
       dropTakenOut(takenOut.filter((id) => !planned.has(id)));
+      const records = await store.noteRecordsOf(notes.filter((n) => planned.has(n.id)).map((n) => n.id));
       await openNoteWindows(
         adapter,
-        notes.filter((n) => planned.has(n.id)).map((n) => ({ id: n.id, title: windowTitleOf(n, untitled) })),
+        records.map((record) => ({ id: record.id, title: windowTitleOf(record, untitled) })),
         { ...bookkeeping, onRollback: (id) => takeBack(store, id) },
       );
       return 'opened';

@@ -31,10 +31,10 @@ function staleIds(core: StoreCore, ids: Iterable<string>): string[] {
   const { inFlight, askedFor } = core.previewAsks;
   const stale: string[] = [];
   for (const id of ids) {
-    const record = listedEntry(core, id);
+    const entry = listedEntry(core, id);
     const preview = previews[id];
-    if (record === undefined || preview === undefined || inFlight.has(id)) continue;
-    const marks = changeMarks(record);
+    if (entry === undefined || preview === undefined || inFlight.has(id)) continue;
+    const marks = changeMarks(entry);
     if (marks !== changeMarks(preview) && askedFor.get(id) !== marks) stale.push(id);
   }
   return stale;

@@ -106,11 +106,11 @@ async function readSnippets(core: StoreCore, ids: readonly string[]): Promise<vo
   if (owner === null) return;
   const wanted: string[] = [];
   for (const id of ids) {
-    const record = listedEntry(core, id);
-    if (record === undefined || asks.inFlight.has(id)) continue;
+    const entry = listedEntry(core, id);
+    if (entry === undefined || asks.inFlight.has(id)) continue;
     wanted.push(id);
     asks.inFlight.add(id);
-    asks.askedFor.set(id, changeMarks(record));
+    asks.askedFor.set(id, changeMarks(entry));
   }
   if (wanted.length === 0) return;
   let read: SnippetsRead;
@@ -139,10 +139,10 @@ function staleIds(core: StoreCore, ids: Iterable<string>): string[] {
   const { inFlight, askedFor } = core.snippetAsks;
   const stale: string[] = [];
   for (const id of ids) {
-    const record = listedEntry(core, id);
+    const entry = listedEntry(core, id);
     const asked = askedFor.get(id);
-    if (record === undefined || asked === undefined || inFlight.has(id)) continue;
-    if (asked !== changeMarks(record)) stale.push(id);
+    if (entry === undefined || asked === undefined || inFlight.has(id)) continue;
+    if (asked !== changeMarks(entry)) stale.push(id);
   }
   return stale;
 }
