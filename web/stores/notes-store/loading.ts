@@ -70,10 +70,11 @@ export const FIRST_PAGE_SIZE = 120;
 
 /** Installs a load's result: entries shared with the previous list, the records read merged into the cache. */
 function install(core: StoreCore, result: LoadResult, complete = true): void {
-  const notes = shareNotes(core.state.notes, result.notes);
+  const { listedById } = core.state;
+  const notes = shareNotes(core.state.notes, result.notes, (id) => cacheGet(listedById, id));
   core.set({
     notes,
-    listedById: notes === core.state.notes ? core.state.listedById : cacheOf(notes),
+    listedById: notes === core.state.notes ? listedById : cacheOf(notes),
     noteCache: cacheWith(core.state.noteCache, result.records),
     segmentCounts: result.segmentCounts,
     scopeAll: result.scopeAll,

@@ -64,11 +64,17 @@ export function sameListedNote(a: ListedNote, b: ListedNote): boolean {
   );
 }
 
-/** The new list with every unchanged entry replaced by the previous object (and the previous array when nothing changed). */
-export function shareNotes(previous: readonly ListedNote[], next: readonly ListedNote[]): readonly ListedNote[] {
-  const byId = new Map(previous.map((note) => [note.id, note] as const));
+/**
+ * The new list with every unchanged entry replaced by the previous object (and the previous array
+ * when nothing changed); `previousOf` finds an entry of the previous list by id.
+ */
+export function shareNotes(
+  previous: readonly ListedNote[],
+  next: readonly ListedNote[],
+  previousOf: (id: string) => ListedNote | undefined,
+): readonly ListedNote[] {
   const shared = next.map((note) => {
-    const old = byId.get(note.id);
+    const old = previousOf(note.id);
     return old !== undefined && sameListedNote(old, note) ? old : note;
   });
   return shared.length === previous.length && shared.every((note, index) => note === previous[index]) ? previous : shared;
