@@ -137,11 +137,13 @@ interface MountOptions {
   readonly mode?: 'grid' | 'list';
   readonly draggable?: boolean;
   readonly selected?: string | null;
+  /** Notes whose records are still on their way. */
+  readonly unread?: ReadonlySet<string>;
 }
 
-function mount({ mode = 'grid', draggable = true, selected = null }: MountOptions = {}) {
+function mount({ mode = 'grid', draggable = true, selected = null, unread = new Set() }: MountOptions = {}) {
   const context: CardContext = {
-    noteOf: (id) => notes.find((n) => n.id === id),
+    noteOf: (id) => (unread.has(id) ? undefined : notes.find((n) => n.id === id)),
     isSelected: (id) => id === selected,
     isInWindow: () => false,
     selectionMode: false,
@@ -219,6 +221,18 @@ describe('a long pinned block', () => {
     expect(shown).toEqual(pinnedIds.slice(0, shown.length));
     expect(shown.length % perRow).toBe(0);
     expect(labels()).toEqual(['Pinned']);
+  });
+
+  it.each(['grid', 'list'] as const)('%s: a note whose record is on its way keeps its place as a frame', async (mode) => {
+    mount({ mode, unread: new Set([pinnedIds[1]!]) });
+    await settle();
+    const items = [...view.container.querySelectorAll('[data-note-card], [data-note-row], [data-note-pending]')].map(
+      (e) => e.getAttribute('data-note-card') ?? e.getAttribute('data-note-row') ?? e.getAttribute('data-note-pending'),
+    );
+    expect(items).toEqual(pinnedIds.slice(0, items.length));
+    const frame = view.container.querySelector(`[data-note-pending="${pinnedIds[1]}"]`);
+    expect(frame?.getAttribute('aria-busy')).toBe('true');
+    expect(frame?.textContent?.trim()).toBe('');
   });
 
   it('shows the rest of the block, then "Others" and the other notes, as the list scrolls down', async () => {
