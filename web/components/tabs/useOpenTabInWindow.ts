@@ -1,10 +1,8 @@
 import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
-import { getNote } from '../../feature/notes-crud';
 import type { TabRef } from '../../domain/workspace';
-import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
-import { cachedNote, useNotesStoreApi } from '../../stores/notes-store';
+import { useNotesStoreApi } from '../../stores/notes-store';
 import { useOpenInWindows } from '../selection';
 import { useOpenDrawingInWindow } from '../drawing-windows';
 import { selectDrawing, useOptionalDrawingsRuntime } from '../../stores/drawings-store';
@@ -13,7 +11,6 @@ import { selectDrawing, useOptionalDrawingsRuntime } from '../../stores/drawings
 export function useOpenTabInWindow(): (tab: TabRef) => void {
   const { t } = useTranslation();
   const store = useNotesStoreApi();
-  const adapter = usePlatformAdapter();
   const openInWindows = useOpenInWindows();
   // The drawing moves with its unsaved edits through the same hand-off as the panel's own action.
   const openDrawingInWindow = useOpenDrawingInWindow();
@@ -26,22 +23,22 @@ export function useOpenTabInWindow(): (tab: TabRef) => void {
     (tab: TabRef) => {
       if (tab.kind === 'note') {
         void (async () => {
-          let note = cachedNote(store.getState(), tab.id);
-          if (note === null) {
-            try {
-              note = await getNote(adapter, tab.id);
-              if (note === null) throw new Error(`the note ${tab.id} was not found`);
-            } catch (err: unknown) {
-              reportFailure(t, '[tabs] failed to load the note', 'editor.refreshFailedTitle', err);
-              return;
-            }
+          // A tab whose note is gone says so rather than open an empty window.
+          try {
+            const [note] = await store.noteRecordsOf([tab.id]);
+            if (note === undefined) throw new Error(`the note ${tab.id} was not found`);
+          } catch (err: unknown) {
+            reportFailure(t, '[tabs] failed to load the note', 'editor.refreshFailedTitle', err);
+            return;
           }
-          await openInWindows([note]).catch((err: unknown) => console.error('[windows] failed to open the note in a window', err));
+          await openInWindows([{ id: tab.id }]).catch((err: unknown) =>
+            console.error('[windows] failed to open the note in a window', err),
+          );
         })();
         return;
       }
       openDrawingInWindow(tab.id, drawingTitle(tab.id));
     },
-    [store, adapter, openInWindows, openDrawingInWindow, drawingTitle, t],
+    [store, openInWindows, openDrawingInWindow, drawingTitle, t],
   );
 }

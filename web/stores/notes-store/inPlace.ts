@@ -1,14 +1,14 @@
 // Following a change of some notes without reading the whole list again. A plain list's membership
 // and order go by place, pin, position and creation only, never by text or colour, so the records
-// of the changed notes are read by id and put in their places (in the list and in the cache); a note that has left the list's
-// place (trashed, archived, restored elsewhere) is taken out; a note that has joined the notes
-// place (a new note's first text, a note restored from the trash) goes where the list's order puts
-// it. When the list's members change, the place's counts are read again. Whatever this cannot
-// place for sure is left to a whole read: a search or an explicit order (they follow the text,
-// the chips and the dates), the windows place with a note not listed, a load under way (it may
-// have read the rows before the change), a note that moved within the list (pinned or unpinned),
-// one that may still be empty and untouched, or one created at the same moment as a listed note
-// (their order is the database's own). A plain list holds no tags: a change of tags matters to it
+// of the changed notes are read by id and put in their places (in the list and in the cache); a
+// note that has left the list's place (trashed, archived, restored elsewhere) is taken out; a note
+// that has joined the notes place (a new note's first text, a note restored from the trash) goes
+// where the list's order puts it. When the list's members change, the place's counts are read
+// again. Whatever this cannot place for sure is left to a whole read: a search or an explicit
+// order (they follow the text, the chips and the dates), the windows place with a note not listed,
+// a load under way (it may have read the rows before the change), a note that moved within the
+// list (pinned or unpinned), one that may still be empty and untouched, or one created at the same
+// moment as a listed note (their order is the database's own). A plain list holds no tags: a change of tags matters to it
 // only when an empty note that never changed gains its first tag or loses its last one.
 
 import { emptyUnchangedNoteIds, getNotesByIds, noteIdsWithLiveTags } from '../../feature/notes-crud/notesRepository';
@@ -74,7 +74,7 @@ function listIndex(listed: readonly ListedNote[], lookups: number): (id: string)
 
 /**
  * The list with the fresh records in place, or null when a whole read is needed. `changed` holds
- * the records whose list entry changed; `cached` those that differ from the cache's record.
+ * the records whose list entry changed; `recached` those that differ from the record `cached` has.
  */
 function placed(
   view: NotesView,

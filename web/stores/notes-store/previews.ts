@@ -5,7 +5,13 @@
 // was read with has them read again (the list is read again after every change, this page's own or
 // another window's); until the new ones come the card keeps the old.
 
-import { getNotesByIds, listNotePreviews, readNoteCards, type NotePreview } from '../../feature/notes-crud/notesRepository';
+import {
+  getNotesByIds,
+  listNotePreviews,
+  readNoteCards,
+  type NoteCardRead,
+  type NotePreview,
+} from '../../feature/notes-crud/notesRepository';
 import { changeMarks, listedEntry } from './cachedRecords';
 import type { StoreCore } from './core';
 import { cacheGet, cachedIds, cacheWith } from './recordCache';
@@ -63,7 +69,7 @@ async function readPreviews(core: StoreCore, ids: readonly string[]): Promise<vo
     askedFor.set(id, changeMarks(entry));
   }
   if (wanted.length === 0) return;
-  let read: Awaited<ReturnType<typeof readNoteCards>>;
+  let read: NoteCardRead[];
   try {
     read = await readNoteCards(core.adapter, wanted);
   } finally {
@@ -95,8 +101,7 @@ function readReporting(core: StoreCore, ids: readonly string[]): void {
 /** The cards of those notes show: their previews not known yet are read, the asks of this task together. */
 export function showNotePreviews(core: StoreCore, ids: readonly string[]): void {
   const asks = core.previewAsks;
-  const { previews } = core.state;
-  const { noteCache } = core.state;
+  const { previews, noteCache } = core.state;
   const unread = (id: string) => previews[id] === undefined || cacheGet(noteCache, id) === undefined;
   const fresh = ids.filter((id) => unread(id) && !asks.inFlight.has(id) && !asks.gathered.includes(id));
   if (fresh.length === 0) return;
