@@ -171,9 +171,10 @@ export function useNotesPlace(): NotesPlaceModel {
     },
     [store],
   );
-  // The store's cache holds every listed record: a save of one note does not index the whole list
-  // again. Each card follows its own record (NoteItem), so the context stays the same when one
-  // record changes and the other cards do not render again.
+  // The store's cache holds the records of the cards on screen and of those that left it lately: a
+  // save of one note does not index the whole list again. Each card follows its own record
+  // (NoteItem), so the context stays the same when one record changes and the other cards do not
+  // render again.
   const noteOf = useCallback((id: string) => cachedNote(store.getState(), id) ?? undefined, [store]);
 
   const [now] = useState(() => Date.now());

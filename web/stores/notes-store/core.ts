@@ -8,6 +8,7 @@ import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types'
 import { createStore, snapshotWithActions } from '../../platform/store';
 import { createPreviewBookkeeping, type PreviewBookkeeping } from './previews';
 import { createSnippetBookkeeping, type SnippetBookkeeping } from './snippets';
+import { createShownCards, type ShownCards } from './cardsShown';
 import type {
   DrawingPickup,
   ListedNote,
@@ -110,6 +111,7 @@ export interface StoreCore {
   readonly titles: TitlesBookkeeping;
   readonly previewAsks: PreviewBookkeeping;
   readonly snippetAsks: SnippetBookkeeping;
+  readonly shownCards: ShownCards;
 
   // Workspace and windows.
   /** Drawings whose next removal from the tabs runs no clean-up (moved to a window or handed off). */
@@ -165,6 +167,7 @@ export function createCore(init: CoreInit): StoreCore {
     titles: { counter: 0, loaded: false, stale: false, inFlight: null, byId: null, byIdOf: null },
     previewAsks: createPreviewBookkeeping(),
     snippetAsks: createSnippetBookkeeping(),
+    shownCards: createShownCards(),
     handedOff: new Set(),
     pickups: new Map(),
     cleanupChain: Promise.resolve(),

@@ -15,6 +15,7 @@ import { initialNotesState } from './derived';
 import { leaveNotes } from './leave';
 import { getBacklinks, getLinkTargets, getOutgoingLinks } from './links';
 import { refresh, waitForQuiet } from './loading';
+import { cardsShow } from './cardsShown';
 import { noteRecordsOf, showNotePreviews } from './previews';
 import { showNoteSnippets } from './snippets';
 import { openTabRef } from './openTabRef';
@@ -86,8 +87,10 @@ function actionsOf(core: StoreCore): NotesActions {
     openSingleEntity: (ref) => openSingleEntity(core, ref),
 
     showNotePreviews: (ids) => {
+      const leave = cardsShow(core, ids);
       showNotePreviews(core, ids);
       showNoteSnippets(core, ids);
+      return leave;
     },
     noteRecordsOf: (ids) => noteRecordsOf(core, ids),
 

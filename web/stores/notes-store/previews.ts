@@ -1,9 +1,10 @@
 // The cards on screen: their records and previews. A whole list holds only its notes' entries (order,
 // place, change marks) and carries no text: a card asks for its note as it shows, the asks of one
 // task are read together in one statement (the record and the preview), and the answers stay while
-// their notes are listed. A listed entry whose change marks differ from those a preview or record
-// was read with has them read again (the list is read again after every change, this page's own or
-// another window's); until the new ones come the card keeps the old.
+// their notes are listed and their cards show or left the screen lately (cardsShown.ts). A listed
+// entry whose change marks differ from those a preview or record was read with has them read again
+// (the list is read again after every change, this page's own or another window's); until the new
+// ones come the card keeps the old.
 
 import {
   getNotesByIds,
@@ -13,6 +14,7 @@ import {
   type NotePreview,
 } from '../../feature/notes-crud/notesRepository';
 import { changeMarks, listedEntry } from './cachedRecords';
+import { readWithoutCards, wantsCardAnswer } from './cardsShown';
 import type { StoreCore } from './core';
 import { cacheGet, cachedIds, cacheWith } from './recordCache';
 import type { ListedNote, NoteRecord } from './types';
@@ -79,6 +81,7 @@ async function readPreviews(core: StoreCore, ids: readonly string[]): Promise<vo
   const records: NoteRecord[] = [];
   for (const { record, preview } of read) {
     if (listedEntry(core, record.id) === undefined) continue;
+    if (!wantsCardAnswer(core, record.id, core.state.previews[record.id] !== undefined)) continue;
     if (takesRecord(core, record)) records.push(record);
     next ??= { ...core.state.previews };
     next[record.id] = preview;
@@ -147,6 +150,7 @@ export function previewsForList(
     delete next[id];
     core.previewAsks.askedFor.delete(id);
   }
+  if (readWithList !== null) readWithoutCards(core, readWithList.keys());
   for (const [id, preview] of readWithList ?? []) {
     const record = listed.get(id);
     if (record === undefined) continue;

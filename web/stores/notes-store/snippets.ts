@@ -9,6 +9,7 @@
 import { trimmedBodySnippet } from '../../domain/notes-place';
 import { searchNoteSnippets, textCondition, type NoteSearchResult, type SearchRequest, type SnippetPart } from '../../domain/search';
 import { changeMarks, listedEntry } from './cachedRecords';
+import { readWithoutCards, wantsCardAnswer } from './cardsShown';
 import type { StoreCore } from './core';
 import type { ListedNote } from './types';
 
@@ -81,6 +82,7 @@ export function snippetsForList(
     for (const id of [...asks.askedFor.keys()]) if (!listed.has(id)) asks.askedFor.delete(id);
   }
   if (readWithList !== null) {
+    readWithoutCards(core, readWithList.marks.keys());
     for (const [id, marks] of readWithList.marks) {
       if (!listed.has(id)) continue;
       asks.askedFor.set(id, marks);
@@ -124,6 +126,7 @@ async function readSnippets(core: StoreCore, ids: readonly string[]): Promise<vo
   const title: SnippetMap = { ...core.state.searchTitleSnippets };
   for (const id of wanted) {
     if (listedEntry(core, id) === undefined) continue;
+    if (!wantsCardAnswer(core, id, core.state.searchSnippets[id] !== undefined)) continue;
     // A note no longer found has no snippet: its card shows its preview.
     body[id] = read.body[id] ?? NO_PARTS;
     setOrDrop(title, id, read.title[id]);

@@ -166,8 +166,12 @@ export interface NotesActions {
   openSingleNote(id: string): Promise<void>;
   openSingleEntity(ref: TabRef): Promise<void>;
 
-  /** The cards of those notes show: the records and previews not known yet are read, the asks of one task together. */
-  showNotePreviews(ids: readonly string[]): void;
+  /**
+   * The cards of those notes show: the records and previews not known yet are read, the asks of one
+   * task together. The answer is called when the cards leave the screen: what was read for them is
+   * kept while they are among the notes that left last, then given back.
+   */
+  showNotePreviews(ids: readonly string[]): () => void;
   /** The records of the notes of those ids, in that order: the cached ones, the others read (ids of no note left out). */
   noteRecordsOf(ids: readonly string[]): Promise<NoteRecord[]>;
 
