@@ -93,12 +93,12 @@ function giveBackOldest(core: StoreCore): void {
   for (const id of leaving) offScreen.delete(id);
   const { openTabIds, visibleNoteIdsSet, previews, searchSnippets, searchTitleSnippets, noteCache } = core.state;
   const open = new Set(openTabIds);
-  const records = leaving.filter((id) => !open.has(id) && !visibleNoteIdsSet.has(id));
+  const recordsLeaving = leaving.filter((id) => !open.has(id) && !visibleNoteIdsSet.has(id));
   for (const id of leaving) {
     core.previewAsks.askedFor.delete(id);
     core.snippetAsks.askedFor.delete(id);
   }
-  const nextCache = cacheWith(noteCache, [], records);
+  const nextCache = cacheWith(noteCache, [], recordsLeaving);
   core.set({
     ...(nextCache === noteCache ? {} : { noteCache: nextCache }),
     ...withoutIds('previews', previews, leaving),
