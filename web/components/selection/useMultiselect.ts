@@ -1,11 +1,13 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import {
   activate,
+  afterListChange,
   deselectAll as clearSelected,
   enterWith as enterWithId,
   liveSelectedIds,
   NO_SELECTION,
   selectAll as selectEvery,
+  selectedCount as countSelected,
   toggle as toggleId,
   toggleRange as toggleRangeOf,
   type RangeMode,
@@ -23,8 +25,15 @@ export interface MultiselectOptions {
   readonly onPlain: (id: string) => void;
   /** The selection ends whenever this changes (a new search). */
   readonly resetKey: string;
-  /** The listed ids: while selecting, any change of this set ends the selection. */
+  /**
+   * The listed ids: while selecting, a change of this set ends the selection, but for the later
+   * pages of an arriving list.
+   */
   readonly rows: readonly string[];
+  /** `rows` is the first part of the list: its later pages are on their way and join it. */
+  readonly arriving?: boolean;
+  /** How many ids the whole list holds while it is arriving, once known (else the rows in). */
+  readonly total?: number | null;
 }
 
 export interface Multiselect {
@@ -34,6 +43,12 @@ export interface Multiselect {
   readonly exit: () => void;
   /** The selected ids still listed, in list order. */
   readonly liveRowIds: readonly string[];
+  /** How many ids are selected, those of an arriving list still to come included. */
+  readonly selectedCount: number;
+  /** How many ids the list holds, those still to come included. */
+  readonly totalCount: number;
+  /** The selection takes in ids still to come: only once they are in does it hold them all. */
+  readonly awaitsRows: boolean;
   readonly enterWith: (id: string) => void;
   readonly toggle: (id: string) => void;
   readonly toggleRange: (id: string) => void;
@@ -74,7 +89,10 @@ export function useMultiselect(options: MultiselectOptions): Multiselect {
     (id: string) => setState((s) => toggleRangeOf(s, id, optionsRef.current.bucketOf(id), optionsRef.current.rangeMode)),
     [],
   );
-  const selectAll = useCallback(() => setState((s) => selectEvery(s, optionsRef.current.getAllIds())), []);
+  const selectAll = useCallback(
+    () => setState((s) => selectEvery(s, optionsRef.current.getAllIds(), optionsRef.current.arriving === true)),
+    [],
+  );
   const deselectAll = useCallback(() => setState((s) => clearSelected(s)), []);
 
   const stateRef = useRef(state);
@@ -88,16 +106,18 @@ export function useMultiselect(options: MultiselectOptions): Multiselect {
   }, []);
 
   // A new search ends the selection.
-  const { resetKey, rows } = options;
+  const { resetKey, rows, arriving = false, total = null } = options;
   useEffect(() => exit(), [resetKey, exit]);
 
-  // While selecting, a change of the listed ids (a bulk action, a deletion elsewhere) ends it. The
-  // ids are compared only then: a list of 100,000 notes changes at every save.
-  const rowsSeen = useRef(rows);
-  useEffect(() => {
-    if (stateRef.current.mode && !sameMembers(rowsSeen.current, rows)) exit();
-    rowsSeen.current = rows;
-  }, [rows, exit]);
+  // While selecting, a change of the listed ids (a bulk action, a deletion elsewhere) ends it; the
+  // later pages of an arriving list do not. The ids are compared only then: a list of 100,000 notes
+  // changes at every save. Settled while rendering, so that nothing shows (or runs on) the new
+  // rows with the selection of the old ones.
+  const [seen, setSeen] = useState({ rows, arriving });
+  if (seen.rows !== rows || seen.arriving !== arriving) {
+    setSeen({ rows, arriving });
+    if (state.mode && !sameMembers(seen.rows, rows)) setState(afterListChange(state, seen.rows, seen.arriving, rows));
+  }
 
   useEffect(() => {
     if (!state.mode) return undefined;
@@ -110,6 +130,9 @@ export function useMultiselect(options: MultiselectOptions): Multiselect {
   }, [state.mode, exit]);
 
   const liveRowIds = useMemo(() => liveSelectedIds(state, rows), [state, rows]);
+  const totalCount = arriving ? Math.max(total ?? 0, rows.length) : rows.length;
+  const selectedCount = countSelected(state, liveRowIds.length, arriving, rows.length, totalCount);
+  const awaitsRows = arriving && state.mode && state.withArriving === true;
   return useMemo(
     () => ({
       selectionMode: state.mode,
@@ -117,6 +140,9 @@ export function useMultiselect(options: MultiselectOptions): Multiselect {
       anchor: state.anchor,
       exit,
       liveRowIds,
+      selectedCount,
+      totalCount,
+      awaitsRows,
       enterWith,
       toggle,
       toggleRange,
@@ -124,6 +150,19 @@ export function useMultiselect(options: MultiselectOptions): Multiselect {
       deselectAll,
       handleActivate,
     }),
-    [state, exit, liveRowIds, enterWith, toggle, toggleRange, selectAll, deselectAll, handleActivate],
+    [
+      state,
+      exit,
+      liveRowIds,
+      selectedCount,
+      totalCount,
+      awaitsRows,
+      enterWith,
+      toggle,
+      toggleRange,
+      selectAll,
+      deselectAll,
+      handleActivate,
+    ],
   );
 }

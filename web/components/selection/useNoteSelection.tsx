@@ -1,5 +1,6 @@
-import { useCallback, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import type { ColorKey } from '../../domain/colors/colorKeys';
+import type { ActionFace, MenuAction } from '../../domain/selection';
 import { cachedNote, useNotesStore, useNotesStoreApi, type ListedNote } from '../../stores/notes-store';
 import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
 import { SelectionBar } from '../kit/bulk/SelectionBar';
@@ -49,6 +50,12 @@ export interface NoteSelection {
   readonly exit: () => void;
 }
 
+/** A bulk action chosen before the notes it acts on are all in. */
+interface WaitingAction {
+  readonly action: MenuAction;
+  readonly event: unknown;
+}
+
 interface MenuState {
   readonly ids: readonly string[];
   readonly x: number;
@@ -67,6 +74,9 @@ function cardOf(target: EventTarget | null): HTMLElement | null {
 export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinnedOrder, onPlain }: NoteSelectionOptions): NoteSelection {
   const store = useNotesStoreApi();
   const openTabIds = useNotesStore((s) => s.openTabIds);
+  const arriving = useNotesStore((s) => s.listArriving);
+  const total = useNotesStore((s) => s.listTotal);
+  const loadFailed = useNotesStore((s) => s.error !== null);
   const multiselect = useMultiselect({
     bucketOf: (id) => (orderedIds.includes(id) ? orderedIds : null),
     getAllIds: () => orderedIds,
@@ -74,8 +84,10 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
     onPlain,
     resetKey,
     rows: listedIds,
+    arriving,
+    total,
   });
-  const { selectionMode, selectedIds, exit, enterWith, liveRowIds } = multiselect;
+  const { selectionMode, selectedIds, exit, enterWith, selectedCount, totalCount, awaitsRows } = multiselect;
 
   const [menu, setMenu] = useState<MenuState | null>(null);
   const [popover, setPopover] = useState<TagsColorTarget | null>(null);
@@ -112,12 +124,35 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
   const tabs = useMemo(() => new Set(openTabIds), [openTabIds]);
   const toRow = useCallback((note: ListedNote) => noteItemState(note, tabs), [tabs]);
   const context = useNoteActionContext(false);
-  const buildHandlers = useNoteActionHandlers({ onBulkDone: exit });
+  const noteHandlers = useNoteActionHandlers({ onBulkDone: exit });
+  // A selection that takes in notes still to come (select all while the list arrives) is acted on
+  // once they are in: the action waits for them, then runs on the whole selection.
+  const [waiting, setWaiting] = useState<WaitingAction | null>(null);
+  const buildHandlers = useCallback(
+    (rows: readonly ListedNote[], face: ActionFace) => {
+      const handlers = noteHandlers(rows, face);
+      if (!awaitsRows) return handlers;
+      for (const action of Object.keys(handlers) as MenuAction[]) {
+        const handler = handlers[action]!;
+        handlers[action] = { ...handler, run: (event) => setWaiting({ action, event }) };
+      }
+      return handlers;
+    },
+    [noteHandlers, awaitsRows],
+  );
   const actions = useEntityActions({ kind: 'note', selectionMode, selectedIds, slice: notes, toRow, context, buildHandlers });
+  useEffect(() => {
+    if (waiting === null || (awaitsRows && selectionMode && !loadFailed)) return;
+    setWaiting(null);
+    // The whole list is in: the action runs as the bar now offers it. A selection ended meanwhile,
+    // or a list that could not be read whole, runs nothing.
+    if (!selectionMode || awaitsRows) return;
+    actions.entries.find((entry) => entry.id === waiting.action)?.handler.run(waiting.event);
+  }, [waiting, awaitsRows, selectionMode, loadFailed, actions.entries]);
 
   const selectionBar = selectionMode ? (
-    <SelectionBar selectedCount={liveRowIds.length} totalCount={orderedIds.length} onSelectAll={multiselect.selectAll} onCancel={exit}>
-      <BulkActionsMenu entries={actions.entries} disabled={liveRowIds.length === 0} inlineCount={NOTE_BULK_INLINE} />
+    <SelectionBar selectedCount={selectedCount} totalCount={totalCount} onSelectAll={multiselect.selectAll} onCancel={exit}>
+      <BulkActionsMenu entries={actions.entries} disabled={selectedCount === 0 || waiting !== null} inlineCount={NOTE_BULK_INLINE} />
     </SelectionBar>
   ) : null;
 

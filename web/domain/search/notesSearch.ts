@@ -458,3 +458,14 @@ export async function countNotesByPlace(adapter: SqlStatements, request: SearchR
   const row = rows[0];
   return { notes: count(row?.['notes_count']), archive: count(row?.['archive_count']) };
 }
+
+/**
+ * How many notes the request lists: the length of its whole result, untouched empty notes left
+ * out (0 for a "windows" request with no ids). Counted without reading the notes.
+ */
+export async function countListedNotes(adapter: SqlStatements, request: SearchRequest, options: SelectOptions = {}): Promise<number> {
+  const scope = searchScopeQuery(request);
+  if (scope === null) return 0;
+  const rows = await adapter.select(`SELECT COUNT(*) AS listed FROM ${scope.from} WHERE ${scope.where}`, scope.params, options);
+  return count(rows[0]?.['listed']);
+}

@@ -1,10 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import {
   activate,
+  afterListChange,
   deselectAll,
   enterWith,
   NO_SELECTION,
   selectAll,
+  selectedCount,
   stillListed,
   toggleRange,
   type ActivateOptions,
@@ -57,4 +59,30 @@ it('selectAll selects every id, and clears when all are selected', () => {
 it('a held action acts only on the ids still listed', () => {
   expect(stillListed(['a', 'b', 'c'], ['c', 'a', 'x'])).toEqual(['a', 'c']);
   expect(stillListed(['a'], [])).toEqual([]);
+});
+
+describe('a list whose later pages are still arriving', () => {
+  const FIRST = ['p1', 'p2', 'a'];
+  const WHOLE = [...FIRST, 'b', 'c', 'd'];
+  const all = selectAll(state(['a'], 'a'), FIRST, true);
+
+  it('select all means the notes still to come too, and clears only once those are selected', () => {
+    expect([ids(all), all.withArriving]).toEqual([[...FIRST].sort(), true]);
+    expect(selectedCount(all, FIRST.length, true, FIRST.length, 1000)).toBe(1000);
+    const cleared = selectAll(all, FIRST, true);
+    expect([cleared.selected.size, cleared.withArriving]).toEqual([0, undefined]);
+    expect(selectAll(state(FIRST, 'a'), FIRST, true).withArriving).toBe(true);
+    expect(selectedCount(state(['a'], 'a'), 1, true, FIRST.length, 1000)).toBe(1);
+  });
+
+  it.each([
+    ['pages arriving keep a selection of some', state(['a'], 'a'), FIRST, true, WHOLE, ['a']],
+    ['pages arriving join a select all', all, FIRST, true, WHOLE, [...WHOLE].sort()],
+    ['a note gone while arriving ends it', all, FIRST, true, ['p1', 'a', 'b'], 'ended'],
+    ['notes added to a whole list end it', state(['a'], 'a'), FIRST, false, WHOLE, 'ended'],
+    ['notes gone from a whole list end it', state(['a'], 'a'), WHOLE, false, FIRST, 'ended'],
+  ] as const)('%s', (_name, before, listed, arriving, after, expected) => {
+    const next = afterListChange(before, listed, arriving, after);
+    expect(next.mode ? ids(next) : 'ended').toEqual(expected);
+  });
 });

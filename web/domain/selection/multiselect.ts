@@ -5,6 +5,11 @@ export interface SelectionState {
   readonly mode: boolean;
   readonly selected: ReadonlySet<string>;
   readonly anchor: string | null;
+  /**
+   * Select all was chosen while the list was still arriving: the ids still to come are selected
+   * too, and join `selected` as they arrive.
+   */
+  readonly withArriving?: boolean;
 }
 
 /** "add": a range joins the selection; "replace": the range becomes the selection. */
@@ -40,14 +45,52 @@ export function toggleRange(state: SelectionState, id: string, bucket: readonly 
   return { ...state, selected, anchor: id };
 }
 
-/** Selects every id; when all are already selected, clears the selection and the anchor instead. */
-export function selectAll(state: SelectionState, allIds: readonly string[]): SelectionState {
-  if (allIds.every((id) => state.selected.has(id))) return { ...state, selected: new Set(), anchor: null };
-  return { ...state, selected: new Set(allIds) };
+/**
+ * Selects every id; when all are already selected, clears the selection and the anchor instead.
+ * While the list is `arriving`, every id it lists is meant, those still to come included; all are
+ * selected only once those are.
+ */
+export function selectAll(state: SelectionState, allIds: readonly string[], arriving = false): SelectionState {
+  const { mode, anchor } = state;
+  const every = allIds.every((id) => state.selected.has(id)) && (!arriving || state.withArriving === true);
+  if (every) return { mode, selected: new Set(), anchor: null };
+  return arriving ? { mode, selected: new Set(allIds), anchor, withArriving: true } : { mode, selected: new Set(allIds), anchor };
 }
 
 export function deselectAll(state: SelectionState): SelectionState {
-  return { ...state, selected: new Set(), anchor: null };
+  return { mode: state.mode, selected: new Set(), anchor: null };
+}
+
+/**
+ * The selection once the listed ids changed from `before` to `after` while selecting. The later
+ * pages of an arriving list leave it as it is (every id listed before is still listed), those
+ * pages' ids joining it when select all meant them; any other change (a bulk action, a deletion,
+ * a new result) ends the selection mode.
+ */
+export function afterListChange(
+  state: SelectionState,
+  before: readonly string[],
+  beforeArriving: boolean,
+  after: readonly string[],
+): SelectionState {
+  if (!state.mode) return state;
+  if (!beforeArriving) return NO_SELECTION;
+  const listed = new Set(after);
+  if (!before.every((id) => listed.has(id))) return NO_SELECTION;
+  if (state.withArriving !== true) return state;
+  const earlier = new Set(before);
+  const selected = new Set(state.selected);
+  for (const id of after) if (!earlier.has(id)) selected.add(id);
+  return { ...state, selected };
+}
+
+/**
+ * How many ids are selected: the selected ones listed, and while the list is arriving (`listed` of
+ * its `total` ids in), those still to come when select all meant them.
+ */
+export function selectedCount(state: SelectionState, listedSelected: number, arriving: boolean, listed: number, total: number): number {
+  const toCome = arriving && state.withArriving === true ? Math.max(0, total - listed) : 0;
+  return listedSelected + toCome;
 }
 
 export interface ActivateModifiers {

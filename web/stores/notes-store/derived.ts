@@ -79,6 +79,8 @@ export function initialNotesState(workspace: Workspace): NotesState {
     segmentCounts: null,
     scopeAll: false,
     isLoading: false,
+    listArriving: false,
+    listTotal: null,
     error: null,
   };
   return { ...base, ...deriveWorkspace(base, workspace) };

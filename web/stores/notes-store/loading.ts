@@ -6,6 +6,7 @@ import { openedNoteIds } from '../../domain/workspace/opened';
 import type { TabRef } from '../../domain/workspace/types';
 import {
   buildSearchRequest,
+  countListedNotes,
   countNotesByPlace,
   searchListedNotes,
   searchNotes,
@@ -68,6 +69,9 @@ function windowsPlaceIds(core: StoreCore): string[] {
  */
 export const FIRST_PAGE_SIZE = 120;
 
+/** The count of a list whose first part shows: a newer one stops an older one that still waits. */
+const LIST_COUNT = 'notes-list-count';
+
 /** Installs a load's result: entries shared with the previous list, the records read merged into the cache. */
 function install(core: StoreCore, result: LoadResult, complete = true): void {
   const { listedById } = core.state;
@@ -81,6 +85,8 @@ function install(core: StoreCore, result: LoadResult, complete = true): void {
     ...snippetsForList(core, notes, result.snippetOwner, result.snippets ?? null),
     previews: previewsForList(core, notes, result.previews ?? null),
     isLoading: !complete,
+    listArriving: !complete,
+    listTotal: null,
   });
   refreshStalePreviews(core);
   refreshStaleRecords(core);
@@ -96,10 +102,16 @@ export function readPlaceCounts(core: StoreCore): Promise<PlaceCounts> {
  * Runs one load under a new generation; failures of the current load set `error` and reject. With
  * a first page, that short read is asked first and shown; the whole list is asked once it is in
  * (its failure counts for nothing: the whole read reports), so that the first cards are drawn
- * while the database and the host are still busy with the whole list. `core.shown` settles with
- * the first records shown.
+ * while the database and the host are still busy with the whole list. Meanwhile the list is
+ * arriving, and `count` (asked before the whole list) tells how long it will be. `core.shown`
+ * settles with the first records shown.
  */
-async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPage?: () => Promise<LoadResult>): Promise<void> {
+async function runLoad(
+  core: StoreCore,
+  read: () => Promise<LoadResult>,
+  firstPage?: () => Promise<LoadResult>,
+  count?: () => Promise<number>,
+): Promise<void> {
   const generation = ++core.loadGeneration;
   let showRecords: () => void = () => undefined;
   let showFailure: (err: unknown) => void = () => undefined;
@@ -121,6 +133,7 @@ async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPa
         install(core, page, page.whole === true);
         showRecords();
         if (page.whole === true) return;
+        if (count !== undefined) countArriving(core, generation, count);
       }
     }
     const result = await read();
@@ -136,6 +149,16 @@ async function runLoad(core: StoreCore, read: () => Promise<LoadResult>, firstPa
     core.set({ isLoading: false, error: messageOf(err) });
     throw err;
   }
+}
+
+/** The length of the list a load is reading, kept while its first part shows (a failure leaves it unknown). */
+function countArriving(core: StoreCore, generation: number, count: () => Promise<number>): void {
+  count().then(
+    (total) => {
+      if (generation === core.loadGeneration && core.state.listArriving) core.set({ listTotal: total });
+    },
+    (err: unknown) => console.error('[notesStore] failed to count the list', err),
+  );
 }
 
 /** The place whose notes a view lists (the "windows" view lists notes by id). */
@@ -222,6 +245,7 @@ export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainLis
         return { notes: await entries, records: [], segmentCounts: await counts, scopeAll: false, snippetOwner: null };
       },
       firstPage,
+      () => countListedNotes(core.adapter, buildSearchRequest(view, '', false), { supersede: LIST_COUNT }),
     );
   };
 }
@@ -271,6 +295,7 @@ export function searchLoader(
         };
       },
       firstPage,
+      () => countListedNotes(core.adapter, request, { supersede: LIST_COUNT }),
     );
   };
 }

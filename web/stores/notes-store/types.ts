@@ -121,6 +121,13 @@ export interface NotesState {
   /** The last search covered live and archived notes together. */
   readonly scopeAll: boolean;
   readonly isLoading: boolean;
+  /**
+   * `notes` is the first part of the list being read: its later pages are still on their way and
+   * join it as they come (the same notes in the same order, followed by the rest).
+   */
+  readonly listArriving: boolean;
+  /** While the list is arriving: how many notes the whole list holds, once counted; else null. */
+  readonly listTotal: number | null;
   /** The message of the last failed list load. */
   readonly error: string | null;
 }
