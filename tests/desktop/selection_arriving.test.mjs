@@ -10,7 +10,6 @@ import { waitUntil } from './lib/wait.mjs';
 
 /** Notes in each place: more than one screen, less than one page of a whole list. */
 const EACH = 3000;
-
 /** The rows one page of a whole list reads (its read is the statement held back here). */
 const LIST_PAGE_SIZE = 5000;
 

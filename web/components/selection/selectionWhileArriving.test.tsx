@@ -5,7 +5,7 @@
 // notes still ends the selection mode.
 import { act, cleanup, fireEvent, render, type RenderResult } from '@testing-library/react';
 import { MantineProvider } from '@mantine/core';
-import type { KeyboardEvent, MouseEvent } from 'react';
+import { useMemo, type KeyboardEvent, type MouseEvent } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { WindowEvictionProvider } from '../../feature/windows';
 import { LIST_PAGE_SIZE } from '../../feature/notes-crud/notesPages';
@@ -19,7 +19,6 @@ import { testStore } from '../../stores/notes-store/testKit';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { withSelect } from '../../test/withSelect';
 import { installMantineTestShims } from '../kit/mantineTestShims';
-import { useListedIds } from '../notes/useListedIds';
 import { useNoteSelection, type NoteSelection } from './useNoteSelection';
 
 const host = setUpSqlHost({ each: true });
@@ -42,7 +41,7 @@ afterEach(() => {
 /** The notes place's selection over the store's list, with its bar. */
 function Place({ resetKey }: { resetKey: string }) {
   const notes = useNotesStore((s) => s.notes);
-  const listedIds = useListedIds(notes);
+  const listedIds = useMemo(() => notes.map((note) => note.id), [notes]);
   current = useNoteSelection({ notes, listedIds, orderedIds: listedIds, resetKey, pinnedOrder: null, onPlain: () => undefined });
   return (
     <>
