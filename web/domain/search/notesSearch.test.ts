@@ -312,6 +312,14 @@ describe('searchNotes by place and order', () => {
     expect(ids(await searchNoteSnippets(adapter, request as SearchRequest, [...expected].reverse())).sort()).toEqual([...expected].sort());
   });
 
+  it("reads a window of a result's entries in the order of its keys, without the keys whose note is gone", async () => {
+    const { rowids } = await rankSearchResult(adapter, { view: 'notes', queryText: 'alpha' });
+    const shuffled = [rowids[2]!, 987654, rowids[0]!, rowids[1]!];
+    const order = await searchListedNotes(adapter, { view: 'notes', queryText: 'alpha' });
+    expect((await readResultWindow(adapter, shuffled)).map((entry) => entry.id)).toEqual([order[2]!.id, order[0]!.id, order[1]!.id]);
+    await expect(readResultWindow(adapter, new Array<number>(RESULT_WINDOW_SIZE + 1).fill(1))).rejects.toThrow(/^domain\/search: a window/);
+  });
+
   it('orders a full-text search by relevance', async () => {
     await seedNotes(adapter, [
       { id: 'r-weak', body: `omega ${'filler words here '.repeat(30)}` },
