@@ -28,7 +28,8 @@ export function usePlaceRows(notes: readonly RowNote[], input: RowsInput): Place
   let next: Built;
   if (before !== null && before.notes === notes && sameInput(before.input, input)) next = before;
   else {
-    const rows = sameInput(current.input, input) && sameRowsShape(current.notes, notes, input) ? current.rows : buildPlaceRows(notes, input);
+    const rows =
+      sameInput(current.input, input) && sameRowsShape(current.notes, notes, input) ? current.rows : buildPlaceRows(notes, input);
     next = { notes, input, rows };
   }
   // Kept from render to render as React's own way to follow a changed prop: the state set while

@@ -33,7 +33,7 @@ export interface RankedResult {
   readonly counts: PlaceCounts | null;
 }
 
-export interface RankedStatement {
+interface RankedStatement {
   readonly sql: string;
   readonly params: SqlValue[];
   /** The statement covers the live and archive places both, for their counts. */
@@ -48,7 +48,7 @@ const countsPlaces = (request: SearchRequest) => request.view === 'notes' || req
  * ids). Where the view has place counts it reads the notes of both places in the view's order
  * (the view's own notes keep their order among them).
  */
-export function rankedStatement(request: SearchRequest): RankedStatement | null {
+function rankedStatement(request: SearchRequest): RankedStatement | null {
   checkSearchRequest(request);
   const text = textCondition(request);
   const bothPlaces = countsPlaces(request);
@@ -114,7 +114,11 @@ const WINDOW_COLUMNS = NOTE_LISTED_COLUMNS.split(', ')
  * The list entries of the notes of those row keys, in that order (at most `RESULT_WINDOW_SIZE`
  * of them: one window). A key whose note is gone is left out.
  */
-export async function readResultWindow(adapter: SqlStatements, rowids: readonly number[], options: SelectOptions = {}): Promise<ListedNote[]> {
+export async function readResultWindow(
+  adapter: SqlStatements,
+  rowids: readonly number[],
+  options: SelectOptions = {},
+): Promise<ListedNote[]> {
   if (rowids.length === 0) return [];
   if (rowids.length > RESULT_WINDOW_SIZE || rowids.some((rowid) => !Number.isSafeInteger(rowid))) {
     throw new Error(`domain/search: a window holds at most ${RESULT_WINDOW_SIZE} row keys`);

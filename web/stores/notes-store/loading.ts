@@ -76,7 +76,8 @@ export const FIRST_PAGE_SIZE = 120;
 function install(core: StoreCore, result: LoadResult, complete = true): void {
   const { listedById } = core.state;
   // A kept list is shown with its own entries and their index, neither made again.
-  const notes = result.listedById !== undefined ? result.notes : shareNotes(core.state.notes, result.notes, (id) => cacheGet(listedById, id));
+  const notes =
+    result.listedById !== undefined ? result.notes : shareNotes(core.state.notes, result.notes, (id) => cacheGet(listedById, id));
   core.set({
     notes,
     listedById: result.listedById ?? (notes === core.state.notes ? listedById : cacheOf(notes)),

@@ -18,7 +18,10 @@ beforeAll(async () => {
   // one in twenty a rare word; one in ten is archived, one in seven sky blue.
   for (let i = 0; i < FIRST_PAGE_SIZE + 40; i += 1) {
     const rare = i % 20 === 3 ? ' xylophonist' : '';
-    const note = await store.createNote({ content: `Mars ёж ${i}\nthe mars body ёж ${i}${rare} ${'mars '.repeat(i % 5)}`, contentType: 'text' });
+    const note = await store.createNote({
+      content: `Mars ёж ${i}\nthe mars body ёж ${i}${rare} ${'mars '.repeat(i % 5)}`,
+      contentType: 'text',
+    });
     if (i % 10 === 4) await store.setArchived(note.id, true);
     if (i % 7 === 2) await store.setColor(note.id, 'sky');
   }
@@ -79,6 +82,9 @@ describe("a search's whole result", () => {
     const whole = store.getState().notes.length;
     expect(whole).toBeGreaterThan(FIRST_PAGE_SIZE);
     expect(seen.find((s) => s.length === FIRST_PAGE_SIZE)?.counts).toEqual(plain);
-    expect(seen.at(-1)).toEqual({ length: whole, counts: await countNotesByPlace(host.adapter('main'), buildSearchRequest('notes', 'ёж', false)) });
+    expect(seen.at(-1)).toEqual({
+      length: whole,
+      counts: await countNotesByPlace(host.adapter('main'), buildSearchRequest('notes', 'ёж', false)),
+    });
   });
 });
