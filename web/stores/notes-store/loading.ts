@@ -78,13 +78,14 @@ function install(core: StoreCore, result: LoadResult, complete = true): void {
   // A kept list is shown with its own entries and their index, neither made again.
   const notes =
     result.listedById !== undefined ? result.notes : shareNotes(core.state.notes, result.notes, (id) => cacheGet(listedById, id));
+  const nextById = result.listedById ?? (notes === core.state.notes ? listedById : cacheOf(notes));
   core.set({
     notes,
-    listedById: result.listedById ?? (notes === core.state.notes ? listedById : cacheOf(notes)),
+    listedById: nextById,
     noteCache: cacheWith(core.state.noteCache, result.records),
     segmentCounts: result.segmentCounts,
     scopeAll: result.scopeAll,
-    ...snippetsForList(core, notes, result.snippetOwner, result.snippets ?? null),
+    ...snippetsForList(core, nextById, result.snippetOwner, result.snippets ?? null),
     previews: previewsForList(core, notes, result.previews ?? null),
     isLoading: !complete,
   });
