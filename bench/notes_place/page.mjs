@@ -38,7 +38,8 @@ export const TYPE_SEARCH = `${WAIT_FOR}${SET_VALUE}
   (async () => {
     const input = document.querySelector('[data-testid="place-frame"] input');
     const type = (value) => setValue(input, value);
-    const counts = () => document.querySelector('.viewSwitcher')?.textContent ?? '';
+    // Each segment of the place switcher names its count.
+    const counts = () => [...document.querySelectorAll('.viewSwitcherSegment')].map((segment) => segment.getAttribute('aria-label')).join('|');
     // Every frame's gap, with the time it ended.
     const gaps = [];
     let recording = true;
