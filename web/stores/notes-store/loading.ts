@@ -291,6 +291,9 @@ export function searchLoader(
       async () => {
         const generation = core.loadGeneration;
         const ranked = await rankSearchResult(core.adapter, request, { supersede: 'notes-search' });
+        // The keys tell the list's length while its entries are still read: no count of its own,
+        // which would run the text conditions over the bodies once more.
+        if (generation === core.loadGeneration && core.state.listArriving) core.set({ listTotal: ranked.rowids.length });
         const notes = await readResultWindows(core, ranked.rowids, () => generation === core.loadGeneration);
         return {
           notes,
@@ -301,7 +304,6 @@ export function searchLoader(
         };
       },
       firstPage,
-      () => countListedNotes(core.adapter, request, { supersede: LIST_COUNT }),
     );
   };
 }
