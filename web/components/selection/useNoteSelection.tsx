@@ -4,6 +4,7 @@ import { cachedNote, useNotesStore, useNotesStoreApi, type ListedNote } from '..
 import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
 import { SelectionBar } from '../kit/bulk/SelectionBar';
 import { useEntityActions } from '../kit/bulk/useEntityActions';
+import { useBulkBusy } from '../kit/bulk/bulkBusy';
 import { useRowContextMenu, type RowTouchMenu } from '../menus';
 import { EntityTagsColorPopover, type TagsColorTarget } from './EntityTagsColorPopover';
 import { NoteContextMenu } from './NoteContextMenu';
@@ -113,10 +114,17 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
   const toRow = useCallback((note: ListedNote) => noteItemState(note, tabs), [tabs]);
   const context = useNoteActionContext(false);
   const buildHandlers = useNoteActionHandlers({ onBulkDone: exit });
+  const bulkBusy = useBulkBusy('note');
   const actions = useEntityActions({ kind: 'note', selectionMode, selectedIds, slice: notes, toRow, context, buildHandlers });
 
   const selectionBar = selectionMode ? (
-    <SelectionBar selectedCount={liveRowIds.length} totalCount={orderedIds.length} onSelectAll={multiselect.selectAll} onCancel={exit}>
+    <SelectionBar
+      busy={bulkBusy}
+      selectedCount={liveRowIds.length}
+      totalCount={orderedIds.length}
+      onSelectAll={multiselect.selectAll}
+      onCancel={exit}
+    >
       <BulkActionsMenu entries={actions.entries} disabled={liveRowIds.length === 0} inlineCount={NOTE_BULK_INLINE} />
     </SelectionBar>
   ) : null;
