@@ -2,4 +2,4 @@
 export { SelectionBar } from './SelectionBar';
 export { BulkActionsMenu } from './BulkActionsMenu';
 export { useEntityActions } from './useEntityActions';
-export { startBulkAction, trackBulkAction, useBulkBusy, type BulkKind } from './bulkBusy';
+export { trackBulkAction, useBulkBusy } from './bulkBusy';
