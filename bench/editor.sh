@@ -3,7 +3,7 @@
 # beside a bare CodeMirror view over the same text in the same page, driven through
 # WebKitWebDriver and real X keys under a private X server. Builds what it needs first.
 # (bench/editor_parts.sh measures the editor's extensions one by one in chromium.)
-#   bench/editor.sh [--runs 3] [--keys 60] [--vault 100000] [--results bench/RESULTS-editor.md]
+#   bench/editor.sh [--runs 3] [--starts 1] [--keys 60] [--vault 100000] [--results bench/RESULTS-editor.md]
 set -euo pipefail
 # shellcheck source=lib/seeded_bench.sh
 source "$(dirname "$0")/lib/seeded_bench.sh"

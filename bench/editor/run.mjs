@@ -18,6 +18,8 @@ import { arg, median, step } from "../lib/driver.mjs";
 const seedScript = arg("--seed");
 const bareScript = readFileSync(arg("--bare"), "utf8");
 const runs = Number(arg("--runs", "3"));
+// Program starts over the same vault: each start's first run is the first typing after a start.
+const starts = Number(arg("--starts", "1"));
 const keyCount = Number(arg("--keys", "60"));
 const results = arg("--results", "");
 // Realistic notes around the bench notes, for a large vault (0: the 1,002 notes alone).
@@ -196,46 +198,61 @@ try {
     [seedScript, "--data", home.data, "--vault", String(vault)],
     { stdio: "inherit" },
   );
-  const app = await App.start({ home });
   const loads = [];
-  try {
-    await app.waitForBoot();
-    const window = app.xWindow("Kelpa");
-    xdotool("windowsize", window.id, 1400, 900);
-    await app.session.waitFor("return window.innerWidth >= 1300");
-    for (const title of NOTES) {
-      const kelpa = [];
-      const bare = [];
-      for (let i = 0; i < runs; i += 1) {
-        loads.push(os.loadavg()[0]);
-        kelpa.push(await step(`${title}: program`, typeInNote(app, title)));
-        bare.push(await step(`${title}: bare`, typeInBare(app, title)));
-        const [k, b] = [kelpa.at(-1), bare.at(-1)];
-        console.log(
-          `  ${title} run ${i + 1}: program p50 ${k.p50.toFixed(1)} p95 ${k.p95.toFixed(1)} update ${k.update50.toFixed(1)} / ${k.update95.toFixed(1)} longest frame ${k.maxGap.toFixed(0)} (${k.over50} over 50 ms); ` +
-            `bare p50 ${b.p50.toFixed(1)} p95 ${b.p95.toFixed(1)} update ${b.update50.toFixed(1)} / ${b.update95.toFixed(1)} longest frame ${b.maxGap.toFixed(0)} (${b.over50} over 50 ms); load ${os.loadavg()[0].toFixed(1)}`,
-        );
+  const byNote = new Map(
+    NOTES.map((title) => [title, { kelpa: [], bare: [] }]),
+  );
+  for (let start = 1; start <= starts; start += 1) {
+    const app = await App.start({ home });
+    try {
+      await app.waitForBoot();
+      const window = app.xWindow("Kelpa");
+      xdotool("windowsize", window.id, 1400, 900);
+      await app.session.waitFor("return window.innerWidth >= 1300");
+      for (const title of NOTES) {
+        const { kelpa, bare } = byNote.get(title);
+        for (let i = 0; i < runs; i += 1) {
+          loads.push(os.loadavg()[0]);
+          kelpa.push(await step(`${title}: program`, typeInNote(app, title)));
+          bare.push(await step(`${title}: bare`, typeInBare(app, title)));
+          const [k, b] = [kelpa.at(-1), bare.at(-1)];
+          console.log(
+            `  ${title} start ${start} run ${i + 1}: program p50 ${k.p50.toFixed(1)} p95 ${k.p95.toFixed(1)} update ${k.update50.toFixed(1)} / ${k.update95.toFixed(1)} longest frame ${k.maxGap.toFixed(0)} (${k.over50} over 50 ms); ` +
+              `bare p50 ${b.p50.toFixed(1)} p95 ${b.p95.toFixed(1)} update ${b.update50.toFixed(1)} / ${b.update95.toFixed(1)} longest frame ${b.maxGap.toFixed(0)} (${b.over50} over 50 ms); load ${os.loadavg()[0].toFixed(1)}`,
+          );
+        }
       }
-      const medians = (list) =>
-        Object.fromEntries(
-          ["p50", "p95", "update50", "update95", "maxGap", "over50"].map(
-            (key) => [key, median(list.map((r) => r[key]))],
-          ),
-        );
-      rows.push({ title, kelpa: medians(kelpa), bare: medians(bare) });
+    } finally {
+      await app.stop();
     }
-  } finally {
-    await app.stop();
+  }
+  for (const [title, { kelpa, bare }] of byNote) {
+    const medians = (list) =>
+      Object.fromEntries(
+        ["p50", "p95", "update50", "update95", "maxGap", "over50"].map(
+          (key) => [key, median(list.map((r) => r[key]))],
+        ),
+      );
+    const worst = (list) => Math.max(...list.map((r) => r.maxGap));
+    rows.push({
+      title,
+      kelpa: medians(kelpa),
+      bare: medians(bare),
+      kelpaWorst: worst(kelpa),
+      bareWorst: worst(bare),
+    });
   }
   const f = (n, d = 1) => n.toFixed(d);
   const table = [
     `Vault: ${vault > 0 ? `${vault} realistic notes and ` : ""}the 1,002 bench notes. Load average during the run: ${f(Math.min(...loads))} to ${f(Math.max(...loads))}.`,
     "",
-    "| Note | Program key → frame p50 / p95 (ms) | Bare key → frame p50 / p95 (ms) | p95 ratio | Program / bare update per key p50 / p95 (ms) | Program longest frame (ms), frames > 50 ms | Bare longest frame (ms), frames > 50 ms |",
-    "|---|---:|---:|---:|---:|---:|---:|",
+    `Medians of ${starts} start(s) × ${runs} run(s); the worst run's longest frame beside them.`,
+    "",
+    "| Note | Program key → frame p50 / p95 (ms) | Bare key → frame p50 / p95 (ms) | p95 ratio | Program / bare update per key p50 / p95 (ms) | Program longest frame (ms), frames > 50 ms | Bare longest frame (ms), frames > 50 ms | Worst run's longest frame, program / bare (ms) |",
+    "|---|---:|---:|---:|---:|---:|---:|---:|",
     ...rows.map(
       (r) =>
-        `| ${r.title} | ${f(r.kelpa.p50)} / ${f(r.kelpa.p95)} | ${f(r.bare.p50)} / ${f(r.bare.p95)} | ${f(r.kelpa.p95 / r.bare.p95, 2)} | ${f(r.kelpa.update50)} / ${f(r.kelpa.update95)}; ${f(r.bare.update50)} / ${f(r.bare.update95)} | ${f(r.kelpa.maxGap, 0)}, ${f(r.kelpa.over50, 0)} | ${f(r.bare.maxGap, 0)}, ${f(r.bare.over50, 0)} |`,
+        `| ${r.title} | ${f(r.kelpa.p50)} / ${f(r.kelpa.p95)} | ${f(r.bare.p50)} / ${f(r.bare.p95)} | ${f(r.kelpa.p95 / r.bare.p95, 2)} | ${f(r.kelpa.update50)} / ${f(r.kelpa.update95)}; ${f(r.bare.update50)} / ${f(r.bare.update95)} | ${f(r.kelpa.maxGap, 0)}, ${f(r.kelpa.over50, 0)} | ${f(r.bare.maxGap, 0)}, ${f(r.bare.over50, 0)} | ${f(r.kelpaWorst, 0)} / ${f(r.bareWorst, 0)} |`,
     ),
   ].join("\n");
   console.log(`\n${table}`);

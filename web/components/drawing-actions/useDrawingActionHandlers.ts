@@ -4,6 +4,7 @@ import type { ActionFace, ActionHandler, MenuAction } from '../../domain/selecti
 import { reportDrawingFailureFor, type DrawingRemovalMode } from '../../feature/drawing-actions';
 import { useDrawingsStoreApi, type DrawingRecord } from '../../stores/drawings-store';
 import { useOpenDrawingInWindow } from '../drawing-windows';
+import { isBulkBusy, startBulkAction, trackBulkAction } from '../kit/bulk/bulkBusy';
 import { useOpenDrawingsInTabs } from '../selection/useOpenDrawingsInTabs';
 import { confirmRemoveDrawing, heldRemoveDrawings } from './confirmRemoveDrawings';
 import { useExportDrawingFromCard } from './useExportDrawingFromCard';
@@ -41,6 +42,9 @@ export function useDrawingActionHandlers({ onEnterSelection, onRename, onEditTag
       const single = drawings.length === 1 ? drawings[0]! : null;
       const leave = () => onDeleted?.();
       const heldIds = () => shownIds?.() ?? [...store.getState().drawingsById.keys()];
+      // An action on several drawings shows as running in the selection bar until it ends (the
+      // selection ends after it); a second press meanwhile starts nothing.
+      const started = <T>(work: () => Promise<T>): Promise<T> | null => (single !== null ? work() : startBulkAction('drawing', work));
 
       const removal = (mode: DrawingRemovalMode) => () => {
         if (single !== null) {
@@ -55,36 +59,50 @@ export function useDrawingActionHandlers({ onEnterSelection, onRename, onEditTag
           });
           return;
         }
+        if (isBulkBusy('drawing')) return;
         heldRemoveDrawings(t, {
           mode,
           ids,
           shownIds: heldIds,
-          run: async (left) => {
-            await remove(mode, left);
-            leave();
-          },
+          run: (left) =>
+            trackBulkAction('drawing', async () => {
+              await remove(mode, left);
+              leave();
+            }),
         });
       };
 
       const handlers: DrawingHandlers = {
         pin: {
           run: () => {
-            const write = store.setDrawingsPinned(ids, !face.isPinned);
-            leave();
-            write.catch((error: unknown) => reportDrawingFailureFor(t, 'pin', error));
+            if (single !== null) {
+              const write = store.setDrawingsPinned(ids, !face.isPinned);
+              leave();
+              write.catch((error: unknown) => reportDrawingFailureFor(t, 'pin', error));
+              return;
+            }
+            started(() => store.setDrawingsPinned(ids, !face.isPinned))
+              ?.catch((error: unknown) => reportDrawingFailureFor(t, 'pin', error))
+              .finally(leave);
           },
         },
         archive: {
           run: () => {
-            const write = store.setDrawingsArchived(ids, !face.isInSecondState);
-            leave();
-            write.catch((error: unknown) => reportDrawingFailureFor(t, 'archive', error));
+            if (single !== null) {
+              const write = store.setDrawingsArchived(ids, !face.isInSecondState);
+              leave();
+              write.catch((error: unknown) => reportDrawingFailureFor(t, 'archive', error));
+              return;
+            }
+            started(() => store.setDrawingsArchived(ids, !face.isInSecondState))
+              ?.catch((error: unknown) => reportDrawingFailureFor(t, 'archive', error))
+              .finally(leave);
           },
         },
         openInTab: {
           run: () => {
-            openInTabs(ids)
-              .then((result) => {
+            started(() => openInTabs(ids))
+              ?.then((result) => {
                 if (result === 'opened') leave();
               })
               .catch((error: unknown) => reportDrawingFailureFor(t, 'open', error));
@@ -92,8 +110,8 @@ export function useDrawingActionHandlers({ onEnterSelection, onRename, onEditTag
         },
         restore: {
           run: () => {
-            restore(ids)
-              .then((result) => {
+            started(() => restore(ids))
+              ?.then((result) => {
                 if (result === 'restored') leave();
               })
               .catch((error: unknown) => reportDrawingFailureFor(t, 'restore', error));

@@ -1,7 +1,7 @@
 // The drawing actions the place offers, from the shared drawing actions: the new-drawing button,
 // the drawing menu, the rename field and the selection bar's actions.
 
-import { SelectionBar } from '../kit/bulk';
+import { SelectionBar, useBulkBusy } from '../kit/bulk';
 import { DrawingContextMenu, DrawingRenameField, DrawingSelectionMenu, NewDrawingButton } from '../drawing-actions';
 import type { TagsColorAnchor } from '../selection';
 
@@ -71,8 +71,9 @@ export interface DrawingSelectionActionsProps {
 }
 
 export function DrawingSelectionActions({ ids, shownIds, onSelectAll, onCancel }: DrawingSelectionActionsProps) {
+  const bulkBusy = useBulkBusy('drawing');
   return (
-    <SelectionBar selectedCount={ids.length} totalCount={shownIds.length} onSelectAll={onSelectAll} onCancel={onCancel}>
+    <SelectionBar busy={bulkBusy} selectedCount={ids.length} totalCount={shownIds.length} onSelectAll={onSelectAll} onCancel={onCancel}>
       <DrawingSelectionMenu ids={ids} shownIds={shownIds} onDone={onCancel} />
     </SelectionBar>
   );

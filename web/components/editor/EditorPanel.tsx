@@ -109,6 +109,22 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
     return () => root.removeEventListener('mouseup', onMouseUp, true);
   }, [visible, isWindow, store, t]);
 
+  // The first save's worker, code and statement readied once a note shows, when the page is idle:
+  // the first key of the session then waits for none of it.
+  const shownId = note?.id ?? null;
+  useEffect(() => {
+    if (shownId === null) return;
+    const warm = () => {
+      store.warmSaves(shownId).catch((err: unknown) => console.error('[notes] failed to ready the first save', err));
+    };
+    if (typeof window.requestIdleCallback !== 'function') {
+      const timer = setTimeout(warm, 1000);
+      return () => clearTimeout(timer);
+    }
+    const handle = window.requestIdleCallback(warm, { timeout: 2000 });
+    return () => window.cancelIdleCallback(handle);
+  }, [store, shownId]);
+
   const onChange = useCallback((id: string, content: NoteText) => store.queueContentUpdate(id, content), [store]);
   const onBlur = useCallback(
     (id: string) => {

@@ -16,6 +16,7 @@ import {
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
 import { Icon } from '../../platform/theme';
+import { trackBulkAction, useBulkBusy } from '../kit/bulk';
 import { GLYPHS } from '../kit/icons';
 import { useNotesPlace } from '../notes';
 import { FacetPlaceFrame } from './FacetPlaceFrame';
@@ -87,6 +88,10 @@ export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
   const [emptying, setEmptying] = useState<Emptying | null>(null);
   const [failureText, setFailureText] = useState(t('places.confirmFailed'));
   const allZero = FACET_KINDS.every((kind) => counts[kind] === 0);
+  const notesBusy = useBulkBusy('note');
+  const tasksBusy = useBulkBusy('task');
+  const drawingsBusy = useBulkBusy('drawing');
+  const busy = notesBusy || tasksBusy || drawingsBusy;
   const emptyDisabled = narrowed ? FACET_KINDS.every((kind) => listed[kind].length === 0) : allZero;
 
   const startEmptying = () => {
@@ -114,9 +119,10 @@ export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
   const confirmEmptying = async (selected: ReadonlySet<FacetKind>) => {
     if (emptying === null) return;
     const failed = await emptySelectedKinds(selected, emptying.targets, {
-      note: (ids, progress) => store.emptyTrash(ids, progress),
-      task: (ids, progress) => sources.task.empty(ids, progress),
-      drawing: (ids, progress) => sources.drawing.empty(ids, progress),
+      // Each kind shows as busy until its lists are read again (the dialog closes at the commit).
+      note: (ids, progress) => trackBulkAction('note', () => store.emptyTrash(ids, progress)),
+      task: (ids, progress) => trackBulkAction('task', () => sources.task.empty(ids, progress)),
+      drawing: (ids, progress) => trackBulkAction('drawing', () => sources.drawing.empty(ids, progress)),
     });
     trash.retry();
     if (failed.length > 0) {
@@ -144,7 +150,8 @@ export function TrashPlace({ entryEntity, onFacetChange }: FacetPlaceProps) {
         <Button
           color="red"
           variant="light"
-          disabled={emptyDisabled}
+          disabled={emptyDisabled && !busy}
+          loading={busy}
           onClick={startEmptying}
           leftSection={<Icon codePoint={GLYPHS.deleteForever} size="md" />}
           aria-label={t('actions.emptyTrash')}

@@ -6,7 +6,7 @@ import { reportFailure } from '../../platform/notifications';
 import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi, type FilterChipsState } from '../../stores/filter-chips';
 import { useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
 import { useTasksStore, useOptionalTasksStoreApi, type TaskPendingKind, type TaskRecord } from '../../stores/tasks-store';
-import { BulkActionsMenu, SelectionBar, useEntityActions } from '../kit/bulk';
+import { BulkActionsMenu, SelectionBar, useBulkBusy, useEntityActions } from '../kit/bulk';
 import { useRowContextMenu } from '../menus';
 import { OrderMenu, QUERY_DEBOUNCE_MS } from '../notes';
 import { isOnScrollbar } from '../list-place/scrollbarZone';
@@ -120,6 +120,7 @@ export function useTrashedTasksFacet(search: FacetFrameProps['search']): Trashed
   const handlerOptions = { onEnterSelection: enterWith, listedIds: listed, onBulkDone: exit };
   const buildHandlers = useTaskActionHandlers(handlerOptions);
   const context = useNoteActionContext(false);
+  const bulkBusy = useBulkBusy('task');
   const actions = useEntityActions({
     kind: 'task',
     selectionMode,
@@ -209,6 +210,7 @@ export function useTrashedTasksFacet(search: FacetFrameProps['search']): Trashed
     ),
     selectionBar: selectionMode ? (
       <SelectionBar
+        busy={bulkBusy}
         selectedCount={multiselect.liveRowIds.length}
         totalCount={listedIds.length}
         onSelectAll={multiselect.selectAll}

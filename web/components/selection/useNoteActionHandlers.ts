@@ -4,6 +4,7 @@ import type { ActionFace, ActionHandler, MenuAction } from '../../domain/selecti
 import { moveNeighbours } from '../../domain/ordering';
 import { useNotesStoreApi, type ListedNote } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
+import { isBulkBusy, startBulkAction, trackBulkAction } from '../kit/bulk/bulkBusy';
 import { closeNotesInWorkspace } from './closeNotesInWorkspace';
 import { confirmDeleteNotes, heldDeleteNotes, type DeleteNotesKind } from './confirmDeleteNotes';
 import { useOpenInNewPanels } from './useOpenInNewPanels';
@@ -38,10 +39,11 @@ export function useNoteActionHandlers({ onEnterSelection, pinnedOrder, onEditTag
     (notes: readonly ListedNote[], face: ActionFace): NoteHandlers => {
       const ids = notes.map((n) => n.id);
       const single = notes.length === 1 ? notes[0]! : null;
+      // An action on several notes shows as running in the selection bar until it ends; a second
+      // press meanwhile starts nothing.
       const bulk = (work: () => Promise<unknown>) => {
-        work()
-          .catch((err: unknown) => console.error('[notes] bulk action failed', err))
-          .finally(() => onBulkDone?.());
+        const running = single !== null ? work() : startBulkAction('note', work);
+        running?.catch((err: unknown) => console.error('[notes] bulk action failed', err)).finally(() => onBulkDone?.());
       };
       const listedIds = () => store.getState().notes.map((n) => n.id);
       const closeAfterDelete = (gone: readonly string[]) =>
@@ -64,16 +66,18 @@ export function useNoteActionHandlers({ onEnterSelection, pinnedOrder, onEditTag
           });
           return;
         }
+        if (isBulkBusy('note')) return;
         heldDeleteNotes(t, {
           kind,
           ids,
           listedIds,
-          run: async (left, progress) => {
-            if (kind === 'trash') await store.softDeleteNotes(left, progress);
-            else await store.permanentlyDeleteNotes(left, progress);
-            onBulkDone?.();
-            await closeAfterDelete(left);
-          },
+          run: (left, progress) =>
+            trackBulkAction('note', async () => {
+              if (kind === 'trash') await store.softDeleteNotes(left, progress);
+              else await store.permanentlyDeleteNotes(left, progress);
+              onBulkDone?.();
+              await closeAfterDelete(left);
+            }),
         });
       };
       const opening = (open: (items: readonly ListedNote[]) => Promise<unknown>, tag: string) => () =>

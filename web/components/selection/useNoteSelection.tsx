@@ -5,6 +5,7 @@ import { cachedNote, useNotesStore, useNotesStoreApi, type ListedNote } from '..
 import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
 import { SelectionBar } from '../kit/bulk/SelectionBar';
 import { useEntityActions } from '../kit/bulk/useEntityActions';
+import { useBulkBusy } from '../kit/bulk/bulkBusy';
 import { useRowContextMenu, type RowTouchMenu } from '../menus';
 import { EntityTagsColorPopover, type TagsColorTarget } from './EntityTagsColorPopover';
 import { NoteContextMenu } from './NoteContextMenu';
@@ -140,6 +141,7 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
     },
     [noteHandlers, awaitsRows],
   );
+  const bulkBusy = useBulkBusy('note');
   const actions = useEntityActions({ kind: 'note', selectionMode, selectedIds, slice: notes, toRow, context, buildHandlers });
   useEffect(() => {
     if (waiting === null || (awaitsRows && selectionMode && !loadFailed)) return;
@@ -151,7 +153,13 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
   }, [waiting, awaitsRows, selectionMode, loadFailed, actions.entries]);
 
   const selectionBar = selectionMode ? (
-    <SelectionBar selectedCount={selectedCount} totalCount={totalCount} onSelectAll={multiselect.selectAll} onCancel={exit}>
+    <SelectionBar
+      busy={bulkBusy || waiting !== null}
+      selectedCount={selectedCount}
+      totalCount={totalCount}
+      onSelectAll={multiselect.selectAll}
+      onCancel={exit}
+    >
       <BulkActionsMenu entries={actions.entries} disabled={selectedCount === 0 || waiting !== null} inlineCount={NOTE_BULK_INLINE} />
     </SelectionBar>
   ) : null;

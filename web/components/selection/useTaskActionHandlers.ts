@@ -4,6 +4,7 @@ import type { ActionFace, ActionHandler, MenuAction } from '../../domain/selecti
 import { moveNeighbours } from '../../domain/ordering';
 import { reportFailure } from '../../platform/notifications';
 import { useOptionalTasksStoreApi, type TaskRecord, type TasksStore } from '../../stores/tasks-store';
+import { isBulkBusy, startBulkAction, trackBulkAction } from '../kit/bulk/bulkBusy';
 import { confirmDeleteTaskForever, heldDeleteTasksForever } from './confirmDeleteTasksForever';
 
 export type TaskHandlers = Partial<Record<MenuAction, ActionHandler>>;
@@ -90,16 +91,19 @@ export function taskHandlers(
   const ids = tasks.map((task) => task.id);
   const single = tasks.length === 1 ? tasks[0]! : null;
   const ended = () => options.onBulkDone?.();
+  // An action on several tasks shows as running in the selection bar until it ends; a second press
+  // meanwhile starts nothing.
+  const started = (work: () => Promise<unknown>) => (single !== null ? work() : startBulkAction('task', work));
   const quietly = (work: () => Promise<unknown>, failure: string) => () => {
-    work()
-      .catch((err: unknown) => console.error(failure, err))
+    started(work)
+      ?.catch((err: unknown) => console.error(failure, err))
       .finally(() => {
         if (single === null) ended();
       });
   };
   const reported = (work: () => Promise<unknown>, consoleLine: string, titleKey: string) => () => {
-    work()
-      .catch((err: unknown) => reportFailure(t, consoleLine, titleKey, err))
+    started(work)
+      ?.catch((err: unknown) => reportFailure(t, consoleLine, titleKey, err))
       .finally(() => {
         if (single === null) ended();
       });
@@ -154,15 +158,18 @@ export function taskHandlers(
           });
           return;
         }
-        heldDeleteTasksForever(t, ids, options.listedIds ?? (() => ids), async (left) => {
-          try {
-            await store.deleteTasksForever(left);
-          } catch (err) {
-            console.error('[tasks] failed to delete the task permanently', err);
-            throw err;
-          }
-          ended();
-        });
+        if (isBulkBusy('task')) return;
+        heldDeleteTasksForever(t, ids, options.listedIds ?? (() => ids), (left) =>
+          trackBulkAction('task', async () => {
+            try {
+              await store.deleteTasksForever(left);
+            } catch (err) {
+              console.error('[tasks] failed to delete the task permanently', err);
+              throw err;
+            }
+            ended();
+          }),
+        );
       },
     },
   };

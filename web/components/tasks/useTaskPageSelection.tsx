@@ -4,6 +4,7 @@ import { useTasksStoreApi, type TaskPendingApi, type TaskRecord } from '../../st
 import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
 import { SelectionBar } from '../kit/bulk/SelectionBar';
 import { useEntityActions } from '../kit/bulk/useEntityActions';
+import { useBulkBusy } from '../kit/bulk/bulkBusy';
 import { useRowContextMenu } from '../menus';
 import {
   EntityTagsColorPopover,
@@ -155,6 +156,7 @@ export function useTaskPageSelection({ visible, resetKey, pinnedOrder, pending, 
   const buildBulkHandlers = useTaskActionHandlers({ ...handlerOptions, onRename: undefined, onEditTagsColor: undefined });
   const context = useNoteActionContext(false);
   // Outside selection mode there is no bar: the whole list need not be looked at.
+  const bulkBusy = useBulkBusy('task');
   const actions = useEntityActions({
     kind: 'task',
     selectionMode,
@@ -166,7 +168,13 @@ export function useTaskPageSelection({ visible, resetKey, pinnedOrder, pending, 
   });
 
   const selectionBar = selectionMode ? (
-    <SelectionBar selectedCount={liveRowIds.length} totalCount={ids.length} onSelectAll={multiselect.selectAll} onCancel={exit}>
+    <SelectionBar
+      busy={bulkBusy}
+      selectedCount={liveRowIds.length}
+      totalCount={ids.length}
+      onSelectAll={multiselect.selectAll}
+      onCancel={exit}
+    >
       <BulkActionsMenu entries={actions.entries} disabled={liveRowIds.length === 0} inlineCount={TASK_BULK_INLINE} />
     </SelectionBar>
   ) : null;

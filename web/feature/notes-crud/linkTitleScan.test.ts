@@ -3,7 +3,7 @@
 
 import { describe, expect, it } from 'vitest';
 import { distinctLinkTitles } from '../../domain/markdown';
-import { createLinkTitleScan, type ScanWorker } from './linkTitleScan';
+import { createLinkTitleScan, warmLinkTitleScan, type ScanWorker } from './linkTitleScan';
 
 /** A body long enough for the worker, with the given links after a long plain paragraph. */
 const long = (links: string) => `Long note\n\n${'plain words '.repeat(2000)}\n\n${links}`;
@@ -72,5 +72,27 @@ describe('scanning in a worker', () => {
       throw new Error('no worker here');
     });
     expect(await unmade(bodies[1]!)).toEqual(expected[1]);
+  });
+});
+
+describe('readying the scan before the first save', () => {
+  it.each<Behaviour>(['answers', 'breaks'])('starts the worker with a sample and settles when the worker %s', async (behaviour) => {
+    let made = 0;
+    const fake = fakeWorker(behaviour);
+    const scan = createLinkTitleScan(() => {
+      made += 1;
+      return fake.worker;
+    });
+    const warming = warmLinkTitleScan(scan);
+    // The worker is started and has a body to scan before any save asked for one.
+    expect(made).toBe(1);
+    expect(fake.held).toHaveLength(1);
+    fake.release();
+    await expect(warming).resolves.toBeUndefined();
+    // The first save uses the same worker, or the page after the worker broke.
+    const first = scan(bodies[0]!);
+    fake.release();
+    expect(await first).toEqual(expected[0]);
+    expect(made).toBe(1);
   });
 });

@@ -107,3 +107,17 @@ function pageWorker(): ScanWorker {
 
 /** The distinct canonical link titles of a body, outside code, in order of first occurrence. */
 export const scanLinkTitles: LinkTitleScan = createLinkTitleScan(typeof Worker === 'undefined' ? null : pageWorker);
+
+/** A body long enough for the worker, with the kinds of links a scan looks for (in text and in code). */
+const WARM_SAMPLE = '# Warm\n[[First]] and [[Second|shown]], `[[in code]]`\n\n```\n[[fenced]]\n```\n'.repeat(
+  Math.ceil(WORKER_FROM_LENGTH / 60),
+);
+
+/**
+ * Scans a sample once in the worker and once here, so that the first save of a note finds the
+ * worker started, its module loaded and both scans' code compiled instead of doing all that while
+ * the user types. Never rejects.
+ */
+export async function warmLinkTitleScan(scan: LinkTitleScan = scanLinkTitles): Promise<void> {
+  await Promise.all([scan(WARM_SAMPLE), scan(WARM_SAMPLE.slice(0, 200))]).catch(() => undefined);
+}

@@ -37,7 +37,7 @@ import {
 import { detachTasksFromNotes } from '../../domain/tasks';
 import { canonicalLinkTitle } from '../../domain/markdown';
 import { upsertNoteFts } from './noteFts';
-import { scanLinkTitles } from './linkTitleScan';
+import { scanLinkTitles, warmLinkTitleScan } from './linkTitleScan';
 import { adoptUnresolvedLinks, syncNoteLinks } from './noteLinks';
 
 // Helpers other modules share live in the data layer; this module keeps offering them.
@@ -165,6 +165,22 @@ export async function updateNoteContent(adapter: TransactionAccess, deviceId: st
     if (title !== previousTitle) await adoptUnresolvedLinks(tx, id, title);
     tx.reportChange({ modified: [id] });
   });
+}
+
+/**
+ * Readies what the first save of a note needs, so that it does not happen while the user types:
+ * the link scan's worker and code (`warmLinkTitleScan`), and the save's first statement, read in a
+ * transaction rolled back at once. Writes nothing.
+ */
+export async function warmNoteContentUpdate(adapter: TransactionAccess, id: string): Promise<void> {
+  checkId(id);
+  await warmLinkTitleScan();
+  const handle = await adapter.beginTransaction();
+  try {
+    await adapter.selectInTransaction(handle, `SELECT rowid, title FROM entities WHERE ${NOTE_KEY}`, [id]);
+  } finally {
+    await adapter.rollbackTransaction(handle);
+  }
 }
 
 // --- flags ------------------------------------------------------------------------------------

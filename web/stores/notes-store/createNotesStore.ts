@@ -19,7 +19,7 @@ import { cardsShow } from './cardsShown';
 import { noteRecordsOf, showNotePreviews } from './previews';
 import { showNoteSnippets } from './snippets';
 import { openTabRef } from './openTabRef';
-import { flushAllContentUpdates, flushContentUpdate, queueContentUpdate, registerPendingMembership } from './saves';
+import { flushAllContentUpdates, flushContentUpdate, queueContentUpdate, registerPendingMembership, warmSaves } from './saves';
 import { notifySaveFailed } from './saveFailureNotice';
 import { acquireNoteTitles, releaseNoteTitles } from './titles';
 import type { NotesActions, NotesStore, NotesStoreOptions } from './types';
@@ -99,6 +99,7 @@ function actionsOf(core: StoreCore): NotesActions {
 
     queueContentUpdate: (id, content) => queueContentUpdate(core, id, content),
     flushContentUpdate: (id) => flushContentUpdate(core, id),
+    warmSaves: (id) => warmSaves(core, id),
     flushAllContentUpdates: () => flushAllContentUpdates(core),
     flushOpenNote: () => flushOpenNote(core),
     registerPendingMembership: (id, kind) => registerPendingMembership(core, id, kind),

@@ -158,3 +158,23 @@ describe('saving a long note', () => {
     expect(carrying).toHaveLength(1);
   });
 });
+
+describe('readying the first save', () => {
+  it('reads the note as its save does and writes nothing, once per store', async () => {
+    const recorder = recording(db);
+    const { store } = testStore(recorder.adapter);
+    const note = await store.createNote({ content: `Ready\n\n${filler}[[Harbour plan]]`, contentType: 'text' });
+    const before = await stored(note.id);
+    const from = recorder.statements.length;
+    await store.warmSaves(note.id);
+    await store.warmSaves(note.id);
+    const during = recorder.statements.slice(from).map((statement) => statement.sql);
+    expect(during.filter((sql) => sql.startsWith('SELECT rowid, title FROM entities'))).toHaveLength(1);
+    expect(during.filter((sql) => /^\s*(INSERT|UPDATE|DELETE|REPLACE)\b/i.test(sql))).toEqual([]);
+    expect(await stored(note.id)).toEqual(before);
+    // The save after it writes as ever.
+    store.queueContentUpdate(note.id, `Ready\n\n${filler}[[Nowhere]]`);
+    await store.flushContentUpdate(note.id);
+    expect((await stored(note.id)).links).toEqual({ Nowhere: null });
+  });
+});

@@ -7,7 +7,7 @@
 // failure of a timer-started write is reported through `onSaveFailed`.
 
 import { clearPreview } from '../../domain/workspace/tabOps';
-import { updateNoteContent } from '../../feature/notes-crud/notesRepository';
+import { updateNoteContent, warmNoteContentUpdate } from '../../feature/notes-crud/notesRepository';
 import { refreshInPlace } from './afterWrite';
 import type { PendingSave, StoreCore } from './core';
 import { installWorkspace } from './workspaceInstall';
@@ -145,4 +145,20 @@ export function dropSavesOf(core: StoreCore, ids: Iterable<string>): void {
     core.failedSaves.delete(id);
     core.pendingMemberships.delete(id);
   }
+}
+
+/** The stores whose saves have been readied (`warmSaves`). */
+const warmed = new WeakSet<StoreCore>();
+
+/**
+ * Readies a store's first save once, with a note the editor has opened: the save's scan and
+ * statement (`warmNoteContentUpdate`), then the re-read that follows a save (the note's record
+ * read and put in its place, a no-op while it is unchanged), skipped while the note has text on its
+ * way. The first key then finds the code of its save compiled and its worker started.
+ */
+export async function warmSaves(core: StoreCore, id: string): Promise<void> {
+  if (warmed.has(core)) return;
+  warmed.add(core);
+  await warmNoteContentUpdate(core.adapter, id);
+  if (!core.pendingSaves.has(id) && !core.writes.has(id)) await refreshInPlace(core, [id]);
 }

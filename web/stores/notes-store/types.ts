@@ -194,6 +194,8 @@ export interface NotesActions {
   queueContentUpdate(id: string, content: NoteText): void;
   /** Writes the note's pending content at once (or waits for its write in flight); rejects on failure. */
   flushContentUpdate(id: string): Promise<void>;
+  /** Readies the first save of this page before its first key, with a note an editor opened (once per store). */
+  warmSaves(id: string): Promise<void>;
   /** Writes every pending content at once; rejects with the first failure after trying them all. */
   flushAllContentUpdates(): Promise<void>;
   /** The close path of a window: flushes every pending save, then leaves the notes shown in groups. */

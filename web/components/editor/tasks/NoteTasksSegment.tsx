@@ -13,7 +13,7 @@ import {
   type TaskSection,
 } from '../../../stores/tasks-store';
 import { useNotesStoreApi } from '../../../stores/notes-store';
-import { BulkActionsMenu, SelectionBar, useEntityActions } from '../../kit/bulk';
+import { BulkActionsMenu, SelectionBar, useBulkBusy, useEntityActions } from '../../kit/bulk';
 import { useElementWidth } from '../../kit/useElementWidth';
 import { useRowContextMenu } from '../../menus';
 import {
@@ -247,6 +247,7 @@ export function NoteTasksSegment({
   );
   const bulkHandlers = useTaskActionHandlers({ listedIds: listed, onBulkDone: exit, onAttach: openPickerFor });
   const context = useNoteActionContext(false);
+  const bulkBusy = useBulkBusy('task');
   const actions = useEntityActions({
     kind: 'task',
     selectionMode,
@@ -284,6 +285,7 @@ export function NoteTasksSegment({
 
   const bar = selectionMode ? (
     <SelectionBar
+      busy={bulkBusy}
       selectedCount={multiselect.liveRowIds.length}
       totalCount={listedIds.length}
       onSelectAll={multiselect.selectAll}

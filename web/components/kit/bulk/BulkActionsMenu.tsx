@@ -5,6 +5,7 @@ import type { ActionEntry } from '../../../domain/selection';
 import { Icon, tooltipProps } from '../../../platform/theme';
 import { GLYPHS } from '../icons';
 import { actionGlyph } from '../actionGlyphs';
+import { useSelectionBarBusy } from './SelectionBar';
 
 export interface BulkActionsMenuProps {
   readonly entries: readonly ActionEntry[];
@@ -17,6 +18,7 @@ export interface BulkActionsMenuProps {
 /** The bulk actions: icon buttons with tooltips, the rest in a menu; a hint when nothing applies. */
 export function BulkActionsMenu({ entries, disabled, inlineCount }: BulkActionsMenuProps) {
   const { t } = useTranslation();
+  const busy = useSelectionBarBusy();
   if (entries.length === 0) {
     return (
       <Text size="sm" c="dimmed" lineClamp={1} className="bulkActionsHint" data-bulk-hint="">
@@ -38,7 +40,7 @@ export function BulkActionsMenu({ entries, disabled, inlineCount }: BulkActionsM
             size="lg"
             color={entry.presentation.destructive ? 'red' : 'gray'}
             aria-label={label}
-            disabled={disabled || entry.handler.disabled === true}
+            disabled={disabled || busy || entry.handler.disabled === true}
             onClick={(event) => entry.handler.run(event)}
             data-bulk-action={entry.id}
           >
@@ -53,7 +55,7 @@ export function BulkActionsMenu({ entries, disabled, inlineCount }: BulkActionsM
       {rest.length > 0 && (
         <Menu position="bottom-end" width={240} withinPortal>
           <Menu.Target>
-            <ActionIcon variant="subtle" size="lg" color="gray" aria-label={t('multiselect.actionsMenu')} disabled={disabled}>
+            <ActionIcon variant="subtle" size="lg" color="gray" aria-label={t('multiselect.actionsMenu')} disabled={disabled || busy}>
               <Icon codePoint={GLYPHS.moreHoriz} size="lg" />
             </ActionIcon>
           </Menu.Target>

@@ -2,3 +2,4 @@
 export { SelectionBar } from './SelectionBar';
 export { BulkActionsMenu } from './BulkActionsMenu';
 export { useEntityActions } from './useEntityActions';
+export { trackBulkAction, useBulkBusy } from './bulkBusy';
