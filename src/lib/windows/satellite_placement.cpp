@@ -101,13 +101,15 @@ class SatellitePlacer final : public fw::WindowObserver {
 
 bool is_satellite_label(std::string_view label) { return label.starts_with("note-") || label.starts_with("drawing-"); }
 
-std::optional<fw::Point> satellite_position(const std::vector<fw::Monitor>& monitors, std::optional<fw::Rect> main_frame,
-                                            fw::Size size, const std::vector<fw::Rect>& open) {
+std::optional<fw::Point> satellite_position(const std::vector<fw::Monitor>& monitors,
+                                            std::optional<fw::Rect> main_frame, fw::Size size,
+                                            const std::vector<fw::Rect>& open) {
   if (monitors.empty()) return std::nullopt;
   const fw::Monitor& monitor = monitor_of(monitors, main_frame);
   const fw::Rect& area =
       monitor.work_area.width > 0 && monitor.work_area.height > 0 ? monitor.work_area : monitor.geometry;
-  if (open.empty()) return fw::Point{centred(area.x, area.width, size.width), centred(area.y, area.height, size.height)};
+  if (open.empty())
+    return fw::Point{centred(area.x, area.width, size.width), centred(area.y, area.height, size.height)};
   // A window too large for any place that covers nothing stops after a bounded walk.
   fw::Point at{open.back().x, open.back().y};
   for (int tries = 0; tries < kMaxSteps; ++tries) {

@@ -25,8 +25,9 @@ inline constexpr int kSatelliteStep = 32;
 // the last open one; a step that would take it past the work area's right or bottom edge starts
 // again from that edge's opposite side, and a place where it would wholly cover an open window is
 // stepped past. Nothing without monitors.
-std::optional<fw::Point> satellite_position(const std::vector<fw::Monitor>& monitors, std::optional<fw::Rect> main_frame,
-                                            fw::Size size, const std::vector<fw::Rect>& open = {});
+std::optional<fw::Point> satellite_position(const std::vector<fw::Monitor>& monitors,
+                                            std::optional<fw::Rect> main_frame, fw::Size size,
+                                            const std::vector<fw::Rect>& open = {});
 
 // Places every new note and drawing window that way.
 void install_satellite_placement(fw::Application& app);
