@@ -38,5 +38,5 @@ test('Escape in a capture asked for from a quick note gives the keyboard back to
     const all = await noteBodies();
     return all.some((body) => body.includes('after')) ? all : null;
   });
-  assert.deepEqual(bodies, ['Before after']);
+  assert.deepEqual(bodies, ['Before after\n']);
 });

@@ -181,8 +181,20 @@ test('Escape on the sidebar settings returns to the navigation', async () => {
 test('the first Escape past an open toolbar tooltip leaves fullscreen', async () => {
   await app.session.clickOn(`${panel()} [data-drawing-action="fullscreen"] button`);
   await waitFor('return document.querySelector(arguments[0])?.dataset.drawingFullscreen === "true"', 'fullscreen', panel());
-  await clickAt(`${panel()} [data-drawing-tool="select"] button`);
+  await afterRender(app);
+  // The pointer comes to rest on the select tool, whose tooltip shows; a click there keeps it open.
+  const tool = `${panel()} [data-drawing-tool="select"] button`;
+  const [x, y] = await app.session.waitFor(
+    `const r = document.querySelector(arguments[0]).getBoundingClientRect();
+     const point = [r.x + r.width / 2, r.y + r.height / 2];
+     return document.querySelector(arguments[0]).contains(document.elementFromPoint(...point)) ? point : null;`,
+    { args: [tool] },
+  );
+  xdotool('mousemove', Math.round(origin.x + x), Math.round(origin.y + y + 40));
+  xdotool('mousemove', Math.round(origin.x + x), Math.round(origin.y + y));
   await waitFor("return document.querySelector('[role=\"tooltip\"]') !== null", 'the tooltip of the select tool');
+  xdotool('click', 1);
+  await afterRender(app);
   await key('Escape', 'Escape');
   await waitFor('return document.querySelector(arguments[0])?.dataset.drawingFullscreen === undefined', 'one Escape to leave fullscreen', panel());
 });
