@@ -3,6 +3,7 @@
 // no longer a window closed to make room under the limit of open windows.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { App } from './lib/app.mjs';
 import { waitUntil } from './lib/wait.mjs';
 
@@ -92,6 +93,44 @@ describe('notes place', () => {
       await goTo(app, 'notes');
       await waitUntil(async () => JSON.stringify(await listedTitles(app)) === '["Alpha","Beta"]', 'restored, still pinned');
       assert.deepEqual(await noteRows(app, `id = '${alpha}'`), [{ id: alpha, title: 'Alpha', is_pinned: 1, is_deleted: 0 }]);
+    });
+  });
+
+  test('"Delete note?" shows which button has the focus, and Enter does what that button says', async () => {
+    await withApp(async (app) => {
+      await app.waitForBoot();
+      const id = await writeNote(app, 'Gamma');
+      await app.session.execute("document.querySelector('.cm-content')?.blur()");
+      // The focused button of the open dialog: its text and whether it shows a ring.
+      const focusedButton = () =>
+        app.session.execute(`const b = document.activeElement;
+          if (!(b instanceof HTMLButtonElement) || b.closest('[role=dialog]') === null) return null;
+          const s = getComputedStyle(b);
+          const ring = (s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 1 && !/rgba\\(.*, 0\\)$|transparent/.test(s.outlineColor));
+          return { text: b.textContent.trim(), delete: b.dataset.testid === 'confirm-delete', ring };`);
+      const key = (name) => execFileSync('xdotool', ['key', '--clearmodifiers', name]);
+      const dialogOpen = () => app.session.execute("return document.querySelector('[role=dialog]') !== null");
+
+      // It opens on the safe button, with its ring: Enter keeps the note.
+      await menuAction(app, 'Gamma', 'delete');
+      const first = await waitUntil(focusedButton, 'a focused button in the dialog');
+      assert.deepEqual(first, { text: first.text, delete: false, ring: true });
+      assert.ok(['Отмена', 'Cancel'].includes(first.text), first.text);
+      key('Return');
+      await waitUntil(async () => !(await dialogOpen()), 'Enter to close the dialog');
+      assert.equal((await noteRows(app, `id = '${id}'`))[0].is_deleted, 0);
+
+      // Tab moves the ring to "Delete", and Enter then deletes.
+      await menuAction(app, 'Gamma', 'delete');
+      await waitUntil(focusedButton, 'a focused button in the dialog');
+      key('Tab');
+      const second = await waitUntil(async () => {
+        const now = await focusedButton();
+        return now?.delete ? now : null;
+      }, 'the focus on Delete');
+      assert.equal(second.ring, true, 'Delete shows the ring');
+      key('Return');
+      await waitUntil(async () => (await noteRows(app, `id = '${id}'`))[0].is_deleted === 1, 'Enter on Delete to delete the note');
     });
   });
 

@@ -256,3 +256,48 @@ describe('the code each kind of window loads', () => {
     );
   });
 });
+
+describe('note windows opened one after another', () => {
+  // The place and size of an X window as the screen has it.
+  const geometry = (id) => {
+    const shell = Object.fromEntries(
+      execFileSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8' })
+        .trim()
+        .split('\n')
+        .map((line) => line.split('=')),
+    );
+    return { x: Number(shell.X), y: Number(shell.Y), width: Number(shell.WIDTH), height: Number(shell.HEIGHT) };
+  };
+  const covers = (a, b) => a.x <= b.x && a.y <= b.y && a.x + a.width >= b.x + b.width && a.y + a.height >= b.y + b.height;
+
+  test('each steps down and right from the one before, and none covers another', async () => {
+    const app = await App.start();
+    try {
+      await app.waitForPage();
+      await app.usePassivePage();
+      const frames = [];
+      for (const n of [1, 2, 3]) {
+        await openNoteWindow(app, `step-${n}`);
+        const id = await waitUntil(() => {
+          try {
+            return xid(`Kelpa — step-${n}`);
+          } catch {
+            return null;
+          }
+        }, `the window step-${n} on the screen`);
+        frames.push(geometry(id));
+      }
+      for (let i = 1; i < frames.length; i++) {
+        assert.ok(frames[i].x > frames[i - 1].x && frames[i].y > frames[i - 1].y, `window ${i + 1} below and right of ${i}: ${JSON.stringify(frames)}`);
+      }
+      for (const a of frames) {
+        for (const b of frames) {
+          if (a !== b) assert.ok(!covers(a, b), `no window covers another: ${JSON.stringify(frames)}`);
+        }
+      }
+    } finally {
+      await app.stop();
+      app.cleanup();
+    }
+  });
+});

@@ -56,5 +56,29 @@ TEST(SatellitePlacement, CentredOnTheWorkAreaOfTheMainWindowsMonitor) {
   for (const auto& c : cases) EXPECT_EQ(satellite_position(c.monitors, c.main, c.size), c.at) << c.what;
 }
 
+TEST(SatellitePlacement, EachFurtherWindowStepsFromTheLastOpenOne) {
+  const std::vector<fw::Monitor> screen = {monitor({0, 0, 1600, 1000}, {0, 0, 1600, 1000}, true)};
+  const fw::Size note{640, 560};
+  struct Case {
+    const char* what;
+    std::vector<fw::Rect> open;
+    fw::Size size;
+    fw::Point at;
+  };
+  const std::vector<Case> cases = {
+      {"one open: a step down and right", {{480, 220, 640, 560}}, note, {512, 252}},
+      {"the last one opened counts, not the first", {{480, 220, 640, 560}, {100, 100, 640, 560}}, note, {132, 132}},
+      {"past the bottom edge: from the top again", {{480, 420, 640, 560}}, note, {512, 0}},
+      {"past the right edge: from the left again", {{940, 100, 640, 560}}, note, {0, 132}},
+      {"a place that would cover a smaller window is stepped past",
+       {{520, 260, 100, 100}, {480, 220, 640, 560}},
+       note,
+       {544, 284}},
+      {"a last window off the work area: from its corner", {{-900, -50, 640, 560}}, note, {0, 0}},
+      {"larger than the work area: its top-left corner", {{0, 0, 640, 560}}, {2000, 1200}, {0, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(satellite_position(screen, std::nullopt, c.size, c.open), c.at) << c.what;
+}
+
 }  // namespace
 }  // namespace kelpa

@@ -30,6 +30,12 @@ export type ScreenshotPermission = 'granted' | 'declined' | 'noDialog';
 
 // Windows and launch flags.
 export const showMainWindow = (): Promise<void> => invoke<void>('show_main_window');
+/**
+ * After a capture left without a drawing: shows the main window, and gives the keyboard back to
+ * the window that had it when the capture was asked for from outside (a quick note being typed
+ * into); to the main window when that was the main window or nothing is known.
+ */
+export const showMainWindowGivingFocusBack = (): Promise<void> => invoke<void>('show_main_window', { giveFocusBack: true });
 export const hasWarnedWindowCount = (): Promise<boolean> => invoke<boolean>('has_warned_window_count');
 export const markWarnedWindowCount = (): Promise<void> => invoke<void>('mark_warned_window_count');
 export const getPendingQuickNote = (): Promise<boolean> => invoke<boolean>('get_pending_quick_note');

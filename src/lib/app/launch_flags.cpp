@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/states.h"
+#include "capture/capture_focus.h"
 #include "framework/core/app.h"
 #include "windows/main_window.h"
 
@@ -69,6 +70,7 @@ void on_second_instance(fw::Application& app, const std::vector<std::string>& ar
     emit_ignoring_failure(app, kQuickNoteEvent);
   }
   if (capture_screen) {
+    remember_focus_for_capture(app);
     if (pending) pending->set_capture_screen();
     emit_ignoring_failure(app, kCaptureScreenEvent);
   }

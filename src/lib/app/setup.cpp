@@ -2,6 +2,7 @@
 
 #include "app/launch_flags.h"
 #include "app/states.h"
+#include "capture/capture_focus.h"
 #include "capture/capture_window.h"
 #include "data/data_dir.h"
 #include "diagnostics/touch_diag.h"
@@ -23,6 +24,7 @@ void setup(fw::Application& app) {
   app.states().emplace<DbLoadFailure>();
 
   install_capture_window(app);
+  install_capture_focus_return(app);
   install_satellite_placement(app);
   create_tray(app);
   app.states().emplace<hotkeys::GlobalHotkeyRegistry>();

@@ -1,4 +1,5 @@
 #include "commands/registration.h"
+#include "capture/capture_focus.h"
 #include "diagnostics/touch_diag.h"
 #include "framework/core/app.h"
 #include "global_hotkeys/registry.h"
@@ -40,6 +41,7 @@ hotkeys::DesiredGlobalHotkeys read_desired(const fw::Args& args) {
 // A press of a registered shortcut: its event to every page, payload null; a failed emission is
 // dropped.
 void on_global_hotkey(fw::Application& app, hotkeys::HotkeyAction action) {
+  if (action == hotkeys::HotkeyAction::CaptureScreen) remember_focus_for_capture(app);
   try {
     app.events().emit(hotkeys::wire_name(action), nullptr);
   } catch (...) {

@@ -16,12 +16,21 @@ void ignoring_errors(F&& step) {
 
 }  // namespace
 
-void show_main_window(fw::Application& app) {
+void show_main_window(fw::Application& app, bool focus) {
   fw::Window* w = app.platform().window(kMainWindowLabel);
   if (!w) return;
   ignoring_errors([&] { mark_window_revealed(app, kMainWindowLabel); });
   // Showing comes first: a hidden window is not restored by the window manager.
   ignoring_errors([&] { w->show(); });
+  ignoring_errors([&] {
+    if (w->is_minimized()) w->unminimize();
+  });
+  if (focus) ignoring_errors([&] { w->set_focus(); });
+}
+
+void focus_window(fw::Application& app, const std::string& label) {
+  fw::Window* w = app.platform().window(label);
+  if (!w) return;
   ignoring_errors([&] {
     if (w->is_minimized()) w->unminimize();
   });

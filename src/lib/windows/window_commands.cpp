@@ -1,5 +1,6 @@
 #include "commands/registration.h"
 #include "app/states.h"
+#include "capture/capture_focus.h"
 #include "desktop/desktop_env.h"
 #include "framework/core/app.h"
 #include "windows/backdrop.h"
@@ -35,7 +36,14 @@ void register_window_commands(fw::CommandTable& t) {
   t.async("set_window_backdrop", set_window_backdrop);
   t.sync("set_window_background", set_window_background);
   t.sync("show_main_window", [](Call& c) -> Json {
-    show_main_window(c.app);
+    // A capture left without a drawing may give the keyboard back to the window that had it when
+    // the capture was asked for (a quick note being typed into) instead of to the main window.
+    const Json* give_back = c.args().optional_value("giveFocusBack");
+    if (give_back && !give_back->is_boolean()) c.args().fail("giveFocusBack", "expected a boolean");
+    const std::optional<std::string> owner = take_capture_focus_owner(c.app);
+    const bool to_owner = owner && give_back && give_back->get<bool>();
+    show_main_window(c.app, !to_owner);
+    if (to_owner) focus_window(c.app, *owner);
     return nullptr;
   });
   t.sync("skip_window_reveal", skip_window_reveal);

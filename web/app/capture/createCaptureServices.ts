@@ -7,7 +7,7 @@ import { getDeviceId } from '../../domain/device';
 import { pageCanvasServices } from '../../domain/drawings';
 import { i18n } from '../../locales';
 import { createPlatformAdapter } from '../../platform/adapter';
-import { showMainWindow } from '../../platform/commands';
+import { showMainWindow, showMainWindowGivingFocusBack } from '../../platform/commands';
 import { hostWindow } from '../../platform/host';
 import { iconFontReady } from '../../platform/theme';
 import { saveCaptureRegion } from './saveCaptureRegion';
@@ -22,6 +22,7 @@ export function createCaptureServices(): CaptureOverlayServices {
     showOwnWindow: () => iconFontReady().then(() => hostWindow.show()),
     closeOwnWindow: () => hostWindow.close(),
     showMainWindow,
+    showMainWindowAfterLeaving: showMainWindowGivingFocusBack,
     saveCaptureRegion,
     translate: (key, options) => i18n.t(key, options ?? {}),
   };

@@ -1,4 +1,4 @@
-import type { Ref } from 'react';
+import type { Ref, RefObject } from 'react';
 import type { Annotation, AnnotationInput, AnnotationStyle, InkToken, SizePreset } from '../../domain/drawings/annotations';
 import type { AnnotationChange, CanvasBackdrop, CanvasRect, DrawingTool, UndoCommand } from '../../domain/annotation-canvas';
 
@@ -37,4 +37,9 @@ export interface AnnotationCanvasProps {
   readonly canvasRef?: Ref<SVGSVGElement>;
   /** Keyboard handling; on when not given. */
   readonly hotkeysEnabled?: boolean;
+  /**
+   * The host's element when it is only a part of the page (a panel beside others): the canvas
+   * takes only keys pressed while the focus is inside it. Without it the host is the whole page.
+   */
+  readonly keyScope?: RefObject<Element | null>;
 }

@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { DEFAULT_FONT_SIZE, TEXT_FONT_FAMILY, colorTokenHex, isInkToken, oppositeInk } from '../../domain/drawings/annotations';
 import { textFieldBox, type TextEditorState } from '../../domain/annotation-canvas';
@@ -23,6 +23,16 @@ export function TextEditorField({ field, drawingWidth, drawingHeight, onChange, 
   useEffect(() => {
     ref.current?.focus({ preventScroll: true });
   }, [field.id]);
+  useLayoutEffect(() => {
+    const element = ref.current;
+    // Closed by Enter or Escape, the field would leave the focus to the document: it goes back to
+    // the canvas's focusable surroundings, so the drawing keeps the keys (Ctrl+Z right after).
+    return () => {
+      if (element !== null && document.activeElement === element) {
+        element.parentElement?.closest<HTMLElement>('[tabindex]')?.focus({ preventScroll: true });
+      }
+    };
+  }, []);
   const size = field.style.fontSize ?? DEFAULT_FONT_SIZE;
   // Ink text would vanish on an island of the same lightness (light ink on a light theme, dark ink
   // on a dark one): it is typed on the other ink instead; coloured text stays on the island.

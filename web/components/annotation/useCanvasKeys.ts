@@ -9,6 +9,17 @@ function isForeignTarget(target: EventTarget | null): boolean {
 }
 
 /**
+ * Whether a key belongs to the canvas's host: without a scope the host is the whole page; with
+ * one, the key must come from inside it (the focus is there). Keys pressed anywhere else on the
+ * page (a list, a top bar, the sidebar) go on to their owners.
+ */
+function isWithinScope(target: EventTarget | null, scope: AnnotationCanvasProps['keyScope']): boolean {
+  if (scope === undefined) return true;
+  const element = scope.current;
+  return element !== null && target instanceof Node && element.contains(target);
+}
+
+/**
  * The canvas's keys on the window while hotkeys are on: Escape, Delete, undo, redo, save and copy.
  * A gesture still running when one comes is ended first (`settle`): its release may only be late.
  */
@@ -16,7 +27,7 @@ export function useCanvasKeys(props: RefObject<AnnotationCanvasProps>, edits: Ed
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       const host = props.current;
-      if (host.hotkeysEnabled === false || isForeignTarget(event.target)) return;
+      if (host.hotkeysEnabled === false || isForeignTarget(event.target) || !isWithinScope(event.target, host.keyScope)) return;
       const action = canvasKeyAction(event, { hasSelection: host.selectedId !== null, toolIsSelect: host.tool === 'select' });
       if (action === null) return;
       event.preventDefault();
@@ -55,7 +66,8 @@ export function useCanvasKeys(props: RefObject<AnnotationCanvasProps>, edits: Ed
       }
     };
     // Capture phase: an open tooltip's dismiss handler (on the document) stops Escape, and a
-    // toolbar tooltip is open right after any toolbar click.
+    // toolbar tooltip is open right after any toolbar click. Running first, it must leave alone
+    // every key that is not the canvas's.
     window.addEventListener('keydown', onKeyDown, true);
     return () => window.removeEventListener('keydown', onKeyDown, true);
   }, [props, edits, settle]);

@@ -13,6 +13,8 @@ export interface CaptureOverlayServices {
   readonly showOwnWindow: () => Promise<void>;
   readonly closeOwnWindow: () => Promise<void>;
   readonly showMainWindow: () => Promise<void>;
+  /** Shows the main window when the overlay is left without a drawing; the keyboard goes back where it was. */
+  readonly showMainWindowAfterLeaving: () => Promise<void>;
   readonly saveCaptureRegion: SaveCaptureRegion;
   readonly translate: (key: string, options?: Record<string, unknown>) => string;
 }

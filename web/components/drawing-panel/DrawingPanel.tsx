@@ -195,6 +195,17 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
     return () => clearTimeout(timer);
   }, [mode, scrollArea]);
   const activePanel = isWindow || workspace.activeGroupId === groupId;
+  // In the main window the panel is one part of the page: the canvas's keys are only those pressed
+  // inside it. A drawing window is the drawing's alone.
+  const rootRef = useRef<HTMLDivElement | null>(null);
+  const chromeRef = view.chromeRef;
+  const setRoot = useCallback(
+    (element: HTMLDivElement | null) => {
+      rootRef.current = element;
+      chromeRef(element);
+    },
+    [chromeRef],
+  );
 
   const onSave = useCallback(() => void save(), [save]);
   const onCopy = useCallback(() => {
@@ -289,7 +300,7 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
 
   return (
     <div
-      ref={view.chromeRef}
+      ref={setRoot}
       className="island kelpa-drawing-panel"
       style={visible ? undefined : { display: 'none' }}
       data-drawing-panel={drawingId}
@@ -371,6 +382,7 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
                   onCopy={onCopy}
                   onClose={onCanvasClose}
                   hotkeysEnabled={visible && activePanel && editing}
+                  keyScope={isWindow ? undefined : rootRef}
                 />
               </div>
             )}

@@ -10,7 +10,11 @@ export interface ConfirmModalOptions {
   readonly cancelProps?: OpenConfirmModal['cancelProps'];
 }
 
-/** True on confirm; false on cancel or any other close; settles once. */
+/**
+ * True on confirm; false on cancel or any other close; settles once. The dialog opens with the
+ * focus on the cancel button, so Enter pressed at once never confirms; the focused button shows
+ * its ring (see the dialog buttons in the theme's style sheet).
+ */
 export function confirmModal({ title, children, labels, confirmProps, cancelProps }: ConfirmModalOptions): Promise<boolean> {
   return new Promise((resolve) => {
     let answered = false;
@@ -24,7 +28,7 @@ export function confirmModal({ title, children, labels, confirmProps, cancelProp
       children,
       labels: { confirm: labels.confirm, cancel: labels.cancel },
       confirmProps,
-      cancelProps,
+      cancelProps: { ...cancelProps, 'data-autofocus': true } as OpenConfirmModal['cancelProps'],
       onConfirm: () => answer(true),
       onCancel: () => answer(false),
       onClose: () => answer(false),

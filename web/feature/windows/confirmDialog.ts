@@ -23,6 +23,8 @@ export function askConfirmation(question: ConfirmQuestion): Promise<boolean> {
       // User-facing text only, rendered as React text.
       children: question.body,
       labels: { confirm: question.confirm, cancel: question.cancel },
+      // Enter pressed at once never confirms.
+      cancelProps: { 'data-autofocus': true } as Record<string, unknown>,
       onConfirm: () => answer(true),
       onCancel: () => answer(false),
       onClose: () => answer(false),
