@@ -1,6 +1,6 @@
 // Scripts the benchmark runs inside the main page through WebDriver. Each one is an asynchronous
 // WebDriver script: its last argument is the callback that answers the figures.
-import { IPC, SET_VALUE, WAIT_FOR, scrollBesideBareList } from '../lib/page.mjs';
+import { FRAMES, IPC, SET_VALUE, WAIT_FOR, scrollBesideBareList } from '../lib/page.mjs';
 
 /** Switches to the trash (the empty place, the baseline), then to the notes place until its first card shows. */
 export const SWITCH_PLACES = `${WAIT_FOR}
@@ -19,16 +19,53 @@ export const SWITCH_PLACES = `${WAIT_FOR}
   })();
 `;
 
+/** 120 frames of the page standing still (the bare figure: what the machine gives any frame). */
+export const STILL_FRAMES = `${FRAMES}
+  const done = arguments[arguments.length - 1];
+  frames(120, () => undefined).then((times) => done(summary(times)));
+`;
+
 /**
  * Types the term key by key (80 ms apart, as a quick typist) into the place's search field and
- * measures from the last key until the result shows: the first card with a highlighted match, or
- * the "nothing found" text (a rare term may match no note at all); then clears it.
+ * measures from the last key: until the result shows (the first card with a highlighted match, or
+ * the "nothing found" text: a rare term may match no note at all), until the place counts show the
+ * search's, and until the page is calm (a second without a frame over 50 ms after that), with the
+ * longest frame and the frames over 200 ms on the way. Then clears it, measured the same way: until
+ * no highlight is left, and the longest frame until calm.
  */
 export const TYPE_SEARCH = `${WAIT_FOR}${SET_VALUE}
   const [term, done] = arguments;
   (async () => {
     const input = document.querySelector('[data-testid="place-frame"] input');
     const type = (value) => setValue(input, value);
+    // Each segment of the place switcher names its count.
+    const counts = () => [...document.querySelectorAll('.viewSwitcherSegment')].map((segment) => segment.getAttribute('aria-label')).join('|');
+    // Every frame's gap, with the time it ended.
+    const gaps = [];
+    let recording = true;
+    let last = performance.now();
+    const tick = (now) => {
+      gaps.push({ end: now, gap: now - last });
+      last = now;
+      if (recording) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    // From t0: waits until the condition holds, then until a second passes without a frame over 50 ms.
+    const calmAfter = async (t0, ready) => {
+      await waitFor(ready, 30000);
+      await waitFor(() => {
+        const long = gaps.filter((g) => g.end > t0 && g.gap > 50).at(-1);
+        return performance.now() - Math.max(long?.end ?? t0, t0) > 1000;
+      }, 30000);
+      const since = gaps.filter((g) => g.end > t0);
+      const long = since.filter((g) => g.gap > 50).at(-1);
+      return {
+        calmMs: (long?.end ?? t0) - t0,
+        maxFrame: Math.max(0, ...since.map((g) => g.gap)),
+        over200: since.filter((g) => g.gap > 200).length,
+      };
+    };
+    const plainCounts = counts();
     input.focus();
     for (let i = 1; i <= term.length; i += 1) {
       type(term.slice(0, i));
@@ -41,10 +78,20 @@ export const TYPE_SEARCH = `${WAIT_FOR}${SET_VALUE}
     );
     const firstMs = shown < 0 ? -1 : performance.now() - t0;
     const cards = document.querySelectorAll('[data-note-card]').length;
+    let countsMs = -1;
+    const search = await calmAfter(t0, () => {
+      if (counts() === plainCounts) return false;
+      countsMs = performance.now() - t0;
+      return true;
+    });
+    const t1 = performance.now();
     type('');
-    await waitFor(() => document.querySelector('.searchHighlight') === null, 60000);
-    await new Promise((r) => setTimeout(r, 1500));
-    done({ firstMs, cards, nothingFound: cards === 0 });
+    const cleared = await waitFor(() => document.querySelector('.searchHighlight') === null && document.querySelector('[data-note-card]') !== null, 60000);
+    const clearMs = cleared < 0 ? -1 : performance.now() - t1;
+    const clear = await calmAfter(t1, () => counts() === plainCounts);
+    recording = false;
+    await new Promise((r) => setTimeout(r, 500));
+    done({ firstMs, cards, nothingFound: cards === 0, countsMs, ...search, clearMs, clearCalmMs: clear.calmMs, clearMaxFrame: clear.maxFrame, clearOver200: clear.over200 });
   })();
 `;
 

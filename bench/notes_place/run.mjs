@@ -8,17 +8,19 @@
 // same height, interleaved in the same run: frames over 50 ms, p95 frame time and the longest gap.
 //
 // Run through bench/notes_place.sh, which builds everything and provides the display. With
-// KELPA_BENCH_PART=scroll in the environment only the scroll is measured. KELPA_BENCH_BUILDS=
+// KELPA_BENCH_PART=scroll in the environment only the scroll is measured, with
+// KELPA_BENCH_PART=search only the searches (beside the bare figures). KELPA_BENCH_BUILDS=
 // "before=/path/kelpa,after=/path/kelpa" measures several builds of the program on the same seed,
 // each run of one beside the same run of the others. KELPA_BENCH_DATA=<folder> keeps the seeded
 // data folders there (one per size) for the next run instead of seeding them again.
 import { execFileSync } from 'node:child_process';
+import { loadavg } from 'node:os';
 import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
 import { arg, median, scrollBesideBare, step } from '../lib/driver.mjs';
 import { SQL_ROUND_TRIP } from '../lib/page.mjs';
-import { APPLY_CHIPS, SCROLL_GRID, SWITCH_PLACES, TYPE_SEARCH } from './page.mjs';
+import { APPLY_CHIPS, SCROLL_GRID, STILL_FRAMES, SWITCH_PLACES, TYPE_SEARCH } from './page.mjs';
 
 const seedScript = arg('--seed');
 const sizes = arg('--notes', '10000,100000').split(',').map(Number);
@@ -30,6 +32,7 @@ const TWO_LETTERS = 'ёж';
 // A word of most realistic notes: its first page is a sort of tens of thousands of hits.
 const COMMON = 'budget';
 const scrollOnly = process.env.KELPA_BENCH_PART === 'scroll';
+const searchOnly = process.env.KELPA_BENCH_PART === 'search';
 const builds = (process.env.KELPA_BENCH_BUILDS ?? '')
   .split(',')
   .filter(Boolean)
@@ -77,20 +80,24 @@ async function once(home) {
       };
     }
     const sw = await step('switch', app.session.executeAsync(SWITCH_PLACES));
+    const still = await step('still', app.session.executeAsync(STILL_FRAMES));
     const rare = await step('rare term', app.session.executeAsync(TYPE_SEARCH, RARE));
     const common = await step('common word', app.session.executeAsync(TYPE_SEARCH, COMMON));
     const two = await step('two letters', app.session.executeAsync(TYPE_SEARCH, TWO_LETTERS));
+    if (searchOnly) return { floor, sw, still, rare, common, two, scroll: null, chips: NOT_MEASURED };
     const scroll = await step('scroll', scrollBesideBare(app.session, SCROLL_GRID));
     if (scroll.error) throw new Error(scroll.error);
     const chips = await step('chips', app.session.executeAsync(APPLY_CHIPS));
     if (chips.error) console.log(`  chips: ${chips.error}`);
-    return { floor, sw, rare, common, two, scroll, chips };
+    return { floor, sw, still, rare, common, two, scroll, chips };
   } finally {
     await app.stop();
   }
 }
 
 const rows = [];
+const searchRows = [];
+const loads = [];
 for (const size of sizes) {
   const home = makeHome();
   if (process.env.KELPA_BENCH_DATA) {
@@ -111,7 +118,16 @@ for (const size of sizes) {
     for (let i = 0; i < runs; i += 1)
       for (const build of builds) {
         const r = await onceWith(build);
+        loads.push(loadavg()[0]);
         byBuild.get(build).push(r);
+        const searchLine = (name, t) =>
+          `${name} first ${fmt(t.firstMs)} counts ${fmt(t.countsMs)} calm ${fmt(t.calmMs)} longest ${fmt(t.maxFrame)} >200 ms: ${t.over200}, ` +
+          `clear ${fmt(t.clearMs)} calm ${fmt(t.clearCalmMs)} longest ${fmt(t.clearMaxFrame)} >200 ms: ${t.clearOver200}`;
+        console.log(
+          `  run ${i + 1}${build.label ? ` (${build.label})` : ''}, load ${loadavg()[0].toFixed(1)}: ${searchLine('rare', r.rare)}; ${searchLine(`"${COMMON}"`, r.common)}; ` +
+            `${searchLine(`"${TWO_LETTERS}"`, r.two)}; still frames >50 ms: ${r.still.over50} / 120 (longest ${fmt(r.still.max)}), SELECT 1 ${fmt(r.floor.ms, 1)} ms`,
+        );
+        if (r.scroll === null) continue;
         console.log(
           `  run ${i + 1}${build.label ? ` (${build.label})` : ''}: cards ${fmt(r.sw.cardsMs)} ms (trash ${fmt(r.sw.trashMs)}), rare ${fmt(r.rare.firstMs)} ms (${r.rare.cards} cards), "${COMMON}" ${fmt(r.common.firstMs)} ms, ` +
             `"${TWO_LETTERS}" ${fmt(r.two.firstMs)} ms, scroll >50 ms: ${r.scroll.scroll.over50} p95 ${fmt(r.scroll.scroll.p95)} longest ${fmt(r.scroll.scroll.max)} ms, ` +
@@ -122,6 +138,28 @@ for (const size of sizes) {
       }
     for (const [build, all] of byBuild) {
       const m = (pick) => median(all.map(pick));
+      const worst = (pick) => Math.max(...all.map(pick));
+      for (const [term, pick] of [
+        [RARE, (r) => r.rare],
+        [COMMON, (r) => r.common],
+        [TWO_LETTERS, (r) => r.two],
+      ]) {
+        searchRows.push({
+          size: build.label ? `${size} (${build.label})` : size,
+          term,
+          first: m((r) => pick(r).firstMs),
+          counts: m((r) => pick(r).countsMs),
+          calm: m((r) => pick(r).calmMs),
+          maxFrame: worst((r) => pick(r).maxFrame),
+          over200: all.reduce((sum, r) => sum + pick(r).over200, 0),
+          clear: m((r) => pick(r).clearMs),
+          clearMax: worst((r) => pick(r).clearMaxFrame),
+          clearOver200: all.reduce((sum, r) => sum + pick(r).clearOver200, 0),
+          still: worst((r) => r.still.max),
+          floor: m((r) => r.floor.ms),
+        });
+      }
+      if (all.some((r) => r.scroll === null)) continue;
       rows.push({
         size: build.label ? `${size} (${build.label})` : size,
         cards: m((r) => r.sw.cardsMs),
@@ -181,6 +219,16 @@ const chipsTable = [
   '|---:|---:|---:|---:|---:|---:|',
   ...rows.map((r) => `| ${r.size} | ${fmt(r.panel)} | ${fmt(r.counts)} | ${fmt(r.tagChip)} | ${fmt(r.colorChip)} | ${fmt(r.floor, 1)} |`),
 ].join('\n');
+const searchTable = [
+  `| Notes | Term | First results after the last key (ms) | Counts shown (ms) | Calm after the last key (ms) | Longest frame, worst run (ms) | Frames > 200 ms, all runs | Clear: plain list back (ms) | Clear: longest frame, worst run (ms) | Clear: frames > 200 ms, all runs | Bare: longest still frame, worst run (ms) | Bare: SELECT 1 (ms) |`,
+  '|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
+  ...searchRows.map(
+    (r) =>
+      `| ${r.size} | ${r.term} | ${fmt(r.first)} | ${fmt(r.counts)} | ${fmt(r.calm)} | ${fmt(r.maxFrame)} | ${r.over200} | ${fmt(r.clear)} | ${fmt(r.clearMax)} | ${r.clearOver200} | ${fmt(r.still)} | ${fmt(r.floor, 1)} |`,
+  ),
+].join('\n');
+console.log(`\nSearches, medians of ${runs} runs (median load average ${median(loads).toFixed(1)}):\n\n${searchTable}`);
+if (searchOnly) process.exit(0);
 console.log(`\n${table}\n\nScrolling, beside a bare virtual list of the same height (interleaved):\n\n${scrollTable}\n\n${chipsTable}`);
 if (results && !scrollOnly) {
   writeFileSync(

@@ -20,4 +20,14 @@ describe('useListedIds', () => {
     expect(result.current).toEqual(next.map((note) => note.id));
     expect(result.current === first).toBe(kept);
   });
+
+  it('gives the list shown before the last one its ids back when it comes back as it was', () => {
+    const plain = notes('a', 'b', 'c');
+    const { result, rerender } = renderHook(({ list }) => useListedIds(list), { initialProps: { list: plain } });
+    const ids = result.current;
+    rerender({ list: notes('b') });
+    expect(result.current).toEqual(['b']);
+    rerender({ list: plain });
+    expect(result.current).toBe(ids);
+  });
 });

@@ -30,4 +30,20 @@ describe('usePlaceRows', () => {
       { kind: 'cards', itemIds: ['c'] },
     ]);
   });
+
+  it('gives the list shown before the last one its rows back when it comes back as it was, for the same input only', () => {
+    const plain = [note('a'), note('b'), note('c')];
+    const { result, rerender } = renderHook(({ notes, rowsInput }) => usePlaceRows(notes, rowsInput), {
+      initialProps: { notes: plain, rowsInput: input },
+    });
+    const rows = result.current;
+    rerender({ notes: [note('c')], rowsInput: input });
+    expect(result.current.orderedIds).toEqual(['c']);
+    rerender({ notes: plain, rowsInput: input });
+    expect(result.current).toBe(rows);
+    rerender({ notes: [note('c')], rowsInput: input });
+    rerender({ notes: plain, rowsInput: { ...input, columns: 2 } });
+    expect(result.current).not.toBe(rows);
+    expect(result.current.orderedIds).toEqual(['a', 'b', 'c']);
+  });
 });

@@ -4,3 +4,4 @@ export * from './text';
 export * from './snippets';
 export * from './request';
 export * from './notesSearch';
+export * from './ranked';

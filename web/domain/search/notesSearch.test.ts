@@ -11,12 +11,23 @@ import {
   searchScopeQuery,
   type NoteSearchResult,
 } from './notesSearch';
+import { rankSearchResult, readResultWindow, RESULT_WINDOW_SIZE } from './ranked';
 import type { SearchRequest } from './request';
 import type { SnippetPart } from './snippets';
 import { queryPlan, seedNotes, topLevelLoops, type NoteSeed } from './testNotes';
 
 const hit = (text: string): SnippetPart => ({ text, matched: true });
 const plain = (text: string): SnippetPart => ({ text, matched: false });
+
+/** A whole result's entries as the notes store reads them: its row keys in order, then windows of them. */
+async function rankedEntries(adapter: PlatformAdapter, request: SearchRequest): Promise<string[]> {
+  const { rowids } = await rankSearchResult(adapter, request);
+  const entries: string[] = [];
+  for (let start = 0; start < rowids.length; start += RESULT_WINDOW_SIZE) {
+    for (const entry of await readResultWindow(adapter, rowids.slice(start, start + RESULT_WINDOW_SIZE))) entries.push(entry.id);
+  }
+  return entries;
+}
 
 function ids(results: readonly NoteSearchResult[]): string[] {
   return results.map((result) => result.id);
@@ -79,6 +90,7 @@ describe('searchNotes over text', () => {
     expect(whole.length).toBeGreaterThan(0);
     const entries = await searchListedNotes(adapter, request);
     expect(entries.map((r) => r.id)).toEqual(ids(whole));
+    expect(await rankedEntries(adapter, request)).toEqual(ids(whole));
     expect(entries.every((r) => !('title' in r) && !('content' in r))).toBe(true);
     const snippets = await searchNoteSnippets(adapter, request, [...ids(whole)].reverse().concat('plain'));
     expect(ids(snippets).sort()).toEqual(ids(whole).sort());
@@ -296,7 +308,16 @@ describe('searchNotes by place and order', () => {
     // A whole list's entries leave the untouched empty notes out (e1, e2, e5: empty, never changed, no live tag).
     const listed = expected.filter((id) => !['e1', 'e2', 'e5'].includes(id));
     expect((await searchListedNotes(adapter, request as SearchRequest)).map((r) => r.id)).toEqual(listed);
+    expect(await rankedEntries(adapter, request as SearchRequest)).toEqual(listed);
     expect(ids(await searchNoteSnippets(adapter, request as SearchRequest, [...expected].reverse())).sort()).toEqual([...expected].sort());
+  });
+
+  it("reads a window of a result's entries in the order of its keys, without the keys whose note is gone", async () => {
+    const { rowids } = await rankSearchResult(adapter, { view: 'notes', queryText: 'alpha' });
+    const shuffled = [rowids[2]!, 987654, rowids[0]!, rowids[1]!];
+    const order = await searchListedNotes(adapter, { view: 'notes', queryText: 'alpha' });
+    expect((await readResultWindow(adapter, shuffled)).map((entry) => entry.id)).toEqual([order[2]!.id, order[0]!.id, order[1]!.id]);
+    await expect(readResultWindow(adapter, new Array<number>(RESULT_WINDOW_SIZE + 1).fill(1))).rejects.toThrow(/^domain\/search: a window/);
   });
 
   it('orders a full-text search by relevance', async () => {
@@ -375,6 +396,20 @@ describe('countNotesByPlace', () => {
   ] as const)('%s', async (_label, fields, expected) => {
     for (const view of ['notes', 'archive', 'trash', 'windows'] as const) {
       expect(await countNotesByPlace(adapter, { view, ...fields })).toEqual(expected);
+    }
+    // A whole result's read counts the same where the view shows counts, and lists its own place.
+    for (const [view, includeArchive] of [
+      ['notes', false],
+      ['archive', false],
+      ['notes', true],
+    ] as const) {
+      const request: SearchRequest = { view, ...fields, includeArchive };
+      const ranked = await rankSearchResult(adapter, request);
+      expect(ranked.counts).toEqual(expected);
+      expect(await rankedEntries(adapter, request)).toEqual((await searchListedNotes(adapter, request)).map((r) => r.id));
+    }
+    for (const view of ['trash', 'windows'] as const) {
+      expect((await rankSearchResult(adapter, { view, ...fields, windowedNoteIds: ['l2', 'a1', 't1'] })).counts).toBeNull();
     }
   });
 

@@ -156,9 +156,10 @@ const VIEW_PLACE: Readonly<Record<Exclude<SearchView, 'windows'>, Place>> = {
 };
 
 /** Live notes, archived or not: the "notes" and "archive" views with `includeArchive`. */
-const LIVE_AND_ARCHIVED_NOTES = "n.kind = 'note' AND n.is_conflict_copy = 0 AND n.is_deleted = 0";
+export const LIVE_AND_ARCHIVED_NOTES = "n.kind = 'note' AND n.is_conflict_copy = 0 AND n.is_deleted = 0";
 
-function includesArchive(request: SearchRequest): boolean {
+/** The request lists live and archived notes together. */
+export function includesArchive(request: SearchRequest): boolean {
   return (request.view === 'notes' || request.view === 'archive') && request.includeArchive === true;
 }
 

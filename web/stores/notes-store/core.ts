@@ -9,6 +9,7 @@ import { createStore, snapshotWithActions } from '../../platform/store';
 import { createPreviewBookkeeping, type PreviewBookkeeping } from './previews';
 import { createSnippetBookkeeping, type SnippetBookkeeping } from './snippets';
 import { createShownCards, type ShownCards } from './cardsShown';
+import type { RecordCache } from './recordCache';
 import type {
   DrawingPickup,
   ListedNote,
@@ -46,6 +47,8 @@ export interface PendingSave {
 export interface KeptPlainList {
   readonly view: NotesView;
   readonly notes: readonly ListedNote[];
+  /** Its entries by id, as the list had them: shown again without being made again. */
+  readonly listedById: RecordCache<ListedNote>;
   readonly segmentCounts: PlaceCounts | null;
   readonly dataVersion: number;
 }

@@ -7,7 +7,9 @@ import type { TabRef } from '../../domain/workspace/types';
 import {
   buildSearchRequest,
   countNotesByPlace,
-  searchListedNotes,
+  rankSearchResult,
+  readResultWindow,
+  RESULT_WINDOW_SIZE,
   searchNotes,
   type NoteSearchResult,
   type PlaceCounts,
@@ -18,7 +20,7 @@ import type { Place } from '../../domain/db/listPredicates';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { KeptPlainList, StoreCore } from './core';
 import { previewsForList, readFirstPreviews, refreshStalePreviews, refreshStaleRecords } from './previews';
-import { cacheGet, cacheKeeping, cacheOf, cacheWith } from './recordCache';
+import { cacheGet, cacheKeeping, cacheOf, cacheWith, type RecordCache } from './recordCache';
 import { shareNotes } from './sharing';
 import { refreshStaleSnippets, snippetsForList, snippetsOfResults, type SnippetOwner, type SnippetsRead } from './snippets';
 import type { ListedNote, NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
@@ -38,6 +40,8 @@ interface LoadResult {
   readonly previews?: ReadonlyMap<string, NotePreview>;
   /** A first page that holds the whole list (a short one): the whole list is not read after it. */
   readonly whole?: boolean;
+  /** The entries by id of a list shown again as it was (`notes` are then its very entries). */
+  readonly listedById?: RecordCache<ListedNote>;
 }
 
 const hasPlaceCounts = (view: NotesView) => view === 'notes' || view === 'archive';
@@ -71,14 +75,17 @@ export const FIRST_PAGE_SIZE = 120;
 /** Installs a load's result: entries shared with the previous list, the records read merged into the cache. */
 function install(core: StoreCore, result: LoadResult, complete = true): void {
   const { listedById } = core.state;
-  const notes = shareNotes(core.state.notes, result.notes, (id) => cacheGet(listedById, id));
+  // A kept list is shown with its own entries and their index, neither made again.
+  const notes =
+    result.listedById !== undefined ? result.notes : shareNotes(core.state.notes, result.notes, (id) => cacheGet(listedById, id));
+  const nextById = result.listedById ?? (notes === core.state.notes ? listedById : cacheOf(notes));
   core.set({
     notes,
-    listedById: notes === core.state.notes ? listedById : cacheOf(notes),
+    listedById: nextById,
     noteCache: cacheWith(core.state.noteCache, result.records),
     segmentCounts: result.segmentCounts,
     scopeAll: result.scopeAll,
-    ...snippetsForList(core, notes, result.snippetOwner, result.snippets ?? null),
+    ...snippetsForList(core, nextById, result.snippetOwner, result.snippets ?? null),
     previews: previewsForList(core, notes, result.previews ?? null),
     isLoading: !complete,
   });
@@ -184,10 +191,10 @@ export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainLis
   let restore = kept;
   return () => {
     if (restore !== null) {
-      const { notes, segmentCounts } = restore;
+      const { notes, listedById, segmentCounts } = restore;
       restore = null;
       isFirstRun();
-      return runLoad(core, () => Promise.resolve({ notes, records: [], segmentCounts, scopeAll: false, snippetOwner: null }));
+      return runLoad(core, () => Promise.resolve({ notes, listedById, records: [], segmentCounts, scopeAll: false, snippetOwner: null }));
     }
     const result = async (read: readonly NoteRecord[], segmentCounts: PlaceCounts | null): Promise<LoadResult> => {
       const records = await withoutUntouchedEmpty(core, read);
@@ -228,8 +235,9 @@ export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainLis
 
 /**
  * The loader of a search. Its first page comes with the snippets of its cards; the whole result
- * comes as the list's entries, and the cards beyond the first page ask for their records, previews
- * and snippets as they show.
+ * follows as its notes' row keys in order with the place counts (one pass of the text conditions
+ * over the bodies), then as the list's entries read in windows of those keys. The cards beyond the
+ * first page ask for their records, previews and snippets as they show.
  */
 export function searchLoader(
   core: StoreCore,
@@ -253,19 +261,17 @@ export function searchLoader(
             return { ...shown, previews: await readFirstPreviews(core, shown.notes) };
           }
         : undefined;
-    // Asked in this order: the first page, then the whole result and the counts.
+    // Asked in this order: the first page, then the result's keys with the counts, then its entries.
     return runLoad(
       core,
       async () => {
-        const entries = searchListedNotes(core.adapter, request, { supersede: 'notes-search' });
-        const counts = hasPlaceCounts(view)
-          ? countNotesByPlace(core.adapter, request, { supersede: 'notes-search-count' })
-          : Promise.resolve(null);
-        counts.catch(() => undefined);
+        const generation = core.loadGeneration;
+        const ranked = await rankSearchResult(core.adapter, request, { supersede: 'notes-search' });
+        const notes = await readResultWindows(core, ranked.rowids, () => generation === core.loadGeneration);
         return {
-          notes: await entries,
+          notes,
           records: [],
-          segmentCounts: await counts,
+          segmentCounts: ranked.counts,
           scopeAll: hasPlaceCounts(view) && options.includeArchive === true,
           snippetOwner: owner,
         };
@@ -273,6 +279,21 @@ export function searchLoader(
       firstPage,
     );
   };
+}
+
+/**
+ * A search's entries from its row keys in order, read window by window (each a short answer, so
+ * that the page stays free between them). Stops and answers an empty list once a newer load has
+ * begun.
+ */
+async function readResultWindows(core: StoreCore, rowids: readonly number[], proceed: () => boolean): Promise<ListedNote[]> {
+  const entries: ListedNote[] = [];
+  for (let start = 0; start < rowids.length; start += RESULT_WINDOW_SIZE) {
+    if (!proceed()) return [];
+    const window = await readResultWindow(core.adapter, rowids.slice(start, start + RESULT_WINDOW_SIZE));
+    for (const entry of window) entries.push(entry);
+  }
+  return entries;
 }
 
 /** A search's first page without untouched empty notes, as bare records, with the snippets read with it. */

@@ -1,5 +1,6 @@
 // Clearing a search on the real host: the plain list shown before it comes back without a read
-// when nothing changed meanwhile, and is read again when anything did.
+// (its entries and their index as they were) when nothing changed meanwhile, and is read again
+// when anything did.
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { updateNoteContent } from '../../feature/notes-crud/notesRepository';
@@ -45,8 +46,11 @@ describe('clearing a search', () => {
     const recorder = recording(host.adapter('main'));
     const { store } = testStore(recorder.adapter);
     const note = await store.createNote({ content: 'Plain\nwombat', contentType: 'text' });
+    // Listed, but not found: the search shows another list.
+    await store.createNote({ content: 'Elsewhere\nnothing here', contentType: 'text' });
     await store.setView('notes');
-    const before = { ids: store.getState().notes.map((n) => n.id), counts: store.getState().segmentCounts };
+    const { notes, listedById } = store.getState();
+    const before = { ids: notes.map((n) => n.id), counts: store.getState().segmentCounts };
     await store.setSearchQuery('notes', 'wombat', false, {});
     expect(store.getState().notes.map((n) => n.id)).toContain(note.id);
     await during(store, note.id);
@@ -56,6 +60,8 @@ describe('clearing a search', () => {
     expect(store.getState().notes.map((n) => n.id)).toEqual(before.ids);
     expect(store.getState().segmentCounts).toEqual(before.counts);
     expect(store.getState().isLoading).toBe(false);
+    // Unread, the list comes back as it was: its very entries and their index, nothing made again.
+    expect(store.getState().notes === notes && store.getState().listedById === listedById).toBe(!readsAgain);
     const title = cachedNote(store.getState(), note.id)?.title;
     expect(title === 'Plain').toBe(!readsAgain);
   });

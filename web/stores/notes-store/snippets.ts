@@ -11,6 +11,7 @@ import { searchNoteSnippets, textCondition, type NoteSearchResult, type SearchRe
 import { changeMarks, listedEntry } from './cachedRecords';
 import { readWithoutCards, wantsCardAnswer } from './cardsShown';
 import type { StoreCore } from './core';
+import { cacheGet, type RecordCache } from './recordCache';
 import type { ListedNote } from './types';
 
 type SnippetMap = Record<string, readonly SnippetPart[]>;
@@ -57,10 +58,10 @@ export function snippetsOfResults(results: readonly NoteSearchResult[]): Snippet
   return { body, title, marks };
 }
 
-/** The snippets a list about to be installed shows, and the bookkeeping brought to its search. */
+/** The snippets a list about to be installed shows (given its index by id), and the bookkeeping brought to its search. */
 export function snippetsForList(
   core: StoreCore,
-  notes: readonly ListedNote[],
+  listedById: RecordCache<ListedNote>,
   owner: SnippetOwner | null,
   readWithList: SnippetsRead | null,
 ): { readonly searchSnippets: SnippetMap; readonly searchTitleSnippets: SnippetMap; readonly searchHasSnippets: boolean } {
@@ -73,7 +74,9 @@ export function snippetsForList(
     asks.askedFor.clear();
   }
   if (owner === null) return { searchSnippets: NO_SNIPPETS, searchTitleSnippets: NO_SNIPPETS, searchHasSnippets: false };
-  const listed = new Set(notes.map((note) => note.id));
+  // The few notes with snippets are looked up in the list's index: a set of a whole list's ids
+  // would be made for them.
+  const listed = { has: (id: string) => cacheGet(listedById, id) !== undefined };
   const body: SnippetMap = {};
   const title: SnippetMap = {};
   if (kept) {

@@ -72,9 +72,9 @@ export function setSearchQuery(
 /** A search begins: the plain list shown now is kept for its end (the windows place's follows the open notes, not the data). */
 function keepPlainList(core: StoreCore): void {
   if (core.keptPlainList !== null || !core.showsPlainList) return;
-  const { view, notes, segmentCounts, isLoading } = core.state;
+  const { view, notes, listedById, segmentCounts, isLoading } = core.state;
   if (isLoading || view === 'windows' || !core.idle || core.placing > 0) return;
-  core.keptPlainList = { view, notes, segmentCounts, dataVersion: core.dataVersion };
+  core.keptPlainList = { view, notes, listedById, segmentCounts, dataVersion: core.dataVersion };
 }
 
 /** The kept plain list of the view, when nothing changed since it was shown; either way it is dropped. */
