@@ -93,6 +93,10 @@ for (const size of sizes) {
       execFileSync('node', [seedScript, '--data', seeded.data, '--notes', String(size)], { stdio: 'inherit' });
     }
     const all = [];
+    // What the screen showed meanwhile: when a busy mark first showed, in how many frames, and
+    // whether a second press of the action refused.
+    const meanwhile = (f) =>
+      `busy mark ${f.firstBusyMs < 0 ? 'never shown' : `from ${fmt(f.firstBusyMs)} ms, in ${fmt(100 * f.busyShare)} % of frames`}, second press ${f.secondPress}`;
     for (let i = 0; i < runs; i += 1) {
       // Every run starts from the same seeded vault.
       const home = makeHome();
@@ -100,7 +104,8 @@ for (const size of sizes) {
         cpSync(seeded.data, home.data, { recursive: true });
         const r = await once(home, size);
         all.push(r);
-        const shown = (f) => `${fmt(f.ms)} ms (longest frame gap ${fmt(f.longestFrameGap)} ms)`;
+        const shown = (f) =>
+          `${fmt(f.ms)} ms (longest frame gap ${fmt(f.longestFrameGap)} ms; ${meanwhile(f)})`;
         console.log(
           `  run ${i + 1}: ${actions.map((a) => `${a.name} ${shown(r[a.key])}`).join(', ')}, ` +
             `bare UPDATE of every note ${fmt(r.bare.updateMs)} ms, SELECT 1 ${fmt(r.bare.roundTripMs, 1)} ms`,
@@ -114,6 +119,7 @@ for (const size of sizes) {
     for (const key of actions.map((a) => a.key)) {
       row[key] = m((r) => r[key].ms);
       row[`${key}Gap`] = m((r) => r[key].longestFrameGap);
+      row[`${key}Shows`] = all.map((r) => meanwhile(r[key])).join('; ');
     }
     rows.push(row);
   } finally {
@@ -128,5 +134,8 @@ const table = [
     (r) => `| ${r.size} | ${actions.map((a) => `${fmt(r[a.key])} | ${fmt(r[`${a.key}Gap`])}`).join(' | ')} | ${fmt(r.bare)} | ${fmt(r.trip, 1)} |`,
   ),
 ].join('\n');
-console.log(`\n${label}\n${table}`);
-if (results) writeFileSync(results, `${label}\n\n${table}\n`, { flag: 'a' });
+const shows = rows
+  .map((r) => actions.map((a) => `- ${r.size} notes, ${a.title}: ${r[`${a.key}Shows`]}`).join('\n'))
+  .join('\n');
+console.log(`\n${label}\n${table}\n\nWhat the screen showed meanwhile, each run:\n${shows}`);
+if (results) writeFileSync(results, `${label}\n\n${table}\n\nWhat the screen showed meanwhile, each run:\n\n${shows}\n`, { flag: 'a' });

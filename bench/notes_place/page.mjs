@@ -1,6 +1,6 @@
 // Scripts the benchmark runs inside the main page through WebDriver. Each one is an asynchronous
 // WebDriver script: its last argument is the callback that answers the figures.
-import { FRAMES, IPC, SET_VALUE, WAIT_FOR, scrollBesideBareList } from '../lib/page.mjs';
+import { FRAMES, IPC, WAIT_FOR, scrollBesideBareList } from '../lib/page.mjs';
 
 /** Switches to the trash (the empty place, the baseline), then to the notes place until its first card shows. */
 export const SWITCH_PLACES = `${WAIT_FOR}
