@@ -7,10 +7,12 @@
 //
 // Run through bench/bulk.sh, which builds everything and provides the display.
 import { execFileSync } from 'node:child_process';
-import { cpSync, existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, readdirSync, rmSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
 import path from 'node:path';
 import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
 import { waitUntil } from '../../tests/desktop/lib/wait.mjs';
+import { writeLatestResults } from '../lib/draw_mode.mjs';
 import { arg, median, step } from '../lib/driver.mjs';
 import { BARE_UPDATE, BULK_ACTION } from './page.mjs';
 
@@ -82,6 +84,7 @@ async function once(home, size) {
 }
 
 const rows = [];
+const loads = [];
 for (const size of sizes) {
   const seeded = vault === '' ? makeHome() : { root: null, data: path.join(vault, String(size)) };
   try {
@@ -102,6 +105,7 @@ for (const size of sizes) {
       const home = makeHome();
       try {
         cpSync(seeded.data, home.data, { recursive: true });
+        loads.push(loadavg()[0]);
         const r = await once(home, size);
         all.push(r);
         const shown = (f) =>
@@ -127,6 +131,7 @@ for (const size of sizes) {
   }
 }
 
+const loadLine = `Load average (1 min) at each run's start: ${loads.map((l) => l.toFixed(1)).join(', ')} on ${cpus().length} cores.`;
 const table = [
   `| Notes | ${actions.map((a) => `${a.title}, until painted (ms) | Longest frame gap (ms)`).join(' | ')} | Bare: one UPDATE of every note (ms) | Bare: SELECT 1 round trip (ms) |`,
   `|---:|${actions.map(() => '---:|---:|').join('')}---:|---:|`,
@@ -138,4 +143,11 @@ const shows = rows
   .map((r) => actions.map((a) => `- ${r.size} notes, ${a.title}: ${r[`${a.key}Shows`]}`).join('\n'))
   .join('\n');
 console.log(`\n${label}\n${table}\n\nWhat the screen showed meanwhile, each run:\n${shows}`);
-if (results) writeFileSync(results, `${label}\n\n${table}\n\nWhat the screen showed meanwhile, each run:\n\n${shows}\n`, { flag: 'a' });
+console.log(loadLine);
+if (results) {
+  writeLatestResults(
+    results,
+    'Bulk-action benchmark',
+    `${loadLine}\n\n${label}\n\n${table}\n\nWhat the screen showed meanwhile, each run:\n\n${shows}`,
+  );
+}

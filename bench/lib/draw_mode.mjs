@@ -33,21 +33,36 @@ export function drawModeLine(program, anchors, anchorName = 'the anchor') {
 }
 
 /**
- * Writes a results file with the latest figures first and the history below: `latest` replaces what
- * stood above the "## History" heading; the rest of the file stays. The latest figures of the run
- * before move into the history under their own heading, so no figure is lost.
+ * Writes a results file with the latest figures first and the history below. The file keeps what
+ * stands above its "## Latest" heading (its title and what the benchmark measures); `latest`, under
+ * a heading with the day, replaces what stood under "## Latest", which moves to the top of
+ * "## History": no figure is lost.
  */
 export function writeLatestResults(file, title, latest) {
-  const HISTORY = '## History';
+  const LATEST = '\n## Latest\n';
+  const HISTORY = '\n## History\n';
+  let head = `# ${title}\n`;
+  let previous = '';
   let history = '';
   if (existsSync(file)) {
     const text = readFileSync(file, 'utf8');
-    const at = text.indexOf(`\n${HISTORY}\n`);
-    const before = at >= 0 ? text.slice(0, at) : text;
-    history = at >= 0 ? text.slice(at + HISTORY.length + 2) : '';
-    // The previous latest figures, without the file's title, go on top of the history.
-    const previous = before.replace(/^# .*\n/, '').replace(/^## Latest\s*/m, '').trim();
-    if (previous) history = `### The run before\n\n${previous}\n\n${history}`;
+    const h = text.indexOf(HISTORY);
+    const before = h >= 0 ? text.slice(0, h) : text;
+    history = h >= 0 ? text.slice(h + HISTORY.length).trim() : '';
+    const l = before.indexOf(LATEST);
+    if (l >= 0) {
+      head = before.slice(0, l).trim();
+      previous = before.slice(l + LATEST.length).trim();
+    } else {
+      previous = before.replace(/^# .*\n/, '').trim();
+    }
+    if (previous && !previous.startsWith('### ')) previous = `### The run before\n\n${previous}`;
   }
-  writeFileSync(file, [`# ${title}`, '', '## Latest', '', latest.trim(), '', HISTORY, '', history.trim(), ''].join('\n'));
+  const day = new Date().toISOString().slice(0, 10);
+  writeFileSync(
+    file,
+    [head.trim(), '', '## Latest', '', `### ${day}`, '', latest.trim(), '', '## History', '', previous, '', history, '']
+      .join('\n')
+      .replace(/\n{3,}/g, '\n\n'),
+  );
 }

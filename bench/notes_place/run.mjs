@@ -14,10 +14,11 @@
 // each run of one beside the same run of the others. KELPA_BENCH_DATA=<folder> keeps the seeded
 // data folders there (one per size) for the next run instead of seeding them again.
 import { execFile, execFileSync } from 'node:child_process';
-import { loadavg } from 'node:os';
-import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
+import { mkdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
+import { writeLatestResults } from '../lib/draw_mode.mjs';
 import { arg, median, scrollBesideBare, step } from '../lib/driver.mjs';
 import { SQL_ROUND_TRIP } from '../lib/page.mjs';
 import { APPLY_CHIPS, CLEAR_MEASURE, SCROLL_GRID, SEARCH_MEASURE, SEARCH_PREPARE, STILL_FRAMES, SWITCH_PLACES } from './page.mjs';
@@ -251,11 +252,34 @@ const searchTable = [
   ),
 ].join('\n');
 console.log(`\nSearches, medians of ${runs} runs (median load average ${median(loads).toFixed(1)}):\n\n${searchTable}`);
-if (searchOnly) process.exit(0);
-console.log(`\n${table}\n\nScrolling, beside a bare virtual list of the same height (interleaved):\n\n${scrollTable}\n\n${chipsTable}`);
+const loadLine = `Load average (1 min) during the runs: median ${median(loads).toFixed(1)}, ${Math.min(...loads).toFixed(1)} to ${Math.max(...loads).toFixed(1)} on ${cpus().length} cores.`;
+if (!searchOnly) console.log(`\n${table}\n\nScrolling, beside a bare virtual list of the same height (interleaved):\n\n${scrollTable}\n\n${chipsTable}`);
 if (results && !scrollOnly) {
-  writeFileSync(
+  writeLatestResults(
     results,
-    `# Notes place benchmark\n\nMeasured ${new Date().toISOString().slice(0, 10)} under Xvfb, median of ${runs} runs after one warm-up run each, on the real program driven through WebDriver. \`bench/notes_place.sh\` reruns it.\n\n${table}\n\nScrolling, beside a bare virtual list of the same height (interleaved):\n\n${scrollTable}\n\nFilter chips (one note in ten carries the tag, another one in ten the colour):\n\n${chipsTable}\n`,
+    'Notes place benchmark',
+    [
+      loadLine,
+      '',
+      `Under Xvfb, median of ${runs} runs after one warm-up run each, on the real program driven through WebDriver; the searches typed and cleared with real keys (xdotool). \`bench/notes_place.sh\` reruns it.`,
+      '',
+      `Searches, timed from the last key:`,
+      '',
+      searchTable,
+      ...(searchOnly
+        ? []
+        : [
+            '',
+            table,
+            '',
+            'Scrolling, beside a bare virtual list of the same height (interleaved):',
+            '',
+            scrollTable,
+            '',
+            'Filter chips (one note in ten carries the tag, another one in ten the colour):',
+            '',
+            chipsTable,
+          ]),
+    ].join('\n'),
   );
 }
