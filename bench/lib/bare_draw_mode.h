@@ -35,8 +35,7 @@ static int bare_software_gl_driver(const char *name) {
 
 static EGLDisplay bare_egl_display_of(GdkDisplay *display) {
 #ifdef GDK_WINDOWING_X11
-  if (GDK_IS_X11_DISPLAY(display))
-    return eglGetDisplay((EGLNativeDisplayType)gdk_x11_display_get_xdisplay(display));
+  if (GDK_IS_X11_DISPLAY(display)) return eglGetDisplay((EGLNativeDisplayType)gdk_x11_display_get_xdisplay(display));
 #endif
 #ifdef GDK_WINDOWING_WAYLAND
   if (GDK_IS_WAYLAND_DISPLAY(display))
