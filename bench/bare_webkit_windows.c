@@ -1,7 +1,8 @@
 /* The baseline of the window memory benchmark: the least a WebKitGTK program with three windows
  * can take. Three GTK windows whose web views share one web process (related views), each showing
  * one small page from a custom scheme. Prints "ready <pid>" when all three pages have loaded, then
- * runs until it is terminated.
+ * runs until it is terminated. It draws the way the program draws on the same display
+ * (lib/bare_draw_mode.h) and says which way ("draw mode: ...") before "ready".
  *
  *   bare_webkit_windows [data folder]
  */
@@ -10,6 +11,8 @@
 #include <string.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
+
+#include "lib/bare_draw_mode.h"
 
 #define WINDOWS 3
 
@@ -53,6 +56,7 @@ int main(int argc, char **argv) {
     WebKitWebView *view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                                        "related-view", first, NULL));
     if (!first) first = view;
+    bare_draw_mode_apply(view);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), NULL);
     g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), NULL);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));

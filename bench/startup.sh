@@ -15,7 +15,7 @@ if [ -z "${KELPA_BENCH_INNER:-}" ]; then
   cmake --build "$build" --target kelpa kelpa_sqlhost
   mkdir -p "$out"
   # shellcheck disable=SC2046
-  cc -O2 -o "$out/bare_startup_page" "$here/bench/startup/bare_startup_page.c" $(pkg-config --cflags --libs webkit2gtk-4.1 gtk+-3.0)
+  cc -O2 -o "$out/bare_startup_page" "$here/bench/startup/bare_startup_page.c" $(pkg-config --cflags --libs webkit2gtk-4.1 gtk+-3.0 egl)
   # Inside web/ so that the seeding script finds the pages' packages.
   (cd "$here/web" && npx vite build --ssr bench/startupSeed.ts --outDir node_modules/.kelpa-bench-startup --emptyOutDir --logLevel warn)
 

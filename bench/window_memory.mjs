@@ -2,17 +2,20 @@
 // Measures the proportional set size (PSS) of the program with its main window and two note
 // windows open on two notes that exist, summed over the UI process, its web processes and its
 // network process, beside the bare WebKitGTK program (three windows sharing one web process, one
-// page from a custom scheme) in the same run, with the load average while it ran.
+// page from a custom scheme) in the same run, with the load average while it ran. The bare program
+// draws the way the program draws on the same display (bench/lib/bare_draw_mode.h); the way each
+// drew is read from its output and the two are checked to agree.
 //
 //   node bench/window_memory.mjs --bare <path> [--kelpa <label>=<path>]... [--rounds N]
 //                                [--settle-ms N] [--results <file.md>] [--note <text for the file>]
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { App } from '../tests/desktop/lib/app.mjs';
 import { engineProcesses, programProcess, pssKiB } from '../tests/desktop/lib/processes.mjs';
 import { untilSettled } from './lib/driver.mjs';
+import { anchorDrawMode, drawModeLine, programDrawMode, writeLatestResults } from './lib/draw_mode.mjs';
 
 function options(argv) {
   const o = { kelpa: [], rounds: 3, settleMs: 5000, bare: null, results: null, note: null };
@@ -57,9 +60,9 @@ async function settledMeasure(uiPid, settleMs) {
 async function bareRound(bin, settleMs) {
   const dataDir = mkdtempSync(path.join(os.tmpdir(), 'kelpa-bare-'));
   const child = spawn(bin, [dataDir], { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, NO_AT_BRIDGE: '1' } });
+  let out = '';
   try {
     await new Promise((resolve, reject) => {
-      let out = '';
       const timer = setTimeout(() => reject(new Error('the bare program did not load its pages')), 30000);
       child.stdout.on('data', (d) => {
         out += d;
@@ -70,7 +73,7 @@ async function bareRound(bin, settleMs) {
       });
       child.once('exit', (code) => reject(new Error(`the bare program ended with ${code}`)));
     });
-    return await settledMeasure(child.pid, settleMs);
+    return { ...(await settledMeasure(child.pid, settleMs)), drawMode: anchorDrawMode(out), anchor: true };
   } finally {
     child.kill('SIGTERM');
     await new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));
@@ -130,7 +133,8 @@ async function kelpaRound(bin, settleMs) {
       );
       await app.session.switchTo(main);
     }
-    return await settledMeasure(programProcess(app).pid, settleMs);
+    const m = await settledMeasure(programProcess(app).pid, settleMs);
+    return { ...m, drawMode: programDrawMode(app.stdout + app.stderr), anchor: false };
   } finally {
     await app.stop();
     app.cleanup();
@@ -177,11 +181,22 @@ const rows = programs.map((p) => {
   return `| ${p.label} | ${mib(m.total)} | ${mib(m.ui)} | ${m.webProcesses} | ${mib(m.web)} | ${mib(m.network)} | ${totals} | ${settle} |`;
 });
 const table = [...header, ...rows].join('\n');
+const all = [...samples.values()].flat();
+const drawing = drawModeLine(
+  all.filter((m) => !m.anchor).map((m) => m.drawMode),
+  all.filter((m) => m.anchor).map((m) => m.drawMode),
+  'the bare program',
+);
+const loadLine = `Load average (1 min) after each program's round: ${loads.map((l) => l.toFixed(1)).join(', ')}.`;
 console.log(table);
+console.log(drawing);
 if (o.results) {
   const cpu = os.cpus();
   const text = [
-    '# Window memory benchmark',
+    loadLine,
+    drawing,
+    '',
+    table,
     '',
     `Measured ${new Date().toISOString().slice(0, 10)} on ${cpu.length} × ${cpu[0]?.model.trim() ?? 'CPU'}, ` +
       `${mib(os.totalmem() / 1024)} MiB of memory, under Xvfb with openbox, WebKitGTK ` +
@@ -193,12 +208,9 @@ if (o.results) {
     'The program runs under WebKitWebDriver, which opens its windows; the bare program opens its own. Rounds ' +
       'alternate between the programs. PSS divides the pages of shared libraries among every process that maps ' +
       'them, so the figures move with what else runs on the machine: compare rows of one run, not runs.',
-    `Load average (1 min) after each program's round: ${loads.map((l) => l.toFixed(1)).join(', ')}.`,
+    'The bare program draws the way the program draws on the same display (bench/lib/bare_draw_mode.h).',
     ...(o.note ? [o.note] : []),
     '`bench/window_memory.sh` reruns it.',
-    '',
-    table,
-    '',
   ].join('\n');
-  writeFileSync(o.results, text);
+  writeLatestResults(o.results, 'Window memory benchmark', text);
 }

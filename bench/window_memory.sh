@@ -17,7 +17,7 @@ if [ -z "${KELPA_BENCH_INNER:-}" ]; then
   mkdir -p "$build/bench"
   # The baseline is plain C against the same GTK and WebKitGTK the program uses.
   cc -O2 -o "$build/bench/bare_webkit_windows" "$here/bench/bare_webkit_windows.c" \
-    $(pkg-config --cflags --libs gtk+-3.0 webkit2gtk-4.1)
+    $(pkg-config --cflags --libs gtk+-3.0 webkit2gtk-4.1 egl)
   X_SESSION_DISPLAYS=150-199 run_in_x_session 1600x1000 "$0" "$@"
 fi
 

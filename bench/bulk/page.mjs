@@ -27,7 +27,11 @@ const FRAME_WATCH = `
  * shown, selection mode starts with a Ctrl+click on the first card, "Select all" takes every listed
  * note, and the count shows `expected`. Timed from the press of the action (and, for a delete, its
  * confirmation) until the place shows the outcome (no card any more; for a pin every card pinned)
- * and that frame is painted; the longest gap between frames meanwhile. The script returns at once and leaves its figures in
+ * and that frame is painted; the longest gap between frames meanwhile. What the screen shows
+ * meanwhile is sampled every frame: the time until a busy mark first shows (the selection bar's
+ * [data-bulk-busy-mark], or a busy element in the dialog), the share of frames that show one, and
+ * whether the action's button, pressed again 300 ms after the first press, refuses (disabled or
+ * gone: a second press starts nothing new). The script returns at once and leaves its figures in
  * `window.__kelpaBulk` (the action may outlast a WebDriver request).
  */
 export const BULK_ACTION = `${WAIT_FOR}${FRAME_WATCH}
@@ -61,6 +65,22 @@ export const BULK_ACTION = `${WAIT_FOR}${FRAME_WATCH}
     stage.name = action;
     const frames = watchFrames();
     const t0 = performance.now();
+    // What the screen shows meanwhile, every frame until the outcome.
+    const shows = { frames: 0, busyFrames: 0, firstBusyMs: -1, watching: true, secondPress: 'not tried' };
+    const busyShown = () => document.querySelector('[data-bulk-busy-mark], [role="dialog"] [aria-busy="true"], [role="dialog"] .mantine-Loader-root') !== null;
+    const sample = () => {
+      shows.frames += 1;
+      if (busyShown()) {
+        shows.busyFrames += 1;
+        if (shows.firstBusyMs < 0) shows.firstBusyMs = performance.now() - t0;
+      }
+      if (shows.watching) requestAnimationFrame(sample);
+    };
+    requestAnimationFrame(sample);
+    setTimeout(() => {
+      const again = document.querySelector('[data-bulk-action="' + action + '"]');
+      shows.secondPress = again === null ? 'gone' : again.disabled || again.getAttribute('aria-disabled') === 'true' ? 'refused' : 'pressable';
+    }, 300);
     button.click();
     let confirmMs = 0;
     if (action === 'delete' || action === 'deleteForever') {
@@ -77,7 +97,15 @@ export const BULK_ACTION = `${WAIT_FOR}${FRAME_WATCH}
     if (finished < 0) throw new Error('the place did not show the outcome');
     await painted();
     const ms = performance.now() - t0;
-    done({ ms, confirmMs, longestFrameGap: frames.stop() });
+    shows.watching = false;
+    done({
+      ms,
+      confirmMs,
+      longestFrameGap: frames.stop(),
+      firstBusyMs: shows.firstBusyMs,
+      busyShare: shows.frames ? shows.busyFrames / shows.frames : 0,
+      secondPress: shows.secondPress,
+    });
   })().catch((err) => done({ error: stage.name + ': ' + err.message }));
 `;
 

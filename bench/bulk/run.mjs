@@ -7,10 +7,12 @@
 //
 // Run through bench/bulk.sh, which builds everything and provides the display.
 import { execFileSync } from 'node:child_process';
-import { cpSync, existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, readdirSync, rmSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
 import path from 'node:path';
 import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
 import { waitUntil } from '../../tests/desktop/lib/wait.mjs';
+import { writeLatestResults } from '../lib/draw_mode.mjs';
 import { arg, median, step } from '../lib/driver.mjs';
 import { BARE_UPDATE, BULK_ACTION } from './page.mjs';
 
@@ -82,6 +84,7 @@ async function once(home, size) {
 }
 
 const rows = [];
+const loads = [];
 for (const size of sizes) {
   const seeded = vault === '' ? makeHome() : { root: null, data: path.join(vault, String(size)) };
   try {
@@ -93,14 +96,20 @@ for (const size of sizes) {
       execFileSync('node', [seedScript, '--data', seeded.data, '--notes', String(size)], { stdio: 'inherit' });
     }
     const all = [];
+    // What the screen showed meanwhile: when a busy mark first showed, in how many frames, and
+    // whether a second press of the action refused.
+    const meanwhile = (f) =>
+      `busy mark ${f.firstBusyMs < 0 ? 'never shown' : `from ${fmt(f.firstBusyMs)} ms, in ${fmt(100 * f.busyShare)} % of frames`}, second press ${f.secondPress}`;
     for (let i = 0; i < runs; i += 1) {
       // Every run starts from the same seeded vault.
       const home = makeHome();
       try {
         cpSync(seeded.data, home.data, { recursive: true });
+        loads.push(loadavg()[0]);
         const r = await once(home, size);
         all.push(r);
-        const shown = (f) => `${fmt(f.ms)} ms (longest frame gap ${fmt(f.longestFrameGap)} ms)`;
+        const shown = (f) =>
+          `${fmt(f.ms)} ms (longest frame gap ${fmt(f.longestFrameGap)} ms; ${meanwhile(f)})`;
         console.log(
           `  run ${i + 1}: ${actions.map((a) => `${a.name} ${shown(r[a.key])}`).join(', ')}, ` +
             `bare UPDATE of every note ${fmt(r.bare.updateMs)} ms, SELECT 1 ${fmt(r.bare.roundTripMs, 1)} ms`,
@@ -114,6 +123,7 @@ for (const size of sizes) {
     for (const key of actions.map((a) => a.key)) {
       row[key] = m((r) => r[key].ms);
       row[`${key}Gap`] = m((r) => r[key].longestFrameGap);
+      row[`${key}Shows`] = all.map((r) => meanwhile(r[key])).join('; ');
     }
     rows.push(row);
   } finally {
@@ -121,6 +131,7 @@ for (const size of sizes) {
   }
 }
 
+const loadLine = `Load average (1 min) at each run's start: ${loads.map((l) => l.toFixed(1)).join(', ')} on ${cpus().length} cores.`;
 const table = [
   `| Notes | ${actions.map((a) => `${a.title}, until painted (ms) | Longest frame gap (ms)`).join(' | ')} | Bare: one UPDATE of every note (ms) | Bare: SELECT 1 round trip (ms) |`,
   `|---:|${actions.map(() => '---:|---:|').join('')}---:|---:|`,
@@ -128,5 +139,15 @@ const table = [
     (r) => `| ${r.size} | ${actions.map((a) => `${fmt(r[a.key])} | ${fmt(r[`${a.key}Gap`])}`).join(' | ')} | ${fmt(r.bare)} | ${fmt(r.trip, 1)} |`,
   ),
 ].join('\n');
-console.log(`\n${label}\n${table}`);
-if (results) writeFileSync(results, `${label}\n\n${table}\n`, { flag: 'a' });
+const shows = rows
+  .map((r) => actions.map((a) => `- ${r.size} notes, ${a.title}: ${r[`${a.key}Shows`]}`).join('\n'))
+  .join('\n');
+console.log(`\n${label}\n${table}\n\nWhat the screen showed meanwhile, each run:\n${shows}`);
+console.log(loadLine);
+if (results) {
+  writeLatestResults(
+    results,
+    'Bulk-action benchmark',
+    `${loadLine}\n\n${label}\n\n${table}\n\nWhat the screen showed meanwhile, each run:\n\n${shows}`,
+  );
+}

@@ -1,22 +1,35 @@
 // Editor benchmark: the real program typing into a 100 KB and a 1 MB note, with its saves
 // happening as a typist's would (every 2 s while the keys keep coming, and after the last one),
-// beside a bare CodeMirror view over the same text in the same page of the same engine, typed into
-// by the same real X keys in the same run. Per key: the time from the key event to the end of the
+// beside a bare CodeMirror view over the same text in a plain WebKit view of its own
+// (bench/editor/bare_editor_view.c, drawn the way the program draws on the same display), typed
+// into by the same real X keys in the same run, at the end of the text and in its middle. Per key: the time from the key event to the end of the
 // frame that paints it (p50 / p95); over the run: the longest gap between frames and the frames
-// over 50 ms; per key, the editor's own update of the typed character (its state, parse included,
-// and its view), timed inside the page. The runs of the two editors alternate.
+// over 50 ms (each run's longest frame is reported); per key, the editor's own update of the typed
+// character (its state, parse included, and its view), timed inside the page. The runs of the two
+// editors alternate.
 //
 // Run through bench/editor.sh, which builds everything and provides the display.
-import { execFileSync } from "node:child_process";
-import { readFileSync, rmSync, writeFileSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
+import path from "node:path";
 import { App, makeHome } from "../../tests/desktop/lib/app.mjs";
 import { select } from "../../tests/desktop/lib/sql.mjs";
 import { waitUntil } from "../../tests/desktop/lib/wait.mjs";
 import { arg, median, step } from "../lib/driver.mjs";
+import {
+  anchorDrawMode,
+  drawModeLine,
+  programDrawMode,
+  writeLatestResults,
+} from "../lib/draw_mode.mjs";
 
 const seedScript = arg("--seed");
 const bareScript = readFileSync(arg("--bare"), "utf8");
+const bareView = arg("--bare-view");
+// Where the caret stands when the keys come: the end of the text, and the start of its middle line.
+const positions = arg("--at", "end,middle").split(",");
+const CARET = `(doc, at) => (at === 'middle' ? doc.lineAt(Math.floor(doc.length / 2)).from : doc.length)`;
 const runs = Number(arg("--runs", "3"));
 // Program starts over the same vault: each start's first run is the first typing after a start.
 const starts = Number(arg("--starts", "1"));
@@ -122,7 +135,7 @@ async function typeAndRecord(app, content) {
 }
 
 /** Types into the note's editor in the program; the record ends once the last text is saved. */
-async function typeInNote(app, title) {
+async function typeInNote(app, title, at) {
   await app.session.execute(
     `document.querySelectorAll('[data-bench-target]').forEach((card) => card.removeAttribute('data-bench-target'));
      const card = [...document.querySelectorAll('[data-note-card]')].find((c) => c.textContent.includes(arguments[0]));
@@ -138,13 +151,14 @@ async function typeInNote(app, title) {
       args: [content, title],
     },
   );
-  // The caret at the end of the text, in view, as after Ctrl+End (CodeMirror keeps its view on the
-  // content element's tile).
+  // The caret at the end of the text (as after Ctrl+End) or in its middle, in view (CodeMirror keeps
+  // its view on the content element's tile).
   await app.session.execute(
     `const view = document.querySelector(arguments[0]).cmTile.root.view;
      view.focus();
-     view.dispatch({ selection: { anchor: view.state.doc.length }, scrollIntoView: true });`,
+     view.dispatch({ selection: { anchor: (${CARET})(view.state.doc, arguments[1]) }, scrollIntoView: true });`,
     content,
+    at,
   );
   await app.session.waitFor(
     `return document.activeElement === document.querySelector(arguments[0])`,
@@ -167,25 +181,66 @@ async function typeInNote(app, title) {
   return figures(await app.session.execute(STOP));
 }
 
-/** Types into a bare CodeMirror view over the note's text, in the same page. */
-async function typeInBare(app, title) {
-  const [{ body }] = await select(
-    app,
-    "SELECT body FROM entities WHERE title = ?",
-    [title],
-  );
-  await app.session.execute(
-    `${bareScript}\nwindow.kelpaBareClose = window.kelpaBareEditor(arguments[0]);`,
-    body,
-  );
-  await app.session.waitFor(
-    "return document.activeElement?.closest('[data-bare-editor]') !== null",
-  );
+// The bare view's page: the bare editor over the text, the caret placed, the same records as in
+// the program once its frames are calm; a console line when it is ready and one with the records.
+const BARE_PAGE = `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Bare editor</title></head>
+<body style="margin:0"><script src="/bareEditor.js"></script><script src="/text.js"></script><script src="/app.js"></script></body></html>`;
+const bareApp = (at) => `
+const content = '[data-bare-editor] .cm-content';
+window.kelpaBareEditor(window.kelpaBareText);
+const view = document.querySelector(content).cmTile.root.view;
+view.focus();
+view.dispatch({ selection: { anchor: (${CARET})(view.state.doc, ${JSON.stringify(at)}) }, scrollIntoView: true });
+new Promise((resolve) => {
+  (function () { ${SETTLED} }).call(null, resolve);
+}).then(() => {
+  (function () { ${START} }).call(null, content);
+  console.info('[bare-editor] ready');
+  const wait = () => {
+    if (window.kelpaBenchRecord.keys.length < ${keyCount}) return requestAnimationFrame(wait);
+    const record = (function () { ${STOP} })();
+    console.info('[bare-editor] figures ' + JSON.stringify(record));
+  };
+  wait();
+});
+`;
+
+/** Types into a bare CodeMirror view over the note's text, in a WebKit view of its own. */
+async function typeInBareView(body, at) {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "kelpa-bench-bare-editor-"));
+  writeFileSync(path.join(dir, "index.html"), BARE_PAGE);
+  writeFileSync(path.join(dir, "bareEditor.js"), bareScript);
+  writeFileSync(path.join(dir, "text.js"), `window.kelpaBareText = ${JSON.stringify(body)};\n`);
+  writeFileSync(path.join(dir, "app.js"), bareApp(at));
+  const child = spawn("stdbuf", ["-oL", "-eL", bareView, dir], {
+    env: { ...process.env, NO_AT_BRIDGE: "1" },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let out = "";
+  child.stdout.on("data", (d) => (out += d));
+  child.stderr.on("data", (d) => (out += d));
+  const exited = new Promise((resolve) => child.once("exit", resolve));
+  const line = (pattern, what) =>
+    waitUntil(() => {
+      if (child.exitCode !== null) throw new Error(`the bare view ended before ${what}\n${out.slice(-2000)}`);
+      return pattern.exec(out) ?? false;
+    }, what);
   try {
-    await typeAndRecord(app, "[data-bare-editor] .cm-content");
-    return figures(await app.session.execute(STOP));
+    await line(/\[bare-editor\] ready/, "the bare view's ready line");
+    const id = execFileSync("xdotool", ["search", "--sync", "--pid", String(child.pid), "--name", "^Bare editor$"], {
+      encoding: "utf8",
+    })
+      .trim()
+      .split("\n")
+      .at(-1);
+    xdotool("windowactivate", "--sync", id);
+    xdotool("type", "--delay", KEY_DELAY_MS, typed);
+    const [, json] = await line(/\[bare-editor\] figures (\{.*\})/, "the bare view's records");
+    return { ...figures(JSON.parse(json)), drawMode: anchorDrawMode(out) };
   } finally {
-    await app.session.execute("window.kelpaBareClose();");
+    child.kill("SIGTERM");
+    await exited;
+    rmSync(dir, { recursive: true, force: true });
   }
 }
 
@@ -199,9 +254,9 @@ try {
     { stdio: "inherit" },
   );
   const loads = [];
-  const byNote = new Map(
-    NOTES.map((title) => [title, { kelpa: [], bare: [] }]),
-  );
+  const drawModes = { program: [], anchor: [] };
+  // Per note and caret, the runs of every start in turn.
+  const byCase = new Map();
   for (let start = 1; start <= starts; start += 1) {
     const app = await App.start({ home });
     try {
@@ -210,53 +265,63 @@ try {
       xdotool("windowsize", window.id, 1400, 900);
       await app.session.waitFor("return window.innerWidth >= 1300");
       for (const title of NOTES) {
-        const { kelpa, bare } = byNote.get(title);
-        for (let i = 0; i < runs; i += 1) {
-          loads.push(os.loadavg()[0]);
-          kelpa.push(await step(`${title}: program`, typeInNote(app, title)));
-          bare.push(await step(`${title}: bare`, typeInBare(app, title)));
-          const [k, b] = [kelpa.at(-1), bare.at(-1)];
-          console.log(
-            `  ${title} start ${start} run ${i + 1}: program p50 ${k.p50.toFixed(1)} p95 ${k.p95.toFixed(1)} update ${k.update50.toFixed(1)} / ${k.update95.toFixed(1)} longest frame ${k.maxGap.toFixed(0)} (${k.over50} over 50 ms); ` +
-              `bare p50 ${b.p50.toFixed(1)} p95 ${b.p95.toFixed(1)} update ${b.update50.toFixed(1)} / ${b.update95.toFixed(1)} longest frame ${b.maxGap.toFixed(0)} (${b.over50} over 50 ms); load ${os.loadavg()[0].toFixed(1)}`,
-          );
+        const [{ body }] = await select(app, "SELECT body FROM entities WHERE title = ?", [title]);
+        for (const at of positions) {
+          const key = `${title}|${at}`;
+          if (!byCase.has(key)) byCase.set(key, { title, at, kelpa: [], bare: [] });
+          const { kelpa, bare } = byCase.get(key);
+          for (let i = 0; i < runs; i += 1) {
+            loads.push(os.loadavg()[0]);
+            // The keys go to the program's window again after the bare view's.
+            xdotool("windowactivate", "--sync", window.id);
+            kelpa.push(await step(`${title} at the ${at}: program`, typeInNote(app, title, at)));
+            bare.push(await step(`${title} at the ${at}: bare view`, typeInBareView(body, at)));
+            drawModes.anchor.push(bare.at(-1).drawMode);
+            const [k, b] = [kelpa.at(-1), bare.at(-1)];
+            console.log(
+              `  ${title} at the ${at}, start ${start} run ${i + 1}: program p50 ${k.p50.toFixed(1)} p95 ${k.p95.toFixed(1)} update ${k.update50.toFixed(1)} / ${k.update95.toFixed(1)} longest frame ${k.maxGap.toFixed(0)} (${k.over50} over 50 ms); ` +
+                `bare p50 ${b.p50.toFixed(1)} p95 ${b.p95.toFixed(1)} update ${b.update50.toFixed(1)} / ${b.update95.toFixed(1)} longest frame ${b.maxGap.toFixed(0)} (${b.over50} over 50 ms); load ${os.loadavg()[0].toFixed(1)}`,
+            );
+          }
         }
       }
+      drawModes.program.push(programDrawMode(app.stdout + app.stderr));
     } finally {
       await app.stop();
     }
   }
-  for (const [title, { kelpa, bare }] of byNote) {
-    const medians = (list) =>
-      Object.fromEntries(
-        ["p50", "p95", "update50", "update95", "maxGap", "over50"].map(
-          (key) => [key, median(list.map((r) => r[key]))],
-        ),
-      );
-    const worst = (list) => Math.max(...list.map((r) => r.maxGap));
+  const medians = (list) =>
+    Object.fromEntries(
+      ["p50", "p95", "update50", "update95", "maxGap", "over50"].map(
+        (key) => [key, median(list.map((r) => r[key]))],
+      ),
+    );
+  for (const { title, at, kelpa, bare } of byCase.values()) {
     rows.push({
       title,
+      at,
       kelpa: medians(kelpa),
       bare: medians(bare),
-      kelpaWorst: worst(kelpa),
-      bareWorst: worst(bare),
+      kelpaLongest: kelpa.map((r) => r.maxGap),
+      bareLongest: bare.map((r) => r.maxGap),
     });
   }
   const f = (n, d = 1) => n.toFixed(d);
   const table = [
-    `Vault: ${vault > 0 ? `${vault} realistic notes and ` : ""}the 1,002 bench notes. Load average during the run: ${f(Math.min(...loads))} to ${f(Math.max(...loads))}.`,
+    `Load average (1 min) during the run: ${f(Math.min(...loads))} to ${f(Math.max(...loads))}.`,
+    drawModeLine(drawModes.program, drawModes.anchor, "the bare view"),
+    `Vault: ${vault > 0 ? `${vault} realistic notes and ` : ""}the 1,002 bench notes; ${keyCount} keys ${KEY_DELAY_MS} ms apart per run, ${starts} start(s) × ${runs} runs per note and caret; medians of the runs, and every run's longest frame.`,
+    "The bare anchor: a CodeMirror view without extensions over the same text in a plain WebKit view of its own (bench/editor/bare_editor_view.c), drawn the way the program draws.",
     "",
-    `Medians of ${starts} start(s) × ${runs} run(s); the worst run's longest frame beside them.`,
-    "",
-    "| Note | Program key → frame p50 / p95 (ms) | Bare key → frame p50 / p95 (ms) | p95 ratio | Program / bare update per key p50 / p95 (ms) | Program longest frame (ms), frames > 50 ms | Bare longest frame (ms), frames > 50 ms | Worst run's longest frame, program / bare (ms) |",
-    "|---|---:|---:|---:|---:|---:|---:|---:|",
+    "| Note | Caret | Program key → frame p50 / p95 (ms) | Bare key → frame p50 / p95 (ms) | p95 ratio | Program / bare update per key p50 / p95 (ms) | Program longest frame, each run (ms) | Program frames > 50 ms | Bare longest frame, each run (ms) | Bare frames > 50 ms |",
+    "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|",
     ...rows.map(
       (r) =>
-        `| ${r.title} | ${f(r.kelpa.p50)} / ${f(r.kelpa.p95)} | ${f(r.bare.p50)} / ${f(r.bare.p95)} | ${f(r.kelpa.p95 / r.bare.p95, 2)} | ${f(r.kelpa.update50)} / ${f(r.kelpa.update95)}; ${f(r.bare.update50)} / ${f(r.bare.update95)} | ${f(r.kelpa.maxGap, 0)}, ${f(r.kelpa.over50, 0)} | ${f(r.bare.maxGap, 0)}, ${f(r.bare.over50, 0)} | ${f(r.kelpaWorst, 0)} / ${f(r.bareWorst, 0)} |`,
+        `| ${r.title} | ${r.at} | ${f(r.kelpa.p50)} / ${f(r.kelpa.p95)} | ${f(r.bare.p50)} / ${f(r.bare.p95)} | ${f(r.kelpa.p95 / r.bare.p95, 2)} | ${f(r.kelpa.update50)} / ${f(r.kelpa.update95)}; ${f(r.bare.update50)} / ${f(r.bare.update95)} | ${r.kelpaLongest.map((g) => f(g, 0)).join(", ")} | ${f(r.kelpa.over50, 0)} | ${r.bareLongest.map((g) => f(g, 0)).join(", ")} | ${f(r.bare.over50, 0)} |`,
     ),
   ].join("\n");
   console.log(`\n${table}`);
-  if (results) writeFileSync(results, `${table}\n`);
+  if (results) writeLatestResults(results, "Editor benchmark", table);
 } finally {
   rmSync(home.root, {
     recursive: true,

@@ -1,6 +1,6 @@
 // Scripts the benchmark runs inside the main page through WebDriver. Each one is an asynchronous
 // WebDriver script: its last argument is the callback that answers the figures.
-import { FRAMES, IPC, SET_VALUE, WAIT_FOR, scrollBesideBareList } from '../lib/page.mjs';
+import { FRAMES, IPC, WAIT_FOR, scrollBesideBareList } from '../lib/page.mjs';
 
 /** Switches to the trash (the empty place, the baseline), then to the notes place until its first card shows. */
 export const SWITCH_PLACES = `${WAIT_FOR}
@@ -26,52 +26,64 @@ export const STILL_FRAMES = `${FRAMES}
 `;
 
 /**
- * Types the term key by key (80 ms apart, as a quick typist) into the place's search field and
- * measures from the last key: until the result shows (the first card with a highlighted match, or
- * the "nothing found" text: a rare term may match no note at all), until the place counts show the
- * search's, and until the page is calm (a second without a frame over 50 ms after that), with the
- * longest frame and the frames over 200 ms on the way. Then clears it, measured the same way: until
- * no highlight is left, and the longest frame until calm.
+ * A search typed with real keys (the runner sends them through xdotool, 80 ms apart as a quick
+ * typist, then Ctrl+A and BackSpace to clear it), measured from the last key: until the result
+ * shows (the first card with a highlighted match, or the "nothing found" text: a rare term may
+ * match no note at all), until the place counts show the search's, and until the page is calm (a
+ * second without a frame over 50 ms after that), with the longest frame and the frames over 200 ms
+ * on the way. Then its clearing, measured the same way: until no highlight is left, and the longest
+ * frame until calm.
+ *
+ * SEARCH_PREPARE focuses the field and starts the records (every frame's gap, the time of every key
+ * the field hears); SEARCH_MEASURE (started before the keys) waits until the field holds the term
+ * and answers the search's figures; CLEAR_MEASURE (started before the clearing keys) the clearing's.
  */
-export const TYPE_SEARCH = `${WAIT_FOR}${SET_VALUE}
+export const SEARCH_PREPARE = `
+  const input = document.querySelector('[data-testid="place-frame"] input');
+  const bench = { gaps: [], recording: true, lastKey: 0 };
+  // Each segment of the place switcher names its count.
+  bench.counts = () => [...document.querySelectorAll('.viewSwitcherSegment')].map((segment) => segment.getAttribute('aria-label')).join('|');
+  bench.plainCounts = bench.counts();
+  let last = performance.now();
+  const tick = (now) => {
+    bench.gaps.push({ end: now, gap: now - last });
+    last = now;
+    if (bench.recording) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  bench.onKey = () => (bench.lastKey = performance.now());
+  input.addEventListener('keydown', bench.onKey, true);
+  bench.input = input;
+  window.kelpaSearchBench = bench;
+  input.focus();
+  return document.activeElement === input;
+`;
+
+const CALM_AFTER = `
+  // From t0: waits until the condition holds, then until a second passes without a frame over 50 ms.
+  const calmAfter = async (bench, t0, ready) => {
+    await waitFor(ready, 30000);
+    await waitFor(() => {
+      const long = bench.gaps.filter((g) => g.end > t0 && g.gap > 50).at(-1);
+      return performance.now() - Math.max(long?.end ?? t0, t0) > 1000;
+    }, 30000);
+    const since = bench.gaps.filter((g) => g.end > t0);
+    const long = since.filter((g) => g.gap > 50).at(-1);
+    return {
+      calmMs: (long?.end ?? t0) - t0,
+      maxFrame: Math.max(0, ...since.map((g) => g.gap)),
+      over200: since.filter((g) => g.gap > 200).length,
+    };
+  };
+`;
+
+export const SEARCH_MEASURE = `${WAIT_FOR}${CALM_AFTER}
   const [term, done] = arguments;
   (async () => {
-    const input = document.querySelector('[data-testid="place-frame"] input');
-    const type = (value) => setValue(input, value);
-    // Each segment of the place switcher names its count.
-    const counts = () => [...document.querySelectorAll('.viewSwitcherSegment')].map((segment) => segment.getAttribute('aria-label')).join('|');
-    // Every frame's gap, with the time it ended.
-    const gaps = [];
-    let recording = true;
-    let last = performance.now();
-    const tick = (now) => {
-      gaps.push({ end: now, gap: now - last });
-      last = now;
-      if (recording) requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
-    // From t0: waits until the condition holds, then until a second passes without a frame over 50 ms.
-    const calmAfter = async (t0, ready) => {
-      await waitFor(ready, 30000);
-      await waitFor(() => {
-        const long = gaps.filter((g) => g.end > t0 && g.gap > 50).at(-1);
-        return performance.now() - Math.max(long?.end ?? t0, t0) > 1000;
-      }, 30000);
-      const since = gaps.filter((g) => g.end > t0);
-      const long = since.filter((g) => g.gap > 50).at(-1);
-      return {
-        calmMs: (long?.end ?? t0) - t0,
-        maxFrame: Math.max(0, ...since.map((g) => g.gap)),
-        over200: since.filter((g) => g.gap > 200).length,
-      };
-    };
-    const plainCounts = counts();
-    input.focus();
-    for (let i = 1; i <= term.length; i += 1) {
-      type(term.slice(0, i));
-      if (i < term.length) await new Promise((r) => setTimeout(r, 80));
-    }
-    const t0 = performance.now();
+    const bench = window.kelpaSearchBench;
+    // Every key has arrived; the time runs from the last one.
+    if ((await waitFor(() => bench.input.value === term, 60000)) < 0) return done({ error: 'the keys did not reach the search field: ' + JSON.stringify(bench.input.value) });
+    const t0 = bench.lastKey;
     const shown = await waitFor(
       () => document.querySelector('[data-note-card] .searchHighlight') !== null || document.querySelector('[data-place-frame-content] .placeEmptyText, .notesListEmpty .placeEmptyText') !== null,
       30000,
@@ -79,19 +91,28 @@ export const TYPE_SEARCH = `${WAIT_FOR}${SET_VALUE}
     const firstMs = shown < 0 ? -1 : performance.now() - t0;
     const cards = document.querySelectorAll('[data-note-card]').length;
     let countsMs = -1;
-    const search = await calmAfter(t0, () => {
-      if (counts() === plainCounts) return false;
+    const search = await calmAfter(bench, t0, () => {
+      if (bench.counts() === bench.plainCounts) return false;
       countsMs = performance.now() - t0;
       return true;
     });
-    const t1 = performance.now();
-    type('');
+    done({ firstMs, cards, nothingFound: cards === 0, countsMs, ...search });
+  })();
+`;
+
+export const CLEAR_MEASURE = `${WAIT_FOR}${CALM_AFTER}
+  const [done] = arguments;
+  (async () => {
+    const bench = window.kelpaSearchBench;
+    if ((await waitFor(() => bench.input.value === '', 60000)) < 0) return done({ error: 'the clearing keys did not reach the search field' });
+    const t1 = bench.lastKey;
     const cleared = await waitFor(() => document.querySelector('.searchHighlight') === null && document.querySelector('[data-note-card]') !== null, 60000);
     const clearMs = cleared < 0 ? -1 : performance.now() - t1;
-    const clear = await calmAfter(t1, () => counts() === plainCounts);
-    recording = false;
+    const clear = await calmAfter(bench, t1, () => bench.counts() === bench.plainCounts);
+    bench.recording = false;
+    bench.input.removeEventListener('keydown', bench.onKey, true);
     await new Promise((r) => setTimeout(r, 500));
-    done({ firstMs, cards, nothingFound: cards === 0, countsMs, ...search, clearMs, clearCalmMs: clear.calmMs, clearMaxFrame: clear.maxFrame, clearOver200: clear.over200 });
+    done({ clearMs, clearCalmMs: clear.calmMs, clearMaxFrame: clear.maxFrame, clearOver200: clear.over200 });
   })();
 `;
 

@@ -1,5 +1,5 @@
 // The notes place of the real program with 10,000 and 100,000 notes: switching to it until its
-// first cards show, typing a rare and a two-letter search term until the first results show,
+// first cards show, typing a rare and a two-letter search term with real keys (xdotool) until the page is calm,
 // scrolling its virtual grid from top to bottom (frames over 50 ms), the number of DOM nodes, and
 // the filter chips (the panel's chip counts, a tag chip and a colour chip applied until the list
 // shows), each printed beside a bare figure measured in the same run and page: switching to the
@@ -13,14 +13,15 @@
 // "before=/path/kelpa,after=/path/kelpa" measures several builds of the program on the same seed,
 // each run of one beside the same run of the others. KELPA_BENCH_DATA=<folder> keeps the seeded
 // data folders there (one per size) for the next run instead of seeding them again.
-import { execFileSync } from 'node:child_process';
-import { loadavg } from 'node:os';
-import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { execFile, execFileSync } from 'node:child_process';
+import { cpus, loadavg } from 'node:os';
+import { mkdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { App, makeHome } from '../../tests/desktop/lib/app.mjs';
+import { writeLatestResults } from '../lib/draw_mode.mjs';
 import { arg, median, scrollBesideBare, step } from '../lib/driver.mjs';
 import { SQL_ROUND_TRIP } from '../lib/page.mjs';
-import { APPLY_CHIPS, SCROLL_GRID, STILL_FRAMES, SWITCH_PLACES, TYPE_SEARCH } from './page.mjs';
+import { APPLY_CHIPS, CLEAR_MEASURE, SCROLL_GRID, SEARCH_MEASURE, SEARCH_PREPARE, STILL_FRAMES, SWITCH_PLACES } from './page.mjs';
 
 const seedScript = arg('--seed');
 const sizes = arg('--notes', '10000,100000').split(',').map(Number);
@@ -57,6 +58,28 @@ const NOT_MEASURED = {
 
 const fmt = (n, d = 0) => (n < 0 ? 'timed out' : n.toFixed(d));
 
+const xdotool = (...args) =>
+  new Promise((resolve, reject) => execFile('xdotool', args.map(String), (err) => (err ? reject(err) : resolve())));
+
+/**
+ * Types a search with real keys into the place's field and clears it the same way; the page
+ * measures from the last key of each (SEARCH_MEASURE, CLEAR_MEASURE), its scripts started before
+ * the keys so that they see what follows them.
+ */
+async function typeSearch(app, window, term) {
+  await xdotool('windowactivate', '--sync', window.id);
+  if (!(await app.session.execute(SEARCH_PREPARE))) throw new Error('the search field did not take the focus');
+  const measured = app.session.executeAsync(SEARCH_MEASURE, term);
+  await xdotool('type', '--delay', 80, term);
+  const search = await measured;
+  if (search.error) throw new Error(search.error);
+  const clearing = app.session.executeAsync(CLEAR_MEASURE);
+  await xdotool('key', '--delay', 80, 'ctrl+a', 'BackSpace');
+  const clear = await clearing;
+  if (clear.error) throw new Error(clear.error);
+  return { ...search, ...clear };
+}
+
 async function once(home) {
   const app = await App.start({ home });
   try {
@@ -81,9 +104,10 @@ async function once(home) {
     }
     const sw = await step('switch', app.session.executeAsync(SWITCH_PLACES));
     const still = await step('still', app.session.executeAsync(STILL_FRAMES));
-    const rare = await step('rare term', app.session.executeAsync(TYPE_SEARCH, RARE));
-    const common = await step('common word', app.session.executeAsync(TYPE_SEARCH, COMMON));
-    const two = await step('two letters', app.session.executeAsync(TYPE_SEARCH, TWO_LETTERS));
+    const window = app.xWindow('Kelpa');
+    const rare = await step('rare term', typeSearch(app, window, RARE));
+    const common = await step('common word', typeSearch(app, window, COMMON));
+    const two = await step('two letters', typeSearch(app, window, TWO_LETTERS));
     if (searchOnly) return { floor, sw, still, rare, common, two, scroll: null, chips: NOT_MEASURED };
     const scroll = await step('scroll', scrollBesideBare(app.session, SCROLL_GRID));
     if (scroll.error) throw new Error(scroll.error);
@@ -228,11 +252,34 @@ const searchTable = [
   ),
 ].join('\n');
 console.log(`\nSearches, medians of ${runs} runs (median load average ${median(loads).toFixed(1)}):\n\n${searchTable}`);
-if (searchOnly) process.exit(0);
-console.log(`\n${table}\n\nScrolling, beside a bare virtual list of the same height (interleaved):\n\n${scrollTable}\n\n${chipsTable}`);
+const loadLine = `Load average (1 min) during the runs: median ${median(loads).toFixed(1)}, ${Math.min(...loads).toFixed(1)} to ${Math.max(...loads).toFixed(1)} on ${cpus().length} cores.`;
+if (!searchOnly) console.log(`\n${table}\n\nScrolling, beside a bare virtual list of the same height (interleaved):\n\n${scrollTable}\n\n${chipsTable}`);
 if (results && !scrollOnly) {
-  writeFileSync(
+  writeLatestResults(
     results,
-    `# Notes place benchmark\n\nMeasured ${new Date().toISOString().slice(0, 10)} under Xvfb, median of ${runs} runs after one warm-up run each, on the real program driven through WebDriver. \`bench/notes_place.sh\` reruns it.\n\n${table}\n\nScrolling, beside a bare virtual list of the same height (interleaved):\n\n${scrollTable}\n\nFilter chips (one note in ten carries the tag, another one in ten the colour):\n\n${chipsTable}\n`,
+    'Notes place benchmark',
+    [
+      loadLine,
+      '',
+      `Under Xvfb, median of ${runs} runs after one warm-up run each, on the real program driven through WebDriver; the searches typed and cleared with real keys (xdotool). \`bench/notes_place.sh\` reruns it.`,
+      '',
+      `Searches, timed from the last key:`,
+      '',
+      searchTable,
+      ...(searchOnly
+        ? []
+        : [
+            '',
+            table,
+            '',
+            'Scrolling, beside a bare virtual list of the same height (interleaved):',
+            '',
+            scrollTable,
+            '',
+            'Filter chips (one note in ten carries the tag, another one in ten the colour):',
+            '',
+            chipsTable,
+          ]),
+    ].join('\n'),
   );
 }

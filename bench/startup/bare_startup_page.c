@@ -1,13 +1,16 @@
 /* The baseline of the start-up benchmark: the least a WebKitGTK program does to show a page. One
  * 1100x720 window, one web view, one page and its script from a custom scheme; the script marks
  * the moment it has painted its content and writes the same console line as Kelpa's notes place,
- * so that one reader measures both.
+ * so that one reader measures both. It draws the way the program draws on the same display
+ * (bench/lib/bare_draw_mode.h) and says which way on its first line.
  *
  *   bare_startup_page        (console messages go to standard output)
  */
 #include <gtk/gtk.h>
 #include <string.h>
 #include <webkit2/webkit2.h>
+
+#include "../lib/bare_draw_mode.h"
 
 static const char kPage[] =
     "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Kelpa</title></head>"
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
   WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
   webkit_settings_set_enable_developer_extras(settings, TRUE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+  bare_draw_mode_apply(WEBKIT_WEB_VIEW(view));
   gtk_container_add(GTK_CONTAINER(window), view);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bare://localhost/index.html");
   gtk_widget_show_all(window);

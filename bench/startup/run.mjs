@@ -3,14 +3,17 @@
 // place (the page writes it to the console with its time since the epoch), beside a bare WebKitGTK
 // program that shows one page from a custom scheme, measured in the same run. Then the memory
 // (PSS) of each program's processes once it has shown its page, and the longest gap between the
-// program's frames in the 5 s after its first cards.
+// program's frames in the 5 s after its first cards. The bare page draws the way the program draws
+// on the same display (bench/lib/bare_draw_mode.h); each launch's way is read from its output and
+// the two are checked to agree. Every launch's time stands beside the median.
 //
 // Run through bench/startup.sh, which builds everything and provides the display.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { arg, median, untilSettled } from '../lib/driver.mjs';
+import { anchorDrawMode, drawModeLine, programDrawMode, writeLatestResults } from '../lib/draw_mode.mjs';
 
 const kelpaBin = arg('--kelpa');
 const bareBin = arg('--bare');
@@ -144,7 +147,13 @@ async function launch(bin, home, reportsFrames) {
       const m = SHOWN.exec(out) ?? SHOWN.exec(err);
       if (m) {
         clearTimeout(timer);
-        resolve({ pageMs: Number(m[1]), execMs: Number(m[2]) - started, cpu: cpu(child.pid) });
+        const said = out + err;
+        resolve({
+          pageMs: Number(m[1]),
+          execMs: Number(m[2]) - started,
+          cpu: cpu(child.pid),
+          drawMode: reportsFrames ? programDrawMode(said) : anchorDrawMode(said),
+        });
       }
     };
     child.stdout.on('data', (d) => {
@@ -209,6 +218,9 @@ function seed(home, notes) {
 
 const fmt = (n, d = 0) => n.toFixed(d);
 const rows = [];
+const drawModes = { program: [], anchor: [] };
+// A launch spread: min–max, then every launch in the order run.
+const spread = (list) => `${Math.min(...list)}–${Math.max(...list)} ms (${list.join(', ')})`;
 const loads = [];
 const sampleLoad = () => loads.push(os.loadavg()[0]);
 const home = makeHome();
@@ -245,8 +257,13 @@ try {
       kelpaTotalTouched: median(kelpa.map((r) => r.memTouched.total)),
       settledAfter: kelpa.map((r) => `${fmt(r.memLater.afterMs / 1000)}${r.memLater.settled ? '' : ' (not settled)'}`).join(', '),
       bareTotal: median(bare.map((r) => r.mem.total)),
+      kelpaLaunches: kelpa.map((r) => r.execMs),
+      bareLaunches: bare.map((r) => r.execMs),
     };
+    drawModes.program.push(...kelpa.map((r) => r.drawMode));
+    drawModes.anchor.push(...bare.map((r) => r.drawMode));
     rows.push(row);
+    console.log(`  launches: kelpa ${spread(row.kelpaLaunches)}; bare ${spread(row.bareLaunches)}`);
     console.log(
       `  median: kelpa ${fmt(row.kelpaMs)} ms, bare ${fmt(row.bareMs)} ms, ratio ${fmt(row.kelpaMs / row.bareMs, 2)}; ` +
         `memory kelpa ${fmt(row.kelpaTotal)} MiB (UI ${fmt(row.kelpaUi)}, web ${fmt(row.kelpaWeb)}), bare ${fmt(row.bareTotal)} MiB, ratio ${fmt(row.kelpaTotal / row.bareTotal, 2)}`,
@@ -258,38 +275,39 @@ try {
 }
 
 const table = [
-  '| Notes | Kelpa: exec to first cards (ms) | Bare page (ms) | Ratio | Kelpa page start to cards (ms) | CPU at first cards: UI / web (s) | Longest frame gap (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio | Kelpa PSS settled (MiB) | Settled after the cards (s) | Kelpa PSS after the pointer moved (MiB) |',
-  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
+  '| Notes | Kelpa: exec to first cards, median (ms) | Kelpa: every launch, min–max (ms) | Bare page, median (ms) | Bare: every launch (ms) | Ratio | Kelpa page start to cards (ms) | CPU at first cards: UI / web (s) | Longest frame gap (ms) | Kelpa PSS total (MiB) | UI | Web | Bare PSS (MiB) | Ratio | Kelpa PSS settled (MiB) | Settled after the cards (s) | Kelpa PSS after the pointer moved (MiB) |',
+  '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
   ...rows.map(
     (r) =>
-      `| ${r.size} | ${fmt(r.kelpaMs)} | ${fmt(r.bareMs)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.uiCpu, 1)} / ${fmt(r.webCpu, 1)} | ${fmt(r.frameGapMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} | ${fmt(r.kelpaTotalLater, 1)} | ${r.settledAfter} | ${fmt(r.kelpaTotalTouched, 1)} |`,
+      `| ${r.size} | ${fmt(r.kelpaMs)} | ${spread(r.kelpaLaunches)} | ${fmt(r.bareMs)} | ${spread(r.bareLaunches)} | ${fmt(r.kelpaMs / r.bareMs, 2)} | ${fmt(r.kelpaPageMs)} | ${fmt(r.uiCpu, 1)} / ${fmt(r.webCpu, 1)} | ${fmt(r.frameGapMs)} | ${fmt(r.kelpaTotal, 1)} | ${fmt(r.kelpaUi, 1)} | ${fmt(r.kelpaWeb, 1)} | ${fmt(r.bareTotal, 1)} | ${fmt(r.kelpaTotal / r.bareTotal, 2)} | ${fmt(r.kelpaTotalLater, 1)} | ${r.settledAfter} | ${fmt(r.kelpaTotalTouched, 1)} |`,
   ),
 ].join('\n');
 const loadAverage = `load average (1 min) during the runs: ${fmt(Math.min(...loads), 1)} to ${fmt(Math.max(...loads), 1)}`;
-console.log(`\n${table}\n${loadAverage}`);
+const drawing = drawModeLine(drawModes.program, drawModes.anchor, 'the bare page');
+console.log(`\n${table}\n${loadAverage}\n${drawing}`);
 if (results) {
   const cpu = os.cpus()[0]?.model ?? 'unknown CPU';
-  writeFileSync(
+  writeLatestResults(
     results,
+    'Start-up benchmark',
     [
-      '# Start-up benchmark',
+      `${loadAverage[0].toUpperCase()}${loadAverage.slice(1)}.`,
+      drawing,
+      '',
+      table,
       '',
       `Measured ${new Date().toISOString().slice(0, 10)} on ${os.cpus().length} × ${cpu} under Xvfb, median of ${runs} runs after one warm-up run each.`,
       'Kelpa: the real binary on a data folder of realistic notes (web/bench/realisticNotes.ts: about 230 words, 0 to 3 tags,',
       'every note with its search row); time from exec to the painted frame after the notes place showed its first cards;',
       'CPU: what the program\'s own process and its web processes had used by then; the longest frame gap is the largest',
       'over the runs in the 5 s after the first cards. Bare: one WebKitGTK window',
-      'showing one page from a custom scheme (bench/startup/bare_startup_page.c), measured alternately in the same run.',
+      'showing one page from a custom scheme (bench/startup/bare_startup_page.c), measured alternately in the same run,',
+      'drawn the way the program draws on the same display (bench/lib/bare_draw_mode.h). Each launch stands beside the median.',
       'Memory: PSS of each program\'s processes 2 s after its page showed (UI = the program\'s own process, Web = its web',
       'processes; the total adds the network process), and the program\'s total again once it has settled after the rest of',
       'a large list has been read (from 5 s after the first cards, twenty samples a second apart within 1 MiB; the seconds',
       'after the first cards of each run), and once more after the pointer has crossed the window (ten samples within 1 MiB):',
       'an untouched page can keep the garbage of the list\'s read until its collector runs. `bench/startup.sh` reruns it.',
-      '',
-      table,
-      '',
-      `${loadAverage[0].toUpperCase()}${loadAverage.slice(1)}.`,
-      '',
     ].join('\n'),
   );
   console.log(`figures written to ${results}`);

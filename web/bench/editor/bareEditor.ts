@@ -1,6 +1,6 @@
 // The bare anchor of the editor benchmark: a CodeMirror view without extensions, which the runner
-// puts into the program's own page (same engine, same window) over the text of the note it types
-// into. Built as one script (bench/editor/bare.vite.config.ts) that defines
+// shows in a plain WebKit view of its own (bench/editor/bare_editor_view.c) over the text of the
+// note it types into. Built as one script (bench/editor/bare.vite.config.ts) that defines
 // `window.kelpaBareEditor(text)`: it covers the page with the view, focuses it with the caret at
 // the end, and answers a function that takes it out again.
 
