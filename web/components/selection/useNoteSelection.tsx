@@ -1,5 +1,6 @@
 import { useCallback, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import type { ColorKey } from '../../domain/colors/colorKeys';
+import { menuTargetIds } from '../../domain/selection';
 import { cachedNote, useNotesStore, useNotesStoreApi, type ListedNote } from '../../stores/notes-store';
 import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
 import { SelectionBar } from '../kit/bulk/SelectionBar';
@@ -82,7 +83,7 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
 
   const openMenuAt = useCallback(
     (id: string, x: number, y: number, target: EventTarget | null) => {
-      const ids = selectionMode && selectedIds.has(id) ? [...selectedIds] : [id];
+      const ids = menuTargetIds(id, selectionMode, selectedIds);
       setMenu({ ids, x, y, element: cardOf(target) });
     },
     [selectionMode, selectedIds],

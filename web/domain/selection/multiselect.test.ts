@@ -3,6 +3,7 @@ import {
   activate,
   deselectAll,
   enterWith,
+  menuTargetIds,
   NO_SELECTION,
   selectAll,
   stillListed,
@@ -57,4 +58,16 @@ it('selectAll selects every id, and clears when all are selected', () => {
 it('a held action acts only on the ids still listed', () => {
   expect(stillListed(['a', 'b', 'c'], ['c', 'a', 'x'])).toEqual(['a', 'c']);
   expect(stillListed(['a'], [])).toEqual([]);
+});
+
+describe('menuTargetIds (what a row menu acts on)', () => {
+  it.each<[string, boolean, string[], string, string[]]>([
+    ['the pressed row in the selection: the whole selection', true, ['a', 'c', 'b'], 'c', ['a', 'c', 'b']],
+    ['the pressed row outside the selection: the row alone', true, ['a', 'c'], 'b', ['b']],
+    ['a selection of the pressed row alone', true, ['b'], 'b', ['b']],
+    ['an empty selection', true, [], 'b', ['b']],
+    ['out of selection mode: the row alone, whatever is left selected', false, ['a', 'b'], 'b', ['b']],
+  ])('%s', (_name, mode, selected, pressed, expected) => {
+    expect(menuTargetIds(pressed, mode, new Set(selected))).toEqual(expected);
+  });
 });
