@@ -53,5 +53,28 @@ TEST(Utf8, SequenceLength) {
   }
 }
 
+TEST(Utf8, CodePoint) {
+  struct Case {
+    std::string text;
+    char32_t code_point;
+    std::size_t length;
+  } cases[] = {
+      {"a", U'a', 1},                     // ASCII
+      {"Я", U'Я', 2},                     // two bytes
+      {"✓", U'✓', 3},                     // three bytes
+      {"😀", U'😀', 4},                     // four bytes
+      {"\xf4\x8f\xbf\xbf", 0x10FFFF, 4},  // the last code point
+      {"\xc0\xaf", 0, 0},                 // overlong
+      {"\xed\xa0\x80", 0, 0},             // surrogate
+      {"\xe2\x82", 0, 0},                 // cut short
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto [code_point, length] = utf8_code_point_at(c.text, 0);
+    EXPECT_EQ(code_point, c.code_point);
+    EXPECT_EQ(length, c.length);
+  }
+}
+
 }  // namespace
 }  // namespace kelpa::fw

@@ -32,6 +32,18 @@ std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
   return more + 1;
 }
 
+Utf8CodePoint utf8_code_point_at(std::string_view s, std::size_t i) {
+  const std::size_t length = utf8_sequence_length(s, i);
+  if (length == 0) return {0, 0};
+  // The lead byte keeps 7, 5, 4 or 3 bits; every continuation byte 6.
+  static constexpr unsigned char lead_bits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t code_point = static_cast<unsigned char>(s[i]) & lead_bits[length];
+  for (std::size_t k = 1; k < length; ++k) {
+    code_point = (code_point << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  }
+  return {code_point, length};
+}
+
 bool valid_utf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {

@@ -9,6 +9,14 @@ namespace kelpa::fw {
 // The length of the well-formed sequence that starts at `i` (1 for an ASCII byte), or 0.
 std::size_t utf8_sequence_length(std::string_view s, std::size_t i);
 
+// The code point of the well-formed sequence that starts at `i` and its length; {0, 0} when the
+// bytes there are not well-formed.
+struct Utf8CodePoint {
+  char32_t code_point;
+  std::size_t length;
+};
+Utf8CodePoint utf8_code_point_at(std::string_view s, std::size_t i);
+
 // Whether the whole of `s` is well-formed UTF-8.
 bool valid_utf8(std::string_view s);
 

@@ -4,6 +4,7 @@
 
 #include "data/data_dir.h"
 #include "framework/core/log.h"
+#include "framework/core/utf8.h"
 
 namespace kelpa {
 namespace {
@@ -11,21 +12,6 @@ namespace {
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
-}
-
-// The code point that starts at `i` and its length; length 0 for bytes that are not UTF-8.
-std::pair<char32_t, std::size_t> decode_at(std::string_view s, std::size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) return {c, 1};
-  std::size_t n = (c & 0xe0) == 0xc0 ? 2 : (c & 0xf0) == 0xe0 ? 3 : (c & 0xf8) == 0xf0 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return {0, 0};
-  char32_t cp = c & (0x7f >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto cc = static_cast<unsigned char>(s[i + k]);
-    if ((cc & 0xc0) != 0x80) return {0, 0};
-    cp = (cp << 6) | (cc & 0x3f);
-  }
-  return {cp, n};
 }
 
 // The start of the code point that ends at `end` (exclusive), or `end` when there is none.
@@ -43,7 +29,7 @@ std::size_t start_before(std::string_view s, std::size_t end) {
 std::string quote_literal(std::string_view text) {
   std::string out = "\"";
   for (std::size_t i = 0; i < text.size();) {
-    auto [cp, n] = decode_at(text, i);
+    auto [cp, n] = fw::utf8_code_point_at(text, i);
     if (n == 0) {
       out += "\\u{fffd}";
       ++i;
@@ -87,7 +73,7 @@ std::string quote_path(const std::filesystem::path& path) { return quote_literal
 std::string_view trim_unicode_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
-    auto [cp, n] = decode_at(text, begin);
+    auto [cp, n] = fw::utf8_code_point_at(text, begin);
     if (n == 0 || !is_white_space(cp)) break;
     begin += n;
   }
@@ -95,7 +81,7 @@ std::string_view trim_unicode_space(std::string_view text) {
   while (end > begin) {
     std::size_t start = start_before(text, end);
     if (start == end) break;
-    auto [cp, n] = decode_at(text, start);
+    auto [cp, n] = fw::utf8_code_point_at(text, start);
     if (n == 0 || start + n != end || !is_white_space(cp)) break;
     end = start;
   }

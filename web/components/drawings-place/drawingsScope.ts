@@ -1,7 +1,7 @@
 // Which list a drawings view shows: the drawings place (following the store's view) or a facet of
 // the trash or of the open items, with the conditions the facet's chips set.
 
-import type { FilterChipsState, FilterChipsStore } from '../../stores/filter-chips';
+import { chipConditionsOf, type FilterChipsState, type FilterChipsStore } from '../../stores/filter-chips';
 import type { DrawingPlaceQuery } from '../../stores/drawings-store';
 import { explicitOrder } from '../../domain/notes-place';
 
@@ -27,13 +27,7 @@ export function facetPlaceQuery(scope: DrawingsScope, chips: FilterChipsState, q
     queryText,
     exactMatch: chips.exactMatch,
     titleOnly: chips.titleOnly,
-    tagIds: chips.tagIds,
-    tagMatch: chips.tagMatch,
-    colorKeys: chips.colorKeys,
-    colorMatch: chips.colorMatch,
-    dateField: chips.dateField ?? undefined,
-    dateRangeFrom: chips.dateRange?.from ?? null,
-    dateRangeTo: chips.dateRange?.to ?? null,
+    ...chipConditionsOf(chips),
     ...(order === null ? {} : { sortBy: order.sortBy, sortDirection: order.sortDirection }),
   };
   return scope.kind === 'trash' ? { view: 'trash', ...conditions } : { openedIds: scope.openedIds, ...conditions };

@@ -4,6 +4,7 @@ import { isColorKey } from '../../domain/colors/colorKeys';
 import type { DictionaryCountsStore } from '../../domain/counts';
 import { arrangeDrawings, type GalleryZoom } from '../../domain/drawings-gallery';
 import { effectiveGroupBy, groupDirection, groupingDateField, type Grouping, type OrderChips } from '../../domain/notes-place';
+import { menuTargetIds } from '../../domain/selection';
 import { usePlatformAdapter } from '../../platform/adapter';
 import {
   drawingsGalleryZoomSetting,
@@ -171,7 +172,7 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
   const onContextMenu = useCallback(
     (id: string, event: MouseEvent) => {
       event.preventDefault();
-      const ids = selectionMode && selectedIds.has(id) ? [...selectedIds] : [id];
+      const ids = menuTargetIds(id, selectionMode, selectedIds);
       setMenu({ ids, x: event.clientX, y: event.clientY, element: itemOf(event.target) });
     },
     [selectionMode, selectedIds],

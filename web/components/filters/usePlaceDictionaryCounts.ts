@@ -5,7 +5,7 @@ import { useEffect, useMemo } from 'react';
 import { createDictionaryCountsStore, type DictionaryCountsStore, type DictionarySet } from '../../domain/counts';
 import { buildSearchRequest } from '../../domain/search';
 import { usePlatformAdapter } from '../../platform/adapter';
-import type { FilterChipsState } from '../../stores/filter-chips';
+import { notesSearchConditionsOf, type FilterChipsState } from '../../stores/filter-chips';
 
 export function usePlaceDictionaryCounts(set: DictionarySet | null): DictionaryCountsStore {
   const adapter = usePlatformAdapter();
@@ -24,16 +24,6 @@ export function notesCountsSet(
   if (view === 'windows') return null;
   return {
     kind: 'note',
-    query: buildSearchRequest(view, queryText, chips.exactMatch, {
-      titleOnly: chips.titleOnly,
-      tagIds: chips.tagIds,
-      tagMatch: chips.tagMatch,
-      colorKeys: chips.colorKeys,
-      colorMatch: chips.colorMatch,
-      dateField: chips.dateField ?? undefined,
-      dateRangeFrom: chips.dateRange?.from ?? null,
-      dateRangeTo: chips.dateRange?.to ?? null,
-      includeArchive: chips.includeArchive,
-    }),
+    query: buildSearchRequest(view, queryText, chips.exactMatch, notesSearchConditionsOf(chips)),
   };
 }

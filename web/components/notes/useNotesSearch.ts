@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { explicitOrder } from '../../domain/notes-place';
 import { openedNoteIds } from '../../domain/workspace';
-import type { FilterChipsState } from '../../stores/filter-chips';
+import { notesSearchConditionsOf, type FilterChipsState } from '../../stores/filter-chips';
 import { useNotesStore, useNotesStoreApi, type NotesSearchOptions, type NotesView } from '../../stores/notes-store';
 import { useDebouncedValue } from '@mantine/hooks';
 
@@ -48,18 +48,7 @@ export function useNotesSearch(view: NotesView, chips: FilterChipsState, tabsEna
     sortDirection: chips.sortDirection,
     groupBy: chips.groupBy,
   });
-  const options: NotesSearchOptions = {
-    titleOnly: chips.titleOnly,
-    tagIds: chips.tagIds,
-    tagMatch: chips.tagMatch,
-    colorKeys: chips.colorKeys,
-    colorMatch: chips.colorMatch,
-    dateField: chips.dateField ?? undefined,
-    dateRangeFrom: chips.dateRange?.from ?? null,
-    dateRangeTo: chips.dateRange?.to ?? null,
-    includeArchive: chips.includeArchive,
-    sortOverride: explicit,
-  };
+  const options: NotesSearchOptions = { ...notesSearchConditionsOf(chips), sortOverride: explicit };
   const searchKey = JSON.stringify([view, debouncedQuery, chips.exactMatch, options, openedIds]);
   // The view's plain list, read whole already (the boot's, for one), is settled from the first
   // frame: its empty state does not wait for the effect below, which runs after a paint.

@@ -1,9 +1,15 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { explicitOrder } from '../../domain/notes-place';
-import type { Chips } from '../../domain/db/listPredicates';
+import { menuTargetIds } from '../../domain/selection';
 import { reportFailure } from '../../platform/notifications';
-import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi, type FilterChipsState } from '../../stores/filter-chips';
+import {
+  chipConditionsOf,
+  hasActiveConditions,
+  useFilterChipsStore,
+  useFilterChipsStoreApi,
+  type FilterChipsState,
+} from '../../stores/filter-chips';
 import { useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
 import { useTasksStore, useOptionalTasksStoreApi, type TaskPendingKind, type TaskRecord } from '../../stores/tasks-store';
 import { BulkActionsMenu, SelectionBar, useBulkBusy, useEntityActions } from '../kit/bulk';
@@ -18,19 +24,6 @@ import type { FacetFrameProps } from '../list-place/facetFrameProps';
 
 const NO_PENDING: ReadonlyMap<string, TaskPendingKind> = new Map();
 const BULK_INLINE = 2;
-
-/** The tag, colour and date conditions of the place's chips, as the task list reads them. */
-function taskChipsOf(chips: FilterChipsState): Chips {
-  return {
-    tagIds: chips.tagIds,
-    tagMatch: chips.tagMatch,
-    colorKeys: chips.colorKeys,
-    colorMatch: chips.colorMatch,
-    dateField: chips.dateField ?? undefined,
-    dateRangeFrom: chips.dateRange?.from ?? null,
-    dateRangeTo: chips.dateRange?.to ?? null,
-  };
-}
 
 export interface TrashedTasksFacet {
   readonly frame: FacetFrameProps;
@@ -58,7 +51,7 @@ export function useTrashedTasksFacet(search: FacetFrameProps['search']): Trashed
   const [debouncedQuery] = useDebouncedValue(chips.queryText, QUERY_DEBOUNCE_MS);
 
   // Loading: again whenever the query, the conditions or the order change.
-  const taskChips = taskChipsOf(chips);
+  const taskChips = chipConditionsOf(chips);
   const order = explicitOrder({ queryText: debouncedQuery, sortBy: chips.sortBy, sortDirection: chips.sortDirection, groupBy: 'none' });
   const loadKey = JSON.stringify([debouncedQuery, taskChips, order]);
   const [settledKey, setSettledKey] = useState<string | null>(null);
@@ -106,7 +99,7 @@ export function useTrashedTasksFacet(search: FacetFrameProps['search']): Trashed
 
   const [menu, setMenu] = useState<MenuState | null>(null);
   const openMenuAt = useCallback(
-    (id: string, x: number, y: number) => setMenu({ ids: selectionMode && selectedIds.has(id) ? [...selectedIds] : [id], x, y }),
+    (id: string, x: number, y: number) => setMenu({ ids: menuTargetIds(id, selectionMode, selectedIds), x, y }),
     [selectionMode, selectedIds],
   );
   const rowMenu = useRowContextMenu({ onOpen: openMenuAt });

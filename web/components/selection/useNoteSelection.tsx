@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import type { ColorKey } from '../../domain/colors/colorKeys';
-import type { ActionFace, MenuAction } from '../../domain/selection';
+import { menuTargetIds, type ActionFace, type MenuAction } from '../../domain/selection';
 import { cachedNote, useNotesStore, useNotesStoreApi, type ListedNote } from '../../stores/notes-store';
 import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
 import { SelectionBar } from '../kit/bulk/SelectionBar';
@@ -95,7 +95,7 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
 
   const openMenuAt = useCallback(
     (id: string, x: number, y: number, target: EventTarget | null) => {
-      const ids = selectionMode && selectedIds.has(id) ? [...selectedIds] : [id];
+      const ids = menuTargetIds(id, selectionMode, selectedIds);
       setMenu({ ids, x, y, element: cardOf(target) });
     },
     [selectionMode, selectedIds],

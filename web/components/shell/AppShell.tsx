@@ -52,9 +52,6 @@ import { useZoneOutset } from './useZoneOutset';
 import { useZoneWheel } from './useZoneWheel';
 import './shell.css';
 
-/** The workspace pages this build has besides the notes places. */
-const AVAILABLE_PAGES: ReadonlySet<'tasks' | 'drawings'> = new Set(['tasks', 'drawings']);
-
 /**
  * The main window's page body: the title bar, the sidebar, the list pane with the current place,
  * the splitter and the zone of panels; it decides when the window counts as narrow, when the
@@ -185,10 +182,7 @@ export function AppShell() {
     return () => window.removeEventListener(OPEN_SETTINGS_EVENT, onOpenSettings);
   }, [adapter, setSidebarHidden]);
 
-  const navItems = useMemo(
-    () => sidebarNavItems({ tasksEnabled, drawingsEnabled, availablePages: AVAILABLE_PAGES }),
-    [tasksEnabled, drawingsEnabled],
-  );
+  const navItems = useMemo(() => sidebarNavItems({ tasksEnabled, drawingsEnabled }), [tasksEnabled, drawingsEnabled]);
   const sidebarSelection = useFilterChipsStore(isSidebarSelection);
   const isActive = useCallback(
     (item: SidebarNavItem) => isNavItemActive(item, { sidebarPage, workspacePage, storeView, sidebarSelection }),

@@ -4,34 +4,16 @@ import { isNavItemActive, sidebarNavItems, type ActiveInput } from './sidebarNav
 const keys = (input: Parameters<typeof sidebarNavItems>[0]) => sidebarNavItems(input).map((item) => item.key);
 
 describe('sidebarNavItems', () => {
-  it('offers tasks and drawings only while their sections are on and their pages exist', () => {
-    const all = new Set(['tasks', 'drawings'] as const);
-    expect(keys({ tasksEnabled: true, drawingsEnabled: true, availablePages: all })).toEqual([
-      'notes',
-      'tasks',
-      'drawings',
-      'divider-places',
-      'opened',
-      'trash',
-    ]);
-    expect(keys({ tasksEnabled: false, drawingsEnabled: true, availablePages: all })).toEqual([
-      'notes',
-      'drawings',
-      'divider-places',
-      'opened',
-      'trash',
-    ]);
-    expect(keys({ tasksEnabled: true, drawingsEnabled: true, availablePages: new Set() })).toEqual([
-      'notes',
-      'divider-places',
-      'opened',
-      'trash',
-    ]);
+  it.each<[string, boolean, boolean, string[]]>([
+    ['both sections on', true, true, ['notes', 'tasks', 'drawings', 'divider-places', 'opened', 'trash']],
+    ['tasks off', false, true, ['notes', 'drawings', 'divider-places', 'opened', 'trash']],
+    ['drawings off', true, false, ['notes', 'tasks', 'divider-places', 'opened', 'trash']],
+    ['both off', false, false, ['notes', 'divider-places', 'opened', 'trash']],
+  ])('offers tasks and drawings only while their sections are on: %s', (_name, tasksEnabled, drawingsEnabled, expected) => {
+    expect(keys({ tasksEnabled, drawingsEnabled })).toEqual(expected);
   });
 
-  const items = Object.fromEntries(
-    sidebarNavItems({ tasksEnabled: true, drawingsEnabled: true, availablePages: new Set(['tasks', 'drawings']) }).map((i) => [i.key, i]),
-  );
+  const items = Object.fromEntries(sidebarNavItems({ tasksEnabled: true, drawingsEnabled: true }).map((i) => [i.key, i]));
   const base: ActiveInput = { sidebarPage: 'nav', workspacePage: 'notes', storeView: 'notes', sidebarSelection: false };
   const active = (over: Partial<ActiveInput>) =>
     Object.values(items)

@@ -18,16 +18,14 @@ export type SidebarNavItem =
 export interface NavItemsInput {
   readonly tasksEnabled: boolean;
   readonly drawingsEnabled: boolean;
-  /** The workspace pages this build has (a page not yet present is not offered). */
-  readonly availablePages: ReadonlySet<'tasks' | 'drawings'>;
 }
 
-export function sidebarNavItems({ tasksEnabled, drawingsEnabled, availablePages }: NavItemsInput): SidebarNavItem[] {
+export function sidebarNavItems({ tasksEnabled, drawingsEnabled }: NavItemsInput): SidebarNavItem[] {
   const items: SidebarNavItem[] = [{ kind: 'view', key: 'notes', view: 'notes', labelKey: 'nav.notes', glyph: GLYPHS.notes }];
-  if (tasksEnabled && availablePages.has('tasks')) {
+  if (tasksEnabled) {
     items.push({ kind: 'page', key: 'tasks', page: 'tasks', labelKey: 'nav.tasks', glyph: GLYPHS.tasks });
   }
-  if (drawingsEnabled && availablePages.has('drawings')) {
+  if (drawingsEnabled) {
     items.push({ kind: 'page', key: 'drawings', page: 'drawings', labelKey: 'nav.drawings', glyph: GLYPHS.drawings });
   }
   items.push(

@@ -1,4 +1,5 @@
 import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
+import { menuTargetIds } from '../../domain/selection';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { useTasksStoreApi, type TaskPendingApi, type TaskRecord } from '../../stores/tasks-store';
 import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
@@ -96,7 +97,7 @@ export function useTaskPageSelection({ visible, resetKey, pinnedOrder, pending, 
 
   const openMenuAt = useCallback(
     (id: string, x: number, y: number, target: EventTarget | null) => {
-      const menuIds = selectionMode && selectedIds.has(id) ? [...selectedIds] : [id];
+      const menuIds = menuTargetIds(id, selectionMode, selectedIds);
       setMenu({ ids: menuIds, x, y, element: rowOf(target) });
     },
     [selectionMode, selectedIds],

@@ -4,6 +4,7 @@ import {
   afterListChange,
   deselectAll,
   enterWith,
+  menuTargetIds,
   NO_SELECTION,
   selectAll,
   selectedCount,
@@ -84,5 +85,17 @@ describe('a list whose later pages are still arriving', () => {
   ] as const)('%s', (_name, before, listed, arriving, after, expected) => {
     const next = afterListChange(before, listed, arriving, after);
     expect(next.mode ? ids(next) : 'ended').toEqual(expected);
+  });
+});
+
+describe('menuTargetIds (what a row menu acts on)', () => {
+  it.each<[string, boolean, string[], string, string[]]>([
+    ['the pressed row in the selection: the whole selection', true, ['a', 'c', 'b'], 'c', ['a', 'c', 'b']],
+    ['the pressed row outside the selection: the row alone', true, ['a', 'c'], 'b', ['b']],
+    ['a selection of the pressed row alone', true, ['b'], 'b', ['b']],
+    ['an empty selection', true, [], 'b', ['b']],
+    ['out of selection mode: the row alone, whatever is left selected', false, ['a', 'b'], 'b', ['b']],
+  ])('%s', (_name, mode, selected, pressed, expected) => {
+    expect(menuTargetIds(pressed, mode, new Set(selected))).toEqual(expected);
   });
 });

@@ -12,6 +12,14 @@ export interface SelectionState {
   readonly withArriving?: boolean;
 }
 
+/**
+ * The ids a row's menu acts on: the whole selection when the pressed row is in it (in selection
+ * mode), else the pressed row alone.
+ */
+export function menuTargetIds(pressedId: string, mode: boolean, selected: ReadonlySet<string>): readonly string[] {
+  return mode && selected.has(pressedId) ? [...selected] : [pressedId];
+}
+
 /** "add": a range joins the selection; "replace": the range becomes the selection. */
 export type RangeMode = 'add' | 'replace';
 

@@ -1,6 +1,8 @@
 // The state container of every page store, without React: the state, its patches and the listeners.
 // A patch that changes no field (by identity) tells nobody, so views re-render only for a change.
 
+import { createListeners } from './listeners';
+
 /** What views subscribe to: the current state and the news of its changes. */
 export interface ExternalStore<S> {
   getState(): S;
@@ -16,7 +18,7 @@ export interface Store<S extends object> extends ExternalStore<S> {
 }
 
 export function createStore<S extends object>(initial: S): Store<S> {
-  const listeners = new Set<() => void>();
+  const listeners = createListeners();
   let state = initial;
   return {
     get state() {
@@ -27,18 +29,9 @@ export function createStore<S extends object>(initial: S): Store<S> {
       const changed = (Object.keys(patch) as (keyof S)[]).some((key) => !Object.is(patch[key], state[key]));
       if (!changed) return;
       state = { ...state, ...patch };
-      // A listener that subscribes or leaves while the others run changes only the next round.
-      for (const listener of [...listeners]) listener();
+      listeners.notify();
     },
-    subscribe(listener) {
-      // Each subscription has its own entry: the same function subscribed twice is told twice and
-      // removed one subscription at a time.
-      const entry = () => listener();
-      listeners.add(entry);
-      return () => {
-        listeners.delete(entry);
-      };
-    },
+    subscribe: (listener) => listeners.add(listener),
   };
 }
 

@@ -2,3 +2,4 @@
 
 export { createStore, snapshotWithActions, withLoading, type LoadingState } from './createStore';
 export { createStoreKit } from './createStoreKit';
+export { createListeners } from './listeners';

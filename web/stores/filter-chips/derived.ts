@@ -1,5 +1,7 @@
 // Values derived from a place's chips; the lists and the chips panel read them.
 
+import type { Chips } from '../../domain/db/listPredicates';
+import type { SearchRequestOptions } from '../../domain/search';
 import { conditionsFromChips, sameConditions } from '../../feature/search-and-filters';
 import type { ChipsSnapshot, FilterChipsState } from './types';
 
@@ -14,6 +16,27 @@ export function hasActiveConditions(c: FilterChipsState): boolean {
     c.colorKeys.length > 0 ||
     (c.dateField !== null && c.dateRange !== null)
   );
+}
+
+/** The tag, colour and date conditions of the chips, as every list's query reads them. */
+export function chipConditionsOf(c: FilterChipsState): Chips {
+  return {
+    tagIds: c.tagIds,
+    tagMatch: c.tagMatch,
+    colorKeys: c.colorKeys,
+    colorMatch: c.colorMatch,
+    dateField: c.dateField ?? undefined,
+    dateRangeFrom: c.dateRange?.from ?? null,
+    dateRangeTo: c.dateRange?.to ?? null,
+  };
+}
+
+/**
+ * The conditions of the chips as the notes search reads them: titles only, the archive included,
+ * and the tag, colour and date conditions (the exact match goes to the search beside them).
+ */
+export function notesSearchConditionsOf(c: FilterChipsState): SearchRequestOptions {
+  return { titleOnly: c.titleOnly, ...chipConditionsOf(c), includeArchive: c.includeArchive };
 }
 
 function hasExplicitSort(c: FilterChipsState): boolean {

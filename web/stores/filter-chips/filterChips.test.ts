@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { canSaveAsFilter, conditionsChanged, hasActiveConditions, isSidebarSelection } from './derived';
+import {
+  canSaveAsFilter,
+  chipConditionsOf,
+  conditionsChanged,
+  hasActiveConditions,
+  isSidebarSelection,
+  notesSearchConditionsOf,
+} from './derived';
 import { createFilterChipsStore } from './createFilterChipsStore';
 import type { OrderMemory, RememberedOrder } from './types';
 
@@ -109,5 +116,45 @@ describe('derived chip values', () => {
     expect(hasActiveConditions(c)).toBe(active);
     expect(canSaveAsFilter(c)).toBe(saveable);
     expect(isSidebarSelection(c)).toBe(sidebar);
+  });
+});
+
+describe('the chips as search conditions', () => {
+  const base = createFilterChipsStore().getState();
+  const none = {
+    tagIds: [],
+    tagMatch: 'any',
+    colorKeys: [],
+    colorMatch: 'any',
+    dateField: undefined,
+    dateRangeFrom: null,
+    dateRangeTo: null,
+  };
+  it.each([
+    ['nothing', {}, none],
+    ['tags, all of them', { tagIds: ['a', 'b'], tagMatch: 'all' }, { ...none, tagIds: ['a', 'b'], tagMatch: 'all' }],
+    ['one colour', { colorKeys: ['sky'], colorMatch: 'single' }, { ...none, colorKeys: ['sky'], colorMatch: 'single' }],
+    ['a date field without a range', { dateField: 'created_at' }, { ...none, dateField: 'created_at' }],
+    [
+      'a date range',
+      { dateField: 'updated_at', dateRange: { from: 10, to: 20 }, dateRangePreset: 'this_week' },
+      { ...none, dateField: 'updated_at', dateRangeFrom: 10, dateRangeTo: 20 },
+    ],
+    [
+      'the text, its modes, the archive and the order are no list condition',
+      { queryText: 'x', exactMatch: true, titleOnly: true, includeArchive: true, sortBy: 'title', sortDirection: 'asc', groupBy: 'day' },
+      none,
+    ],
+  ] as const)('%s', (_name, patch, expected) => {
+    expect(chipConditionsOf({ ...base, ...patch })).toEqual(expected);
+  });
+
+  it.each([
+    ['nothing', {}, { titleOnly: false, includeArchive: false }],
+    ['titles only, the archive included', { titleOnly: true, includeArchive: true }, { titleOnly: true, includeArchive: true }],
+    ['the exact match goes beside them', { exactMatch: true }, { titleOnly: false, includeArchive: false }],
+  ] as const)('the notes search: %s', (_name, patch, modes) => {
+    const chips = { ...base, ...patch, tagIds: ['a'] };
+    expect(notesSearchConditionsOf(chips)).toEqual({ ...chipConditionsOf(chips), ...modes });
   });
 });

@@ -1,7 +1,13 @@
 // The delayed commit of done and delete clicks with a hand-moved clock.
 
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createTaskPending, flushAllTaskPending, TASK_PENDING_DELAY_MS, TASK_PENDING_FLUSH_LIMIT_MS } from './taskPending';
+import {
+  createTaskPending,
+  flushAllTaskPending,
+  flushRegisteredTaskPending,
+  TASK_PENDING_DELAY_MS,
+  TASK_PENDING_FLUSH_LIMIT_MS,
+} from './taskPending';
 import { ManualTimers } from './testKit';
 
 const detaches: (() => void)[] = [];
@@ -85,5 +91,43 @@ describe('delayed commit', () => {
     expect(warn).toHaveBeenCalledWith(
       `flushAllTaskPending: 1 task commit(s) did not settle within ${TASK_PENDING_FLUSH_LIMIT_MS}ms — closing anyway`,
     );
+  });
+});
+
+describe('the pending marks and the registry of flushes', () => {
+  it('tell every subscription: the same listener twice is told twice and leaves one subscription at a time', () => {
+    const { pending, commit } = list();
+    let calls = 0;
+    const listener = () => calls++;
+    const leaveFirst = pending.subscribe(listener);
+    const leaveSecond = pending.subscribe(listener);
+    pending.begin('done', 't1', commit('t1'));
+    expect(calls).toBe(2);
+    leaveFirst();
+    pending.begin('done', 't1', commit('t1'));
+    expect(calls).toBe(3);
+    leaveSecond();
+    pending.begin('delete', 't2', commit('t2'));
+    expect(calls).toBe(3);
+  });
+
+  it('a list commits what is pending as it leaves, and a flush of every list no longer reaches it', async () => {
+    const timers = new ManualTimers();
+    const pending = createTaskPending(timers);
+    const committed: string[] = [];
+    const commit = (id: string) => async () => {
+      committed.push(id);
+    };
+    const leave = pending.attach();
+    pending.begin('done', 't1', commit('t1'));
+    leave();
+    await settle();
+    expect(committed).toEqual(['t1']);
+    pending.begin('done', 't2', commit('t2'));
+    flushRegisteredTaskPending();
+    await settle();
+    expect(committed).toEqual(['t1']);
+    expect(pending.pending().get('t2')).toBe('done');
+    pending.cancelAll();
   });
 });

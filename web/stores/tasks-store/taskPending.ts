@@ -3,6 +3,7 @@
 // list registers its flush in one registry, so a window commits everything pending before it
 // closes, waiting for the commits at most 3000 ms.
 
+import { createListeners, createStore } from '../../platform/store';
 import { realTimers } from './core';
 import type { TaskTimers } from './types';
 
@@ -18,7 +19,8 @@ interface PendingEntry {
 }
 
 const runningCommits = new Set<Promise<void>>();
-const registeredFlushes = new Set<() => void>();
+/** The flushes of every live list, asked to commit before a rename starts or a window closes. */
+const registeredFlushes = createListeners();
 
 /** Told when a commit fails, after the console line (the list shows the failure to the user). */
 export type TaskPendingFailure = (kind: TaskPendingKind, error: unknown) => void;
@@ -51,12 +53,8 @@ export interface TaskPendingController {
 
 export function createTaskPending(timers: TaskTimers = realTimers, onFailure?: TaskPendingFailure): TaskPendingController {
   const entries = new Map<string, PendingEntry>();
-  const listeners = new Set<() => void>();
-  let view: ReadonlyMap<string, TaskPendingKind> = new Map();
-  const changed = () => {
-    view = new Map([...entries].map(([id, entry]) => [id, entry.kind]));
-    for (const listener of [...listeners]) listener();
-  };
+  const marks = createStore<{ readonly pending: ReadonlyMap<string, TaskPendingKind> }>({ pending: new Map() });
+  const changed = () => marks.set({ pending: new Map([...entries].map(([id, entry]) => [id, entry.kind])) });
   const flushAll = () => {
     if (entries.size === 0) return;
     const due = [...entries.values()];
@@ -66,7 +64,7 @@ export function createTaskPending(timers: TaskTimers = realTimers, onFailure?: T
     for (const entry of due) runDetached(entry.kind, entry.commit, onFailure);
   };
   return {
-    pending: () => view,
+    pending: () => marks.state.pending,
     begin(kind, id, commit) {
       const existing = entries.get(id);
       if (existing !== undefined) {
@@ -91,15 +89,11 @@ export function createTaskPending(timers: TaskTimers = realTimers, onFailure?: T
       changed();
     },
     flushAll,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
+    subscribe: marks.subscribe,
     attach() {
-      const flush = () => flushAll();
-      registeredFlushes.add(flush);
+      const leave = registeredFlushes.add(flushAll);
       return () => {
-        registeredFlushes.delete(flush);
+        leave();
         flushAll();
       };
     },
@@ -108,7 +102,7 @@ export function createTaskPending(timers: TaskTimers = realTimers, onFailure?: T
 
 /** Runs every registered flush (before a rename starts anywhere). */
 export function flushRegisteredTaskPending(): void {
-  for (const flush of [...registeredFlushes]) flush();
+  registeredFlushes.notify();
 }
 
 /** Commits everything pending in every live list and waits for the commits, at most 3000 ms. */

@@ -13,6 +13,7 @@ import {
   type TaskSection,
 } from '../../../stores/tasks-store';
 import { useNotesStoreApi } from '../../../stores/notes-store';
+import { menuTargetIds } from '../../../domain/selection';
 import { BulkActionsMenu, SelectionBar, useBulkBusy, useEntityActions } from '../../kit/bulk';
 import { useElementWidth } from '../../kit/useElementWidth';
 import { useRowContextMenu } from '../../menus';
@@ -146,7 +147,7 @@ export function NoteTasksSegment({
 
   const [menu, setMenu] = useState<MenuState | null>(null);
   const openMenuAt = useCallback(
-    (id: string, x: number, y: number) => setMenu({ ids: selectionMode && selectedIds.has(id) ? [...selectedIds] : [id], x, y }),
+    (id: string, x: number, y: number) => setMenu({ ids: menuTargetIds(id, selectionMode, selectedIds), x, y }),
     [selectionMode, selectedIds],
   );
   const rowMenu = useRowContextMenu({ onOpen: openMenuAt });
