@@ -1,5 +1,6 @@
 // notes.db that cannot be used as it is: a damaged file is said aloud while the program goes on
-// and the good backups stay; a start-up that cannot open the file says why and where the backups are.
+// and the good backups stay; a start-up that cannot open the file says why and where the backups are,
+// all of it in the interface's language.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { chmodSync, copyFileSync, mkdirSync, openSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync, writeSync, closeSync } from 'node:fs';
@@ -103,9 +104,19 @@ describe('a start-up that cannot open notes.db', () => {
       try {
         await withApp(home, async (app) => {
           assert.equal(await app.waitForPage(), 'failed');
-          const cause = await app.session.waitFor("const c = document.getElementById('boot-fallback-cause'); return c && !c.hidden ? c.textContent : null;");
-          assert.match(cause, c.words);
-          assert.ok(cause.includes(path.join(home.appData, 'backups')), cause);
+          // The screen comes up whole, in the interface's language (Russian unless chosen else):
+          // its plain words are there as soon as it shows, and its own texts are in the same language.
+          const screen = await app.session.execute(`const text = (selector) => document.querySelector(selector)?.textContent;
+            const cause = document.getElementById('boot-fallback-cause');
+            return { cause: cause && !cause.hidden ? cause.textContent : null, lang: document.getElementById('boot-fallback').lang,
+              line: text('#boot-fallback-error .boot-fallback-line'), restart: text('#boot-fallback-restart'), copy: text('#boot-fallback-copy') };`);
+          assert.match(screen.cause ?? '', c.words);
+          assert.ok(screen.cause.includes(path.join(home.appData, 'backups')), screen.cause);
+          assert.deepEqual(
+            { lang: screen.lang, line: screen.line, restart: screen.restart, copy: screen.copy },
+            { lang: 'ru', line: 'При запуске что-то пошло не так, извините.', restart: 'Перезапустить', copy: 'Скопировать ошибку' },
+          );
+          assert.match(screen.cause, /[а-я]/);
         });
       } finally {
         chmodSync(home.appData, 0o755);

@@ -4,7 +4,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { crc32, deflateSync } from 'node:zlib';
 import path from 'node:path';
 import { randomUUID } from 'node:crypto';
 import { App, makeHome } from './lib/app.mjs';
@@ -28,6 +29,49 @@ async function seedBlankDrawing(app) {
     query:
       'INSERT INTO entities (id, kind, title, d_has_backdrop, d_background, color, d_origin, d_width, d_height, is_deleted, created_at, updated_at, device_id, local_seq) ' +
       "VALUES (?, 'drawing', 'Sketch', 0, 'default', 'default', 'blank', 800, 500, 0, ?, ?, 'desktop-test', 1)",
+    values: [id, now, now],
+  });
+  assert.equal(reply.ok, true, reply.error);
+  return id;
+}
+
+// A 64 × 48 grey-blue PNG, whole; with `breakPixels` the middle of its pixel data is overwritten
+// and the chunk's checksum made right again, so only the data is broken.
+function backdropPng({ breakPixels = false } = {}) {
+  const chunk = (type, data) => {
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    out.write(type, 4, 'latin1');
+    data.copy(out, 8);
+    out.writeUInt32BE(crc32(out.subarray(4, 8 + data.length)), 8 + data.length);
+    return out;
+  };
+  const [width, height] = [64, 48];
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  const row = Buffer.concat([Buffer.from([0]), Buffer.alloc(width * 3, Buffer.from([0x60, 0x80, 0xc0]))]);
+  const pixels = Buffer.from(deflateSync(Buffer.concat(Array.from({ length: height }, () => row))));
+  if (breakPixels) pixels.fill(0x5a, Math.floor(pixels.length / 3), Math.floor((2 * pixels.length) / 3));
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', pixels),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+async function seedBackdropDrawing(app, png) {
+  const id = randomUUID();
+  const now = Date.now();
+  mkdirSync(path.join(app.home.appData, 'drawings'), { recursive: true });
+  writeFileSync(path.join(app.home.appData, 'drawings', `${id}.png`), png);
+  const reply = await app.invoke('sql.execute', {
+    db: await dbOf(app),
+    query:
+      'INSERT INTO entities (id, kind, title, d_has_backdrop, d_background, color, d_origin, d_width, d_height, is_deleted, created_at, updated_at, device_id, local_seq) ' +
+      "VALUES (?, 'drawing', 'Backdrop', 1, 'default', 'default', 'capture', 64, 48, 0, ?, ?, 'desktop-test', 1)",
     values: [id, now, now],
   });
   assert.equal(reply.ok, true, reply.error);
@@ -164,6 +208,37 @@ test('a killed program leaves the draft; the next open recovers it with the noti
     assert.deepEqual(await savedAnnotations(app, id), ['rect']);
     await waitUntil(() => !existsSync(draftOf(app, id)), 'the draft file removed');
     await app.session.waitFor('return document.querySelector(arguments[0])?.dataset.drawingDirty === undefined', { args: [panel(id)] });
+  } finally {
+    await app.stop();
+    app.cleanup();
+  }
+});
+
+test('a backdrop that cannot be shown is said so over the fill, broken pixel data as a file cut short', async () => {
+  const app = await App.start({ home: makeHome() });
+  try {
+    await app.waitForBoot();
+    const whole = backdropPng();
+    const cases = [
+      ['whole', whole, false],
+      ['cut short', whole.subarray(0, whole.length - 30), true],
+      ['with broken pixel data', backdropPng({ breakPixels: true }), true],
+    ];
+    const ids = [];
+    for (const [, png] of cases) ids.push(await seedBackdropDrawing(app, png));
+    await app.session.navigate('kelpa://localhost/index.html');
+    await app.waitForBoot();
+    for (const [i, [what, , unreadable]] of cases.entries()) {
+      await openDrawing(app, ids[i]);
+      // The picture of a whole file shows; an unreadable one gets the notice instead.
+      const shown = await app.session.waitFor(
+        `const p = document.querySelector(arguments[0]);
+         if (p?.querySelector('[data-backdrop-unreadable]')) return 'notice';
+         return p?.querySelector('svg image[href^="blob:"]') ? 'picture' : null;`,
+        { args: [panel(ids[i])] },
+      );
+      assert.equal(shown, unreadable ? 'notice' : 'picture', what);
+    }
   } finally {
     await app.stop();
     app.cleanup();

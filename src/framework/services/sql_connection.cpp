@@ -48,6 +48,21 @@ std::string database_error(sqlite3* db, int code) {
 
 }  // namespace
 
+void DiskState::write_refused(const std::string& error) {
+  std::lock_guard lock(mutex_);
+  if (refusal_.empty()) refusal_ = error;
+}
+
+void DiskState::write_landed() {
+  std::lock_guard lock(mutex_);
+  refusal_.clear();
+}
+
+std::string DiskState::refusal() const {
+  std::lock_guard lock(mutex_);
+  return refusal_;
+}
+
 void StopFlag::stop(const std::string& why) {
   std::lock_guard lock(mutex_);
   if (stopped_.load(std::memory_order_relaxed)) return;
@@ -76,7 +91,9 @@ struct Connection::Prepared {
 };
 
 Connection::Connection(std::string path, ConnectionOptions options)
-    : path_(std::move(path)), options_(std::move(options)) {}
+    : path_(std::move(path)), options_(std::move(options)) {
+  if (!options_.disk) options_.disk = std::make_shared<DiskState>();
+}
 
 Connection::~Connection() {
   index_.clear();
@@ -180,8 +197,34 @@ std::string Connection::error_text(int code) {
   std::string text = database_error(db_, code);
   if ((code & 0xff) == SQLITE_AUTH && !refusal_.empty()) text += ": " + refusal_;
   refusal_.clear();
+  return explained(db_ ? sqlite3_extended_errcode(db_) : code, std::move(text));
+}
+
+std::string Connection::explained(int code, std::string text) {
+  switch (code & 0xff) {
+    case SQLITE_IOERR:
+      if (code == SQLITE_IOERR_NOMEM) break;
+      [[fallthrough]];
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+      options_.disk->write_refused(text);
+      break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      if (std::string refused = options_.disk->refusal(); !refused.empty()) {
+        return refused + "; what was read after it did not match: " + text;
+      }
+      break;
+    default:
+      break;
+  }
   return text;
 }
+
+void Connection::write_landed() { options_.disk->write_landed(); }
+
+std::int64_t Connection::total_changes() const { return sqlite3_total_changes64(db_); }
 
 void Connection::fail(int code) { throw SqlError(error_text(code)); }
 
@@ -469,6 +512,8 @@ ExecuteResult Connection::execute(std::string_view sql, const Json& values, Cont
   Prepared& p = ready(sql, values, context);
   const auto before = sqlite3_total_changes64(db_);
   step_all(p, stop, nullptr);
+  // Outside a transaction a statement that changed rows has committed them.
+  if (context == Context::Plain && sqlite3_total_changes64(db_) != before) write_landed();
   ExecuteResult r;
   // SQLite keeps the count of the last INSERT, UPDATE or DELETE across other statements; a
   // statement that changed nothing changed no rows.
@@ -505,10 +550,11 @@ void Connection::run_script(const std::string& script) {
   int rc = sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &message);
   host_script_ = false;
   if (rc != SQLITE_OK) {
-    std::string text = "error returned from database: (code: " + std::to_string(sqlite3_extended_errcode(db_)) + ") " +
+    const int code = sqlite3_extended_errcode(db_);
+    std::string text = "error returned from database: (code: " + std::to_string(code) + ") " +
                        (message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
-    throw SqlError(text);
+    throw SqlError(explained(code, std::move(text)));
   }
 }
 

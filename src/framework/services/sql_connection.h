@@ -42,12 +42,32 @@ struct ExecuteResult {
   Json to_json() const;
 };
 
+// What the disk under one database last did with a write, shared by the database's connections.
+// A disk that stops taking writes often goes on answering reads with what it held before, or with
+// nothing, so pages read after a refused write may not match one another, and SQLite reports the
+// file as malformed while the file itself is whole. Until a write lands again, such a report is
+// said as what it is: the refused write first (its code is the one a caller acts on), the
+// engine's finding after it.
+class DiskState {
+ public:
+  void write_refused(const std::string& error);
+  void write_landed();
+  // The error of the write refused since the last write that landed; empty when none was.
+  std::string refusal() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::string refusal_;
+};
+
 struct ConnectionOptions {
   std::chrono::milliseconds busy_timeout{5000};
   std::size_t statement_cache = 64;
   // Whether VACUUM INTO may write `target` (the file name exactly as the statement gives it) for
   // the database at `database_path`. Unset: VACUUM INTO is refused everywhere.
   std::function<bool(const std::string& database_path, const std::string& target)> vacuum_into;
+  // Shared by the connections of one database; unset: each connection keeps one of its own.
+  std::shared_ptr<DiskState> disk;
 };
 
 // Asks one request's statement to stop. Set from any thread; the connection running the statement
@@ -106,6 +126,11 @@ class Connection {
   void release_cache();
   static constexpr int kCheckpointPages = 1000;
 
+  // A transaction of this connection committed the rows it changed: the disk took the writes.
+  void write_landed();
+  // Rows changed by INSERT, UPDATE and DELETE since the connection opened.
+  std::int64_t total_changes() const;
+
   // True while a transaction is open on this connection.
   bool in_transaction() const;
   // Rolls back an open transaction; never throws (a connection it fails on should be dropped).
@@ -124,6 +149,9 @@ class Connection {
   // Steps to the end; `row` (when set) sees each result row. Resets the statement.
   void step_all(Prepared& p, const StopFlag* stop, const std::function<void(sqlite3_stmt*)>& row);
   std::string error_text(int code);
+  // `text` (SQLite's error of extended code `code`) as the disk state explains it, which the error
+  // updates in turn.
+  std::string explained(int code, std::string text);
   [[noreturn]] void fail(int code);
   void ensure_no_transaction();
   static int authorize(void* self, int action, const char* a, const char* b, const char* c, const char* d);

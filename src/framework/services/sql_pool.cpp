@@ -60,6 +60,8 @@ Database::Database(std::string url, std::string path, PoolOptions options, std::
 std::shared_ptr<Database> Database::create(std::string url, std::string path, PoolOptions options,
                                            std::shared_ptr<Timer> timer) {
   if (options.max_connections == 0) options.max_connections = 1;
+  // One disk under all the connections of the database.
+  if (!options.connection.disk) options.connection.disk = std::make_shared<DiskState>();
   return std::shared_ptr<Database>(new Database(std::move(url), std::move(path), std::move(options), std::move(timer)));
 }
 
@@ -504,6 +506,7 @@ void Database::close() {
 
 Transaction::Transaction(Lease lease) : lease_(std::make_shared<Lease>(std::move(lease))) {
   pc_ = lease_->shared_pooled();
+  changes_at_begin_ = pc_->conn->total_changes();
 }
 
 Transaction::~Transaction() {
@@ -573,6 +576,7 @@ void Transaction::commit() {
     end();
     throw;
   }
+  if (c.total_changes() != changes_at_begin_) c.write_landed();
   end();
 }
 

@@ -183,6 +183,7 @@ class Transaction : public std::enable_shared_from_this<Transaction> {
   std::shared_ptr<PooledConnection> pc_;  // its worker runs the jobs, also after the end
   std::shared_ptr<Lease> lease_;          // null once ended
   std::shared_ptr<StopFlag> stop_ = std::make_shared<StopFlag>();
+  std::int64_t changes_at_begin_ = 0;  // the connection's changed rows when the transaction began
 };
 
 // The loaded databases by URL: the SQL service's table, which the program's transaction

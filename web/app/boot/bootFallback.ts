@@ -1,7 +1,9 @@
 // The static boot fallback of index.html: shown when a boot fails (and for render errors), hidden
-// once a boot succeeded. Its texts are fixed English: the text resource may not be up. Only the
-// cause of a database failure, added once the text resource is up, is in the user's language.
+// once a boot succeeded. Its markup holds English texts for a failure before the text resource is
+// up; once it is, the fallback shows in the interface's language, the cause of a database failure
+// included.
 
+import { i18n } from '../../locales';
 import { hostWindow } from '../../platform/host';
 import { currentPlatform, isDesktopRuntime } from '../../platform/runtime';
 import { copyTextToClipboard } from './copyText';
@@ -19,9 +21,25 @@ function setNativeDecorations(on: boolean): void {
   hostWindow.setDecorations(on).catch(() => {});
 }
 
+/** The fallback's own texts in the interface's language; the markup's English while the text resource is not up. */
+function translateFixedTexts(doc: Document): void {
+  if (!i18n.isInitialized) return;
+  const texts: readonly (readonly [string, string])[] = [
+    ['#boot-fallback-error .boot-fallback-line', 'bootFallback.failed'],
+    ['#boot-fallback-restart', 'bootFallback.restart'],
+    ['#boot-fallback-copy', 'bootFallback.copyError'],
+  ];
+  for (const [selector, key] of texts) {
+    const element = doc.querySelector(selector);
+    if (element !== null) element.textContent = i18n.t(key);
+  }
+  doc.getElementById('boot-fallback')?.setAttribute('lang', i18n.language);
+}
+
 export function showBootFallbackError(message: string, doc: Document = document): void {
   const block = doc.getElementById('boot-fallback');
   if (block === null) return;
+  translateFixedTexts(doc);
   const detail = doc.getElementById('boot-fallback-detail');
   if (detail !== null) detail.textContent = message === '' ? 'Unknown error' : message;
   doc.getElementById('boot-fallback-error')?.removeAttribute('hidden');

@@ -1,11 +1,10 @@
 // @vitest-environment jsdom
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { i18n, initTextResource } from '../../locales';
 import type { PlatformAdapter } from '../../platform/adapter';
-import { showBootFallbackError } from './bootFallback';
-import { databaseFailureLines, explainDatabaseFailure } from './databaseFailureCause';
+import { databaseFailureLines, showBootFailure } from './databaseFailureCause';
 
 const page = readFileSync(path.join(__dirname, '../../index.html'), 'utf8');
 const cause = () => document.getElementById('boot-fallback-cause')!;
@@ -30,30 +29,62 @@ describe('the cause of a failed start-up on notes.db', () => {
     ['error returned from database: (code: 8) attempt to write a readonly database', /probably not writable/],
     ['error returned from database: (code: 26) file is not a database', /notes\.db in \/home\/u\/.*com\.kelpa\.desktop is not a database/],
     ['first: migration 3 failed: error returned from database: (code: 11) database disk image is malformed', /is damaged/],
+    [
+      'error returned from database: (code: 778) disk I/O error',
+      /could not read or write notes\.db in \/home\/u\/.*Check the disk and its free space/,
+    ],
+    ['error returned from database: (code: 13) database or disk is full', /Check the disk and its free space/],
+    [
+      'error returned from database: (code: 778) disk I/O error; what was read after it did not match: (code: 11) database disk image is malformed',
+      /the disk or folder holding it stopped answering/,
+    ],
   ])('%s is said in plain words, with the backups folder', (message, words) => {
     const lines = databaseFailureLines(message, folders, (key, values) => i18n.t(key, values));
     expect(lines[0]).toMatch(words);
     expect(lines[1]).toContain('Daily backups are in /home/u/.local/share/com.kelpa.desktop/backups.');
   });
 
-  it.each(['database is locked', 'error returned from database: (code: 10) disk I/O error', 'page has no #root element'])(
+  it.each(['database is locked', 'error returned from database: (code: 5) database is locked', 'page has no #root element'])(
     '%s adds nothing',
     async (message) => {
       expect(databaseFailureLines(message, folders, (key) => key)).toEqual([]);
-      showBootFallbackError(message);
-      await explainDatabaseFailure(new Error(message), adapter);
+      await showBootFailure(new Error(message), adapter);
+      expect(document.getElementById('boot-fallback-detail')!.textContent).toBe(message);
       expect(cause().hidden).toBe(true);
     },
   );
 
-  it('shows the cause on the boot fallback in the chosen language, the engine text below it', async () => {
-    await i18n.changeLanguage('ru');
-    const error = new Error('error returned from database: (code: 26) file is not a database');
-    showBootFallbackError(error.message);
-    await explainDatabaseFailure(error, adapter);
-    expect(cause().hidden).toBe(false);
-    expect(cause().textContent).toContain('не база данных');
-    expect(cause().textContent).toContain(`Ежедневные копии лежат в ${folders.backupsDir}.`);
-    expect(document.getElementById('boot-fallback-detail')!.textContent).toBe(error.message);
-  });
+  it.each([
+    ['ru', 'При запуске что-то пошло не так, извините.', 'Перезапустить', 'Скопировать ошибку', 'не база данных'],
+    ['en', 'Something went wrong while starting, sorry.', 'Restart', 'Copy error to clipboard', 'is not a database'],
+  ])(
+    'in %s: shows the plain words with the engine text, not after it, in the language of the interface',
+    async (language, line, restart, copy, words) => {
+      await i18n.changeLanguage(language);
+      let folderAnswered: () => void = () => {};
+      const folderAnswers = new Promise<void>((resolve) => (folderAnswered = resolve));
+      const slowAdapter = {
+        resolveDirectory: async (base: string, name?: string) => {
+          await folderAnswers;
+          return adapter.resolveDirectory(base as never, name);
+        },
+      } as unknown as PlatformAdapter;
+      const error = new Error('error returned from database: (code: 26) file is not a database');
+      const shown = showBootFailure(error, slowAdapter);
+      await Promise.resolve();
+      expect(document.getElementById('boot-fallback')!.hidden).toBe(true);
+      folderAnswered();
+      await vi.waitFor(() => expect(document.getElementById('boot-fallback')!.hidden).toBe(false));
+      expect(cause().hidden).toBe(false);
+      await shown;
+
+      const screen = document.getElementById('boot-fallback-error')!;
+      expect(screen.querySelector('.boot-fallback-line')!.textContent).toBe(line);
+      expect(document.getElementById('boot-fallback-restart')!.textContent).toBe(restart);
+      expect(document.getElementById('boot-fallback-copy')!.textContent).toBe(copy);
+      expect(document.getElementById('boot-fallback')!.getAttribute('lang')).toBe(language);
+      expect(cause().textContent).toContain(words);
+      expect(document.getElementById('boot-fallback-detail')!.textContent).toBe(error.message);
+    },
+  );
 });

@@ -1,11 +1,11 @@
 // The plain words for a start-up that failed on notes.db: what is wrong with the file or its
-// folder, and where the daily backups are.
+// folder, and where the daily backups are. They show with the engine's text, never after it.
 
 import { defaultBackupsDir } from '../../domain/backup';
 import { engineFailureKind, type EngineFailureKind } from '../../domain/database-health';
 import { i18n } from '../../locales';
 import type { PlatformAdapter } from '../../platform/adapter';
-import { failureText, showBootFallbackCause } from './bootFallback';
+import { failureText, showBootFallbackCause, showBootFallbackError } from './bootFallback';
 
 export interface DataFolders {
   readonly dataDir: string;
@@ -14,6 +14,7 @@ export interface DataFolders {
 
 const CAUSE_KEYS: Record<EngineFailureKind, string> = {
   notWritable: 'database.bootNotWritable',
+  diskRefused: 'database.bootDiskRefused',
   notADatabase: 'database.bootNotADatabase',
   damaged: 'database.bootDamaged',
 };
@@ -29,14 +30,19 @@ export function databaseFailureLines(
   return [translate(CAUSE_KEYS[kind], { folder: folders.dataDir }), translate('database.bootBackups', { folder: folders.backupsDir })];
 }
 
-/** Adds the cause of a failed boot to the boot fallback when the error is about notes.db. */
-export async function explainDatabaseFailure(error: unknown, adapter: PlatformAdapter): Promise<void> {
+/**
+ * Shows a failed boot on the boot fallback: for an error about notes.db, its cause in plain words
+ * and the backups' folder come up together with the engine's text, once the folders are known.
+ */
+export async function showBootFailure(error: unknown, adapter: PlatformAdapter): Promise<void> {
   const message = failureText(error);
-  if (engineFailureKind(message) === null) return;
-  try {
-    const folders = { dataDir: await adapter.resolveDirectory('AppLocalData'), backupsDir: await defaultBackupsDir(adapter) };
-    showBootFallbackCause(databaseFailureLines(message, folders, (key, values) => i18n.t(key, values)));
-  } catch (err) {
-    console.error('[boot] the folders of a database failure could not be resolved', err);
+  if (engineFailureKind(message) !== null) {
+    try {
+      const folders = { dataDir: await adapter.resolveDirectory('AppLocalData'), backupsDir: await defaultBackupsDir(adapter) };
+      showBootFallbackCause(databaseFailureLines(message, folders, (key, values) => i18n.t(key, values)));
+    } catch (err) {
+      console.error('[boot] the folders of a database failure could not be resolved', err);
+    }
   }
+  showBootFallbackError(message);
 }

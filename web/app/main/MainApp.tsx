@@ -9,8 +9,8 @@ import { DirtyDrawingsStoreProvider } from '../../stores/dirty-drawings';
 import { NotesStoreProvider } from '../../stores/notes-store';
 import { createPlatformAdapter, pageAdapter, PlatformAdapterProvider } from '../../platform/adapter';
 import { isDesktopRuntime } from '../../platform/runtime';
-import { failureText, hideBootFallback, showBootFallbackError } from '../boot/bootFallback';
-import { explainDatabaseFailure } from '../boot/databaseFailureCause';
+import { hideBootFallback } from '../boot/bootFallback';
+import { showBootFailure } from '../boot/databaseFailureCause';
 import { ErrorBoundary } from '../ErrorBoundary';
 import { captureNotices } from './capture/captureNotices';
 import { installMainClickProbe } from './clickProbeStep';
@@ -50,8 +50,7 @@ let mainBoot: Promise<MainBootResult | null> | null = null;
 /** Runs the boot once per page, however often it is asked for: the page asks as soon as this code is in. */
 export function startMainBoot(): Promise<MainBootResult | null> {
   mainBoot ??= runMainBoot(mainBootParts()).catch((err: unknown) => {
-    showBootFallbackError(failureText(err));
-    void explainDatabaseFailure(err, createPlatformAdapter());
+    void showBootFailure(err, createPlatformAdapter());
     return null;
   });
   return mainBoot;

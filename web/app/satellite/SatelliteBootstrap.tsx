@@ -4,8 +4,7 @@ import { useEffect, useState, type ReactNode } from 'react';
 import { NotesStoreProvider } from '../../stores/notes-store';
 import { ReturnToMainProvider, WindowEvictionProvider } from '../../feature/windows';
 import { createPlatformAdapter, PlatformAdapterProvider, type PlatformAdapter } from '../../platform/adapter';
-import { failureText, showBootFallbackError } from '../boot/bootFallback';
-import { explainDatabaseFailure } from '../boot/databaseFailureCause';
+import { showBootFailure } from '../boot/databaseFailureCause';
 import type { SatelliteBootResult } from '../main/bootTypes';
 import { startDrawingWindowTracker } from '../main/drawingWindowTracker';
 import { runSatelliteBoot, type SatelliteBoot, type SatelliteBootstrapFn } from './satelliteBoot';
@@ -23,8 +22,7 @@ export function SatelliteBootstrap<R extends SatelliteBootResult>({ bootstrap, c
 
   useEffect(() => {
     satelliteBoot ??= runSatelliteBoot({ createPlatformAdapter, startDrawingWindowTracker, bootstrap }).catch((err: unknown) => {
-      showBootFallbackError(failureText(err));
-      void explainDatabaseFailure(err, createPlatformAdapter());
+      void showBootFailure(err, createPlatformAdapter());
       return null;
     });
     let mounted = true;

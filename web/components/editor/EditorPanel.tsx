@@ -2,6 +2,7 @@ import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, useSta
 import { useTranslation } from 'react-i18next';
 import { cachedNote, useNotesStore, useNotesStoreApi, type NoteText } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
+import { reportWriteFailure } from '../../domain/database-health';
 import { isAndroid, isDesktopRuntime } from '../../platform/runtime';
 import { editorNoteColorSetting, tasksEnabledSetting, useSetting, windowsEnabledSetting } from '../../platform/settings';
 import { PanelHeader } from '../kit/panel-header/PanelHeader';
@@ -130,7 +131,7 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
     (id: string) => {
       store
         .flushContentUpdate(id)
-        .catch((err: unknown) => reportFailure(t, '[notes] failed to save the note', 'editor.saveFailedTitle', err));
+        .catch((err: unknown) => reportWriteFailure(t, '[notes] failed to save the note', 'editor.saveFailedTitle', err));
     },
     [store, t],
   );

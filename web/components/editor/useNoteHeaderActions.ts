@@ -7,6 +7,7 @@ import { cachedNote, type NoteRecord, type NotesStore } from '../../stores/notes
 import { openNoteWindow, useReturnToMain, useWindowEviction } from '../../feature/windows';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
+import { reportWriteFailure } from '../../domain/database-health';
 import { isAndroid } from '../../platform/runtime';
 import { GLYPHS } from '../kit/icons';
 import { closePanelHandingKeys } from '../kit/closePanelHandingKeys';
@@ -154,7 +155,7 @@ export function useNoteHeaderActions({
           const keys = holdKeys();
           store.createNoteInGroup(groupId).catch((err: unknown) => {
             keys.cancel();
-            reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
+            reportWriteFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
           });
         },
       });

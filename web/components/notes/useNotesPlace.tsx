@@ -12,6 +12,7 @@ import {
 import { activeNoteIdOf, groupHolding, noteRef } from '../../domain/workspace';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
+import { reportWriteFailure } from '../../domain/database-health';
 import { tabsEnabledSetting, useSetting, viewModeSetting, weekStartSetting } from '../../platform/settings';
 import { Icon } from '../../platform/theme';
 import { hasActiveConditions, useFilterChipsStore, useFilterChipsStoreApi } from '../../stores/filter-chips';
@@ -310,7 +311,7 @@ export function useNotesPlace(): NotesPlaceModel {
       })
       .catch((err: unknown) => {
         keys.cancel();
-        reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
+        reportWriteFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
       });
   };
 

@@ -5,6 +5,7 @@ import { isSidebarSelection, useFilterChipsStore, useFilterChipsStoreApi } from 
 import { useNotesStore, useNotesStoreApi } from '../../stores/notes-store';
 import { usePlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
+import { reportWriteFailure } from '../../domain/database-health';
 import { isAndroid, isDesktopRuntime } from '../../platform/runtime';
 import {
   OPEN_SETTINGS_EVENT,
@@ -230,7 +231,7 @@ export function AppShell() {
       .then((note) => store.openNote(note.id))
       .catch((err: unknown) => {
         keys.cancel();
-        reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
+        reportWriteFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
       });
   }, [store, t]);
 

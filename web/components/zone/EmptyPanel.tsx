@@ -1,6 +1,7 @@
 import { Trans, useTranslation } from 'react-i18next';
 import { useNotesStoreApi } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
+import { reportWriteFailure } from '../../domain/database-health';
 import { IconButton } from '../kit/IconButton';
 import { closePanelHandingKeys } from '../kit/closePanelHandingKeys';
 import { holdKeys, holdKeysFromPress } from '../kit/heldKeys';
@@ -20,7 +21,7 @@ export function EmptyPanel({ groupId, onShowList }: EmptyPanelProps) {
     const keys = holdKeys();
     store.createNoteInGroup(groupId).catch((err: unknown) => {
       keys.cancel();
-      reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
+      reportWriteFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
     });
   };
   const closeGroup = () => {

@@ -2,7 +2,7 @@ import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
 import { canonicalLinkTitle } from '../../../domain/markdown';
 import { noteRef } from '../../../domain/workspace/tabRef';
-import { reportFailure } from '../../../platform/notifications';
+import { reportWriteFailure } from '../../../domain/database-health';
 import type { NotesStore } from '../../../stores/notes-store';
 import { unresolvedLinkTarget, type LinkActivation } from '../links';
 
@@ -44,7 +44,9 @@ export function useLinkActivation({ store, groupId, trashed, onFollow }: LinkAct
       store
         .createNote({ content: canonicalLinkTitle(raw) ?? raw, contentType: 'text' })
         .then((note) => store.openLinkTarget(noteRef(note.id), activation.click, groupId).catch(fail))
-        .catch((err: unknown) => reportFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err));
+        .catch((err: unknown) =>
+          reportWriteFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err),
+        );
     },
     [store, groupId, trashed, onFollow, t],
   );

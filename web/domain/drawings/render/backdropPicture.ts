@@ -1,7 +1,8 @@
 // The backdrop as the drawing panel shows it. The file is checked before any decode (a PNG whose
-// chunks run whole to the end), and a picture larger than the panel ever needs is shown from a
-// scaled copy: the decode happens off the page's thread and the page never holds tens of
-// megapixels. The ink is read from a thumbnail-sized copy.
+// chunks run whole to the end, and whose pixel data unpacks whole: a decoder may draw a picture
+// with damaged pixel data as black without a word), and a picture larger than the panel ever
+// needs is shown from a scaled copy: the decode happens off the page's thread and the page never
+// holds tens of megapixels. The ink is read from a thumbnail-sized copy.
 
 import type { InkToken } from '../annotations';
 import type { CanvasServices } from './canvasServices';
@@ -56,6 +57,67 @@ export function wholePngSize(bytes: Uint8Array): PictureSize {
   return size;
 }
 
+/** Channels of each PNG colour type: grey, RGB, palette, grey with alpha, RGBA. */
+const CHANNELS: Readonly<Record<number, number>> = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 };
+/** The seven passes of an interlaced picture: first column and row, then the steps between them. */
+const ADAM7 = [
+  [0, 0, 8, 8],
+  [4, 0, 8, 8],
+  [0, 4, 4, 8],
+  [2, 0, 4, 4],
+  [0, 2, 2, 4],
+  [1, 0, 2, 2],
+  [0, 1, 1, 2],
+] as const;
+
+/** The bytes the pixel data of a PNG unpacks to: each row with its filter byte, pass by pass when interlaced. */
+function unpackedLength(width: number, height: number, bitDepth: number, colorType: number, interlaced: boolean): number {
+  const channels = CHANNELS[colorType];
+  if (channels === undefined || ![1, 2, 4, 8, 16].includes(bitDepth)) throw new UnreadableBackdropError('undecodable');
+  const rowLength = (columns: number) => 1 + Math.ceil((columns * channels * bitDepth) / 8);
+  if (!interlaced) return height * rowLength(width);
+  let total = 0;
+  for (const [x0, y0, dx, dy] of ADAM7) {
+    const columns = width > x0 ? Math.ceil((width - x0) / dx) : 0;
+    const rows = height > y0 ? Math.ceil((height - y0) / dy) : 0;
+    if (columns > 0 && rows > 0) total += rows * rowLength(columns);
+  }
+  return total;
+}
+
+/**
+ * Unpacks the pixel data of a whole PNG (see `wholePngSize`) without keeping it, and throws
+ * `UnreadableBackdropError` when it is damaged: its stream breaks, fails its checksum, or holds
+ * fewer bytes than the picture needs.
+ */
+export async function checkPngPixelData(bytes: Uint8Array): Promise<void> {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const { width, height } = wholePngSize(bytes);
+  const expected = unpackedLength(width, height, bytes[24]!, bytes[25]!, bytes[28] === 1);
+  const data: Uint8Array[] = [];
+  for (let at: number = PNG_SIGNATURE.length; typeAt(bytes, at + 4) !== 'IEND'; at += CHUNK_FRAME + view.getUint32(at)) {
+    if (typeAt(bytes, at + 4) === 'IDAT') data.push(bytes.subarray(at + 8, at + 8 + view.getUint32(at)));
+  }
+  if (data.length === 0) throw new UnreadableBackdropError('undecodable');
+  let unpacked = 0;
+  try {
+    const reader = new Blob(data as BlobPart[]).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      unpacked += value.byteLength;
+      // More than twice the picture is no PNG a decoder would draw; no need to unpack the rest.
+      if (unpacked > 2 * expected) {
+        await reader.cancel();
+        break;
+      }
+    }
+  } catch (err) {
+    throw new UnreadableBackdropError('undecodable', { cause: err });
+  }
+  if (unpacked < expected) throw new UnreadableBackdropError('undecodable');
+}
+
 /** The size that fits `size` inside a square of `edge`, never larger than it was. */
 function fittedSize(size: PictureSize, edge: number): PictureSize {
   const scale = Math.min(1, edge / Math.max(size.width, size.height));
@@ -75,6 +137,7 @@ export async function readPanelBackdrop(
   displayEdge: number = BACKDROP_DISPLAY_EDGE,
 ): Promise<PanelBackdrop> {
   const size = wholePngSize(bytes);
+  await checkPngPixelData(bytes);
   const decoded = async (target: PictureSize) => {
     try {
       return await services.decodeImageScaled(bytes, target.width, target.height);

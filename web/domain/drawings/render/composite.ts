@@ -4,6 +4,7 @@
 
 import type { PlatformAdapter } from '../../../platform/adapter/types';
 import { drawingFilePath } from '../paths';
+import { checkPngPixelData } from './backdropPicture';
 import type { CanvasServices, CanvasSurface, DecodedImage } from './canvasServices';
 import { drawingBackgroundColor, type RenderMode } from './backgroundColors';
 import { paintShapes } from './paint';
@@ -33,7 +34,9 @@ async function readBackdrop(
   try {
     if (drawingsDir === null) throw new Error('no file layer on this platform (drawingsDir is null)');
     if (path === null) throw new Error(`drawing id ${JSON.stringify(drawing.id)} names no backdrop file`);
-    const image = await decode(await adapter.readFile(path));
+    const bytes = await adapter.readFile(path);
+    await checkPngPixelData(bytes);
+    const image = await decode(bytes);
     return { input: { image }, degraded: false };
   } catch (err) {
     console.warn(
