@@ -5,7 +5,7 @@
 
 import type { EditorView } from '@codemirror/view';
 
-export const BAR_MARGIN = 8;
+const BAR_MARGIN = 8;
 const BAR_GAP = 8;
 
 export interface Box {
