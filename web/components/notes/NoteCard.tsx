@@ -1,5 +1,5 @@
 import { memo, useEffect, useRef, type KeyboardEvent, type MouseEvent } from 'react';
-import { cardBodyText, plainBodyOf, plainSnippet, type Language } from '../../domain/notes-place';
+import { cardBodyText, plainBodyOf, type Language } from '../../domain/notes-place';
 import type { SnippetPart } from '../../domain/search';
 import type { NoteRecord } from '../../stores/notes-store';
 import { touchMenuProps, type RowTouchMenu } from '../menus';
@@ -68,7 +68,7 @@ export const NoteCard = memo(function NoteCard({
 
   const title = note.title ?? '';
   const hasTitleSnippet = titleSnippetParts !== undefined && titleSnippetParts.length > 0;
-  const snippet = snippetParts !== undefined ? plainSnippet(snippetParts) : null;
+  const snippet = snippetParts !== undefined && snippetParts.length > 0 ? snippetParts : null;
   const body = preview === null ? null : plainBodyOf(preview);
   const setRef = (element: HTMLDivElement | null) => {
     ownRef.current = element;

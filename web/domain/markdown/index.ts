@@ -4,5 +4,5 @@ export { canonicalLinkTitle, canonicalTitleForm } from './canonicalTitle';
 export { findWikiLinks, newestNoteId, type WikiLinkMatch } from './wikiLinks';
 export { calloutKindOf, calloutTypes, type CalloutType } from './callouts';
 export { dialectBaseExtensions, markdownDialectExtensions, nextTaskMarker, titleLineBlock, type TitleLineRange } from './dialect';
-export { plainRuns, plainText } from './plainText';
+export { plainRunsWithin, plainText } from './plainText';
 export { distinctLinkTitles } from './linkTitles';

@@ -21,7 +21,7 @@ describe('plain text of a note body', () => {
     ['markup inside inline code stays', 'type `**` for bold', 'type ** for bold'],
     ['a wiki link inside code stays', '`[[Not a link]]`', '[[Not a link]]'],
     ['words with underscores', 'snake_case_name and 2 * 3 * 4', 'snake_case_name and 2 * 3 * 4'],
-    ['plain bullets and numbers stay', '- one\n1. two', '- one\n1. two'],
+    ['a bullet as the editor draws it, numbers as they are', '- one\n+ two\n1. three', '• one\n• two\n1. three'],
     ['text without markup', 'Just words, 42.', 'Just words, 42.'],
     ['an unclosed mark stays', 'a **half', 'a **half'],
   ])('%s', (_name, markdown, plain) => {

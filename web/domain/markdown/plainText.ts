@@ -1,7 +1,8 @@
 // A note's text without its markup, as cards and rows show it: heading, quote and callout marks,
 // emphasis, strike, highlight, comment and code marks, link brackets and addresses, escapes and
-// code fences go; a task's bullet and box become ☐ or ☑. Runs of text that carry a flag (search
-// matches) keep it on the characters that stay.
+// code fences go; a task's bullet and box become ☐ or ☑ and any other bullet •, as the editor
+// draws them. Runs of text that carry a flag (search matches) keep it on the characters that stay;
+// a piece cut out of a longer text is stripped within that text, so marks cut at its edges go too.
 import type { SyntaxNodeRef, Tree } from '@lezer/common';
 import { parser as baseParser } from '@lezer/markdown';
 import { dialectBaseExtensions, markdownDialectExtensions, taskStateOf } from './dialect';
@@ -66,6 +67,9 @@ function nodeEdits(text: string, tree: Tree): Edit[] {
         if (open === undefined || close === undefined) return undefined;
         remove(from, open.to);
         remove(close.from, to);
+      } else if (name === 'ListMark') {
+        const bullet = text.slice(from, to);
+        if (!/^[0-9]/.test(bullet) && node.node.nextSibling?.name !== 'Task') edits.push({ from, to, insert: '•' });
       } else if (name === 'Task') {
         const marker = node.node.firstChild;
         const item = node.node.parent;
@@ -118,8 +122,8 @@ export function plainText(text: string): string {
     .join('');
 }
 
-/** A text without any of these characters has no markup to take out. */
-const MARKUP_CHAR = /[#>*_~=%`[\\]/;
+/** A text without any of these characters, and without a line starting like a bullet, has no markup to take out. */
+const MARKUP_CHAR = /[#>*_~=%`[\\]|(?:^|\n)[ \t]*[-+][ \t]/;
 
 export interface FlaggedRun {
   readonly text: string;
@@ -132,9 +136,23 @@ export interface FlaggedRun {
  * joined and empty runs dropped.
  */
 export function plainRuns(runs: readonly FlaggedRun[]): FlaggedRun[] {
-  const text = runs.map((run) => run.text).join('');
-  const flags: boolean[] = [];
-  for (const run of runs) for (let i = 0; i < run.text.length; i += 1) flags.push(run.matched);
+  return plainRunsWithin('', runs, '');
+}
+
+/** Flag of a character of the text around the runs: stripped with them, never returned. */
+const AROUND = -1;
+
+/**
+ * `plainRuns` of runs cut out of a longer text, `before` and `after` being the text around them:
+ * the markup is found in the whole text, and only what stands for the runs' characters is
+ * returned. A mark the cut split in two goes as a whole; a task box one of whose characters is in
+ * the runs is returned.
+ */
+export function plainRunsWithin(before: string, runs: readonly FlaggedRun[], after: string): FlaggedRun[] {
+  const text = before + runs.map((run) => run.text).join('') + after;
+  const flags: number[] = new Array<number>(before.length).fill(AROUND);
+  for (const run of runs) for (let i = 0; i < run.text.length; i += 1) flags.push(run.matched ? 1 : 0);
+  for (let i = 0; i < after.length; i += 1) flags.push(AROUND);
   const out: FlaggedRun[] = [];
   const push = (piece: string, matched: boolean) => {
     if (piece === '') return;
@@ -146,7 +164,7 @@ export function plainRuns(runs: readonly FlaggedRun[]): FlaggedRun[] {
     let start = from;
     for (let i = from + 1; i <= to; i += 1) {
       if (i === to || flags[i] !== flags[start]) {
-        push(text.slice(start, i), flags[start] === true);
+        if (flags[start] !== AROUND) push(text.slice(start, i), flags[start] === 1);
         start = i;
       }
     }
@@ -154,7 +172,8 @@ export function plainRuns(runs: readonly FlaggedRun[]): FlaggedRun[] {
   let pos = 0;
   for (const edit of MARKUP_CHAR.test(text) ? plainEdits(text) : []) {
     keep(pos, edit.from);
-    push(edit.insert, flags.slice(edit.from, edit.to).some(Boolean));
+    const stands = flags.slice(edit.from, edit.to);
+    if (stands.some((flag) => flag !== AROUND)) push(edit.insert, stands.includes(1));
     pos = edit.to;
   }
   keep(pos, text.length);

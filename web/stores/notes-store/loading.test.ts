@@ -78,6 +78,22 @@ describe('searches', () => {
     expect(state.view).toBe('notes');
   });
 
+  // The full-text index cuts its window through the marks; the card shows the plain text.
+  it.each([
+    ['marked', '…bold <marked> Альфа…'],
+    ['task item', '…☐ <task> <item>\n• list <item>'],
+  ])('the snippet of %j has no markup and no blank start', async (query, shown) => {
+    const { store } = testStore(host.adapter('main'));
+    const note = await store.createNote({
+      content: `Plan\n## Section **bold** ==marked== [[Альфа]]\n- [ ] task item\n- list item\n`,
+      contentType: 'text',
+    });
+    await store.setSearchQuery('notes', query, false, {});
+    const parts = store.getState().searchSnippets[note.id] ?? [];
+    const text = parts.map((p) => (p.matched ? `<${p.text}>` : p.text)).join('');
+    expect(text).toBe(shown);
+  });
+
   it('a blank query without chips is the plain list again', async () => {
     const { store } = testStore(host.adapter('main'));
     await store.setSearchQuery('notes', '   ', false, {});

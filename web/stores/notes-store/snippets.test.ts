@@ -1,11 +1,11 @@
 // The snippets of a search's cards on the real host: the whole result crosses as its entries, the
 // first page comes with its snippets, the cards beyond it read theirs as they show (the same
-// snippets a whole search gives, the title line cut off), a change reads them again, and an answer
-// for a search that was replaced meanwhile changes nothing.
+// snippets a whole search gives, the title line and the markup cut off), a change reads them
+// again, and an answer for a search that was replaced meanwhile changes nothing.
 
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
-import { trimmedBodySnippet } from '../../domain/notes-place';
+import { cardSnippet } from '../../domain/notes-place';
 import { buildSearchRequest, searchNotes } from '../../domain/search';
 import { updateNoteContent } from '../../feature/notes-crud/notesRepository';
 import { FIRST_PAGE_SIZE } from './loading';
@@ -40,7 +40,7 @@ const text = (parts: readonly { text: string }[] | undefined) => parts?.map((p) 
 async function expectedSnippets(query: string, id: string) {
   const found = (await searchNotes(host.adapter('main'), buildSearchRequest('notes', query, false))).find((r) => r.id === id);
   if (found === undefined) throw new Error(`${id} is not found by ${query}`);
-  return { body: text(trimmedBodySnippet(found.snippetParts, found.content) ?? undefined), title: text(found.titleSnippetParts) };
+  return { body: text(cardSnippet(found.snippetParts, found.content) ?? undefined), title: text(found.titleSnippetParts) };
 }
 
 const shown = (store: NotesStore, id: string) => ({

@@ -6,7 +6,7 @@
 // snippets were read with has them read again (a search is read again after every change); until
 // the new ones come the card keeps the old ones.
 
-import { trimmedBodySnippet } from '../../domain/notes-place';
+import { cardSnippet } from '../../domain/notes-place';
 import { searchNoteSnippets, textCondition, type NoteSearchResult, type SearchRequest, type SnippetPart } from '../../domain/search';
 import { changeMarks, listedEntry } from './cachedRecords';
 import { readWithoutCards, wantsCardAnswer } from './cardsShown';
@@ -37,7 +37,7 @@ export function createSnippetBookkeeping(): SnippetBookkeeping {
   return { owner: null, gathered: [], inFlight: new Set(), askedFor: new Map() };
 }
 
-/** The body and title snippets of search results as the cards show them (the body's without the title line). */
+/** The body and title snippets of search results as the cards show them (the body's without the title line and the markup). */
 export interface SnippetsRead {
   readonly body: SnippetMap;
   readonly title: SnippetMap;
@@ -52,7 +52,7 @@ export function snippetsOfResults(results: readonly NoteSearchResult[]): Snippet
   for (const result of results) {
     marks.set(result.id, changeMarks(result));
     // An empty body snippet for a note without one: its snippets have been read.
-    body[result.id] = trimmedBodySnippet(result.snippetParts, result.content) ?? NO_PARTS;
+    body[result.id] = cardSnippet(result.snippetParts, result.content) ?? NO_PARTS;
     if (result.titleSnippetParts !== undefined && result.titleSnippetParts.length > 0) title[result.id] = result.titleSnippetParts;
   }
   return { body, title, marks };

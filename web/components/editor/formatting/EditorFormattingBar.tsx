@@ -4,7 +4,7 @@ import { useEffect, useImperativeHandle, useLayoutEffect, useRef, useState, type
 import { useTranslation } from 'react-i18next';
 import { Icon, tooltipProps } from '../../../platform/theme';
 import { applyEditorCommand } from './applyEditorCommand';
-import { BAR_MARGIN, formattingBarBounds, formattingBarPosition, visibleSelectionBox } from './formattingBarPosition';
+import { formattingBarBounds, formattingBarPosition, visibleSelectionBox } from './formattingBarPosition';
 import './formatting.css';
 
 /** Below this editor width the four heading buttons fold into one menu. */
@@ -47,7 +47,7 @@ export function EditorFormattingBar({ view, onClose, refreshRef }: EditorFormatt
   const { t } = useTranslation();
   const barRef = useRef<HTMLDivElement | null>(null);
   const frame = useRef<number | null>(null);
-  const [place, setPlace] = useState<{ left: number; top: number; maxWidth: number } | null>(null);
+  const [place, setPlace] = useState<{ left: number; top: number } | null>(null);
   const [narrow, setNarrow] = useState(() => view.dom.clientWidth < NARROW_EDITOR_PX);
   const close = useRef(onClose);
   close.current = onClose;
@@ -62,12 +62,9 @@ export function EditorFormattingBar({ view, onClose, refreshRef }: EditorFormatt
       if (box === null) close.current();
       return;
     }
-    const bounds = formattingBarBounds(view);
-    // Wider than its panel the bar scrolls within it.
-    const maxWidth = Math.max(0, bounds.right - bounds.left - 2 * BAR_MARGIN);
-    const natural = bar.scrollWidth + bar.offsetWidth - bar.clientWidth;
-    const size = { width: Math.min(natural, maxWidth), height: bar.offsetHeight };
-    setPlace({ ...formattingBarPosition(box, size, bounds), maxWidth });
+    // As wide as its buttons, at most the window less its margins (a narrower window wraps them).
+    const size = { width: bar.offsetWidth, height: bar.offsetHeight };
+    setPlace(formattingBarPosition(box, size, formattingBarBounds(view, size.width)));
   };
   const refresh = () => {
     if (frame.current === null) frame.current = requestAnimationFrame(placeNow);
@@ -145,7 +142,6 @@ export function EditorFormattingBar({ view, onClose, refreshRef }: EditorFormatt
           left: place?.left ?? 0,
           top: place?.top ?? 0,
           visibility: place === null ? 'hidden' : 'visible',
-          maxWidth: place?.maxWidth ?? 'calc(100vw - 16px)',
         }}
         onMouseDown={(event) => event.preventDefault()}
       >

@@ -3,7 +3,7 @@ import { history, undo } from '@codemirror/commands';
 import { runScopeHandlers } from '@codemirror/view';
 import { describe, expect, it } from 'vitest';
 import { formatKeymap } from './formatKeymap';
-import { formattingBarPosition } from './formattingBarPosition';
+import { barBounds, formattingBarPosition } from './formattingBarPosition';
 import { homeKey } from './homeKey';
 import { latinShortcutShim } from './latinShortcutShim';
 import { listTab } from './listTab';
@@ -98,5 +98,20 @@ describe('formatting bar placement', () => {
     ["at the panel's top when neither fits", panel, { left: 600, top: 90, right: 700, bottom: 780 }, { left: 500, top: 68 }],
   ])('%s', (_name, bounds, selection, place) => {
     expect(formattingBarPosition(selection, bar, bounds)).toEqual(place);
+  });
+});
+
+describe('formatting bar bounds', () => {
+  const windowBox = { left: 0, top: 0, right: 1100, bottom: 720 };
+  // The panel of one note beside the list pane at the default window: 397 px wide.
+  const panel = { left: 703, top: 40, right: 1100, bottom: 720 };
+  it.each([
+    ['a bar that fits in the panel stays in it', panel, 300, panel],
+    ['a bar as wide as the panel less its margins still fits', panel, 381, panel],
+    ['a bar wider than the panel takes the window: no button hidden', panel, 447, windowBox],
+    ['a panel partly outside the window is clipped to it', { ...panel, right: 1300 }, 300, panel],
+    ['no panel: the window', null, 300, windowBox],
+  ] as const)('%s', (_name, within, width, bounds) => {
+    expect(barBounds(within, windowBox, width)).toEqual(bounds);
   });
 });

@@ -1,10 +1,11 @@
 // Where the formatting bar goes: centred over the visible part of the selection, kept 8 px inside
-// its bounds (the editor's panel within the window), above the selection when there is room, else
-// below it, else at the top.
+// its bounds, above the selection when there is room, else below it, else at the top. The bounds
+// are the editor's panel within the window when the whole bar fits in it, else the window: the bar
+// is never narrower than its buttons unless the window is.
 
 import type { EditorView } from '@codemirror/view';
 
-export const BAR_MARGIN = 8;
+const BAR_MARGIN = 8;
 const BAR_GAP = 8;
 
 export interface Box {
@@ -33,10 +34,17 @@ export function formattingBarPosition(selection: Box, bar: Size, bounds: Box): {
   return { left, top: minTop };
 }
 
-/** The box the bar stays in: the panel that holds the editor, clipped to the window. */
-export function formattingBarBounds(view: EditorView): Box {
-  const panel = (view.dom.closest('[data-editor-panel]') ?? view.dom).getBoundingClientRect();
-  return clip(panel, { left: 0, top: 0, right: window.innerWidth, bottom: window.innerHeight }) ?? panel;
+/** The box the bar stays in: the panel (within the window) when a bar `barWidth` wide fits in it with its margins, else the window. */
+export function barBounds(panel: Box | null, windowBox: Box, barWidth: number): Box {
+  const inWindow = panel === null ? null : clip(panel, windowBox);
+  if (inWindow === null || barWidth + 2 * BAR_MARGIN > inWindow.right - inWindow.left) return windowBox;
+  return inWindow;
+}
+
+/** `barBounds` of the panel that holds the editor and of this window. */
+export function formattingBarBounds(view: EditorView, barWidth: number): Box {
+  const panel = view.dom.closest('[data-editor-panel]')?.getBoundingClientRect() ?? null;
+  return barBounds(panel, { left: 0, top: 0, right: window.innerWidth, bottom: window.innerHeight }, barWidth);
 }
 
 function clip(box: Box, to: Box): Box | null {
