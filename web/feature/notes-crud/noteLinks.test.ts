@@ -40,8 +40,9 @@ async function targets(sourceId: string): Promise<Record<string, string | null>>
 
 async function save(id: string, content: string) {
   let changes = {};
+  // The text and its link rows are two transactions: their change sets together.
   const stop = onCommittedChanges(db, (c) => {
-    changes = c;
+    changes = { ...changes, ...c };
   });
   await updateNoteContent(db, DEVICE, id, content);
   stop();
@@ -202,10 +203,13 @@ describe('keeping links resolved', () => {
       await updateNoteContent(recorder.adapter, DEVICE, id, content);
       return recorder.statements;
     };
+    const linkRows = () =>
+      db.select('SELECT rowid, target_note_id, target_title_raw, created_at FROM note_links WHERE source_note_id = ?', [many.id]);
+    const rowsBefore = await linkRows();
     const oneSave = await saveCounted(one.id, `One\n[[${titles[0]}]] [[${titles[39]}]] edited`);
     const manySave = await saveCounted(many.id, `Many\n${titles.map((title) => `[[${title}]]`).join(' ')} edited`);
     expect(manySave.length).toBe(oneSave.length);
-    expect(manySave.filter((statement) => /^(INSERT|DELETE|UPDATE) .*note_links/.test(statement.sql))).toEqual([]);
+    expect(await linkRows()).toEqual(rowsBefore);
   });
 
   it('writes a title held by more than one row of the source back as one row', async () => {

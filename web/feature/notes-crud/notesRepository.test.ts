@@ -226,13 +226,6 @@ describe('change reports', () => {
       },
     ],
     [
-      'save adding a link',
-      async () => {
-        const n = await createNote(db, DEVICE, 'A', 'text');
-        return { run: () => updateNoteContent(db, DEVICE, n.id, 'A\n[[Somewhere]]'), expected: { modified: [n.id], linksChanged: true } };
-      },
-    ],
-    [
       'pin',
       async () => {
         const n = await createNote(db, DEVICE, 'A', 'text');
@@ -303,6 +296,25 @@ describe('change reports', () => {
       expect(ownEvents).toEqual([]);
     },
   );
+
+  it('save adding a link: the text is reported first, its links after, to own listeners and the other window', async () => {
+    const n = await createNote(db, DEVICE, 'A', 'text');
+    const otherWindow = host.adapter('note-elsewhere');
+    const received = listen(otherWindow, 'notes-changed');
+    const own: CommittedChanges[] = [];
+    const stopOwn = onCommittedChanges(db, (changes) => own.push(changes));
+    try {
+      await updateNoteContent(db, DEVICE, n.id, 'A\n[[Somewhere]]');
+    } finally {
+      received.stop();
+      stopOwn();
+    }
+    expect(own).toEqual([{ modified: [n.id] }, { linksChanged: true }]);
+    expect(received.payloads).toEqual([
+      { sourceWindowLabel: 'main', modified: [n.id] },
+      { sourceWindowLabel: 'main', linksChanged: true },
+    ]);
+  });
 
   it('reports nothing and sends nothing for flag changes on notes in the wrong state', async () => {
     const live = await createNote(db, DEVICE, 'Live', 'text');

@@ -4,7 +4,7 @@
 // never rewritten, only the title is derived. Every write runs in one transaction of its own and
 // reports what it changed, so that every window re-reads it.
 
-import type { SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
+import type { DataAccess, SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { requireColorKey, type ColorKey } from '../../domain/colors/colorKeys';
 import { setEntitiesColor } from '../../domain/colors/entityColor';
 import { hasIndex } from '../../domain/db/indexes';
@@ -83,6 +83,9 @@ function checkColor(color: unknown): asserts color is ColorKey {
 
 // --- create and save --------------------------------------------------------------------------
 
+/** Whether a body may hold a wiki link at all: one without `[[` has no link rows to write. */
+const linkTitlesMayExist = (content: string) => content.includes('[[');
+
 /** Creates a note above every live note, with the content as its body and the title derived from it. */
 export async function createNote(
   adapter: TransactionAccess,
@@ -95,7 +98,6 @@ export async function createNote(
   checkContentType(contentType);
   const noteColor = color ?? 'default';
   checkColor(noteColor);
-  const linkTitles = await scanLinkTitles(content);
   const { result } = await runInTransaction(adapter, async (tx) => {
     const id = crypto.randomUUID();
     const now = Date.now();
@@ -109,7 +111,6 @@ export async function createNote(
     );
     if (inserted.lastInsertId === null) throw new Error(`${TAG}: the new note ${id} got no row id`);
     await upsertNoteFts(tx, inserted.lastInsertId);
-    await syncNoteLinks(tx, id, linkTitles);
     await adoptUnresolvedLinks(tx, id, title);
     tx.reportChange({ membership: [id] });
     const record: NoteRecord = {
@@ -133,38 +134,87 @@ export async function createNote(
     };
     return record;
   });
+  // The note stands once its row is committed: its link rows are derived data, made again at its
+  // next save when this fails.
+  if (linkTitlesMayExist(content)) {
+    await writeNoteLinks(adapter, result.id, content).catch((err: unknown) => {
+      console.error(`${TAG}: the links of the new note ${result.id} were not written`, err);
+    });
+  }
   return result;
 }
 
 /**
  * Saves a note's content as it is, with the title derived from it, and keeps its search row and
- * links in step. A missing or trashed note is left alone. The link titles are found before the
- * transaction opens (a long body's in a worker), so the page stays free while they are.
+ * links in step: the body first (`updateNoteBody`), then its link rows (`catchUpNoteLinks`).
  */
-export async function updateNoteContent(adapter: TransactionAccess, deviceId: string, id: string, content: string): Promise<void> {
+export async function updateNoteContent(adapter: DataAccess, deviceId: string, id: string, content: string): Promise<void> {
+  if (await updateNoteBody(adapter, deviceId, id, content)) await catchUpNoteLinks(adapter, id, content);
+}
+
+/**
+ * Saves a note's content as it is, with the title derived from it and its search row, in a
+ * transaction of a few statements whatever the text holds; the links that point at its new title
+ * are adopted. Its own link rows are derived data, left to `catchUpNoteLinks`, so that their work
+ * never holds the text back. Answers whether the note was written (a missing or trashed note is
+ * left alone).
+ */
+export async function updateNoteBody(adapter: TransactionAccess, deviceId: string, id: string, content: string): Promise<boolean> {
   checkId(id);
   checkContent(content);
-  const linkTitles = await scanLinkTitles(content);
-  await runInTransaction(adapter, async (tx) => {
+  const title = canonicalLinkTitle(content);
+  const { result } = await runInTransaction(adapter, async (tx) => {
     const rows = await tx.select(`SELECT rowid, title FROM entities WHERE ${NOTE_KEY}`, [id]);
     const found = rows[0];
-    if (found === undefined) return;
+    if (found === undefined) return false;
     const rowid = found['rowid'];
     if (typeof rowid !== 'number') throw new Error(`${TAG}: note ${id} has no row id`);
     const previousTitle = typeof found['title'] === 'string' ? found['title'] : null;
-    const title = canonicalLinkTitle(content);
     const write = await writeSyncedRow(
       tx,
       deviceId,
       { table: 'entities', where: NOTE_KEY, params: [id] },
       { form: 'where', trash: 'none', set: { sql: 'body = ?, title = ?', params: [content, title] } },
     );
-    if (write === null || write.rowsAffected === 0) return;
+    if (write === null || write.rowsAffected === 0) return false;
     await upsertNoteFts(tx, rowid);
-    await syncNoteLinks(tx, id, linkTitles);
     if (title !== previousTitle) await adoptUnresolvedLinks(tx, id, title);
     tx.reportChange({ modified: [id] });
+    return true;
   });
+  return result;
+}
+
+/**
+ * Brings the note's link rows in step with `content`, its body as saved (see `writeNoteLinks`). A
+ * body without links whose note holds no link row has nothing to bring in step: no transaction.
+ */
+export async function catchUpNoteLinks(adapter: DataAccess, id: string, content: string): Promise<boolean> {
+  checkId(id);
+  checkContent(content);
+  if (!linkTitlesMayExist(content)) {
+    const rows = await adapter.select('SELECT 1 FROM note_links WHERE source_note_id = ? LIMIT 1', [id]);
+    if (rows.length === 0) return false;
+  }
+  return writeNoteLinks(adapter, id, content);
+}
+
+/**
+ * Brings the note's link rows in step with `content`, its body as saved. The link titles are
+ * found before the transaction opens (a long body's in a worker), so the page stays free while
+ * they are, and the transaction runs three statements with no page work between them. When the
+ * stored body is no longer `content` (a newer save, from this page or another, follows with its
+ * own links) or the note is missing or trashed, nothing is written. Answers whether it was.
+ */
+async function writeNoteLinks(adapter: TransactionAccess, id: string, content: string): Promise<boolean> {
+  const linkTitles = await scanLinkTitles(content);
+  const { result } = await runInTransaction(adapter, async (tx) => {
+    const current = await tx.select(`SELECT 1 FROM entities WHERE ${NOTE_KEY} AND is_deleted = 0 AND body = ?`, [id, content]);
+    if (current.length === 0) return false;
+    await syncNoteLinks(tx, id, linkTitles);
+    return true;
+  });
+  return result;
 }
 
 // --- flags ------------------------------------------------------------------------------------
