@@ -138,9 +138,15 @@ export function queueContentUpdate(core: StoreCore, id: string, content: NoteTex
 
 /**
  * Writes the note's pending text at once; without one, waits for its write in flight and writes
- * again whatever that write put back. Rejects with the write's failure.
+ * again whatever that write put back. Then waits for its link rows to follow the text (their
+ * failure is not the text's). Rejects with the write's failure.
  */
 export async function flushContentUpdate(core: StoreCore, id: string): Promise<void> {
+  await flushText(core, id);
+  await core.linkCatchUps.get(id)?.done;
+}
+
+async function flushText(core: StoreCore, id: string): Promise<void> {
   const pending = takePending(core, id);
   if (pending !== null) {
     await unwrapped(chainWrite(core, id, String(pending.content)));
