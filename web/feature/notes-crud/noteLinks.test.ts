@@ -1,5 +1,5 @@
 import { beforeAll, describe, expect, it } from 'vitest';
-import { onCommittedChanges, runInTransaction } from '../../domain/db/transaction';
+import { onCommittedChanges, runInTransaction, type CommittedChanges } from '../../domain/db/transaction';
 import type { HostAdapter } from '../../test/sqlhost';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
@@ -154,13 +154,12 @@ describe('keeping links resolved', () => {
     const t = fresh('Future');
     const first = await createNote(db, DEVICE, `One\n[[${t}]]`, 'text');
     const second = await createNote(db, DEVICE, `Two\n[[${t}]]`, 'text');
-    let changes = {};
-    const stop = onCommittedChanges(db, (c) => {
-      changes = c;
-    });
+    const changes: CommittedChanges[] = [];
+    const stop = onCommittedChanges(db, (c) => changes.push(c));
     const created = await createNote(db, DEVICE, `  [[${t}]]  `, 'text');
     stop();
-    expect(changes).toEqual({ membership: [created.id], linksChanged: true });
+    // The note with the links it adopts, then its own link rows.
+    expect(changes).toEqual([{ membership: [created.id], linksChanged: true }, { linksChanged: true }]);
     expect(await targets(first.id)).toEqual({ [t]: created.id });
     expect(await targets(second.id)).toEqual({ [t]: created.id });
     // Its text is kept as typed: the link of its first line points at the note itself.

@@ -137,7 +137,7 @@ export async function createNote(
   // The note stands once its row is committed: its link rows are derived data, made again at its
   // next save when this fails.
   if (linkTitlesMayExist(content)) {
-    await writeNoteLinks(adapter, result.id, content).catch((err: unknown) => {
+    await writeNoteLinks(adapter, result.id, { content, localSeq: result.localSeq }).catch((err: unknown) => {
       console.error(`${TAG}: the links of the new note ${result.id} were not written`, err);
     });
   }
@@ -149,24 +149,31 @@ export async function createNote(
  * links in step: the body first (`updateNoteBody`), then its link rows (`catchUpNoteLinks`).
  */
 export async function updateNoteContent(adapter: DataAccess, deviceId: string, id: string, content: string): Promise<void> {
-  if (await updateNoteBody(adapter, deviceId, id, content)) await catchUpNoteLinks(adapter, id, content);
+  const saved = await updateNoteBody(adapter, deviceId, id, content);
+  if (saved !== null) await catchUpNoteLinks(adapter, id, saved);
+}
+
+/** A body as a save stored it, with the change mark (`local_seq`) that save gave the note's row. */
+export interface SavedBody {
+  readonly content: string;
+  readonly localSeq: number;
 }
 
 /**
  * Saves a note's content as it is, with the title derived from it and its search row, in a
  * transaction of a few statements whatever the text holds; the links that point at its new title
  * are adopted. Its own link rows are derived data, left to `catchUpNoteLinks`, so that their work
- * never holds the text back. Answers whether the note was written (a missing or trashed note is
- * left alone).
+ * never holds the text back. Answers the body as stored, or null when nothing was written (a
+ * missing or trashed note is left alone).
  */
-export async function updateNoteBody(adapter: TransactionAccess, deviceId: string, id: string, content: string): Promise<boolean> {
+export async function updateNoteBody(adapter: TransactionAccess, deviceId: string, id: string, content: string): Promise<SavedBody | null> {
   checkId(id);
   checkContent(content);
   const title = canonicalLinkTitle(content);
   const { result } = await runInTransaction(adapter, async (tx) => {
     const rows = await tx.select(`SELECT rowid, title FROM entities WHERE ${NOTE_KEY}`, [id]);
     const found = rows[0];
-    if (found === undefined) return false;
+    if (found === undefined) return null;
     const rowid = found['rowid'];
     if (typeof rowid !== 'number') throw new Error(`${TAG}: note ${id} has no row id`);
     const previousTitle = typeof found['title'] === 'string' ? found['title'] : null;
@@ -176,41 +183,48 @@ export async function updateNoteBody(adapter: TransactionAccess, deviceId: strin
       { table: 'entities', where: NOTE_KEY, params: [id] },
       { form: 'where', trash: 'none', set: { sql: 'body = ?, title = ?', params: [content, title] } },
     );
-    if (write === null || write.rowsAffected === 0) return false;
+    if (write === null || write.rowsAffected === 0) return null;
     await upsertNoteFts(tx, rowid);
     if (title !== previousTitle) await adoptUnresolvedLinks(tx, id, title);
     tx.reportChange({ modified: [id] });
-    return true;
+    return { content, localSeq: write.localSeq };
   });
   return result;
 }
 
 /**
- * Brings the note's link rows in step with `content`, its body as saved (see `writeNoteLinks`). A
+ * Brings the note's link rows in step with its body as a save stored it (see `writeNoteLinks`). A
  * body without links whose note holds no link row has nothing to bring in step: no transaction.
  */
-export async function catchUpNoteLinks(adapter: DataAccess, id: string, content: string): Promise<boolean> {
+export async function catchUpNoteLinks(adapter: DataAccess, id: string, saved: SavedBody): Promise<boolean> {
   checkId(id);
-  checkContent(content);
-  if (!linkTitlesMayExist(content)) {
+  checkContent(saved.content);
+  if (!linkTitlesMayExist(saved.content)) {
     const rows = await adapter.select('SELECT 1 FROM note_links WHERE source_note_id = ? LIMIT 1', [id]);
     if (rows.length === 0) return false;
   }
-  return writeNoteLinks(adapter, id, content);
+  return writeNoteLinks(adapter, id, saved);
 }
 
 /**
- * Brings the note's link rows in step with `content`, its body as saved. The link titles are
+ * Brings the note's link rows in step with its body as a save stored it. The link titles are
  * found before the transaction opens (a long body's in a worker), so the page stays free while
- * they are, and the transaction runs three statements with no page work between them. When the
- * stored body is no longer `content` (a newer save, from this page or another, follows with its
- * own links) or the note is missing or trashed, nothing is written. Answers whether it was.
+ * they are, and the transaction runs a few statements with no page work between them. The row
+ * still bearing the save's change mark holds that body; a row changed since is compared by its
+ * body (a pin changes the mark, not the body). When the stored body is no longer the saved one (a
+ * newer save, from this page or another, follows with its own links) or the note is missing or
+ * trashed, nothing is written. Answers whether it was.
  */
-async function writeNoteLinks(adapter: TransactionAccess, id: string, content: string): Promise<boolean> {
-  const linkTitles = await scanLinkTitles(content);
+async function writeNoteLinks(adapter: TransactionAccess, id: string, saved: SavedBody): Promise<boolean> {
+  const linkTitles = await scanLinkTitles(saved.content);
   const { result } = await runInTransaction(adapter, async (tx) => {
-    const current = await tx.select(`SELECT 1 FROM entities WHERE ${NOTE_KEY} AND is_deleted = 0 AND body = ?`, [id, content]);
-    if (current.length === 0) return false;
+    const rows = await tx.select(`SELECT local_seq FROM entities WHERE ${NOTE_KEY} AND is_deleted = 0`, [id]);
+    const found = rows[0];
+    if (found === undefined) return false;
+    if (found['local_seq'] !== saved.localSeq) {
+      const same = await tx.select(`SELECT 1 FROM entities WHERE ${NOTE_KEY} AND body = ?`, [id, saved.content]);
+      if (same.length === 0) return false;
+    }
     await syncNoteLinks(tx, id, linkTitles);
     return true;
   });

@@ -2,6 +2,7 @@
 // bookkeeping its parts share (pending saves, the current loader, the titles counter, pickups...).
 // The store's parts are functions over this object; only `createNotesStore` builds it.
 
+import type { SavedBody } from '../../feature/notes-crud/notesRepository';
 import type { PlaceCounts } from '../../domain/search';
 import type { TabRef } from '../../domain/workspace/types';
 import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
@@ -63,7 +64,7 @@ interface TitlesBookkeeping {
 /** A note's link rows on their way in step with its saved text. */
 export interface LinkCatchUp {
   /** The saved text whose links are to be written after the running write, or null. */
-  next: string | null;
+  next: SavedBody | null;
   /** Settles when the running write and every one queued after it have ended. */
   readonly done: Promise<void>;
 }

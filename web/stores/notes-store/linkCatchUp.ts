@@ -4,7 +4,7 @@
 // meanwhile wait as one, the newest. A write that fails is tried again a few times, then left to
 // the note's next save (which writes the rows anew from its text).
 
-import { catchUpNoteLinks } from '../../feature/notes-crud/notesRepository';
+import { catchUpNoteLinks, type SavedBody } from '../../feature/notes-crud/notesRepository';
 import type { LinkCatchUp, StoreCore } from './core';
 
 /** The waits before each new try of a failed write of a note's links. */
@@ -12,10 +12,10 @@ const LINK_RETRY_DELAYS_MS = [1000, 4000];
 
 const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
-async function writeLinks(core: StoreCore, entry: LinkCatchUp, id: string, content: string): Promise<void> {
+async function writeLinks(core: StoreCore, entry: LinkCatchUp, id: string, saved: SavedBody): Promise<void> {
   for (let attempt = 0; ; attempt += 1) {
     try {
-      await catchUpNoteLinks(core.adapter, id, content);
+      await catchUpNoteLinks(core.adapter, id, saved);
       return;
     } catch (err) {
       const delay = LINK_RETRY_DELAYS_MS[attempt];
@@ -30,21 +30,21 @@ async function writeLinks(core: StoreCore, entry: LinkCatchUp, id: string, conte
   }
 }
 
-/** Brings the note's link rows in step with `content`, its text just saved; answers at once. */
-export function catchUpLinks(core: StoreCore, id: string, content: string): void {
+/** Brings the note's link rows in step with its text just saved; answers at once. */
+export function catchUpLinks(core: StoreCore, id: string, saved: SavedBody): void {
   const running = core.linkCatchUps.get(id);
   if (running !== undefined) {
-    running.next = content;
+    running.next = saved;
     return;
   }
   let settle = () => {};
-  const entry: LinkCatchUp = { next: content, done: new Promise<void>((resolve) => (settle = resolve)) };
+  const entry: LinkCatchUp = { next: saved, done: new Promise<void>((resolve) => (settle = resolve)) };
   core.linkCatchUps.set(id, entry);
   void (async () => {
     try {
-      for (let text = entry.next; text !== null; text = entry.next) {
+      for (let saved = entry.next; saved !== null; saved = entry.next) {
         entry.next = null;
-        await writeLinks(core, entry, id, text);
+        await writeLinks(core, entry, id, saved);
       }
     } finally {
       core.linkCatchUps.delete(id);

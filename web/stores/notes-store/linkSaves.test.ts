@@ -86,7 +86,7 @@ describe('a note of many links', () => {
 
 describe('a save that fails', () => {
   it('is written again after the host rolled its transaction back, without a failure notice', async () => {
-    let holdOnce = true;
+    let holdOnce = false;
     const base = host.adapter('main');
     const stalling = new Proxy(base, {
       get(target, key, receiver) {
@@ -106,6 +106,7 @@ describe('a save that fails', () => {
     });
     const { store, saveFailures } = testStore(stalling);
     const note = await store.createNote({ content: 'Start\n', contentType: 'text' });
+    holdOnce = true;
     store.queueContentUpdate(note.id, 'Kept after a rollback');
     await vi.waitFor(async () => expect(await bodyOf(db, note.id)).toBe('Kept after a rollback'), { timeout: 30_000 });
     expect(holdOnce).toBe(false);

@@ -10,7 +10,7 @@
 // through `onSaveFailed`.
 
 import { clearPreview } from '../../domain/workspace/tabOps';
-import { updateNoteBody } from '../../feature/notes-crud/notesRepository';
+import { updateNoteBody, type SavedBody } from '../../feature/notes-crud/notesRepository';
 import { refreshInPlace } from './afterWrite';
 import type { PendingSave, StoreCore } from './core';
 import { catchUpLinks } from './linkCatchUp';
@@ -76,9 +76,9 @@ export async function applyPendingMembership(core: StoreCore, id: string): Promi
 }
 
 async function writeOnce(core: StoreCore, id: string, content: string): Promise<void> {
-  let written: boolean;
+  let saved: SavedBody | null;
   try {
-    written = await updateNoteBody(core.adapter, core.deviceId, id, content);
+    saved = await updateNoteBody(core.adapter, core.deviceId, id, content);
   } catch (err) {
     const failures = (core.failedSaves.get(id) ?? 0) + 1;
     core.failedSaves.set(id, failures);
@@ -87,7 +87,7 @@ async function writeOnce(core: StoreCore, id: string, content: string): Promise<
     throw new SaveFailure(err, retrying);
   }
   core.failedSaves.delete(id);
-  if (written) catchUpLinks(core, id, content);
+  if (saved !== null) catchUpLinks(core, id, saved);
   if (!(await applyPendingMembership(core, id))) await refreshInPlace(core, [id]);
 }
 
@@ -138,15 +138,10 @@ export function queueContentUpdate(core: StoreCore, id: string, content: NoteTex
 
 /**
  * Writes the note's pending text at once; without one, waits for its write in flight and writes
- * again whatever that write put back. Then waits for its link rows to follow the text (their
- * failure is not the text's). Rejects with the write's failure.
+ * again whatever that write put back. Rejects with the write's failure. The note's link rows
+ * follow the text on their own: a flush never waits for them.
  */
 export async function flushContentUpdate(core: StoreCore, id: string): Promise<void> {
-  await flushText(core, id);
-  await core.linkCatchUps.get(id)?.done;
-}
-
-async function flushText(core: StoreCore, id: string): Promise<void> {
   const pending = takePending(core, id);
   if (pending !== null) {
     await unwrapped(chainWrite(core, id, String(pending.content)));
