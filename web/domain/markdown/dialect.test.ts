@@ -210,6 +210,7 @@ describe('wiki links', () => {
     expect(slices(text, 'WikiLink')).toEqual([...links, '[[a *b*]]']);
     expect(slices(text, 'Emphasis')).toEqual(['*b*']);
     expect(slices(text, 'InlineCode')).toEqual(['`d`']);
+    expect(childrenOf('T\n[[a *b*]]', 'WikiLink')).toEqual([['LinkMark', 'Emphasis', 'LinkMark']]);
   });
 });
 

@@ -202,7 +202,7 @@ const TaskList: MarkdownConfig = {
  */
 /**
  * A wiki link (`wikiLinks.ts`) whose title holds no backtick, angle bracket, backslash or square
- * bracket is one `WikiLink` element, its title parsed inline inside it. Left to the general link
+ * bracket is one `WikiLink` element, its brackets `LinkMark`s and its title parsed inline between them. Left to the general link
  * rules, each `[` of a paragraph of many wiki links stays an open link bracket that every later
  * `]` looks back over, which makes such a paragraph take time in the square of its links; a title
  * with one of those characters still goes to the general rules, where a code span, an HTML tag or
@@ -224,7 +224,9 @@ const WikiLink: MarkdownConfig = {
         const match = WIKI_LINK_AT.exec(cx.text);
         const title = match?.[1];
         if (match === null || title === undefined || GENERAL_RULES_CHARS.test(title)) return -1;
-        return cx.addElement(cx.elt('WikiLink', pos, pos + match[0].length, cx.parser.parseInline(title, pos + 2)));
+        const end = pos + match[0].length;
+        const marks = [cx.elt('LinkMark', pos, pos + 2), cx.elt('LinkMark', end - 2, end)];
+        return cx.addElement(cx.elt('WikiLink', pos, end, [marks[0]!, ...cx.parser.parseInline(title, pos + 2), marks[1]!]));
       },
     },
   ],
