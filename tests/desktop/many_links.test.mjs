@@ -55,6 +55,8 @@ describe('a note of many links', () => {
         window.__frameGaps = frames;
         const tick = (now) => { frames.longest = Math.max(frames.longest, now - frames.last); frames.last = now; requestAnimationFrame(tick); };
         requestAnimationFrame(tick);`);
+      const started = Date.now();
+      const longestGap = async () => Math.round(await first.session.execute('return window.__frameGaps.longest'));
       await first.session.sendKeys(editor, `${CONTROL}v${RELEASE}`);
       const saved = await waitUntil(async () => {
         const notes = await liveNotes(first);
@@ -63,7 +65,7 @@ describe('a note of many links', () => {
       id = saved.id;
       const [stored] = await select(first, 'SELECT body = ? AS same FROM entities WHERE id = ?', [`${pasted}\n`, id]);
       assert.equal(stored.same, 1, 'the stored body is the pasted text and the new note\'s line feed');
-      t.diagnostic(`longest frame gap until the text was stored: ${Math.round(await first.session.execute('return window.__frameGaps.longest'))} ms`);
+      t.diagnostic(`the text stored after ${Date.now() - started} ms; longest frame gap so far: ${await longestGap()} ms`);
 
       // The link rows follow the stored text.
       await waitUntil(
@@ -71,7 +73,7 @@ describe('a note of many links', () => {
         'the link rows of the note',
         300_000,
       );
-      t.diagnostic(`longest frame gap until its links were stored: ${Math.round(await first.session.execute('return window.__frameGaps.longest'))} ms`);
+      t.diagnostic(`its link rows stored after ${Date.now() - started} ms; longest frame gap so far: ${await longestGap()} ms`);
       process.kill(first.programPid(), 'SIGKILL');
     } finally {
       clipboard?.kill();
