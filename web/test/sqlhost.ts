@@ -74,6 +74,11 @@ class HostProcess {
   private readonly pending = new Map<number, Pending>();
   private lastId = 0;
   private stderr = '';
+
+  /** What the host has written to its standard error so far (its log). */
+  get log(): string {
+    return this.stderr;
+  }
   private hasExited = false;
   readonly exited: Promise<void>;
 
@@ -188,6 +193,11 @@ export class SqlHost implements LocalPlace {
     if (running === undefined) return;
     await running.end();
     if (this.options.dataHome === undefined && home !== undefined) await fs.rm(home, { recursive: true, force: true });
+  }
+
+  /** What the running host process has logged so far. */
+  get log(): string {
+    return this.process?.log ?? '';
   }
 
   /** XDG_DATA_HOME of the host process. */

@@ -1,3 +1,3 @@
 export { engineFailureKind, type EngineFailureKind } from './engineFailure';
 export { databaseProblems } from './quickCheck';
-export { reportWriteFailure, writeFailureRequest } from './writeFailure';
+export { reportWriteFailure } from './writeFailure';

@@ -7,10 +7,10 @@ import type { FailureRequest } from '../../platform/notifications/copyText';
 import { messageOf, showFailureNotification } from '../../platform/notifications';
 import { engineFailureKind } from './engineFailure';
 
-export const DISK_REFUSED_WRITES_KEY = 'database.diskRefusedWrites';
+const DISK_REFUSED_WRITES_KEY = 'database.diskRefusedWrites';
 
 /** The notice of `error` under the title `title`: plain words for a disk that refuses writes (the error's text copied with them), else the error's text. */
-export function writeFailureRequest(translate: (key: string) => string, title: string, error: unknown): FailureRequest {
+function writeFailureRequest(translate: (key: string) => string, title: string, error: unknown): FailureRequest {
   const message = messageOf(error);
   const kind = engineFailureKind(message);
   if (kind === 'diskRefused' || kind === 'notWritable') {

@@ -149,7 +149,7 @@ describe('task list', () => {
   });
 
   test('the task holds the inline content after its marker', () => {
-    expect(childrenOf('T\n- [/] **now** [[Plan]]', 'Task')).toEqual([['TaskMarker', 'StrongEmphasis', 'Link']]);
+    expect(childrenOf('T\n- [/] **now** [[Plan]]', 'Task')).toEqual([['TaskMarker', 'StrongEmphasis', 'WikiLink']]);
   });
 
   test.each([
@@ -200,6 +200,17 @@ describe('base dialect', () => {
     { name: 'setext underline stays paragraph text', text: 'T\n\nfoo\n---x', node: 'Paragraph', found: ['T', 'foo\n---x'] },
   ])('$name', ({ text, node, found }) => {
     expect(slices(text, node)).toEqual(found);
+  });
+});
+
+describe('wiki links', () => {
+  test('a paragraph of wiki links holds one element per link, each title parsed inside it', () => {
+    const links = Array.from({ length: 40 }, (_, i) => `[[Plan ${i}]]`);
+    const text = `T\n${links.join('\n')}\n[[a *b*]] [[c \`d\`]]`;
+    expect(slices(text, 'WikiLink')).toEqual([...links, '[[a *b*]]']);
+    expect(slices(text, 'Emphasis')).toEqual(['*b*']);
+    expect(slices(text, 'InlineCode')).toEqual(['`d`']);
+    expect(childrenOf('T\n[[a *b*]]', 'WikiLink')).toEqual([['LinkMark', 'Emphasis', 'LinkMark']]);
   });
 });
 

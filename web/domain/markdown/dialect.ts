@@ -200,7 +200,39 @@ const TaskList: MarkdownConfig = {
  * The dialect's own extensions, added after the base: highlight, inline comment, callout head
  * and the task list that takes the place of the standard one.
  */
-export const markdownDialectExtensions: MarkdownExtension = [Highlight, InlineComment, CalloutHead, TaskList];
+/**
+ * A wiki link (`wikiLinks.ts`) whose title holds no backtick, angle bracket, backslash or square
+ * bracket is one `WikiLink` element, its brackets `LinkMark`s and its title parsed inline between them. Left to the general link
+ * rules, each `[` of a paragraph of many wiki links stays an open link bracket that every later
+ * `]` looks back over, which makes such a paragraph take time in the square of its links; a title
+ * with one of those characters still goes to the general rules, where a code span, an HTML tag or
+ * an escape may take part of it.
+ */
+const WIKI_LINK_AT = /\[\[((?:[^\]\r\n]|\](?!\]))+)\]\]/y;
+const GENERAL_RULES_CHARS = /[`<\\[]/;
+const OPEN_BRACKET = 91;
+
+const WikiLink: MarkdownConfig = {
+  defineNodes: ['WikiLink'],
+  parseInline: [
+    {
+      name: 'WikiLink',
+      before: 'Link',
+      parse(cx: InlineContext, next: number, pos: number): number {
+        if (next !== OPEN_BRACKET || cx.char(pos + 1) !== OPEN_BRACKET) return -1;
+        WIKI_LINK_AT.lastIndex = pos - cx.offset;
+        const match = WIKI_LINK_AT.exec(cx.text);
+        const title = match?.[1];
+        if (match === null || title === undefined || GENERAL_RULES_CHARS.test(title)) return -1;
+        const end = pos + match[0].length;
+        const marks = [cx.elt('LinkMark', pos, pos + 2), cx.elt('LinkMark', end - 2, end)];
+        return cx.addElement(cx.elt('WikiLink', pos, end, [marks[0]!, ...cx.parser.parseInline(title, pos + 2), marks[1]!]));
+      },
+    },
+  ],
+};
+
+export const markdownDialectExtensions: MarkdownExtension = [Highlight, InlineComment, CalloutHead, TaskList, WikiLink];
 
 /** The title line's range in the document (UTF-16 offsets, line break excluded). */
 export interface TitleLineRange {

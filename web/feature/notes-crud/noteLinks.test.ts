@@ -1,5 +1,5 @@
 import { beforeAll, describe, expect, it } from 'vitest';
-import { onCommittedChanges, runInTransaction } from '../../domain/db/transaction';
+import { onCommittedChanges, runInTransaction, type CommittedChanges } from '../../domain/db/transaction';
 import type { HostAdapter } from '../../test/sqlhost';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
 import {
@@ -40,8 +40,9 @@ async function targets(sourceId: string): Promise<Record<string, string | null>>
 
 async function save(id: string, content: string) {
   let changes = {};
+  // The text and its link rows are two transactions: their change sets together.
   const stop = onCommittedChanges(db, (c) => {
-    changes = c;
+    changes = { ...changes, ...c };
   });
   await updateNoteContent(db, DEVICE, id, content);
   stop();
@@ -153,13 +154,12 @@ describe('keeping links resolved', () => {
     const t = fresh('Future');
     const first = await createNote(db, DEVICE, `One\n[[${t}]]`, 'text');
     const second = await createNote(db, DEVICE, `Two\n[[${t}]]`, 'text');
-    let changes = {};
-    const stop = onCommittedChanges(db, (c) => {
-      changes = c;
-    });
+    const changes: CommittedChanges[] = [];
+    const stop = onCommittedChanges(db, (c) => changes.push(c));
     const created = await createNote(db, DEVICE, `  [[${t}]]  `, 'text');
     stop();
-    expect(changes).toEqual({ membership: [created.id], linksChanged: true });
+    // The note with the links it adopts, then its own link rows.
+    expect(changes).toEqual([{ membership: [created.id], linksChanged: true }, { linksChanged: true }]);
     expect(await targets(first.id)).toEqual({ [t]: created.id });
     expect(await targets(second.id)).toEqual({ [t]: created.id });
     // Its text is kept as typed: the link of its first line points at the note itself.
@@ -202,10 +202,13 @@ describe('keeping links resolved', () => {
       await updateNoteContent(recorder.adapter, DEVICE, id, content);
       return recorder.statements;
     };
+    const linkRows = () =>
+      db.select('SELECT rowid, target_note_id, target_title_raw, created_at FROM note_links WHERE source_note_id = ?', [many.id]);
+    const rowsBefore = await linkRows();
     const oneSave = await saveCounted(one.id, `One\n[[${titles[0]}]] [[${titles[39]}]] edited`);
     const manySave = await saveCounted(many.id, `Many\n${titles.map((title) => `[[${title}]]`).join(' ')} edited`);
     expect(manySave.length).toBe(oneSave.length);
-    expect(manySave.filter((statement) => /^(INSERT|DELETE|UPDATE) .*note_links/.test(statement.sql))).toEqual([]);
+    expect(await linkRows()).toEqual(rowsBefore);
   });
 
   it('writes a title held by more than one row of the source back as one row', async () => {

@@ -28,132 +28,52 @@ export interface OutgoingLink {
 }
 
 /**
- * The live note each title points at: among live notes (archived ones included) whose stored
- * title equals the text exactly, case included, the one changed last; on equal times the larger
- * id. Titles that point at no note are absent from the answer.
+ * The live note a title points at: among live notes (archived ones included) whose stored title
+ * equals the text exactly, case included, the one changed last; on equal times the larger id.
+ * `titleSql` is the SQL of the title; the index of live note titles answers it at once.
  */
-async function resolveLinkTitles(tx: TransactionContext, titles: readonly string[]): Promise<Map<string, string>> {
-  const resolved = new Map<string, string>();
-  await forEachChunk(titles, async (chunk) => {
-    const rows = await tx.select(
-      'SELECT title, id FROM (SELECT title, id, ROW_NUMBER() OVER (PARTITION BY title ORDER BY updated_at DESC, id DESC) AS newest ' +
-        `FROM entities WHERE kind = 'note' AND is_deleted = 0 AND title IN (${placeholders(chunk.length)})) WHERE newest = 1`,
-      chunk,
-    );
-    for (const row of rows) {
-      const title = row['title'];
-      const id = row['id'];
-      if (typeof title === 'string' && typeof id === 'string') resolved.set(title, id);
-    }
-  });
-  return resolved;
-}
+const resolvedTargetSql = (titleSql: string) =>
+  "(SELECT e.id FROM entities e WHERE e.kind = 'note' AND e.is_deleted = 0 " +
+  `AND e.title = ${titleSql} ORDER BY e.updated_at DESC, e.id DESC LIMIT 1)`;
 
-/** The live note a title points at (see `resolveLinkTitles`), or null. */
+/** The live note a title points at (see `resolvedTargetSql`), or null. */
 export async function resolveLinkTitle(tx: TransactionContext, title: string): Promise<string | null> {
-  return (await resolveLinkTitles(tx, [title])).get(title) ?? null;
-}
-
-/** A link row of the source as it was before the save. */
-interface StoredLink {
-  readonly target: string | null;
-  /** Whether the target is a live note. */
-  readonly live: boolean;
-}
-
-/**
- * The source's link rows by title, with whether each target is live. A title held by more than
- * one row (written before one row per title was kept) is left out of the map and named in
- * `repeated`: its rows are written anew.
- */
-async function storedLinks(
-  tx: TransactionContext,
-  sourceNoteId: string,
-): Promise<{ links: Map<string, StoredLink>; repeated: Set<string> }> {
-  const rows = await tx.select(
-    'SELECT l.target_title_raw AS title, l.target_note_id AS target, ' +
-      "EXISTS (SELECT 1 FROM entities n WHERE n.id = l.target_note_id AND n.kind = 'note' AND n.is_deleted = 0) AS live " +
-      'FROM note_links l WHERE l.source_note_id = ?',
-    [sourceNoteId],
-  );
-  const links = new Map<string, StoredLink>();
-  const repeated = new Set<string>();
-  for (const row of rows) {
-    const title = row['title'];
-    if (typeof title !== 'string') continue;
-    if (links.has(title)) repeated.add(title);
-    const target = row['target'];
-    links.set(title, { target: typeof target === 'string' ? target : null, live: row['live'] === 1 });
-  }
-  for (const title of repeated) links.delete(title);
-  return { links, repeated };
-}
-
-/** Rows of four values: at most this many per insert, so that one statement binds at most 500 values. */
-const LINK_ROWS_PER_INSERT = 125;
-
-async function insertLinks(
-  tx: TransactionContext,
-  sourceNoteId: string,
-  links: readonly [string, string | null][],
-  now: number,
-): Promise<void> {
-  for (let start = 0; start < links.length; start += LINK_ROWS_PER_INSERT) {
-    const chunk = links.slice(start, start + LINK_ROWS_PER_INSERT);
-    await tx.execute(
-      `INSERT INTO note_links (source_note_id, target_note_id, target_title_raw, created_at) VALUES ${chunk.map(() => '(?, ?, ?, ?)').join(', ')}`,
-      chunk.flatMap(([title, target]) => [sourceNoteId, target, title, now]),
-    );
-  }
+  const rows = await tx.select(`SELECT ${resolvedTargetSql('?')} AS id`, [title]);
+  const id = rows[0]?.['id'];
+  return typeof id === 'string' ? id : null;
 }
 
 /**
  * Brings the source's link rows in step with the link titles of its body (`scanLinkTitles`): rows
- * of titles no longer in it are deleted, rows of new titles inserted, and a kept title keeps its
- * row, repointed only when its target changed. A title keeps its target while that note is live; a
- * title without a live target is resolved anew. Reports a links change when the titles or their
- * targets differ from before.
+ * of titles no longer in it are deleted, rows of new titles inserted in the titles' order, and a
+ * kept title keeps its row, repointed only when its target changed. A title keeps its target while
+ * that note is live; a title without a live target is resolved anew. A title held by more than one
+ * row (written before one row per title was kept) has its rows written anew. Three statements
+ * whatever the number of titles, which travel as one JSON array, so the page does no work between
+ * them. Reports a links change when the titles or their targets differ from before.
  */
 export async function syncNoteLinks(tx: TransactionContext, sourceNoteId: string, titles: readonly string[]): Promise<void> {
-  const stored = await storedLinks(tx, sourceNoteId);
-  const kept = (title: string): string | null => {
-    const link = stored.links.get(title);
-    return link !== undefined && link.target !== null && link.live ? link.target : null;
-  };
-  const resolved = await resolveLinkTitles(
-    tx,
-    titles.filter((title) => kept(title) === null),
+  const wanted = JSON.stringify(titles);
+  const deleted = await tx.execute(
+    'DELETE FROM note_links WHERE source_note_id = ?1 AND (target_title_raw NOT IN (SELECT value FROM json_each(?2)) ' +
+      'OR target_title_raw IN (SELECT target_title_raw FROM note_links WHERE source_note_id = ?1 ' +
+      'GROUP BY target_title_raw HAVING count(*) > 1))',
+    [sourceNoteId, wanted],
   );
-
-  const wanted = new Set(titles);
-  const gone = [...stored.links.keys()].filter((title) => !wanted.has(title));
-  await forEachChunk([...gone, ...stored.repeated], (chunk) =>
-    tx.execute(`DELETE FROM note_links WHERE source_note_id = ? AND target_title_raw IN (${placeholders(chunk.length)})`, [
-      sourceNoteId,
-      ...chunk,
-    ]),
+  const liveTarget = "EXISTS (SELECT 1 FROM entities n WHERE n.id = note_links.target_note_id AND n.kind = 'note' AND n.is_deleted = 0)";
+  const resolved = resolvedTargetSql('note_links.target_title_raw');
+  const repointed = await tx.execute(
+    `UPDATE note_links SET target_note_id = ${resolved} WHERE source_note_id = ? AND NOT ${liveTarget} ` +
+      `AND target_note_id IS NOT ${resolved}`,
+    [sourceNoteId],
   );
-
-  const added: [string, string | null][] = [];
-  // Rows written anew for a repeated title count as a change: the rows differ from before.
-  let changed = gone.length > 0 || stored.repeated.size > 0;
-  for (const title of titles) {
-    const target = kept(title) ?? resolved.get(title) ?? null;
-    const before = stored.links.get(title);
-    if (before === undefined) {
-      added.push([title, target]);
-      changed = true;
-    } else if (before.target !== target) {
-      await tx.execute('UPDATE note_links SET target_note_id = ? WHERE source_note_id = ? AND target_title_raw = ?', [
-        target,
-        sourceNoteId,
-        title,
-      ]);
-      changed = true;
-    }
-  }
-  await insertLinks(tx, sourceNoteId, added, Date.now());
-  if (changed) tx.reportLinksChanged();
+  const inserted = await tx.execute(
+    'INSERT INTO note_links (source_note_id, target_note_id, target_title_raw, created_at) ' +
+      `SELECT ?1, ${resolvedTargetSql('w.value')}, w.value, ?3 FROM json_each(?2) w ` +
+      'WHERE w.value NOT IN (SELECT target_title_raw FROM note_links WHERE source_note_id = ?1) ORDER BY w.key',
+    [sourceNoteId, wanted, Date.now()],
+  );
+  if (deleted.rowsAffected > 0 || repointed.rowsAffected > 0 || inserted.rowsAffected > 0) tx.reportLinksChanged();
 }
 
 /** Points the source's link of that title at the chosen note. */

@@ -226,13 +226,6 @@ describe('change reports', () => {
       },
     ],
     [
-      'save adding a link',
-      async () => {
-        const n = await createNote(db, DEVICE, 'A', 'text');
-        return { run: () => updateNoteContent(db, DEVICE, n.id, 'A\n[[Somewhere]]'), expected: { modified: [n.id], linksChanged: true } };
-      },
-    ],
-    [
       'pin',
       async () => {
         const n = await createNote(db, DEVICE, 'A', 'text');
@@ -303,6 +296,25 @@ describe('change reports', () => {
       expect(ownEvents).toEqual([]);
     },
   );
+
+  it('save adding a link: the text is reported first, its links after, to own listeners and the other window', async () => {
+    const n = await createNote(db, DEVICE, 'A', 'text');
+    const otherWindow = host.adapter('note-elsewhere');
+    const received = listen(otherWindow, 'notes-changed');
+    const own: CommittedChanges[] = [];
+    const stopOwn = onCommittedChanges(db, (changes) => own.push(changes));
+    try {
+      await updateNoteContent(db, DEVICE, n.id, 'A\n[[Somewhere]]');
+    } finally {
+      received.stop();
+      stopOwn();
+    }
+    expect(own).toEqual([{ modified: [n.id] }, { linksChanged: true }]);
+    expect(received.payloads).toEqual([
+      { sourceWindowLabel: 'main', modified: [n.id] },
+      { sourceWindowLabel: 'main', linksChanged: true },
+    ]);
+  });
 
   it('reports nothing and sends nothing for flag changes on notes in the wrong state', async () => {
     const live = await createNote(db, DEVICE, 'Live', 'text');
@@ -596,15 +608,6 @@ describe('a statement failing inside a write', () => {
   }
 
   it.each([
-    ['creating a note', async () => () => createNote(page, DEVICE, 'Source\n[[Target]] [[Boom]]', 'text')],
-    [
-      'saving a note',
-      async () => {
-        const note = await createNote(page, DEVICE, 'Kept\n[[Target]]', 'text');
-        await age(page, note.id);
-        return () => updateNoteContent(page, DEVICE, note.id, 'Renamed\n[[Boom]]');
-      },
-    ],
     [
       'discarding an empty note',
       async () => {
@@ -634,6 +637,42 @@ describe('a statement failing inside a write', () => {
     expect(await snapshot()).toEqual(before);
     expect(own).toEqual([]);
     expect(received.flatMap((r) => r.payloads)).toEqual([]);
+  });
+  // A note's link rows are derived data written after its text: a failing link statement leaves
+  // the stored text alone and the link rows as they were, never half-written.
+  it.each([
+    {
+      name: 'creating a note',
+      prepare: async () => ({ text: 'Source\n[[Target]] [[Boom]]', run: (text: string) => createNote(page, DEVICE, text, 'text') }),
+      fails: false,
+    },
+    {
+      name: 'saving a note',
+      prepare: async () => {
+        const note = await createNote(page, DEVICE, 'Kept\n[[Target]]', 'text');
+        await age(page, note.id);
+        return { text: 'Renamed\n[[Boom]]', run: (text: string) => updateNoteContent(page, DEVICE, note.id, text) };
+      },
+      fails: true,
+    },
+  ])('$name keeps the text when a link statement fails, and leaves the link rows as they were', async ({ prepare, fails }) => {
+    await createNote(page, DEVICE, 'Target', 'text');
+    const { text, run } = await prepare();
+    const linksBefore = (await snapshot()).links;
+    const own: CommittedChanges[] = [];
+    const stopOwn = onCommittedChanges(page, (changes) => own.push(changes));
+    try {
+      if (fails) await expect(run(text)).rejects.toThrow('boom');
+      else await run(text);
+    } finally {
+      stopOwn();
+    }
+    const after = await snapshot();
+    const [stored] = await page.select('SELECT id, rowid FROM entities WHERE body = ?', [text]);
+    expect(stored).toBeDefined();
+    expect(after.fts).toContainEqual(expect.objectContaining({ rowid: stored?.['rowid'], body: text }));
+    expect(after.links).toEqual(linksBefore);
+    expect(own).toEqual([fails ? { modified: [stored?.['id']] } : { membership: [stored?.['id']] }]);
   });
 });
 

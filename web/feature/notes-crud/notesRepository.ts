@@ -4,7 +4,7 @@
 // never rewritten, only the title is derived. Every write runs in one transaction of its own and
 // reports what it changed, so that every window re-reads it.
 
-import type { SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
+import type { DataAccess, SqlStatements, SqlValue, TransactionAccess } from '../../platform/adapter/types';
 import { requireColorKey, type ColorKey } from '../../domain/colors/colorKeys';
 import { setEntitiesColor } from '../../domain/colors/entityColor';
 import { hasIndex } from '../../domain/db/indexes';
@@ -83,6 +83,9 @@ function checkColor(color: unknown): asserts color is ColorKey {
 
 // --- create and save --------------------------------------------------------------------------
 
+/** Whether a body may hold a wiki link at all: one without `[[` has no link rows to write. */
+const linkTitlesMayExist = (content: string) => content.includes('[[');
+
 /** Creates a note above every live note, with the content as its body and the title derived from it. */
 export async function createNote(
   adapter: TransactionAccess,
@@ -95,7 +98,6 @@ export async function createNote(
   checkContentType(contentType);
   const noteColor = color ?? 'default';
   checkColor(noteColor);
-  const linkTitles = await scanLinkTitles(content);
   const { result } = await runInTransaction(adapter, async (tx) => {
     const id = crypto.randomUUID();
     const now = Date.now();
@@ -109,7 +111,6 @@ export async function createNote(
     );
     if (inserted.lastInsertId === null) throw new Error(`${TAG}: the new note ${id} got no row id`);
     await upsertNoteFts(tx, inserted.lastInsertId);
-    await syncNoteLinks(tx, id, linkTitles);
     await adoptUnresolvedLinks(tx, id, title);
     tx.reportChange({ membership: [id] });
     const record: NoteRecord = {
@@ -133,38 +134,101 @@ export async function createNote(
     };
     return record;
   });
+  // The note stands once its row is committed: its link rows are derived data, made again at its
+  // next save when this fails.
+  if (linkTitlesMayExist(content)) {
+    await writeNoteLinks(adapter, result.id, { content, localSeq: result.localSeq }).catch((err: unknown) => {
+      console.error(`${TAG}: the links of the new note ${result.id} were not written`, err);
+    });
+  }
   return result;
 }
 
 /**
  * Saves a note's content as it is, with the title derived from it, and keeps its search row and
- * links in step. A missing or trashed note is left alone. The link titles are found before the
- * transaction opens (a long body's in a worker), so the page stays free while they are.
+ * links in step: the body first (`updateNoteBody`), then its link rows (`catchUpNoteLinks`).
  */
-export async function updateNoteContent(adapter: TransactionAccess, deviceId: string, id: string, content: string): Promise<void> {
+export async function updateNoteContent(adapter: DataAccess, deviceId: string, id: string, content: string): Promise<void> {
+  const saved = await updateNoteBody(adapter, deviceId, id, content);
+  if (saved !== null) await catchUpNoteLinks(adapter, id, saved);
+}
+
+/** A body as a save stored it, with the change mark (`local_seq`) that save gave the note's row. */
+export interface SavedBody {
+  readonly content: string;
+  readonly localSeq: number;
+}
+
+/**
+ * Saves a note's content as it is, with the title derived from it and its search row, in a
+ * transaction of a few statements whatever the text holds; the links that point at its new title
+ * are adopted. Its own link rows are derived data, left to `catchUpNoteLinks`, so that their work
+ * never holds the text back. Answers the body as stored, or null when nothing was written (a
+ * missing or trashed note is left alone).
+ */
+export async function updateNoteBody(adapter: TransactionAccess, deviceId: string, id: string, content: string): Promise<SavedBody | null> {
   checkId(id);
   checkContent(content);
-  const linkTitles = await scanLinkTitles(content);
-  await runInTransaction(adapter, async (tx) => {
+  const title = canonicalLinkTitle(content);
+  const { result } = await runInTransaction(adapter, async (tx) => {
     const rows = await tx.select(`SELECT rowid, title FROM entities WHERE ${NOTE_KEY}`, [id]);
     const found = rows[0];
-    if (found === undefined) return;
+    if (found === undefined) return null;
     const rowid = found['rowid'];
     if (typeof rowid !== 'number') throw new Error(`${TAG}: note ${id} has no row id`);
     const previousTitle = typeof found['title'] === 'string' ? found['title'] : null;
-    const title = canonicalLinkTitle(content);
     const write = await writeSyncedRow(
       tx,
       deviceId,
       { table: 'entities', where: NOTE_KEY, params: [id] },
       { form: 'where', trash: 'none', set: { sql: 'body = ?, title = ?', params: [content, title] } },
     );
-    if (write === null || write.rowsAffected === 0) return;
+    if (write === null || write.rowsAffected === 0) return null;
     await upsertNoteFts(tx, rowid);
-    await syncNoteLinks(tx, id, linkTitles);
     if (title !== previousTitle) await adoptUnresolvedLinks(tx, id, title);
     tx.reportChange({ modified: [id] });
+    return { content, localSeq: write.localSeq };
   });
+  return result;
+}
+
+/**
+ * Brings the note's link rows in step with its body as a save stored it (see `writeNoteLinks`). A
+ * body without links whose note holds no link row has nothing to bring in step: no transaction.
+ */
+export async function catchUpNoteLinks(adapter: DataAccess, id: string, saved: SavedBody): Promise<boolean> {
+  checkId(id);
+  checkContent(saved.content);
+  if (!linkTitlesMayExist(saved.content)) {
+    const rows = await adapter.select('SELECT 1 FROM note_links WHERE source_note_id = ? LIMIT 1', [id]);
+    if (rows.length === 0) return false;
+  }
+  return writeNoteLinks(adapter, id, saved);
+}
+
+/**
+ * Brings the note's link rows in step with its body as a save stored it. The link titles are
+ * found before the transaction opens (a long body's in a worker), so the page stays free while
+ * they are, and the transaction runs a few statements with no page work between them. The row
+ * still bearing the save's change mark holds that body; a row changed since is compared by its
+ * body (a pin changes the mark, not the body). When the stored body is no longer the saved one (a
+ * newer save, from this page or another, follows with its own links) or the note is missing or
+ * trashed, nothing is written. Answers whether it was.
+ */
+async function writeNoteLinks(adapter: TransactionAccess, id: string, saved: SavedBody): Promise<boolean> {
+  const linkTitles = await scanLinkTitles(saved.content);
+  const { result } = await runInTransaction(adapter, async (tx) => {
+    const rows = await tx.select(`SELECT local_seq FROM entities WHERE ${NOTE_KEY} AND is_deleted = 0`, [id]);
+    const found = rows[0];
+    if (found === undefined) return false;
+    if (found['local_seq'] !== saved.localSeq) {
+      const same = await tx.select(`SELECT 1 FROM entities WHERE ${NOTE_KEY} AND body = ?`, [id, saved.content]);
+      if (same.length === 0) return false;
+    }
+    await syncNoteLinks(tx, id, linkTitles);
+    return true;
+  });
+  return result;
 }
 
 /**

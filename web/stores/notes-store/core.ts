@@ -2,6 +2,7 @@
 // bookkeeping its parts share (pending saves, the current loader, the titles counter, pickups...).
 // The store's parts are functions over this object; only `createNotesStore` builds it.
 
+import type { SavedBody } from '../../feature/notes-crud/notesRepository';
 import type { PlaceCounts } from '../../domain/search';
 import type { TabRef } from '../../domain/workspace/types';
 import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
@@ -39,7 +40,7 @@ interface SaveTimers {
 
 export interface PendingSave {
   readonly content: NoteText;
-  /** Null for a save put back after a failed write: it waits for the next flush. */
+  /** Null for a save put back after a failed write with no retry left: it waits for the next flush. */
   readonly timers: SaveTimers | null;
 }
 
@@ -63,6 +64,14 @@ interface TitlesBookkeeping {
   byIdOf: readonly NoteTitle[] | null;
 }
 
+/** A note's link rows on their way in step with its saved text. */
+export interface LinkCatchUp {
+  /** The saved text whose links are to be written after the running write, or null. */
+  next: SavedBody | null;
+  /** Settles when the running write and every one queued after it have ended. */
+  readonly done: Promise<void>;
+}
+
 export interface StoreCore {
   readonly adapter: PlatformAdapter;
   readonly deviceId: string;
@@ -82,8 +91,13 @@ export interface StoreCore {
   readonly pendingSaves: Map<string, PendingSave>;
   /** Note id to the tail of its chain of writes. */
   readonly writes: Map<string, Promise<void>>;
-  /** Notes whose last write failed: their text waits in `pendingSaves`, and they are never discarded. */
-  readonly failedSaves: Set<string>;
+  /**
+   * Notes whose last write failed, with how many writes in a row have failed: their text waits in
+   * `pendingSaves`, and they are never discarded.
+   */
+  readonly failedSaves: Map<string, number>;
+  /** Note id to the bringing in step of its link rows after its saves (`linkCatchUp.ts`). */
+  readonly linkCatchUps: Map<string, LinkCatchUp>;
   readonly pendingMemberships: Map<string, PendingMembership>;
   /** Notes this page is deleting as untouched while leaving them (its own close, not a vanishing). */
   readonly discarding: Set<string>;
@@ -151,7 +165,8 @@ export function createCore(init: CoreInit): StoreCore {
     actions: undefined as unknown as NotesActions,
     pendingSaves: new Map(),
     writes: new Map(),
-    failedSaves: new Set(),
+    failedSaves: new Map(),
+    linkCatchUps: new Map(),
     pendingMemberships: new Map(),
     discarding: new Set(),
     bulkWrites: new Set(),

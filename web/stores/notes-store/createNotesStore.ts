@@ -19,6 +19,7 @@ import { cardsShow } from './cardsShown';
 import { noteRecordsOf, showNotePreviews } from './previews';
 import { showNoteSnippets } from './snippets';
 import { openTabRef } from './openTabRef';
+import { linkCatchUpsSettled } from './linkCatchUp';
 import { flushAllContentUpdates, flushContentUpdate, queueContentUpdate, registerPendingMembership, warmSaves } from './saves';
 import { notifySaveFailed } from './saveFailureNotice';
 import { acquireNoteTitles, releaseNoteTitles } from './titles';
@@ -60,7 +61,10 @@ function resolveOptions(options: NotesStoreOptions): ResolvedOptions {
   };
 }
 
-/** The close path of a window: every pending text written, then the notes shown in groups left. */
+/**
+ * The close path of a window: every pending text written, then the notes shown in groups left, then
+ * the link rows that follow the stored texts written.
+ */
 async function flushOpenNote(core: StoreCore): Promise<void> {
   let failure: { error: unknown } | null = null;
   try {
@@ -75,6 +79,8 @@ async function flushOpenNote(core: StoreCore): Promise<void> {
     failure ??= { error };
   }
   if (failure !== null) throw failure.error;
+  // Every text is stored by now; the link rows that follow them are written before the window goes.
+  await linkCatchUpsSettled(core);
 }
 
 function actionsOf(core: StoreCore): NotesActions {

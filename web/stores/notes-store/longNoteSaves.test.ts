@@ -1,6 +1,6 @@
-// Saving long notes, whose link titles are found off the page's main thread before the write: the
-// stored text, title, search row and links are those of the text, for a table of edits and for
-// edits that arrive while an earlier save still waits for its scan.
+// Saving long notes, whose link titles are found off the page's main thread after the text is
+// stored: the stored text, title, search row and links are those of the text, for a table of edits
+// and for edits that arrive while the links of an earlier save still wait for their scan.
 
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import type * as LinkTitleScan from '../../feature/notes-crud/linkTitleScan';
@@ -84,18 +84,21 @@ describe('saving a long note', () => {
     for (const edit of edits) {
       store.queueContentUpdate(note.id, edit.text);
       await store.flushContentUpdate(note.id);
-      expect(await stored(note.id)).toEqual({
-        title: edit.title,
-        body: edit.text,
-        search: { title: edit.title, body: edit.text },
-        links: edit.links,
-      });
+      // The links follow the stored text.
+      await vi.waitFor(async () =>
+        expect(await stored(note.id)).toEqual({
+          title: edit.title,
+          body: edit.text,
+          search: { title: edit.title, body: edit.text },
+          links: edit.links,
+        }),
+      );
       expect(await searchFinds(note.id, edit.finds)).toBe(true);
     }
     expect(target.id).not.toBe(note.id);
   });
 
-  it('writes edits made while a save waits for its scan in their order, ending with the last text', async () => {
+  it('writes edits made while the links of a save wait for their scan in their order, ending with the last text', async () => {
     const recorder = recording(db);
     const { store, saveFailures } = testStore(recorder.adapter);
     const note = await store.createNote({ content: `Queued\n\n${filler}`, contentType: 'text' });
@@ -110,11 +113,12 @@ describe('saving a long note', () => {
       const second = store.flushContentUpdate(note.id);
       store.queueContentUpdate(note.id, texts[2]!);
       const all = store.flushAllContentUpdates();
-      // Nothing is written while the first scan is held, and the later texts wait behind it.
-      expect(bodyWrites(recorder.statements).length).toBe(before);
+      // The texts are stored while the links of the first are still being found.
+      await Promise.all([first, second, all]);
+      expect(scans.held).toHaveLength(1);
+      expect(await stored(note.id)).toMatchObject({ body: texts[2], links: {} });
       scans.holding = false;
       for (const release of scans.held.splice(0)) release();
-      await Promise.all([first, second, all]);
     } finally {
       scans.holding = false;
       for (const release of scans.held.splice(0)) release();
@@ -123,12 +127,14 @@ describe('saving a long note', () => {
       .slice(before)
       .map((statement) => statement.params.find((value) => typeof value === 'string' && value.startsWith('Queued')));
     expect(written).toEqual(texts);
-    expect(await stored(note.id)).toEqual({
-      title: 'Queued again',
-      body: texts[2],
-      search: { title: 'Queued again', body: texts[2] },
-      links: { Second: null, Third: null },
-    });
+    await vi.waitFor(async () =>
+      expect(await stored(note.id)).toEqual({
+        title: 'Queued again',
+        body: texts[2],
+        search: { title: 'Queued again', body: texts[2] },
+        links: { Second: null, Third: null },
+      }),
+    );
     expect(saveFailures).toEqual([]);
   });
 
@@ -143,10 +149,12 @@ describe('saving a long note', () => {
     expect(documents.map((document) => document.toString.mock.calls.length)).toEqual([0, 0, 0]);
     await store.flushContentUpdate(note.id);
     expect(documents.map((document) => document.toString.mock.calls.length)).toEqual([0, 0, 1]);
-    expect(await stored(note.id)).toMatchObject({ title: 'Lazy 3', body: documents[2]!.text, links: { 'Link 3': null } });
+    await vi.waitFor(async () =>
+      expect(await stored(note.id)).toMatchObject({ title: 'Lazy 3', body: documents[2]!.text, links: { 'Link 3': null } }),
+    );
   });
 
-  it('sends a long body to the host once per save', async () => {
+  it('sends a long body to the host once per save, its links included', async () => {
     const recorder = recording(db);
     const { store } = testStore(recorder.adapter);
     const note = await store.createNote({ content: `Once\n\n${filler}`, contentType: 'text' });
@@ -154,6 +162,7 @@ describe('saving a long note', () => {
     const before = recorder.statements.length;
     store.queueContentUpdate(note.id, text);
     await store.flushContentUpdate(note.id);
+    await vi.waitFor(async () => expect((await stored(note.id)).links).toEqual({ Somewhere: null }));
     const carrying = recorder.statements.slice(before).filter((statement) => statement.params.includes(text));
     expect(carrying).toHaveLength(1);
   });

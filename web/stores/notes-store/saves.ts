@@ -1,25 +1,37 @@
 // Saving the editor's text: 500 ms after the last change of a note, and at the latest 2 s after its
 // first change not yet handed to a write (however steadily the keys keep coming), or at once on a
 // flush. Writes
-// of one note run one after another. A write that fails never loses the text: it goes back as the
-// note's pending save (unless newer text arrived meanwhile), the note is marked as failed (so it
-// is never discarded as untouched), and the next flush, leave or window close writes it again. A
-// failure of a timer-started write is reported through `onSaveFailed`.
+// of one note run one after another; each stores the text (and its title and search row) alone,
+// and the note's link rows follow in a transaction of their own (`linkCatchUp.ts`). A write that
+// fails never loses the text: it goes back as the note's pending save (unless newer text arrived
+// meanwhile), the note is marked as failed (so it is never discarded as untouched), and it is
+// written again a second later, up to two times; after that the next edit, flush, leave or window
+// close writes it again. A timer-started write that failed with no such retry left is reported
+// through `onSaveFailed`.
 
 import { clearPreview } from '../../domain/workspace/tabOps';
-import { updateNoteContent, warmNoteContentUpdate } from '../../feature/notes-crud/notesRepository';
+import { updateNoteBody, warmNoteContentUpdate, type SavedBody } from '../../feature/notes-crud/notesRepository';
 import { refreshInPlace } from './afterWrite';
 import type { PendingSave, StoreCore } from './core';
+import { catchUpLinks } from './linkCatchUp';
 import { installWorkspace } from './workspaceInstall';
 import type { NoteText, PendingMembership } from './types';
 
 const SAVE_DELAY_MS = 500;
 /** The longest a change waits while changes keep coming. */
 const SAVE_MAX_WAIT_MS = 2000;
+/** A failed write of a note's text is written again after this long, */
+const SAVE_RETRY_DELAY_MS = 1000;
+/** this many times in a row before the failure is reported. */
+const SAVE_RETRIES = 2;
 
 /** A failed database write of a note's text (as opposed to a failed refresh after it). */
 class SaveFailure {
-  constructor(readonly cause: unknown) {}
+  constructor(
+    readonly cause: unknown,
+    /** Whether the text is written again by itself. */
+    readonly retrying: boolean,
+  ) {}
 }
 
 function takePending(core: StoreCore, id: string): PendingSave | null {
@@ -33,10 +45,19 @@ function takePending(core: StoreCore, id: string): PendingSave | null {
   return pending;
 }
 
-/** After a failed write: the text waits again, unless newer text already does. */
-function putBack(core: StoreCore, id: string, content: string): void {
-  core.failedSaves.add(id);
-  if (!core.pendingSaves.has(id)) core.pendingSaves.set(id, { content, timers: null });
+/**
+ * After a failed write: the text waits again, unless newer text already does; with `retrying`,
+ * what waits is written again after `SAVE_RETRY_DELAY_MS` unless its own timers come first.
+ */
+function putBack(core: StoreCore, id: string, content: string, retrying: boolean): void {
+  const waiting = core.pendingSaves.get(id);
+  if (waiting !== undefined && waiting.timers !== null) return;
+  let timers: PendingSave['timers'] = null;
+  if (retrying) {
+    const retry = setTimeout(() => onTimer(core, id), SAVE_RETRY_DELAY_MS);
+    timers = { quiet: retry, latest: retry };
+  }
+  core.pendingSaves.set(id, { content: waiting?.content ?? content, timers });
 }
 
 /** Applies a note's pending membership (archive or pin) once; it stays registered when that fails. */
@@ -55,13 +76,18 @@ export async function applyPendingMembership(core: StoreCore, id: string): Promi
 }
 
 async function writeOnce(core: StoreCore, id: string, content: string): Promise<void> {
+  let saved: SavedBody | null;
   try {
-    await updateNoteContent(core.adapter, core.deviceId, id, content);
+    saved = await updateNoteBody(core.adapter, core.deviceId, id, content);
   } catch (err) {
-    putBack(core, id, content);
-    throw new SaveFailure(err);
+    const failures = (core.failedSaves.get(id) ?? 0) + 1;
+    core.failedSaves.set(id, failures);
+    const retrying = failures <= SAVE_RETRIES;
+    putBack(core, id, content, retrying);
+    throw new SaveFailure(err, retrying);
   }
   core.failedSaves.delete(id);
+  if (saved !== null) catchUpLinks(core, id, saved);
   if (!(await applyPendingMembership(core, id))) await refreshInPlace(core, [id]);
 }
 
@@ -89,7 +115,8 @@ function onTimer(core: StoreCore, id: string): void {
   const pending = takePending(core, id);
   if (pending === null) return;
   chainWrite(core, id, String(pending.content)).catch((err: unknown) => {
-    if (err instanceof SaveFailure) core.options.onSaveFailed(id, err.cause);
+    if (err instanceof SaveFailure && err.retrying) console.warn('[notesStore] saving a note failed; it is written again', err.cause);
+    else if (err instanceof SaveFailure) core.options.onSaveFailed(id, err.cause);
     else console.error('[notesStore] refresh after saving a note failed', err);
   });
 }
@@ -111,7 +138,8 @@ export function queueContentUpdate(core: StoreCore, id: string, content: NoteTex
 
 /**
  * Writes the note's pending text at once; without one, waits for its write in flight and writes
- * again whatever that write put back. Rejects with the write's failure.
+ * again whatever that write put back. Rejects with the write's failure. The note's link rows
+ * follow the text on their own: a flush never waits for them.
  */
 export async function flushContentUpdate(core: StoreCore, id: string): Promise<void> {
   const pending = takePending(core, id);

@@ -24,6 +24,7 @@ const dialectStyles: MarkdownConfig = {
       'HighlightMark CommentMark CalloutMark': tags.processingInstruction,
       InlineComment: tags.comment,
       TaskMarker: tags.atom,
+      'WikiLink/...': tags.link,
     }),
   ],
 };
