@@ -67,7 +67,8 @@ describe('boot', () => {
                  detail: el('boot-fallback-detail').textContent, shell: !!document.querySelector('[data-testid=app-shell]') };`);
       assert.equal(shown.hidden, false);
       assert.equal(shown.card, false);
-      for (const text of ['Kelpa', 'Something went wrong while starting, sorry.', 'Restart', 'Copy error to clipboard']) {
+      // In the interface's language, Russian on a first start.
+      for (const text of ['Kelpa', 'При запуске что-то пошло не так, извините.', 'Перезапустить', 'Скопировать ошибку']) {
         assert.ok(shown.text.includes(text), `the fallback shows "${text}"`);
       }
       assert.match(shown.detail, /not a database/);
