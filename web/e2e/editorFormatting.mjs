@@ -137,18 +137,26 @@ export async function checkFormattingBarAndRussianLayout(context, origin) {
     await bar.waitFor({ state: 'detached', timeout: WAIT_MS });
     expectEqual(await page.evaluate(() => document.activeElement?.classList.contains('cm-content')), true, 'the focus after Escape');
 
-    // A word at the panel's left edge: the bar stays inside the panel, off the list pane. The line
-    // is in pieces now ("plain" is bold), so the line itself is pressed, on its first word.
+    // A word at the panel's left edge: the bar stays inside the panel, off the list pane, when it
+    // fits there with its margins; wider than that it stays whole inside the window. The line is in
+    // pieces now ("plain" is bold), so the line itself is pressed, on its first word.
     await page.locator(`${PANEL} .cm-line`, { hasText: /make.*plain.*bold/ }).dblclick({ position: { x: 4, y: 8 } });
     await bar.waitFor({ state: 'visible', timeout: WAIT_MS });
     const edges = await page.evaluate((panel) => {
       const panelBox = document.querySelector(`${panel} [data-editor-panel]`)?.getBoundingClientRect();
       const barBox = document.querySelector('.editorFormattingBar')?.getBoundingClientRect();
-      return panelBox && barBox
-        ? { inside: barBox.left >= panelBox.left && barBox.right <= panelBox.right, bar: barBox.left, panel: panelBox.left }
-        : null;
+      if (!panelBox || !barBox) return null;
+      const fits = barBox.width + 16 <= panelBox.width;
+      const box = fits ? panelBox : { left: 0, right: window.innerWidth };
+      return {
+        inside: barBox.left >= box.left && barBox.right <= box.right,
+        fits,
+        bar: barBox.left,
+        width: barBox.width,
+        panel: panelBox.left,
+      };
     }, PANEL);
-    expectEqual(edges?.inside, true, `the bar inside its panel (${JSON.stringify(edges)})`);
+    expectEqual(edges?.inside, true, `the bar inside its panel, or the window when wider (${JSON.stringify(edges)})`);
     await page.keyboard.press('Escape');
     await bar.waitFor({ state: 'detached', timeout: WAIT_MS });
 

@@ -4,6 +4,7 @@ import type { ActionFace, ActionHandler, MenuAction } from '../../domain/selecti
 import { moveNeighbours } from '../../domain/ordering';
 import { useNotesStoreApi, type ListedNote } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
+import { flushSync } from 'react-dom';
 import { isBulkBusy, startBulkAction, trackBulkAction } from '../kit/bulk/bulkBusy';
 import { closeNotesInWorkspace } from './closeNotesInWorkspace';
 import { confirmDeleteNotes, heldDeleteNotes, type DeleteNotesKind } from './confirmDeleteNotes';
@@ -42,8 +43,16 @@ export function useNoteActionHandlers({ onEnterSelection, pinnedOrder, onEditTag
       // An action on several notes shows as running in the selection bar until it ends; a second
       // press meanwhile starts nothing.
       const bulk = (work: () => Promise<unknown>) => {
-        const running = single !== null ? work() : startBulkAction('note', work);
-        running?.catch((err: unknown) => console.error('[notes] bulk action failed', err)).finally(() => onBulkDone?.());
+        if (single !== null) {
+          work()
+            .catch((err: unknown) => console.error('[notes] bulk action failed', err))
+            .finally(() => onBulkDone?.());
+          return;
+        }
+        // The selection ends (and its bar goes) in the same commit as the work, before the busy
+        // mark clears: never a frame of the bar without it.
+        const ended = startBulkAction('note', () => work().finally(() => flushSync(() => onBulkDone?.())));
+        ended?.catch((err: unknown) => console.error('[notes] bulk action failed', err));
       };
       const listedIds = () => store.getState().notes.map((n) => n.id);
       const closeAfterDelete = (gone: readonly string[]) =>
@@ -75,7 +84,7 @@ export function useNoteActionHandlers({ onEnterSelection, pinnedOrder, onEditTag
             trackBulkAction('note', async () => {
               if (kind === 'trash') await store.softDeleteNotes(left, progress);
               else await store.permanentlyDeleteNotes(left, progress);
-              onBulkDone?.();
+              flushSync(() => onBulkDone?.());
               await closeAfterDelete(left);
             }),
         });
