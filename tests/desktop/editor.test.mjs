@@ -36,8 +36,9 @@ describe('note editor', () => {
         async () => (await select("SELECT body FROM entities WHERE title = 'Source'")) === JSON.stringify([{ body: 'Source\n**bold** see [[Target]]' }]),
         'the saved text',
       );
+      // The link rows follow the text in a write of their own.
       const links = 'SELECT l.target_title_raw AS raw, t.title AS target FROM note_links l JOIN entities t ON t.id = l.target_note_id';
-      assert.equal(await select(links), JSON.stringify([{ raw: 'Target', target: 'Target' }]));
+      await waitUntil(async () => (await select(links)) === JSON.stringify([{ raw: 'Target', target: 'Target' }]), 'the saved link row');
 
       // A click on the link opens its note in the panel.
       await app.session.click(link);
