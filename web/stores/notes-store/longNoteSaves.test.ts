@@ -184,6 +184,7 @@ describe('readying the first save', () => {
     // The save after it writes as ever.
     store.queueContentUpdate(note.id, `Ready\n\n${filler}[[Nowhere]]`);
     await store.flushContentUpdate(note.id);
-    expect((await stored(note.id)).links).toEqual({ Nowhere: null });
+    // Its link rows follow the text in a write of their own.
+    await vi.waitFor(async () => expect((await stored(note.id)).links).toEqual({ Nowhere: null }));
   });
 });
