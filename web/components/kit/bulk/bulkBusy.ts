@@ -4,15 +4,13 @@
 // any of its actions starts nothing.
 
 import { useSyncExternalStore } from 'react';
+import { createListeners } from '../../../platform/store';
 
 export type BulkKind = 'note' | 'task' | 'drawing';
 
 const running = new Map<BulkKind, number>();
-const listeners = new Set<() => void>();
-
-function notify(): void {
-  for (const listener of [...listeners]) listener();
-}
+const listeners = createListeners();
+const notify = () => listeners.notify();
 
 export function isBulkBusy(kind: BulkKind): boolean {
   return (running.get(kind) ?? 0) > 0;
@@ -47,10 +45,7 @@ export function startBulkAction<T>(kind: BulkKind, work: () => Promise<T>): Prom
   return trackBulkAction(kind, work);
 }
 
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
+const subscribe = (listener: () => void) => listeners.add(listener);
 
 /** Whether an action over several items of `kind` is running in this page. */
 export function useBulkBusy(kind: BulkKind): boolean {
