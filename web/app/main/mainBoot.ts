@@ -10,6 +10,7 @@ import { hasIndex } from '../../domain/db/indexes';
 import { EMPTY_UNCHANGED_INDEX } from '../../domain/db/listPredicates';
 import { runMigrations } from '../../domain/migrations';
 import { runTombstoneGcIfDue } from '../../domain/purge';
+import { catchUpPendingNoteLinks } from '../../feature/notes-crud/notesRepository';
 import { createNotesStore, type NotesStore } from '../../stores/notes-store';
 import { emitWindowPresence, openNoteWindow, openQuickNoteWindow, windowLabelOf, type WindowEviction } from '../../feature/windows';
 import { i18n } from '../../locales';
@@ -124,6 +125,8 @@ export async function runMainBoot(parts: MainBootParts): Promise<MainBootResult>
     .then(() => {
       void runDailyBackup(adapter, { onDamaged: showDamagedDatabase });
       void runTombstoneGcIfDue(adapter);
+      // Link rows a program that ended after a note's text and before its links did not write.
+      void catchUpPendingNoteLinks(adapter).catch((err: unknown) => console.error('[boot] the pending link rows were not written', err));
     });
   const [, made] = await Promise.all([shown, Promise.all(parts.stores.map((step) => step(context)))]);
   const stores: readonly MountedStore[] = made.flat();

@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import { surfaceEntries } from '../../domain/selection';
+import { surfaceEntries, type MenuAction } from '../../domain/selection';
 import { useNotesStore } from '../../stores/notes-store';
 import { EntityActionMenu } from '../kit/EntityActionMenu';
 import { noteItemState } from './noteItemState';
@@ -20,6 +20,11 @@ export interface NoteContextMenuProps {
   readonly onEditTagsColor?: (id: string, mode: 'tags' | 'color') => void;
   /** After an action on several notes: the selection ends. */
   readonly onBulkDone?: () => void;
+  /**
+   * While given, an action on several notes is handed to it instead of run: a selection whose notes
+   * are still arriving runs it on all of them once they are in.
+   */
+  readonly deferAction?: (action: MenuAction, event: unknown) => void;
 }
 
 /** The context menu of one note or of a selection. */
@@ -32,6 +37,7 @@ export function NoteContextMenu({
   pinnedOrder,
   onEditTagsColor,
   onBulkDone,
+  deferAction,
 }: NoteContextMenuProps) {
   const listed = useNotesStore((s) => s.notes);
   const openTabIds = useNotesStore((s) => s.openTabIds);
@@ -46,8 +52,16 @@ export function NoteContextMenu({
   const entries = useMemo(() => {
     const tabs = new Set(openTabIds);
     const states = notes.map((n) => noteItemState(n, tabs));
-    return surfaceEntries('note', 'menu', states, context, (face) => buildHandlers(notes, face));
-  }, [notes, openTabIds, context, buildHandlers]);
+    return surfaceEntries('note', 'menu', states, context, (face) => {
+      const handlers = buildHandlers(notes, face);
+      if (deferAction === undefined || notes.length < 2) return handlers;
+      for (const action of Object.keys(handlers) as MenuAction[]) {
+        const handler = handlers[action]!;
+        handlers[action] = { ...handler, run: (event) => deferAction(action, event) };
+      }
+      return handlers;
+    });
+  }, [notes, openTabIds, context, buildHandlers, deferAction]);
 
   if (notes.length === 0) return null;
   return <EntityActionMenu kind="note" entries={entries} x={x} y={y} onClose={onClose} />;

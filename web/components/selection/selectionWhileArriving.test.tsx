@@ -169,6 +169,26 @@ describe('selection while a long place arrives', () => {
     await vi.waitFor(() => expect(current.selectionMode).toBe(false));
   });
 
+  it('an action from the menu of a selected card, chosen before the pages are in, acts on the whole selection', async () => {
+    const { store, base, release, whole } = await openHeld('notes');
+    const pressed = store.getState().notes[2]!.id;
+    act(() => current.onCardClick(pressed, ctrl));
+    act(() => current.multiselect.selectAll());
+    act(() => current.openMenuAt(pressed, 10, 10, null));
+    const archive = await vi.waitFor(() => {
+      const item = document.querySelector<HTMLElement>('[data-row-menu-item=archive]');
+      expect(item).not.toBeNull();
+      return item!;
+    });
+    act(() => fireEvent.click(archive));
+    expect(await placeCounts(base, 'is_archived = 1')).toBe(0);
+    expect(bulkButton('archive').disabled).toBe(true);
+    release();
+    await act(() => whole);
+    await vi.waitFor(async () => expect(await placeCounts(base, "is_archived = 1 AND id LIKE 'live-%'")).toBe(PER_PLACE));
+    await vi.waitFor(() => expect(current.selectionMode).toBe(false));
+  });
+
   it('a selection of some notes stays as it is when the pages come, and select all then takes the whole list', async () => {
     const { store, release, whole } = await openHeld('notes');
     const [a, b] = store.getState().notes.map((n) => n.id);

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import type { ColorKey } from '../../domain/colors/colorKeys';
-import { menuTargetIds, type ActionFace, type MenuAction } from '../../domain/selection';
+import { menuTargetIds, surfaceEntries, type ActionFace, type ActionSurface, type MenuAction } from '../../domain/selection';
 import { cachedNote, useNotesStore, useNotesStoreApi, type ListedNote } from '../../stores/notes-store';
 import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
 import { SelectionBar } from '../kit/bulk/SelectionBar';
@@ -55,6 +55,8 @@ export interface NoteSelection {
 interface WaitingAction {
   readonly action: MenuAction;
   readonly event: unknown;
+  /** Where it was chosen: the bar or the menu of a selected card. */
+  readonly surface: Extract<ActionSurface, 'bulk' | 'menu'>;
 }
 
 interface MenuState {
@@ -62,6 +64,8 @@ interface MenuState {
   readonly x: number;
   readonly y: number;
   readonly element: HTMLElement | null;
+  /** The menu acts on the selection (its card is selected). */
+  readonly ofSelection: boolean;
 }
 
 function cardOf(target: EventTarget | null): HTMLElement | null {
@@ -96,7 +100,7 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
   const openMenuAt = useCallback(
     (id: string, x: number, y: number, target: EventTarget | null) => {
       const ids = menuTargetIds(id, selectionMode, selectedIds);
-      setMenu({ ids, x, y, element: cardOf(target) });
+      setMenu({ ids, x, y, element: cardOf(target), ofSelection: selectionMode && selectedIds.has(id) });
     },
     [selectionMode, selectedIds],
   );
@@ -135,7 +139,7 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
       if (!awaitsRows) return handlers;
       for (const action of Object.keys(handlers) as MenuAction[]) {
         const handler = handlers[action]!;
-        handlers[action] = { ...handler, run: (event) => setWaiting({ action, event }) };
+        handlers[action] = { ...handler, run: (event) => setWaiting({ action, event, surface: 'bulk' }) };
       }
       return handlers;
     },
@@ -143,14 +147,19 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
   );
   const bulkBusy = useBulkBusy('note');
   const actions = useEntityActions({ kind: 'note', selectionMode, selectedIds, slice: notes, toRow, context, buildHandlers });
+  const deferMenuAction = useCallback((action: MenuAction, event: unknown) => setWaiting({ action, event, surface: 'menu' }), []);
   useEffect(() => {
     if (waiting === null || (awaitsRows && selectionMode && !loadFailed)) return;
     setWaiting(null);
-    // The whole list is in: the action runs as the bar now offers it. A selection ended meanwhile,
-    // or a list that could not be read whole, runs nothing.
+    // The whole list is in: the action runs as the bar (or the menu, over the whole selection) now
+    // offers it. A selection ended meanwhile, or a list that could not be read whole, runs nothing.
     if (!selectionMode || awaitsRows) return;
-    actions.entries.find((entry) => entry.id === waiting.action)?.handler.run(waiting.event);
-  }, [waiting, awaitsRows, selectionMode, loadFailed, actions.entries]);
+    const entries =
+      waiting.surface === 'bulk'
+        ? actions.entries
+        : surfaceEntries('note', 'menu', actions.rows.map(toRow), context, (face) => noteHandlers(actions.rows, face));
+    entries.find((entry) => entry.id === waiting.action)?.handler.run(waiting.event);
+  }, [waiting, awaitsRows, selectionMode, loadFailed, actions, toRow, context, noteHandlers]);
 
   const selectionBar = selectionMode ? (
     <SelectionBar
@@ -176,6 +185,7 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
           pinnedOrder={pinnedOrder}
           onEditTagsColor={onEditTagsColor}
           onBulkDone={exit}
+          deferAction={menu.ofSelection && awaitsRows ? deferMenuAction : undefined}
         />
       )}
       <EntityTagsColorPopover target={popover} onClose={() => setPopover(null)} />

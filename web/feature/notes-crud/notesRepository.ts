@@ -86,6 +86,18 @@ function checkColor(color: unknown): asserts color is ColorKey {
 /** Whether a body may hold a wiki link at all: one without `[[` has no link rows to write. */
 const linkTitlesMayExist = (content: string) => content.includes('[[');
 
+// A note whose text is stored while its link rows are still to follow bears a mark in `meta`, set
+// in the text's transaction and cleared in the one that writes the rows: a program that ends
+// between the two leaves the mark, and the next start writes those rows from the stored text.
+const LINKS_PENDING = 'links_pending:';
+/** The first key after every mark's (":" + 1). */
+const LINKS_PENDING_END = 'links_pending;';
+
+/** Marks the note's link rows as still to write after the text its row holds (change mark `localSeq`). */
+async function markLinksPending(tx: SqlStatements, id: string, localSeq: number): Promise<void> {
+  await tx.execute('INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)', [LINKS_PENDING + id, String(localSeq)]);
+}
+
 /** Creates a note above every live note, with the content as its body and the title derived from it. */
 export async function createNote(
   adapter: TransactionAccess,
@@ -112,6 +124,7 @@ export async function createNote(
     if (inserted.lastInsertId === null) throw new Error(`${TAG}: the new note ${id} got no row id`);
     await upsertNoteFts(tx, inserted.lastInsertId);
     await adoptUnresolvedLinks(tx, id, title);
+    if (linkTitlesMayExist(content)) await markLinksPending(tx, id, localSeq);
     tx.reportChange({ membership: [id] });
     const record: NoteRecord = {
       id,
@@ -170,6 +183,7 @@ export async function updateNoteBody(adapter: TransactionAccess, deviceId: strin
   checkId(id);
   checkContent(content);
   const title = canonicalLinkTitle(content);
+  const mayLink = linkTitlesMayExist(content);
   const { result } = await runInTransaction(adapter, async (tx) => {
     const rows = await tx.select(`SELECT rowid, title FROM entities WHERE ${NOTE_KEY}`, [id]);
     const found = rows[0];
@@ -186,6 +200,10 @@ export async function updateNoteBody(adapter: TransactionAccess, deviceId: strin
     if (write === null || write.rowsAffected === 0) return null;
     await upsertNoteFts(tx, rowid);
     if (title !== previousTitle) await adoptUnresolvedLinks(tx, id, title);
+    // Rows to write, or rows of links the text no longer holds to remove.
+    if (mayLink || (await tx.select('SELECT 1 FROM note_links WHERE source_note_id = ? LIMIT 1', [id])).length > 0) {
+      await markLinksPending(tx, id, write.localSeq);
+    }
     tx.reportChange({ modified: [id] });
     return { content, localSeq: write.localSeq };
   });
@@ -226,9 +244,41 @@ async function writeNoteLinks(adapter: TransactionAccess, id: string, saved: Sav
       if (same.length === 0) return false;
     }
     await syncNoteLinks(tx, id, linkTitles);
+    // The rows follow the text the row holds now: no mark of this note is left to act on.
+    await tx.execute('DELETE FROM meta WHERE key = ?', [LINKS_PENDING + id]);
     return true;
   });
   return result;
+}
+
+/**
+ * Writes the link rows of the notes whose text was stored but whose links were not (the program
+ * ended between the two), from the text as stored; a mark whose note is gone, or whose text holds
+ * nothing to write, is cleared. A trashed note keeps its mark. Answers how many notes' rows it wrote.
+ */
+export async function catchUpPendingNoteLinks(adapter: DataAccess): Promise<number> {
+  const marks = await adapter.select('SELECT key, value FROM meta WHERE key >= ? AND key < ?', [LINKS_PENDING, LINKS_PENDING_END]);
+  let written = 0;
+  for (const mark of marks) {
+    const key = String(mark['key']);
+    const id = key.slice(LINKS_PENDING.length);
+    try {
+      const rows = await adapter.select(`SELECT body, local_seq, is_deleted FROM entities WHERE ${NOTE_KEY}`, [id]);
+      const note = rows[0];
+      if (note !== undefined && note['is_deleted'] !== 0) continue;
+      const body = note?.['body'];
+      const localSeq = note?.['local_seq'];
+      if (typeof body === 'string' && typeof localSeq === 'number' && (await catchUpNoteLinks(adapter, id, { content: body, localSeq }))) {
+        written += 1;
+        continue;
+      }
+      // Nothing to write: the mark goes unless a save has set it anew meanwhile.
+      await adapter.execute('DELETE FROM meta WHERE key = ? AND value = ?', [key, mark['value'] ?? null]);
+    } catch (err) {
+      console.error(`${TAG}: the pending links of note ${id} were not written`, err);
+    }
+  }
+  return written;
 }
 
 /**

@@ -6,6 +6,7 @@
 import { syntaxTree } from '@codemirror/language';
 import { type EditorState, Facet, type Range, RangeSet, StateField, type Transaction } from '@codemirror/state';
 import { Decoration, type DecorationSet, EditorView } from '@codemirror/view';
+import type { Tree } from '@lezer/common';
 import { titleLineFacet } from '../titleLine';
 import { EMPTY_LINK_DATA, linkDataRefresh, type LinkDataSource } from './linkData';
 import { linkInfoOf, scanLinkSpan, type SkippedMatch } from './linkScan';
@@ -19,24 +20,58 @@ export const linkDataSource = Facet.define<LinkDataSource, LinkDataSource>({
   combine: (values) => values[values.length - 1] ?? (() => EMPTY_LINK_DATA),
 });
 
-/** Whether [from, to) overlaps code in the parsed tree (nothing is code without a language). */
-function overlapsCodeIn(state: EditorState): (from: number, to: number) => boolean {
+type Overlaps = (from: number, to: number) => boolean;
+
+/** Whether [from, to) overlaps code in the tree, by a walk of the tree over that range alone. */
+function overlapsCodeAlone(tree: Tree, from: number, to: number): boolean {
+  let found = false;
+  tree.iterate({
+    from,
+    to,
+    enter(node) {
+      if (found) return false;
+      if (CODE_NODES.has(node.name) && node.from < to && node.to > from) {
+        found = true;
+        return false;
+      }
+      return undefined;
+    },
+  });
+  return found;
+}
+
+/**
+ * Whether a range within [spanFrom, spanTo) overlaps code in the parsed tree (nothing is code
+ * without a language). The span's code is gathered in one walk of the tree and each question is a
+ * binary search in it: a walk per question passes every earlier sibling again, and a paragraph of
+ * thousands of links made that quadratic. A question outside the span walks the tree for itself.
+ */
+function overlapsCodeIn(state: EditorState, spanFrom: number, spanTo: number): Overlaps {
   const tree = syntaxTree(state);
+  // The code ranges' starts and ends in document order (code holds no code within).
+  const starts: number[] = [];
+  const ends: number[] = [];
+  tree.iterate({
+    from: spanFrom,
+    to: spanTo,
+    enter(node) {
+      if (!CODE_NODES.has(node.name)) return undefined;
+      starts.push(node.from);
+      ends.push(node.to);
+      return false;
+    },
+  });
   return (from, to) => {
-    let found = false;
-    tree.iterate({
-      from,
-      to,
-      enter(node) {
-        if (found) return false;
-        if (CODE_NODES.has(node.name) && node.from < to && node.to > from) {
-          found = true;
-          return false;
-        }
-        return undefined;
-      },
-    });
-    return found;
+    if (from < spanFrom || to > spanTo) return overlapsCodeAlone(tree, from, to);
+    // The first code range ending after `from`: the only one that can overlap [from, to).
+    let low = 0;
+    let high = ends.length;
+    while (low < high) {
+      const middle = (low + high) >>> 1;
+      if (ends[middle]! > from) high = middle;
+      else low = middle + 1;
+    }
+    return low < starts.length && starts[low]! < to;
   };
 }
 
@@ -49,12 +84,12 @@ interface LinkLayer {
   readonly skipped: RangeSet<SkippedMatch>;
 }
 
-function scan(state: EditorState, from: number, to: number, overlaps: (from: number, to: number) => boolean) {
+function scan(state: EditorState, from: number, to: number, overlaps: Overlaps) {
   return scanLinkSpan(state, from, to, titleLineEnd(state), overlaps, state.facet(linkDataSource)());
 }
 
 function layerOf(state: EditorState): LinkLayer {
-  const { marks, skipped } = scan(state, 0, state.doc.length, overlapsCodeIn(state));
+  const { marks, skipped } = scan(state, 0, state.doc.length, overlapsCodeIn(state, 0, state.doc.length));
   return { decorations: RangeSet.of(marks, true), skipped: RangeSet.of(skipped, true) };
 }
 
@@ -72,7 +107,6 @@ function linesChangingSides(tr: Transaction, layer: LinkLayer, spans: [number, n
   const doc = state.doc;
   const tree = syntaxTree(state);
   const regions = changedTreeRegions(syntaxTree(tr.startState), tree, tr.changes) ?? [[0, doc.length] as const];
-  const overlaps = overlapsCodeIn(state);
   const lineOf = (from: number) => {
     const line = doc.lineAt(from);
     spans.push([line.from, line.to]);
@@ -81,6 +115,8 @@ function linesChangingSides(tr: Transaction, layer: LinkLayer, spans: [number, n
     // Beyond the parsed tree nothing is known yet: those links keep their verdicts.
     const end = Math.min(to, tree.length);
     if (end < from) continue;
+    // A link or a match lies within a line: the region's whole lines hold all that touch it.
+    const overlaps = overlapsCodeIn(state, doc.lineAt(from).from, doc.lineAt(end).to);
     layer.decorations.between(from, end, (start, stop) => {
       if (overlaps(start, stop)) lineOf(start);
     });
@@ -103,10 +139,9 @@ function merged(spans: [number, number][]): [number, number][] {
 
 function rescan(state: EditorState, layer: LinkLayer, spans: [number, number][]): LinkLayer {
   if (spans.length === 0) return layer;
-  const overlaps = overlapsCodeIn(state);
   let { decorations, skipped } = layer;
   for (const [from, to] of merged(spans)) {
-    const found = scan(state, from, to, overlaps);
+    const found = scan(state, from, to, overlapsCodeIn(state, from, to));
     const outside = (start: number, end: number) => start < from || end > to;
     decorations = decorations.update({ add: found.marks, sort: true, filter: outside, filterFrom: from, filterTo: to });
     skipped = skipped.update({ add: found.skipped, sort: true, filter: outside, filterFrom: from, filterTo: to });
