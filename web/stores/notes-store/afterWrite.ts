@@ -24,6 +24,28 @@ export async function refreshAfterWrite(core: StoreCore, ids: readonly string[])
   }
 }
 
+/**
+ * The refresh after a save of notes' text. While a plain list is being read (the first minutes of
+ * a long one after a start), the notes are placed in it once it is in, as its rows may have been
+ * read before the save: a whole read again would read a long list's every row a second time while
+ * the user types. Answers at once then; the save does not wait for the list.
+ */
+export async function refreshAfterSave(core: StoreCore, ids: readonly string[]): Promise<void> {
+  if (core.idle || !core.showsPlainList || core.singleMode) {
+    await refreshInPlace(core, ids);
+    return;
+  }
+  const scheduled = core.placeAfterLoad.size > 0;
+  for (const id of ids) core.placeAfterLoad.add(id);
+  if (scheduled) return;
+  void (async () => {
+    await waitForQuiet(core);
+    const placed = [...core.placeAfterLoad];
+    core.placeAfterLoad.clear();
+    await refreshAfterSave(core, placed);
+  })().catch((err: unknown) => console.error('[notesStore] placing saved notes after the list was read failed', err));
+}
+
 /** The refresh that follows a write of some notes' text or colour: their records in place when it can. */
 export async function refreshInPlace(core: StoreCore, ids: readonly string[]): Promise<void> {
   if (await placeChangedNotes(core, ids)) await refreshTitlesOf(core, ids);

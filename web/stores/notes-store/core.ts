@@ -103,6 +103,8 @@ export interface StoreCore {
   readonly discarding: Set<string>;
   /** The writes over many notes running now, each settling when it ends (`runBulkWrite`). */
   readonly bulkWrites: Set<Promise<void>>;
+  /** Notes whose text was saved while their list was being read: placed in it once it is in (`afterWrite.ts`). */
+  readonly placeAfterLoad: Set<string>;
 
   // Loading.
   loader: () => Promise<void>;
@@ -169,6 +171,7 @@ export function createCore(init: CoreInit): StoreCore {
     linkCatchUps: new Map(),
     pendingMemberships: new Map(),
     discarding: new Set(),
+    placeAfterLoad: new Set(),
     bulkWrites: new Set(),
     loader: () => Promise.resolve(),
     loadGeneration: 0,

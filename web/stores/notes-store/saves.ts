@@ -11,7 +11,9 @@
 
 import { clearPreview } from '../../domain/workspace/tabOps';
 import { updateNoteBody, warmNoteContentUpdate, type SavedBody } from '../../feature/notes-crud/notesRepository';
-import { refreshInPlace } from './afterWrite';
+import { refreshAfterSave } from './afterWrite';
+import { placeChangedNotes } from './inPlace';
+import { waitForQuiet } from './loading';
 import type { PendingSave, StoreCore } from './core';
 import { catchUpLinks } from './linkCatchUp';
 import { installWorkspace } from './workspaceInstall';
@@ -88,7 +90,7 @@ async function writeOnce(core: StoreCore, id: string, content: string): Promise<
   }
   core.failedSaves.delete(id);
   if (saved !== null) catchUpLinks(core, id, saved);
-  if (!(await applyPendingMembership(core, id))) await refreshInPlace(core, [id]);
+  if (!(await applyPendingMembership(core, id))) await refreshAfterSave(core, [id]);
 }
 
 /** Chains the write after the note's previous write, whatever its outcome. */
@@ -180,13 +182,15 @@ const warmed = new WeakSet<StoreCore>();
 
 /**
  * Readies a store's first save once, with a note the editor has opened: the save's scan and
- * statement (`warmNoteContentUpdate`), then the re-read that follows a save (the note's record
- * read and put in its place, a no-op while it is unchanged), skipped while the note has text on its
- * way. The first key then finds the code of its save compiled and its worker started.
+ * statement (`warmNoteContentUpdate`), then, once the list is in, the re-read that follows a save
+ * (the note's record read and put in its place, a no-op while it is unchanged), skipped while the
+ * note has text on its way. The first key then finds the code of its save compiled and its worker
+ * started. Nothing here reads the whole list: a list still being read is waited for.
  */
 export async function warmSaves(core: StoreCore, id: string): Promise<void> {
   if (warmed.has(core)) return;
   warmed.add(core);
   await warmNoteContentUpdate(core.adapter, id);
-  if (!core.pendingSaves.has(id) && !core.writes.has(id)) await refreshInPlace(core, [id]);
+  await waitForQuiet(core);
+  if (!core.pendingSaves.has(id) && !core.writes.has(id)) await placeChangedNotes(core, [id]);
 }

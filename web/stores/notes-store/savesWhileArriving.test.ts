@@ -1,0 +1,110 @@
+// A note's text saved while its place's long list is still being read, on the real host: the save
+// is stored at once and does not start a whole read of the list again (which would read every row
+// of a long list a second time while the user types); the note is placed in the list once it is in.
+// The readying of the first save does not read the whole list either.
+
+import { describe, expect, it, vi } from 'vitest';
+import { LIST_PAGE_SIZE } from '../../feature/notes-crud/notesPages';
+import { insertManyNotes } from '../../feature/notes-crud/testKit';
+import type { PlatformAdapter } from '../../platform/adapter/types';
+import { setUpSqlHost } from '../../test/setUpSqlHost';
+import { withSelect } from '../../test/withSelect';
+import { FIRST_PAGE_SIZE } from './loading';
+import { bodyOf, testStore } from './testKit';
+
+const host = setUpSqlHost({ each: true });
+/** Longer than the first screen: the list arrives in parts. */
+const LISTED = FIRST_PAGE_SIZE + 200;
+
+let base: PlatformAdapter;
+
+/** The adapter whose whole-list pages wait while held, counting them (the list is one page long). */
+function holdingWholeList(adapter: PlatformAdapter) {
+  let gate: Promise<void> | null = null;
+  let open: () => void = () => undefined;
+  const reads = { whole: 0 };
+  const rollbacks = { count: 0 };
+  const counted = new Proxy(adapter, {
+    get(target, key, receiver) {
+      const value = Reflect.get(target, key, receiver) as unknown;
+      if (key !== 'rollbackTransaction' || typeof value !== 'function') return value;
+      return (...args: unknown[]) => {
+        rollbacks.count += 1;
+        return (value as (...a: unknown[]) => unknown).apply(target, args);
+      };
+    },
+  });
+  const held = withSelect(counted, async (call, sql, ...rest) => {
+    const params = Array.isArray(rest[0]) ? (rest[0] as unknown[]) : [];
+    const wholePage = sql.includes('page_part') && params.at(-1) === LIST_PAGE_SIZE;
+    if (wholePage) reads.whole += 1;
+    if (gate !== null && wholePage) await gate;
+    return call(sql, ...rest);
+  });
+  return {
+    adapter: held,
+    reads,
+    rollbacks,
+    hold() {
+      gate = new Promise<void>((resolve) => {
+        open = () => {
+          gate = null;
+          resolve();
+        };
+      });
+    },
+    release: () => open(),
+  };
+}
+
+async function openHeld() {
+  base = host.adapter('main');
+  await insertManyNotes(base, LISTED, 'listed');
+  const slow = holdingWholeList(base);
+  const { store, saveFailures } = testStore(slow.adapter);
+  await store.setView('archive');
+  slow.hold();
+  const whole = store.setView('notes');
+  await vi.waitFor(() => expect(store.getState().notes).toHaveLength(FIRST_PAGE_SIZE));
+  await vi.waitFor(() => expect(slow.reads.whole).toBe(1));
+  return { store, saveFailures, ...slow, whole };
+}
+
+describe('a save while the list arrives', () => {
+  it('is stored at once, reads no whole list again, and shows in the list once it is in', async () => {
+    const { store, saveFailures, reads, release, whole } = await openHeld();
+    const id = store.getState().notes[1]!.id;
+    store.queueContentUpdate(id, 'Renamed while arriving\nbody');
+    await store.flushContentUpdate(id);
+    expect(await bodyOf(base, id)).toBe('Renamed while arriving\nbody');
+    expect(store.getState().listArriving).toBe(true);
+
+    release();
+    await whole;
+    // The list, once in, shows the note as saved.
+    const [row] = await base.select('SELECT updated_at FROM entities WHERE id = ?', [id]);
+    await vi.waitFor(
+      async () => {
+        expect(store.getState().notes.find((note) => note.id === id)?.updatedAt).toBe(row?.['updated_at']);
+        expect((await store.noteRecordsOf([id]))[0]?.title).toBe('Renamed while arriving');
+      },
+      { timeout: 10_000 },
+    );
+    expect(store.getState().notes).toHaveLength(LISTED);
+    expect(reads.whole).toBe(1);
+    expect(saveFailures).toEqual([]);
+  });
+
+  it('the readying of the first save waits for the list and reads no whole list again', async () => {
+    const { store, reads, rollbacks, release, whole } = await openHeld();
+    const id = store.getState().notes[0]!.id;
+    const warmed = store.warmSaves(id);
+    // The save's statement is readied (read in a transaction rolled back at once) before the list is in.
+    await vi.waitFor(() => expect(rollbacks.count).toBe(1));
+    release();
+    await whole;
+    await warmed;
+    expect(store.getState().notes).toHaveLength(LISTED);
+    expect(reads.whole).toBe(1);
+  });
+});
