@@ -2,7 +2,10 @@
  * can take. Three GTK windows whose web views share one web process (related views), each showing
  * one small page from a custom scheme. Prints "ready <pid>" when all three pages have loaded, then
  * runs until it is terminated. It draws the way the program draws on the same display
- * (lib/bare_draw_mode.h) and says which way ("draw mode: ...") before "ready".
+ * (lib/bare_draw_mode.h) and says which way ("draw mode: ...") before "ready". IndexedDB is off, as
+ * in the program (src/framework/gtk/navigation.cpp, apply_web_settings): with it on in the first
+ * view, this WebKitGTK's shared web process crashes once a related view is set to draw on the
+ * processor, and the related pages never load.
  *
  *   bare_webkit_windows [data folder]
  */
@@ -53,9 +56,11 @@ int main(int argc, char **argv) {
   for (int i = 0; i < WINDOWS; ++i) {
     GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), i == 0 ? 1100 : 640, i == 0 ? 720 : 560);
-    WebKitWebView *view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                                       "related-view", first, NULL));
+    /* A related view takes the first view's context; WebKit refuses both beside each other. */
+    WebKitWebView *view = WEBKIT_WEB_VIEW(first ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", first, NULL)
+                                                : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, NULL));
     if (!first) first = view;
+    webkit_settings_set_enable_html5_database(webkit_web_view_get_settings(view), FALSE); /* IndexedDB */
     bare_draw_mode_apply(view);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), NULL);
     g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), NULL);
