@@ -4,8 +4,8 @@
 // KELPA_MANY_LINKS sets another number of links.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
 import { App, makeHome } from './lib/app.mjs';
+import { clipboardHolding } from './lib/clipboard.mjs';
 import { select } from './lib/sql.mjs';
 import { waitUntil } from './lib/wait.mjs';
 
@@ -30,20 +30,6 @@ const watchFrames = (app) =>
 const longestFrameGap = async (app) => Math.round(await app.session.execute('return window.__frameGaps.longest'));
 
 const liveNotes = (app) => select(app, "SELECT id, length(body) AS length FROM entities WHERE kind = 'note' AND is_deleted = 0");
-
-// Puts `text` on the desktop clipboard, owned by an xclip this test started; answers it to stop.
-async function clipboardHolding(text) {
-  const owner = spawn('xclip', ['-quiet', '-selection', 'clipboard', '-i'], { stdio: ['pipe', 'ignore', 'ignore'] });
-  owner.stdin.end(text);
-  await waitUntil(() => {
-    try {
-      return execFileSync('xclip', ['-o', '-selection', 'clipboard'], { encoding: 'utf8', timeout: 10000, maxBuffer: 8 << 20 }) === text;
-    } catch {
-      return false;
-    }
-  }, 'the clipboard text');
-  return owner;
-}
 
 describe('a note of many links', () => {
   test(`a paste of ${LINKS} wiki links is stored whole and reopened whole after kill -9`, async (t) => {

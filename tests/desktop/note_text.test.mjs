@@ -4,8 +4,9 @@
 // keeps what was typed up to about two seconds before.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { App, makeHome } from './lib/app.mjs';
+import { clipboardHolding } from './lib/clipboard.mjs';
 import { waitUntil } from './lib/wait.mjs';
 
 const CONTROL = '\uE009';
@@ -29,20 +30,6 @@ async function newNote(app) {
     `return document.activeElement?.classList.contains('cm-content') && document.activeElement.closest('.panelCell[data-panel-visible]') !== null`,
   );
   return app.session.find('.panelCell[data-panel-visible] .cm-content');
-}
-
-// Puts `text` on the desktop clipboard, owned by an xclip this test started; answers it to stop.
-async function clipboardHolding(text) {
-  const owner = spawn('xclip', ['-quiet', '-selection', 'clipboard', '-i'], { stdio: ['pipe', 'ignore', 'ignore'] });
-  owner.stdin.end(text);
-  await waitUntil(() => {
-    try {
-      return execFileSync('xclip', ['-o', '-selection', 'clipboard'], { encoding: 'utf8', timeout: 3000 }) === text;
-    } catch {
-      return false;
-    }
-  }, 'the clipboard text');
-  return owner;
 }
 
 // One pasted paragraph: a first line of 1,679 characters with brackets, a wiki link and tabs.

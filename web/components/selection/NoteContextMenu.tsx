@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import { surfaceEntries, type MenuAction } from '../../domain/selection';
+import { handedOverHandlers, surfaceEntries, type MenuAction } from '../../domain/selection';
 import { useNotesStore } from '../../stores/notes-store';
 import { EntityActionMenu } from '../kit/EntityActionMenu';
 import { noteItemState } from './noteItemState';
@@ -54,12 +54,7 @@ export function NoteContextMenu({
     const states = notes.map((n) => noteItemState(n, tabs));
     return surfaceEntries('note', 'menu', states, context, (face) => {
       const handlers = buildHandlers(notes, face);
-      if (deferAction === undefined || notes.length < 2) return handlers;
-      for (const action of Object.keys(handlers) as MenuAction[]) {
-        const handler = handlers[action]!;
-        handlers[action] = { ...handler, run: (event) => deferAction(action, event) };
-      }
-      return handlers;
+      return deferAction === undefined || notes.length < 2 ? handlers : handedOverHandlers(handlers, deferAction);
     });
   }, [notes, openTabIds, context, buildHandlers, deferAction]);
 

@@ -8,16 +8,14 @@ import { MantineProvider } from '@mantine/core';
 import { useMemo, type KeyboardEvent, type MouseEvent } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { WindowEvictionProvider } from '../../feature/windows';
-import { LIST_PAGE_SIZE } from '../../feature/notes-crud/notesPages';
 import { insertManyNotes } from '../../feature/notes-crud/testKit';
 import { i18n, initTextResource } from '../../locales';
 import { PlatformAdapterProvider } from '../../platform/adapter';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { NotesStoreProvider, useNotesStore, type NotesStore, type NotesView } from '../../stores/notes-store';
 import { FIRST_PAGE_SIZE } from '../../stores/notes-store/loading';
-import { testStore } from '../../stores/notes-store/testKit';
+import { holdingWholeList, testStore } from '../../stores/notes-store/testKit';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
-import { withSelect } from '../../test/withSelect';
 import { installMantineTestShims } from '../kit/mantineTestShims';
 import { useNoteSelection, type NoteSelection } from './useNoteSelection';
 
@@ -65,32 +63,6 @@ function show(store: NotesStore, adapter: PlatformAdapter, resetKey = 'plain'): 
   );
   if (view === null) view = render(tree(resetKey));
   else view.rerender(tree(resetKey));
-}
-
-/**
- * The adapter whose whole-list pages, once held, wait until released: a database slower for the
- * whole list than for its first screen (and its count).
- */
-function holdingWholeList(base: PlatformAdapter) {
-  let gate: Promise<void> | null = null;
-  let open: () => void = () => undefined;
-  const adapter = withSelect(base, async (call, sql, ...rest) => {
-    const params = Array.isArray(rest[0]) ? (rest[0] as unknown[]) : [];
-    if (gate !== null && sql.includes('page_part') && params.at(-1) === LIST_PAGE_SIZE) await gate;
-    return call(sql, ...rest);
-  });
-  return {
-    adapter,
-    hold() {
-      gate = new Promise<void>((resolve) => {
-        open = () => {
-          gate = null;
-          resolve();
-        };
-      });
-    },
-    release: () => open(),
-  };
 }
 
 /** Seeds the live notes and as many trashed ones. */

@@ -1,6 +1,13 @@
 import { useCallback, useEffect, useMemo, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import type { ColorKey } from '../../domain/colors/colorKeys';
-import { menuTargetIds, surfaceEntries, type ActionFace, type ActionSurface, type MenuAction } from '../../domain/selection';
+import {
+  handedOverHandlers,
+  menuTargetIds,
+  surfaceEntries,
+  type ActionFace,
+  type ActionSurface,
+  type MenuAction,
+} from '../../domain/selection';
 import { cachedNote, useNotesStore, useNotesStoreApi, type ListedNote } from '../../stores/notes-store';
 import { BulkActionsMenu } from '../kit/bulk/BulkActionsMenu';
 import { SelectionBar } from '../kit/bulk/SelectionBar';
@@ -136,12 +143,7 @@ export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinne
   const buildHandlers = useCallback(
     (rows: readonly ListedNote[], face: ActionFace) => {
       const handlers = noteHandlers(rows, face);
-      if (!awaitsRows) return handlers;
-      for (const action of Object.keys(handlers) as MenuAction[]) {
-        const handler = handlers[action]!;
-        handlers[action] = { ...handler, run: (event) => setWaiting({ action, event, surface: 'bulk' }) };
-      }
-      return handlers;
+      return awaitsRows ? handedOverHandlers(handlers, (action, event) => setWaiting({ action, event, surface: 'bulk' })) : handlers;
     },
     [noteHandlers, awaitsRows],
   );

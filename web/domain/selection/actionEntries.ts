@@ -23,6 +23,21 @@ export interface ActionHandler<E = unknown> {
   readonly popupOpen?: boolean;
 }
 
+/**
+ * The same handlers, each of whose runs is handed to `hand` instead (an action chosen now that
+ * runs later, on what it is to act on by then).
+ */
+export function handedOverHandlers<E>(
+  handlers: Partial<Record<MenuAction, ActionHandler<E>>>,
+  hand: (action: MenuAction, event: E) => void,
+): Partial<Record<MenuAction, ActionHandler<E>>> {
+  const handed: Partial<Record<MenuAction, ActionHandler<E>>> = {};
+  for (const action of Object.keys(handlers) as MenuAction[]) {
+    handed[action] = { ...handlers[action]!, run: (event) => hand(action, event) };
+  }
+  return handed;
+}
+
 export interface ActionEntry<E = unknown> {
   readonly id: MenuAction;
   readonly presentation: ActionPresentation;

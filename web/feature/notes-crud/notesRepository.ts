@@ -170,6 +170,11 @@ export async function updateNoteContent(adapter: DataAccess, deviceId: string, i
 export interface SavedBody {
   readonly content: string;
   readonly localSeq: number;
+  /**
+   * Whether link rows are to follow (the text may hold links, or the note held rows to remove), as
+   * the save found in its transaction; absent where it was not asked.
+   */
+  readonly linksFollow?: boolean;
 }
 
 /**
@@ -201,26 +206,28 @@ export async function updateNoteBody(adapter: TransactionAccess, deviceId: strin
     await upsertNoteFts(tx, rowid);
     if (title !== previousTitle) await adoptUnresolvedLinks(tx, id, title);
     // Rows to write, or rows of links the text no longer holds to remove.
-    if (mayLink || (await tx.select('SELECT 1 FROM note_links WHERE source_note_id = ? LIMIT 1', [id])).length > 0) {
-      await markLinksPending(tx, id, write.localSeq);
-    }
+    const linksFollow = mayLink || (await hasLinkRows(tx, id));
+    if (linksFollow) await markLinksPending(tx, id, write.localSeq);
     tx.reportChange({ modified: [id] });
-    return { content, localSeq: write.localSeq };
+    return { content, localSeq: write.localSeq, linksFollow };
   });
   return result;
 }
 
+async function hasLinkRows(db: SqlStatements, id: string): Promise<boolean> {
+  return (await db.select('SELECT 1 FROM note_links WHERE source_note_id = ? LIMIT 1', [id])).length > 0;
+}
+
 /**
  * Brings the note's link rows in step with its body as a save stored it (see `writeNoteLinks`). A
- * body without links whose note holds no link row has nothing to bring in step: no transaction.
+ * body without links whose note holds no link row has nothing to bring in step: no transaction
+ * (the save tells, else the rows are looked for).
  */
 export async function catchUpNoteLinks(adapter: DataAccess, id: string, saved: SavedBody): Promise<boolean> {
   checkId(id);
   checkContent(saved.content);
-  if (!linkTitlesMayExist(saved.content)) {
-    const rows = await adapter.select('SELECT 1 FROM note_links WHERE source_note_id = ? LIMIT 1', [id]);
-    if (rows.length === 0) return false;
-  }
+  if (saved.linksFollow === false) return false;
+  if (!linkTitlesMayExist(saved.content) && !(await hasLinkRows(adapter, id))) return false;
   return writeNoteLinks(adapter, id, saved);
 }
 

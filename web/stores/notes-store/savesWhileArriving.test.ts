@@ -4,13 +4,11 @@
 // The readying of the first save does not read the whole list either.
 
 import { describe, expect, it, vi } from 'vitest';
-import { LIST_PAGE_SIZE } from '../../feature/notes-crud/notesPages';
 import { insertManyNotes } from '../../feature/notes-crud/testKit';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
-import { withSelect } from '../../test/withSelect';
 import { FIRST_PAGE_SIZE } from './loading';
-import { bodyOf, testStore } from './testKit';
+import { bodyOf, holdingWholeList, testStore } from './testKit';
 
 const host = setUpSqlHost({ each: true });
 /** Longer than the first screen: the list arrives in parts. */
@@ -18,11 +16,8 @@ const LISTED = FIRST_PAGE_SIZE + 200;
 
 let base: PlatformAdapter;
 
-/** The adapter whose whole-list pages wait while held, counting them (the list is one page long). */
-function holdingWholeList(adapter: PlatformAdapter) {
-  let gate: Promise<void> | null = null;
-  let open: () => void = () => undefined;
-  const reads = { whole: 0 };
+/** The adapter that counts the transactions rolled back (the readying of a save rolls its own back). */
+function countingRollbacks(adapter: PlatformAdapter) {
   const rollbacks = { count: 0 };
   const counted = new Proxy(adapter, {
     get(target, key, receiver) {
@@ -34,40 +29,21 @@ function holdingWholeList(adapter: PlatformAdapter) {
       };
     },
   });
-  const held = withSelect(counted, async (call, sql, ...rest) => {
-    const params = Array.isArray(rest[0]) ? (rest[0] as unknown[]) : [];
-    const wholePage = sql.includes('page_part') && params.at(-1) === LIST_PAGE_SIZE;
-    if (wholePage) reads.whole += 1;
-    if (gate !== null && wholePage) await gate;
-    return call(sql, ...rest);
-  });
-  return {
-    adapter: held,
-    reads,
-    rollbacks,
-    hold() {
-      gate = new Promise<void>((resolve) => {
-        open = () => {
-          gate = null;
-          resolve();
-        };
-      });
-    },
-    release: () => open(),
-  };
+  return { adapter: counted, rollbacks };
 }
 
 async function openHeld() {
   base = host.adapter('main');
   await insertManyNotes(base, LISTED, 'listed');
-  const slow = holdingWholeList(base);
+  const { adapter, rollbacks } = countingRollbacks(base);
+  const slow = holdingWholeList(adapter);
   const { store, saveFailures } = testStore(slow.adapter);
   await store.setView('archive');
   slow.hold();
   const whole = store.setView('notes');
   await vi.waitFor(() => expect(store.getState().notes).toHaveLength(FIRST_PAGE_SIZE));
-  await vi.waitFor(() => expect(slow.reads.whole).toBe(1));
-  return { store, saveFailures, ...slow, whole };
+  await vi.waitFor(() => expect(slow.reads.wholePages).toBe(1));
+  return { store, saveFailures, rollbacks, ...slow, whole };
 }
 
 describe('a save while the list arrives', () => {
@@ -91,7 +67,7 @@ describe('a save while the list arrives', () => {
       { timeout: 10_000 },
     );
     expect(store.getState().notes).toHaveLength(LISTED);
-    expect(reads.whole).toBe(1);
+    expect(reads.wholePages).toBe(1);
     expect(saveFailures).toEqual([]);
   });
 
@@ -105,6 +81,6 @@ describe('a save while the list arrives', () => {
     await whole;
     await warmed;
     expect(store.getState().notes).toHaveLength(LISTED);
-    expect(reads.whole).toBe(1);
+    expect(reads.wholePages).toBe(1);
   });
 });

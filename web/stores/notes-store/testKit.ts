@@ -2,7 +2,9 @@
 // their statements, a store with quiet defaults, and direct reads of rows.
 
 import type { PlatformAdapter } from '../../platform/adapter/types';
+import { LIST_PAGE_SIZE } from '../../feature/notes-crud/notesPages';
 import { recordStatements, type Statement } from '../../feature/notes-crud/testKit';
+import { withSelect } from '../../test/withSelect';
 import { createNotesStore } from './createNotesStore';
 import type { NotesStore, NotesStoreOptions } from './types';
 
@@ -136,4 +138,36 @@ export function layout(store: NotesStore, names: Record<string, string> = {}): s
     return `${g.id}[${tabs.join(' ')}${preview}]`;
   });
   return `${workspace.activeGroupId ?? '-'}: ${groups.join(' ')}`;
+}
+
+/**
+ * The adapter whose whole-list pages, once held, wait until released: a database slower for the
+ * whole list than for its first screen (and its count). `wholePages` counts the whole-list pages
+ * asked for, held or not.
+ */
+export function holdingWholeList(base: PlatformAdapter) {
+  let gate: Promise<void> | null = null;
+  let open: () => void = () => undefined;
+  const reads = { wholePages: 0 };
+  const adapter = withSelect(base, async (call, sql, ...rest) => {
+    const params = Array.isArray(rest[0]) ? (rest[0] as unknown[]) : [];
+    if (sql.includes('page_part') && params.at(-1) === LIST_PAGE_SIZE) {
+      reads.wholePages += 1;
+      if (gate !== null) await gate;
+    }
+    return call(sql, ...rest);
+  });
+  return {
+    adapter,
+    reads,
+    hold() {
+      gate = new Promise<void>((resolve) => {
+        open = () => {
+          gate = null;
+          resolve();
+        };
+      });
+    },
+    release: () => open(),
+  };
 }
