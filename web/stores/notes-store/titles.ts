@@ -1,13 +1,46 @@
 // The titles of all live notes: loaded only while some view holds them, re-read by id after
 // changes, and installed so that an unchanged list keeps its array. `linkGraphVersion` rises when
-// the set of notes or a title changed.
+// the set of notes or a title changed. A new list is installed with its title index ready (built
+// in idle slices when it is a whole new one), so that the open editor's links, which look every
+// list up in it, never build it over the whole vault in one frame.
 
+import { readyTitleIndex } from '../../domain/note-titles';
 import type { StoreCore } from './core';
 import { liveNoteTitlesByIds, listLiveNoteTitles } from '../../feature/notes-crud/noteTitles';
 import { sameNoteTitle } from './sharing';
 import type { NoteTitle } from './types';
 
-function installTitles(core: StoreCore, next: readonly NoteTitle[]): void {
+/** Waits for the page's next idle slice (a plain task where there are no idle callbacks). */
+function idleSlice(): Promise<void> {
+  return new Promise((resolve) => {
+    if (typeof requestIdleCallback === 'function') requestIdleCallback(() => resolve(), { timeout: IDLE_WAIT_MS });
+    else setTimeout(resolve, 0);
+  });
+}
+
+/** The longest a slice of the index's build waits for the page to be idle. */
+const IDLE_WAIT_MS = 100;
+
+/**
+ * Sets a new list of every title, made from `base`, once its index is ready; answers false, having
+ * set nothing, when the list was replaced meanwhile (the new one would lose that change).
+ */
+async function setTitles(
+  core: StoreCore,
+  base: readonly NoteTitle[],
+  noteTitles: readonly NoteTitle[],
+  graphChanged: boolean,
+): Promise<boolean> {
+  await readyTitleIndex(noteTitles, idleSlice);
+  if (core.state.noteTitles !== base) return false;
+  core.set({
+    noteTitles,
+    ...(graphChanged ? { linkGraphVersion: core.state.linkGraphVersion + 1 } : {}),
+  });
+  return true;
+}
+
+async function installTitles(core: StoreCore, next: readonly NoteTitle[]): Promise<void> {
   const previous = core.state.noteTitles;
   const before = new Map(previous.map((entry) => [entry.id, entry] as const));
   const unchanged =
@@ -27,19 +60,17 @@ function installTitles(core: StoreCore, next: readonly NoteTitle[]): void {
       const old = before.get(entry.id);
       return old === undefined || old.title !== entry.title;
     });
-  core.set({
-    noteTitles: shared,
-    ...(graphChanged ? { linkGraphVersion: core.state.linkGraphVersion + 1 } : {}),
-  });
+  // Nothing else sets the list while a whole load is in flight: the refreshes wait for it.
+  await setTitles(core, previous, shared, graphChanged);
 }
 
 function loadAllTitles(core: StoreCore): Promise<void> {
   if (core.titles.inFlight !== null) return core.titles.inFlight;
   core.titles.stale = false;
   const load = listLiveNoteTitles(core.adapter)
-    .then((titles) => {
+    .then(async (titles) => {
+      await installTitles(core, titles);
       core.titles.loaded = true;
-      installTitles(core, titles);
     })
     .catch((err: unknown) => {
       core.titles.stale = true;
@@ -146,8 +177,9 @@ export async function refreshTitlesOf(core: StoreCore, ids: readonly string[]): 
   // note, and this runs after each save).
   let changed = false;
   let graphChanged = false;
+  const base = core.state.noteTitles;
   const next: NoteTitle[] = [];
-  for (const entry of core.state.noteTitles) {
+  for (const entry of base) {
     if (!asked.has(entry.id)) {
       next.push(entry);
       continue;
@@ -169,8 +201,6 @@ export async function refreshTitlesOf(core: StoreCore, ids: readonly string[]): 
     changed = graphChanged = true;
   }
   if (!changed) return;
-  core.set({
-    noteTitles: next,
-    ...(graphChanged ? { linkGraphVersion: core.state.linkGraphVersion + 1 } : {}),
-  });
+  // Another refresh may have set the list while this one's index was readied: read again over it.
+  if (!(await setTitles(core, base, next, graphChanged))) await refreshTitlesOf(core, ids);
 }

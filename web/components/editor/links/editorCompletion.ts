@@ -10,7 +10,7 @@ import { dayDateText, type Language } from '../../../domain/notes-place';
 import { titleLineFacet } from '../titleLine';
 import type { LinkDataSource, LinkNoteTitle } from './linkData';
 import { isDigitsOnly, linkTrigger, tagTrigger, taskTrigger } from './completionTriggers';
-import { titleIndexOf } from './titleIndex';
+import { titleIndexOf } from '../../../domain/note-titles';
 
 const CODE_NODES = new Set(['FencedCode', 'CodeBlock', 'InlineCode']);
 const TREE_BUDGET_MS = 2000;

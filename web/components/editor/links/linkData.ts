@@ -3,14 +3,9 @@
 // editor is never rebuilt while the panel lives.
 
 import { StateEffect } from '@codemirror/state';
+import type { LinkNoteTitle } from '../../../domain/note-titles';
 
-/** One live note, as links and completion need it. */
-export interface LinkNoteTitle {
-  readonly id: string;
-  readonly title: string | null;
-  readonly createdAt: number;
-  readonly updatedAt: number;
-}
+export type { LinkNoteTitle };
 
 interface LinkTag {
   readonly id: string;

@@ -2,7 +2,7 @@
 
 import type { EditorView } from '@codemirror/view';
 import type { LinkNoteTitle } from './linkData';
-import { titleIndexOf } from './titleIndex';
+import { titleIndexOf } from '../../../domain/note-titles';
 import { wikiLinksOf } from './wikiLinkField';
 
 export interface StaleLinkTarget {

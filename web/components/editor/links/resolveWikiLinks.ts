@@ -2,7 +2,7 @@
 
 import { canonicalLinkTitle, type WikiLinkMatch } from '../../../domain/markdown';
 import type { LinkData } from './linkData';
-import { titleIndexOf } from './titleIndex';
+import { titleIndexOf } from '../../../domain/note-titles';
 
 type WikiLinkClass = 'kelpa-wiki-resolved' | 'kelpa-wiki-stale' | 'kelpa-wiki-unresolved';
 

@@ -3,7 +3,7 @@
 
 import { canonicalLinkTitle } from '../../../domain/markdown';
 import type { LinkNoteTitle } from './linkData';
-import { titleIndexOf } from './titleIndex';
+import { titleIndexOf } from '../../../domain/note-titles';
 
 /** The note an unresolved link text opens, or null when a note must be created for it. */
 export function unresolvedLinkTarget(raw: string, noteTitles: readonly LinkNoteTitle[]): string | null {

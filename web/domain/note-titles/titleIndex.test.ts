@@ -3,9 +3,8 @@
 // index patched from the last one always says what a new one would.
 
 import { describe, expect, it } from 'vitest';
-import { newestNoteId } from '../../../domain/markdown';
-import type { LinkNoteTitle } from './linkData';
-import { titleIndexOf } from './titleIndex';
+import { newestNoteId } from '../markdown';
+import { readyTitleIndex, titleIndexOf, type LinkNoteTitle } from './titleIndex';
 
 /** What the index must say of a list, read plainly. */
 function expected(titles: readonly LinkNoteTitle[]) {
@@ -80,6 +79,55 @@ describe('the title index', () => {
       titles = copy;
       expect(shown(titles)).toEqual(expected(titles));
     }
+  });
+
+  describe('readied in slices', () => {
+    /** A clock that moves on a millisecond at every look, so that every step of a build ends a slice. */
+    const ticking = () => {
+      let at = 0;
+      return () => (at += 1);
+    };
+    const many = (prefix: string, count: number): LinkNoteTitle[] =>
+      Array.from({ length: count }, (_, k) => ({
+        id: `${prefix}${k}`,
+        title: TITLES[k % TITLES.length] ?? null,
+        createdAt: 1,
+        updatedAt: k,
+      }));
+
+    it('pauses between slices and leaves the index a plain reading gives', async () => {
+      const titles = many('big', 20_000);
+      let pauses = 0;
+      await readyTitleIndex(titles, () => Promise.resolve(void (pauses += 1)), ticking());
+      expect(pauses).toBeGreaterThan(1);
+      expect(shown(titles)).toEqual(expected(titles));
+    });
+
+    it('patches a list that differs from the last one in a few entries, without a pause', async () => {
+      const titles = many('few', 5_000);
+      await readyTitleIndex(titles, () => Promise.resolve(), ticking());
+      const saved = titles.map((note, k) => (k === 17 ? { ...note, title: 'Renamed', updatedAt: 99_999 } : note));
+      let pauses = 0;
+      await readyTitleIndex(saved, () => Promise.resolve(void (pauses += 1)), ticking());
+      expect(pauses).toBe(0);
+      expect(shown(saved)).toEqual(expected(saved));
+    });
+
+    it('stops when the index is asked for meanwhile, and the index asked for stays', async () => {
+      const titles = many('asked', 20_000);
+      let askedFor: ReturnType<typeof titleIndexOf> | null = null;
+      await readyTitleIndex(
+        titles,
+        () => {
+          askedFor ??= titleIndexOf(titles);
+          return Promise.resolve();
+        },
+        ticking(),
+      );
+      expect(askedFor).not.toBeNull();
+      expect(titleIndexOf(titles)).toBe(askedFor);
+      expect(shown(titles)).toEqual(expected(titles));
+    });
   });
 
   it('answers the same index for the same list', () => {

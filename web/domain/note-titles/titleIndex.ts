@@ -1,10 +1,19 @@
 // Lookups over the list of note titles, built once per list object (not per keystroke). The list
 // changes at every save of a note (its change time moves on) and holds every live note, so a new
 // list that differs from the last one indexed in a few entries (the store shares the unchanged
-// ones) patches that index instead of building it again over the whole vault.
+// ones) patches that index instead of building it again over the whole vault. A whole new list
+// (the first one of a big vault) can be readied in slices before it is shown, so that no frame
+// waits for the whole build.
 
-import { newestNoteId } from '../../../domain/markdown';
-import type { LinkNoteTitle } from './linkData';
+import { newestNoteId } from '../markdown';
+
+/** One live note, as links and completion need it. */
+export interface LinkNoteTitle {
+  readonly id: string;
+  readonly title: string | null;
+  readonly createdAt: number;
+  readonly updatedAt: number;
+}
 
 interface Linkable {
   readonly note: LinkNoteTitle;
@@ -66,19 +75,38 @@ function addToTitle(built: Built, note: LinkNoteTitle): void {
   else notes.push(note);
 }
 
-function build(titles: readonly LinkNoteTitle[]): Built {
+/** How many entries a build takes between two looks at the clock. */
+const BUILD_STEP = 1024;
+
+/** The build of a whole index, in steps of some entries (a plain build runs them all at once). */
+function* buildSteps(titles: readonly LinkNoteTitle[]): Generator<void, Built> {
   const byTitle = new Map<string, LinkNoteTitle[]>();
   const linkable: Linkable[] = [];
   const linkAt = new Int32Array(titles.length);
   const built: Built = { titles, byTitle, newestByTitle: new Map(), titleById: new Map(), countByTitle: new Map(), linkable, linkAt };
-  titles.forEach((note, at) => {
+  for (let at = 0; at < titles.length; at += 1) {
+    const note = titles[at]!;
     built.titleById.set(note.id, note.title);
     addToTitle(built, note);
     const entry = linkableEntry(note);
     linkAt[at] = entry === null ? -1 : linkable.push(entry) - 1;
-  });
-  for (const title of byTitle.keys()) settleTitle(built, title);
+    if (at % BUILD_STEP === BUILD_STEP - 1) yield;
+  }
+  let settled = 0;
+  for (const title of byTitle.keys()) {
+    settleTitle(built, title);
+    settled += 1;
+    if (settled % BUILD_STEP === 0) yield;
+  }
   return built;
+}
+
+function build(titles: readonly LinkNoteTitle[]): Built {
+  const steps = buildSteps(titles);
+  for (;;) {
+    const step = steps.next();
+    if (step.done === true) return step.value;
+  }
 }
 
 /**
@@ -138,18 +166,52 @@ function patch(previous: Built, titles: readonly LinkNoteTitle[]): Built | null 
   return { ...previous, titles, linkable, linkAt };
 }
 
-export function titleIndexOf(titles: readonly LinkNoteTitle[]): TitleIndex {
-  let index = cache.get(titles);
-  if (index === undefined) {
-    const built = (last !== null ? patch(last, titles) : null) ?? build(titles);
-    last = built;
-    index = {
-      newestByTitle: built.newestByTitle,
-      titleById: built.titleById,
-      countByTitle: built.countByTitle,
-      linkable: built.linkable,
-    };
-    cache.set(titles, index);
-  }
+function remember(titles: readonly LinkNoteTitle[], built: Built): TitleIndex {
+  last = built;
+  const index: TitleIndex = {
+    newestByTitle: built.newestByTitle,
+    titleById: built.titleById,
+    countByTitle: built.countByTitle,
+    linkable: built.linkable,
+  };
+  cache.set(titles, index);
   return index;
+}
+
+export function titleIndexOf(titles: readonly LinkNoteTitle[]): TitleIndex {
+  return cache.get(titles) ?? remember(titles, (last !== null ? patch(last, titles) : null) ?? build(titles));
+}
+
+/** The time one slice of `readyTitleIndex` works before it pauses. */
+const SLICE_MS = 8;
+
+/**
+ * Readies the index of `titles` so that `titleIndexOf` answers it at once: a patch of the last
+ * index as `titleIndexOf` would make it, or else a whole build in slices of a few milliseconds with
+ * `pause` awaited between them. An index asked for meanwhile is built at once, and this one stops.
+ */
+export async function readyTitleIndex(
+  titles: readonly LinkNoteTitle[],
+  pause: () => Promise<void>,
+  now: () => number = () => performance.now(),
+): Promise<void> {
+  if (cache.has(titles)) return;
+  const patched = last !== null ? patch(last, titles) : null;
+  if (patched !== null) {
+    remember(titles, patched);
+    return;
+  }
+  const steps = buildSteps(titles);
+  let sliceEnd = now() + SLICE_MS;
+  for (;;) {
+    const step = steps.next();
+    if (step.done === true) {
+      if (!cache.has(titles)) remember(titles, step.value);
+      return;
+    }
+    if (now() < sliceEnd) continue;
+    await pause();
+    if (cache.has(titles)) return;
+    sliceEnd = now() + SLICE_MS;
+  }
 }
