@@ -105,6 +105,8 @@ export interface StoreCore {
   readonly bulkWrites: Set<Promise<void>>;
   /** Notes whose text was saved while their list was being read: placed in it once it is in (`afterWrite.ts`). */
   readonly placeAfterLoad: Set<string>;
+  /** When a note's text last changed in this page (`performance.now()`), -Infinity before. */
+  typedAt: number;
 
   // Loading.
   loader: () => Promise<void>;
@@ -172,6 +174,7 @@ export function createCore(init: CoreInit): StoreCore {
     pendingMemberships: new Map(),
     discarding: new Set(),
     placeAfterLoad: new Set(),
+    typedAt: Number.NEGATIVE_INFINITY,
     bulkWrites: new Set(),
     loader: () => Promise.resolve(),
     loadGeneration: 0,

@@ -146,6 +146,10 @@ async function runLoad(
     const result = await read();
     showRecords();
     if (generation !== core.loadGeneration) return;
+    if (core.state.listArriving && result.notes.length >= LONG_LIST) {
+      await typingPaused(core);
+      if (generation !== core.loadGeneration) return;
+    }
     install(core, result);
   } catch (err) {
     if (generation !== core.loadGeneration) {
@@ -156,6 +160,30 @@ async function runLoad(
     core.set({ isLoading: false, error: messageOf(err) });
     throw err;
   }
+}
+
+/** A list this long takes a frame of its own to put in (some 0.2 s at 100,000 notes). */
+export const LONG_LIST = 20_000;
+/** How long the typing in a note must have paused before an arrived long list is put in. */
+const TYPING_PAUSE_MS = 600;
+/** The longest an arrived list waits for a pause in the typing. */
+const TYPING_WAIT_MS = 10_000;
+
+/**
+ * Settles once the typing in a note has paused (at once when nobody types): a long list that
+ * arrives while a note is typed in is put in between the words, not on a key.
+ */
+function typingPaused(core: StoreCore): Promise<void> {
+  const until = performance.now() + TYPING_WAIT_MS;
+  return new Promise((resolve) => {
+    const check = () => {
+      const now = performance.now();
+      const quietFor = now - core.typedAt;
+      if (quietFor >= TYPING_PAUSE_MS || now >= until) resolve();
+      else setTimeout(check, Math.min(TYPING_PAUSE_MS - quietFor, until - now));
+    };
+    check();
+  });
 }
 
 /** The length of the list a load is reading, kept while its first part shows (a failure leaves it unknown). */

@@ -131,6 +131,7 @@ export function queueContentUpdate(core: StoreCore, id: string, content: NoteTex
     }
     installWorkspace(core, workspace);
   }
+  core.typedAt = performance.now();
   const previous = core.pendingSaves.get(id)?.timers ?? null;
   if (previous !== null) clearTimeout(previous.quiet);
   const quiet = setTimeout(() => onTimer(core, id), SAVE_DELAY_MS);

@@ -1,13 +1,16 @@
 // A note's text saved while its place's long list is still being read, on the real host: the save
 // is stored at once and does not start a whole read of the list again (which would read every row
 // of a long list a second time while the user types); the note is placed in the list once it is in.
-// The readying of the first save does not read the whole list either.
+// The readying of the first save does not read the whole list either. A long list that arrives
+// while a note is typed in waits for a pause in the typing (putting it in takes a frame of its own).
 
 import { describe, expect, it, vi } from 'vitest';
+import { LIST_PAGE_SIZE } from '../../feature/notes-crud/notesPages';
 import { insertManyNotes } from '../../feature/notes-crud/testKit';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
-import { FIRST_PAGE_SIZE } from './loading';
+import { withSelect } from '../../test/withSelect';
+import { FIRST_PAGE_SIZE, LONG_LIST } from './loading';
 import { bodyOf, holdingWholeList, testStore } from './testKit';
 
 const host = setUpSqlHost({ each: true });
@@ -82,5 +85,48 @@ describe('a save while the list arrives', () => {
     await warmed;
     expect(store.getState().notes).toHaveLength(LISTED);
     expect(reads.wholePages).toBe(1);
+  });
+});
+
+describe('a long list that arrives while a note is typed in', () => {
+  it('is put in once the typing pauses, and every key typed meanwhile is saved', async () => {
+    base = host.adapter('main');
+    const count = LONG_LIST + 10;
+    await insertManyNotes(base, count, 'long');
+    // The whole list's read has ended once a page of it comes back short.
+    const read = { done: false };
+    const watched = withSelect(base, async (call, sql, ...rest) => {
+      const rows = await call(sql, ...rest);
+      const params = Array.isArray(rest[0]) ? (rest[0] as unknown[]) : [];
+      if (sql.includes('page_part') && params.at(-1) === LIST_PAGE_SIZE && (rows as unknown[]).length < LIST_PAGE_SIZE) read.done = true;
+      return rows;
+    });
+    const slow = holdingWholeList(watched);
+    const { store, saveFailures } = testStore(slow.adapter);
+    await store.setView('archive');
+    slow.hold();
+    const whole = store.setView('notes');
+    await vi.waitFor(() => expect(store.getState().notes).toHaveLength(FIRST_PAGE_SIZE));
+    const id = store.getState().notes[0]!.id;
+    let text = 'Typed while arriving\n';
+    const type = () => {
+      text += 'x';
+      store.queueContentUpdate(id, text);
+    };
+    type();
+    slow.release();
+    await vi.waitFor(() => expect(read.done).toBe(true), { timeout: 20_000 });
+    // Keys keep coming, closer together than the pause the list waits for: it stays on its way.
+    for (let key = 0; key < 8; key += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      type();
+      expect(store.getState().listArriving).toBe(true);
+    }
+    await whole;
+    expect(store.getState().listArriving).toBe(false);
+    expect(store.getState().notes).toHaveLength(count);
+    await store.flushContentUpdate(id);
+    expect(await bodyOf(base, id)).toBe(text);
+    expect(saveFailures).toEqual([]);
   });
 });
