@@ -22,7 +22,8 @@ import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote
 import type { KeptPlainList, StoreCore } from './core';
 import { previewsForList, readFirstPreviews, refreshStalePreviews, refreshStaleRecords } from './previews';
 import { cacheGet, cacheKeeping, cacheOf, cacheWith, type RecordCache } from './recordCache';
-import { shareNotes } from './sharing';
+import { idleSlice } from './idleSlices';
+import { sameListedNote, shareNotes } from './sharing';
 import { refreshStaleSnippets, snippetsForList, snippetsOfResults, type SnippetOwner, type SnippetsRead } from './snippets';
 import type { ListedNote, NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
 
@@ -41,7 +42,10 @@ interface LoadResult {
   readonly previews?: ReadonlyMap<string, NotePreview>;
   /** A first page that holds the whole list (a short one): the whole list is not read after it. */
   readonly whole?: boolean;
-  /** The entries by id of a list shown again as it was (`notes` are then its very entries). */
+  /**
+   * The entries by id when the load made them already (a list shown again as it was, a long list
+   * readied in slices): `notes` are then its very entries.
+   */
   readonly listedById?: RecordCache<ListedNote>;
 }
 
@@ -146,9 +150,12 @@ async function runLoad(
     const result = await read();
     showRecords();
     if (generation !== core.loadGeneration) return;
-    if (core.state.listArriving && result.notes.length >= LONG_LIST) {
-      await typingPaused(core);
+    if (result.notes.length >= LONG_LIST && result.listedById === undefined) {
+      if (core.state.listArriving) await typingPaused(core);
+      const entries = await readiedEntries(core, result.notes);
       if (generation !== core.loadGeneration) return;
+      install(core, { ...result, ...entries });
+      return;
     }
     install(core, result);
   } catch (err) {
@@ -168,6 +175,38 @@ export const LONG_LIST = 20_000;
 const TYPING_PAUSE_MS = 600;
 /** The longest an arrived list waits for a pause in the typing. */
 const TYPING_WAIT_MS = 10_000;
+
+/** The time one idle slice of `readiedEntries` works. */
+const SLICE_MS = 8;
+
+/**
+ * A long list's entries shared with those shown (an equal entry keeps the shown object) and
+ * indexed by id, as `install` makes them, but in idle slices: at 100,000 notes that takes some
+ * 0.1 s, which would else come on top of the list's first render in one frame.
+ */
+async function readiedEntries(
+  core: StoreCore,
+  notes: readonly ListedNote[],
+): Promise<{ notes: readonly ListedNote[]; listedById: RecordCache<ListedNote> }> {
+  const shared: ListedNote[] = [];
+  const byId = new Map<string, ListedNote>();
+  let sliceEnd = performance.now() + SLICE_MS;
+  for (const note of notes) {
+    const old = cacheGet(core.state.listedById, note.id);
+    const entry = old !== undefined && sameListedNote(old, note) ? old : note;
+    shared.push(entry);
+    byId.set(entry.id, entry);
+    if (shared.length % 1024 === 0 && performance.now() >= sliceEnd) {
+      await idleSlice();
+      sliceEnd = performance.now() + SLICE_MS;
+    }
+  }
+  const shown = core.state.notes;
+  if (shared.length === shown.length && shared.every((note, index) => note === shown[index])) {
+    return { notes: shown, listedById: core.state.listedById };
+  }
+  return { notes: shared, listedById: { base: byId, recent: new Map() } };
+}
 
 /**
  * Settles once the typing in a note has paused (at once when nobody types): a long list that

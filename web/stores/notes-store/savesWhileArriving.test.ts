@@ -108,6 +108,7 @@ describe('a long list that arrives while a note is typed in', () => {
     const whole = store.setView('notes');
     await vi.waitFor(() => expect(store.getState().notes).toHaveLength(FIRST_PAGE_SIZE));
     const id = store.getState().notes[0]!.id;
+    const firstShown = store.getState().notes.slice(1, 6);
     let text = 'Typed while arriving\n';
     const type = () => {
       text += 'x';
@@ -125,6 +126,11 @@ describe('a long list that arrives while a note is typed in', () => {
     await whole;
     expect(store.getState().listArriving).toBe(false);
     expect(store.getState().notes).toHaveLength(count);
+    // The entries shown before, unchanged, are the very ones the whole list holds.
+    store
+      .getState()
+      .notes.slice(1, 6)
+      .forEach((note, index) => expect(note).toBe(firstShown[index]));
     await store.flushContentUpdate(id);
     expect(await bodyOf(base, id)).toBe(text);
     expect(saveFailures).toEqual([]);

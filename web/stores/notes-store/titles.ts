@@ -6,20 +6,10 @@
 
 import { readyTitleIndex } from '../../domain/note-titles';
 import type { StoreCore } from './core';
+import { idleSlice } from './idleSlices';
 import { liveNoteTitlesByIds, listLiveNoteTitles } from '../../feature/notes-crud/noteTitles';
 import { sameNoteTitle } from './sharing';
 import type { NoteTitle } from './types';
-
-/** Waits for the page's next idle slice (a plain task where there are no idle callbacks). */
-function idleSlice(): Promise<void> {
-  return new Promise((resolve) => {
-    if (typeof requestIdleCallback === 'function') requestIdleCallback(() => resolve(), { timeout: IDLE_WAIT_MS });
-    else setTimeout(resolve, 0);
-  });
-}
-
-/** The longest a slice of the index's build waits for the page to be idle. */
-const IDLE_WAIT_MS = 100;
 
 /**
  * Sets a new list of every title, made from `base`, once its index is ready; answers false, having

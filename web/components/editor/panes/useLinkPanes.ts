@@ -12,6 +12,43 @@ export interface LinkPanesData {
 
 const EMPTY: LinkPanesData = { backlinks: [], outgoing: [], linkTargets: new Map(), tasks: [] };
 
+/** Two rows of plain values with the same fields and values. */
+function sameRow(a: object, b: object): boolean {
+  const keys = Object.keys(a);
+  if (keys.length !== Object.keys(b).length) return false;
+  return keys.every((key) => (a as Record<string, unknown>)[key] === (b as Record<string, unknown>)[key]);
+}
+
+function sameRows<T extends object>(a: readonly T[], b: readonly T[]): boolean {
+  return a.length === b.length && a.every((row, index) => sameRow(row, b[index]!));
+}
+
+function sameTargets(a: ReadonlyMap<string, string>, b: ReadonlyMap<string, string>): boolean {
+  if (a.size !== b.size) return false;
+  for (const [title, target] of a) if (b.get(title) !== target) return false;
+  return true;
+}
+
+/**
+ * The reloaded panes with every part equal to the shown one kept as it was, and the shown data
+ * itself when nothing changed: a save of a long note's text that changes no link (most of them)
+ * then renders no pane and resolves no link of the editor again.
+ */
+export function keptLinkPanes(shown: LinkPanesData, loaded: LinkPanesData): LinkPanesData {
+  const next: LinkPanesData = {
+    backlinks: sameRows(shown.backlinks, loaded.backlinks) ? shown.backlinks : loaded.backlinks,
+    outgoing: sameRows(shown.outgoing, loaded.outgoing) ? shown.outgoing : loaded.outgoing,
+    linkTargets: sameTargets(shown.linkTargets, loaded.linkTargets) ? shown.linkTargets : loaded.linkTargets,
+    tasks: sameRows(shown.tasks, loaded.tasks) ? shown.tasks : loaded.tasks,
+  };
+  const unchanged =
+    next.backlinks === shown.backlinks &&
+    next.outgoing === shown.outgoing &&
+    next.linkTargets === shown.linkTargets &&
+    next.tasks === shown.tasks;
+  return unchanged ? shown : next;
+}
+
 export interface LinkPanesInput {
   readonly noteId: string | null;
   readonly segment: string;
@@ -57,7 +94,7 @@ export function useLinkPanes({ noteId, segment, updatedAt, linkGraphVersion, sto
         if (mine !== generation.current) return;
         const shown = new Map(linkTargets);
         for (const [title, target] of pending) shown.set(title, target);
-        setData({ backlinks, outgoing, linkTargets: shown, tasks });
+        setData((current) => keptLinkPanes(current, { backlinks, outgoing, linkTargets: shown, tasks }));
       } catch (err: unknown) {
         console.error('[links] reloading the link panes failed', err);
       }
