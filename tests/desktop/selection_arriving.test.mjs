@@ -7,11 +7,10 @@ import assert from 'node:assert/strict';
 import { App } from './lib/app.mjs';
 import { select, sql } from './lib/sql.mjs';
 import { waitUntil } from './lib/wait.mjs';
+import { cardTitles, goTo, heldAnswers, holdWholeList, releaseWholeList, waitForLastCard } from './lib/wholeList.mjs';
 
 /** Notes in each place: more than one screen, less than one page of a whole list. */
 const EACH = 3000;
-/** The rows one page of a whole list reads (its read is the statement held back here). */
-const LIST_PAGE_SIZE = 5000;
 
 /** Live notes "Seed 00001".. (the last created first) and trashed ones "Gone 00001".. (the last deleted first). */
 async function seed(app) {
@@ -25,71 +24,7 @@ async function seed(app) {
   );
 }
 
-/**
- * From now on the page gets no answer to a read of a whole list's page until `releaseWholeList`:
- * the database is slower for the whole list than for the first screen and the count. The host
- * answers as always; the page sees the held answers once released.
- */
-function holdWholeList(app) {
-  return app.session.execute(
-    `const [pageSize] = arguments;
-     const hold = (window.__wholeListHold ??= { on: false, ids: new Set(), held: [] });
-     hold.on = true;
-     if (hold.installed) return;
-     hold.installed = true;
-     window.addEventListener('kelpa:ipc', (event) => {
-       const request = JSON.parse(event.detail);
-       const values = request.args?.values ?? [];
-       if (hold.on && request.cmd === 'sql.select' && String(request.args?.query).includes('page_part') && values.at(-1) === pageSize)
-         hold.ids.add(request.id);
-     }, true);
-     window.addEventListener('kelpa:ipc-reply', (event) => {
-       if (!hold.on) return;
-       const id = JSON.parse(event.detail).id;
-       if (!hold.ids.has(id)) return;
-       event.stopImmediatePropagation();
-       hold.held.push(event.detail);
-     }, true);`,
-    LIST_PAGE_SIZE,
-  );
-}
-
-const heldAnswers = (app) => app.session.execute('return window.__wholeListHold?.held.length ?? 0');
-
-function releaseWholeList(app) {
-  return app.session.execute(
-    `const hold = window.__wholeListHold;
-     hold.on = false;
-     hold.ids.clear();
-     for (const detail of hold.held.splice(0)) document.dispatchEvent(new CustomEvent('kelpa:ipc-reply', { detail }));`,
-  );
-}
-
-const cardTitles = (app) =>
-  app.session.execute(`return [...document.querySelectorAll('[data-note-card], [data-note-row]')].map((el) =>
-    (el.querySelector('[data-testid=note-card-title], [data-testid=note-row-title]')?.textContent ?? '').trim())`);
-
 const countShown = (app) => app.session.execute("return document.querySelector('[data-selection-count]')?.textContent ?? null");
-
-/** Scrolls the place to its end until the card of `title` (its last note) shows: the whole list is in. */
-function waitForLastCard(app, title) {
-  return waitUntil(
-    () =>
-      app.session.execute(
-        `const [title] = arguments;
-         const list = document.querySelector('.notesGrid, .notesList');
-         if (list) list.scrollTop = list.scrollHeight;
-         return [...document.querySelectorAll('[data-testid=note-card-title], [data-testid=note-row-title]')].some((el) => el.textContent.trim() === title);`,
-        title,
-      ),
-    `the last card, ${title}`,
-  );
-}
-
-async function goTo(app, place) {
-  await app.session.clickOn(`[data-nav-item=${place}]`);
-  await app.session.waitFor(`return document.querySelector('[data-nav-item=${place}]')?.getAttribute('aria-current') === 'page'`);
-}
 
 /** Opens `place` with its whole list held back, selects all from a Ctrl+click, lets the rest come. */
 async function selectAllWhileArriving(app, place, firstTitle, lastTitle) {
