@@ -23,7 +23,7 @@ import type { KeptPlainList, StoreCore } from './core';
 import { previewsForList, readFirstPreviews, refreshStalePreviews, refreshStaleRecords } from './previews';
 import { cacheGet, cacheKeeping, cacheOf, cacheWith, type RecordCache } from './recordCache';
 import { idleSlice } from './idleSlices';
-import { sameListedNote, shareNotes } from './sharing';
+import { sharedEntry, shareNotes } from './sharing';
 import { refreshStaleSnippets, snippetsForList, snippetsOfResults, type SnippetOwner, type SnippetsRead } from './snippets';
 import type { ListedNote, NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
 
@@ -192,8 +192,7 @@ async function readiedEntries(
   const byId = new Map<string, ListedNote>();
   let sliceEnd = performance.now() + SLICE_MS;
   for (const note of notes) {
-    const old = cacheGet(core.state.listedById, note.id);
-    const entry = old !== undefined && sameListedNote(old, note) ? old : note;
+    const entry = sharedEntry(cacheGet(core.state.listedById, note.id), note);
     shared.push(entry);
     byId.set(entry.id, entry);
     if (shared.length % 1024 === 0 && performance.now() >= sliceEnd) {

@@ -64,6 +64,11 @@ export function sameListedNote(a: ListedNote, b: ListedNote): boolean {
   );
 }
 
+/** The shown entry when it equals the new one, else the new one. */
+export function sharedEntry(shown: ListedNote | undefined, next: ListedNote): ListedNote {
+  return shown !== undefined && sameListedNote(shown, next) ? shown : next;
+}
+
 /**
  * The new list with every unchanged entry replaced by the previous object (and the previous array
  * when nothing changed); `previousOf` finds an entry of the previous list by id.
@@ -73,10 +78,7 @@ export function shareNotes(
   next: readonly ListedNote[],
   previousOf: (id: string) => ListedNote | undefined,
 ): readonly ListedNote[] {
-  const shared = next.map((note) => {
-    const old = previousOf(note.id);
-    return old !== undefined && sameListedNote(old, note) ? old : note;
-  });
+  const shared = next.map((note) => sharedEntry(previousOf(note.id), note));
   return shared.length === previous.length && shared.every((note, index) => note === previous[index]) ? previous : shared;
 }
 
