@@ -172,7 +172,7 @@ async function runLoad(
 /** A list this long takes a frame of its own to put in (some 0.2 s at 100,000 notes). */
 export const LONG_LIST = 20_000;
 /** How long the typing in a note must have paused before an arrived long list is put in. */
-const TYPING_PAUSE_MS = 600;
+export const TYPING_PAUSE_MS = 600;
 /** The longest an arrived list waits for a pause in the typing. */
 const TYPING_WAIT_MS = 10_000;
 

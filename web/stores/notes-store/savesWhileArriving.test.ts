@@ -10,7 +10,7 @@ import { insertManyNotes } from '../../feature/notes-crud/testKit';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { withSelect } from '../../test/withSelect';
-import { FIRST_PAGE_SIZE, LONG_LIST } from './loading';
+import { FIRST_PAGE_SIZE, LONG_LIST, TYPING_PAUSE_MS } from './loading';
 import { bodyOf, holdingWholeList, testStore } from './testKit';
 
 const host = setUpSqlHost({ each: true });
@@ -110,21 +110,32 @@ describe('a long list that arrives while a note is typed in', () => {
     const id = store.getState().notes[0]!.id;
     const firstShown = store.getState().notes.slice(1, 6);
     let text = 'Typed while arriving\n';
+    const keys: number[] = [];
     const type = () => {
       text += 'x';
+      keys.push(performance.now());
       store.queueContentUpdate(id, text);
     };
+    // When the list is put in, and the last key before that.
+    let put: { at: number; lastKey: number } | null = null;
+    const stop = store.subscribe(() => {
+      if (put === null && !store.getState().listArriving) put = { at: performance.now(), lastKey: keys.at(-1)! };
+    });
     type();
     slow.release();
-    await vi.waitFor(() => expect(read.done).toBe(true), { timeout: 20_000 });
-    // Keys keep coming, closer together than the pause the list waits for: it stays on its way.
-    for (let key = 0; key < 8; key += 1) {
+    // Keys keep coming, about 100 ms apart, while the list is read and for eight keys after: it is
+    // put in only once they have paused (on a machine so busy that two keys come further apart
+    // than that pause, in that gap).
+    for (let after = 0; after < 8;) {
       await new Promise((resolve) => setTimeout(resolve, 100));
       type();
-      expect(store.getState().listArriving).toBe(true);
+      if (read.done) after += 1;
     }
     await whole;
+    stop();
     expect(store.getState().listArriving).toBe(false);
+    expect(put).not.toBeNull();
+    expect(put!.at - put!.lastKey).toBeGreaterThanOrEqual(TYPING_PAUSE_MS);
     expect(store.getState().notes).toHaveLength(count);
     // The entries shown before, unchanged, are the very ones the whole list holds.
     store
