@@ -123,11 +123,11 @@ describe('a long list that arrives while a note is typed in', () => {
     });
     type();
     slow.release();
-    // Keys keep coming, about 100 ms apart, while the list is read and for eight keys after: it is
-    // put in only once they have paused (on a machine so busy that two keys come further apart
-    // than that pause, in that gap).
+    // Keys keep coming, one at every turn of the page's tasks, while the list is read and for eight
+    // keys after: it is put in only once they have paused (on a machine so busy that two keys come
+    // further apart than that pause, in that gap).
     for (let after = 0; after < 8;) {
-      await new Promise((resolve) => setTimeout(resolve, 100));
+      await new Promise((resolve) => setTimeout(resolve, 0));
       type();
       if (read.done) after += 1;
     }
