@@ -1,5 +1,5 @@
 import { EditorState, type Transaction } from '@codemirror/state';
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { listContinuationBackspace, listContinuationEnter } from './listContinuation';
 import { markdownState } from './testState';
 
@@ -11,6 +11,8 @@ function press(command: typeof listContinuationEnter, doc: string, caret = doc.l
 }
 
 describe('list continuation', () => {
+  afterEach(() => vi.restoreAllMocks());
+
   it.each([
     ['a bullet continues with the same bullet', 'T\n* one', 'T\n* one\n* '],
     ['an ordered item continues with the next number', 'T\n1. one', 'T\n1. one\n2. '],
@@ -28,6 +30,16 @@ describe('list continuation', () => {
 
   it('keeps an in-progress marker in a nested item and continues it as an open task', () => {
     expect(press(listContinuationEnter, 'T\n- a\n  - [/] b').doc).toBe('T\n- a\n  - [/] b\n  - [ ] ');
+  });
+
+  it('continues an in-progress item when every parse of the editor runs out of time at once', () => {
+    const state = markdownState('T\n- a\n  - [/] b');
+    // A busy machine: a second passes between any two looks at the clock.
+    let now = Date.now();
+    vi.spyOn(Date, 'now').mockImplementation(() => (now += 1000));
+    let result: Transaction | null = null as Transaction | null;
+    expect(listContinuationEnter({ state, dispatch: (tr) => (result = tr) })).toBe(true);
+    expect(result?.state.doc.toString()).toBe('T\n- a\n  - [/] b\n  - [ ] ');
   });
 
   it('Backspace after an in-progress task box clears the marker like an open one', () => {

@@ -3,7 +3,7 @@
 // place, and their changes land on the real text, where `[/]` stays.
 
 import { deleteMarkupBackward, insertNewlineContinueMarkup } from '@codemirror/lang-markdown';
-import { syntaxTree } from '@codemirror/language';
+import { ensureSyntaxTree, syntaxTree, syntaxTreeAvailable } from '@codemirror/language';
 import { Prec, Transaction, type ChangeSpec, type EditorState, type Extension, type StateCommand } from '@codemirror/state';
 import { keymap } from '@codemirror/view';
 import type { SyntaxNode } from '@lezer/common';
@@ -23,6 +23,23 @@ function inProgressMarkers(state: EditorState): number[] {
   return [...found];
 }
 
+/**
+ * `copy` with its tree parsed as far as `original`'s reaches past the selection. A transaction
+ * parses again only for a moment's time, and on a busy machine that moment can pass before the
+ * changed item is parsed: the commands would then find no list and do nothing.
+ */
+function parsedAsFar(copy: EditorState, original: EditorState): EditorState {
+  const upto = Math.min(
+    syntaxTree(original).length,
+    Math.max(...original.selection.ranges.map((range) => original.doc.lineAt(range.to).to)),
+  );
+  if (upto <= 0 || syntaxTreeAvailable(copy, upto)) return copy;
+  // Each call goes on from where the last stopped, so this ends when the parse reaches `upto`.
+  while (ensureSyntaxTree(copy, upto, 50) === null);
+  // An empty transaction hands the further tree to the state's field.
+  return copy.update({}).state;
+}
+
 /** Runs `command` as if every in-progress marker around the selection read `[ ]`. */
 function withOpenTaskMarkers(command: StateCommand): StateCommand {
   return ({ state, dispatch }) => {
@@ -30,7 +47,7 @@ function withOpenTaskMarkers(command: StateCommand): StateCommand {
     const markers = inProgressMarkers(state);
     if (markers.length === 0) return command({ state, dispatch });
     const swaps: ChangeSpec[] = markers.map((at) => ({ from: at + 1, to: at + 2, insert: ' ' }));
-    const copy = state.update({ changes: swaps }).state;
+    const copy = parsedAsFar(state.update({ changes: swaps }).state, state);
     let result: Transaction | null = null as Transaction | null;
     const handled = command({ state: copy, dispatch: (tr) => (result = tr) });
     const tr = result as Transaction | null;
