@@ -1,4 +1,4 @@
-import { useCallback, useImperativeHandle, useMemo, useRef, type ReactNode, type Ref } from 'react';
+import { useCallback, useImperativeHandle, useLayoutEffect, useMemo, useRef, type ReactNode, type Ref } from 'react';
 import { List, useDynamicRowHeight, useListRef, type RowComponentProps } from 'react-window';
 import {
   chunkIntoCards,
@@ -58,6 +58,11 @@ export interface NotesRowsViewProps {
   /** Changes of this key (grouping, order, pinned flag, result) drop the measured heights. */
   readonly measureKey: string;
   readonly handleRef?: Ref<NotesViewHandle>;
+  /**
+   * Told the grid's column count as it changes with the width (null for the list): rows built for
+   * it come as they are, where list rows are chunked into card rows on every new list.
+   */
+  readonly onColumns?: (columns: number | null) => void;
 }
 
 const NO_PINNED: readonly string[] = [];
@@ -85,6 +90,11 @@ export function NotesRowsView(props: NotesRowsViewProps) {
   const width = useElementWidth(areaRef);
   const tracks = gridTracks(Math.max(0, width - 2 * GRID_SIDE_PADDING_PX));
   const columns = mode === 'grid' ? tracks.columns : null;
+  const { onColumns } = props;
+  const measured = columns === null || width > 0;
+  useLayoutEffect(() => {
+    if (measured) onColumns?.(columns);
+  }, [onColumns, columns, measured]);
   // The pinned block scrolls row by row like the others: only its rows on screen are mounted.
   const rows = useMemo(
     () => splitPinnedBlock(columns === null ? listRows : chunkIntoCards(listRows, columns), columns ?? 1),

@@ -126,8 +126,12 @@ export function useNotesPlace(): NotesPlaceModel {
     [groupBy, field, direction, weekStart],
   );
   const pinnedApart = view === 'notes' || scopeAll;
-  const placeRows = usePlaceRows(notes, { pinnedApart, grouping, columns: null });
-  const listedIds = useListedIds(notes);
+  // The grid's rows are built for its column count, which the grid reports as it measures its width.
+  const [gridColumns, setGridColumns] = useState<number | null>(null);
+  const placeRows = usePlaceRows(notes, { pinnedApart, grouping, columns: viewMode === 'grid' ? gridColumns : null });
+  // While the rows of a long list's rest are readied, the place shows and selects its start.
+  const shownNotes = placeRows.notes;
+  const listedIds = useListedIds(shownNotes);
   const pinnedIds = placeRows.rows[0]?.kind === 'pinned' ? placeRows.rows[0].itemIds : null;
   const queryTyped = chips.queryText.trim() !== '';
 
@@ -149,7 +153,8 @@ export function useNotesPlace(): NotesPlaceModel {
     [store, t],
   );
   const selection = useNoteSelection({
-    notes,
+    notes: shownNotes,
+    restOf: placeRows.arriving ? notes.length : null,
     listedIds,
     orderedIds: placeRows.orderedIds,
     resetKey: searchKey,
@@ -266,6 +271,7 @@ export function useNotesPlace(): NotesPlaceModel {
     activeNoteId: activeNoteIdOf(workspace),
     measureKey: `${groupBy}:${field ?? ''}:${direction}:${pinnedApart}:${resultVersion}`,
     handleRef: viewHandle,
+    onColumns: setGridColumns,
   };
   const content = viewMode === 'list' ? <NotesList {...viewProps} /> : <NotesGrid {...viewProps} />;
 

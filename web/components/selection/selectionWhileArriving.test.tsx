@@ -34,13 +34,30 @@ beforeAll(async () => {
 afterEach(() => {
   cleanup();
   view = null;
+  startOnly = false;
 });
+
+/**
+ * The place shows only the start of the store's whole list, as it does while the rows of the rest
+ * are readied.
+ */
+let startOnly = false;
 
 /** The notes place's selection over the store's list, with its bar. */
 function Place({ resetKey }: { resetKey: string }) {
-  const notes = useNotesStore((s) => s.notes);
+  const whole = useNotesStore((s) => s.notes);
+  const start = useMemo(() => whole.slice(0, FIRST_PAGE_SIZE), [whole]);
+  const notes = startOnly ? start : whole;
   const listedIds = useMemo(() => notes.map((note) => note.id), [notes]);
-  current = useNoteSelection({ notes, listedIds, orderedIds: listedIds, resetKey, pinnedOrder: null, onPlain: () => undefined });
+  current = useNoteSelection({
+    notes,
+    listedIds,
+    orderedIds: listedIds,
+    resetKey,
+    pinnedOrder: null,
+    onPlain: () => undefined,
+    restOf: startOnly ? whole.length : null,
+  });
   return (
     <>
       {current.selectionBar}
@@ -127,6 +144,25 @@ describe('selection while a long place arrives', () => {
       await vi.waitFor(() => expect(current.selectionMode).toBe(false));
     },
   );
+
+  it('select all while the place readies the rows of the whole list counts it whole, keeps it as the rows show, and acts on it', async () => {
+    const { store, base, adapter, release, whole } = await openHeld('notes');
+    release();
+    await act(() => whole);
+    startOnly = true;
+    show(store, adapter);
+    act(() => current.onCardClick(store.getState().notes[1]!.id, ctrl));
+    act(() => fireEvent.click(selectAllBox()));
+    expect(countShown()).toBe(String(PER_PLACE));
+    expect(current.selectedIds.size).toBe(FIRST_PAGE_SIZE);
+
+    startOnly = false;
+    show(store, adapter);
+    expect(current.selectedIds.size).toBe(PER_PLACE);
+    expect([countShown(), selectAllBox().checked]).toEqual([String(PER_PLACE), true]);
+    act(() => fireEvent.click(bulkButton('pin')));
+    await vi.waitFor(async () => expect(await placeCounts(base, "is_pinned = 1 AND id LIKE 'live-%'")).toBe(PER_PLACE));
+  });
 
   it('a bulk action chosen before the pages are in waits for them, then acts on the whole selection', async () => {
     const { store, base, release, whole } = await openHeld('notes');

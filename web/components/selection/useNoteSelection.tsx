@@ -37,6 +37,11 @@ export interface NoteSelectionOptions {
   readonly pinnedOrder: readonly string[] | null;
   /** A plain click outside selection mode (opens the note). */
   readonly onPlain: (id: string) => void;
+  /**
+   * The length of the list when `notes` are only its start while the place readies the rows of the
+   * rest (the store has it whole): the rest counts as arriving.
+   */
+  readonly restOf?: number | null;
 }
 
 export interface NoteSelection {
@@ -83,11 +88,21 @@ function cardOf(target: EventTarget | null): HTMLElement | null {
  * Selection in the notes place: Ctrl+click starts it, Shift adds ranges in display order, the bar
  * replaces the top bar with the bulk actions, and right clicks open the note menu.
  */
-export function useNoteSelection({ notes, listedIds, orderedIds, resetKey, pinnedOrder, onPlain }: NoteSelectionOptions): NoteSelection {
+export function useNoteSelection({
+  notes,
+  listedIds,
+  orderedIds,
+  resetKey,
+  pinnedOrder,
+  onPlain,
+  restOf = null,
+}: NoteSelectionOptions): NoteSelection {
   const store = useNotesStoreApi();
   const openTabIds = useNotesStore((s) => s.openTabIds);
-  const arriving = useNotesStore((s) => s.listArriving);
-  const total = useNotesStore((s) => s.listTotal);
+  const listArriving = useNotesStore((s) => s.listArriving);
+  const listTotal = useNotesStore((s) => s.listTotal);
+  const arriving = listArriving || restOf !== null;
+  const total = restOf ?? listTotal;
   const loadFailed = useNotesStore((s) => s.error !== null);
   const multiselect = useMultiselect({
     bucketOf: (id) => (orderedIds.includes(id) ? orderedIds : null),

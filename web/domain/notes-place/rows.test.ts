@@ -1,5 +1,16 @@
 import { describe, expect, it } from 'vitest';
-import { buildPlaceRows, chunkIntoCards, placeRowKey, rowIndexOf, sameRowsShape, splitPinnedBlock, type RowNote } from './rows';
+import {
+  buildPlaceRows,
+  buildPlaceRowsInSlices,
+  chunkIntoCards,
+  isHeadOf,
+  placeRowKey,
+  rowIndexOf,
+  sameRowsShape,
+  splitPinnedBlock,
+  type RowNote,
+  type RowsInput,
+} from './rows';
 
 const day = (d: number) => new Date(2024, 2, d, 12).getTime();
 const note = (id: string, created: number, isPinned = false): RowNote => ({
@@ -130,5 +141,61 @@ describe('sameRowsShape', () => {
     expect(sameRowsShape(notes, after, input)).toBe(same);
     // Reused rows are the rows the new list would build.
     if (same) expect(buildPlaceRows(after, input)).toEqual(buildPlaceRows(notes, input));
+  });
+});
+
+describe('rows built in slices', () => {
+  // 5,000 notes over some weeks, every seventh pinned.
+  const many = Array.from({ length: 5_000 }, (_, i) => note(`n${i}`, day(1 + (i % 28)), i % 7 === 0));
+  // A clock that moves a millisecond at every look: a slice of 8 ms is eight looks long.
+  const ticking = () => {
+    let now = 0;
+    return () => (now += 1);
+  };
+
+  it.each<[string, RowsInput]>([
+    ['a list', { pinnedApart: true, grouping: null, columns: null }],
+    ['a grid', { pinnedApart: true, grouping: null, columns: 3 }],
+    ['a grid by week, pins in place', { pinnedApart: false, grouping: byWeek, columns: 4 }],
+    ['a list by week, ascending', { pinnedApart: true, grouping: { ...byWeek, direction: 'asc' }, columns: null }],
+  ])('%s: the same rows as one build, with pauses between the slices', async (_name, input) => {
+    let pauses = 0;
+    const sliced = await buildPlaceRowsInSlices(many, input, {
+      pause: () => {
+        pauses += 1;
+        return Promise.resolve();
+      },
+      proceed: () => true,
+      now: ticking(),
+    });
+    expect(sliced).toEqual(buildPlaceRows(many, input));
+    expect(pauses).toBeGreaterThan(0);
+  });
+
+  it('stops once told to, answering nothing', async () => {
+    let pauses = 0;
+    const sliced = await buildPlaceRowsInSlices(
+      many,
+      { pinnedApart: true, grouping: byWeek, columns: 2 },
+      {
+        pause: () => Promise.resolve(),
+        proceed: () => (pauses += 1) < 2,
+        now: ticking(),
+      },
+    );
+    expect(sliced).toBeNull();
+    expect(pauses).toBe(2);
+  });
+
+  it.each([
+    ['the start of the list', notes.slice(0, 2), true],
+    ['the whole list', notes, true],
+    ['an empty start', [], true],
+    ['fresh records of the same notes', notes.slice(0, 2).map((n) => ({ ...n, updatedAt: day(30) })), true],
+    ['a note pinned since', [notes[0]!, { ...notes[1]!, isPinned: true }], false],
+    ['another order', [notes[1]!, notes[0]!], false],
+    ['a longer list', [...notes, note('z', day(3))], false],
+  ])('isHeadOf: %s → %s', (_name, head, expected) => {
+    expect(isHeadOf(head, notes)).toBe(expected);
   });
 });

@@ -55,14 +55,23 @@ function dateOf(note: RowNote, field: GroupingDateField): number {
   return (field === 'deletedAt' ? note.deletedAt : note[field]) ?? 0;
 }
 
+/** How many notes a step of the row building handles before it may pause. */
+const STEP_NOTES = 1024;
+
 /** The notes by period key; periods sorted as text in the direction, notes in their given order. */
 export function groupIntoPeriods<T extends RowNote>(notes: readonly T[], grouping: Grouping): Map<string, T[]> {
+  return runSteps(periodSteps(notes, grouping));
+}
+
+function* periodSteps<T extends RowNote>(notes: readonly T[], grouping: Grouping): Generator<void, Map<string, T[]>> {
   const byKey = new Map<string, T[]>();
-  for (const note of notes) {
+  for (let i = 0; i < notes.length; i += 1) {
+    const note = notes[i]!;
     const key = periodOf(note, grouping);
     const list = byKey.get(key);
     if (list === undefined) byKey.set(key, [note]);
     else list.push(note);
+    if (i % STEP_NOTES === STEP_NOTES - 1) yield;
   }
   const keys = [...byKey.keys()].sort();
   if (grouping.direction !== 'asc') keys.reverse();
@@ -70,36 +79,108 @@ export function groupIntoPeriods<T extends RowNote>(notes: readonly T[], groupin
 }
 
 /** Appends the rows of `ids` (one note per row, or rows of `columns` cards) to `rows`. */
-function appendBodyRows(rows: PlaceRow[], ids: readonly string[], columns: number | null): void {
-  if (columns === null) {
-    for (const itemId of ids) rows.push({ kind: 'note', itemId });
-    return;
+function* bodyRowSteps(rows: PlaceRow[], ids: readonly string[], columns: number | null): Generator<void, void> {
+  const size = columns === null ? 1 : Math.max(1, columns);
+  for (let i = 0; i < ids.length; i += size) {
+    rows.push(columns === null ? { kind: 'note', itemId: ids[i]! } : { kind: 'cards', itemIds: ids.slice(i, i + size) });
+    if (i % STEP_NOTES < size) yield;
   }
-  const size = Math.max(1, columns);
-  for (let i = 0; i < ids.length; i += size) rows.push({ kind: 'cards', itemIds: ids.slice(i, i + size) });
 }
 
-export function buildPlaceRows(notes: readonly RowNote[], input: RowsInput): PlaceRows {
-  const pinned = input.pinnedApart ? notes.filter((n) => n.isPinned).map((n) => n.id) : [];
-  const others = input.pinnedApart ? notes.filter((n) => !n.isPinned) : notes;
+/** The ids of `notes`, in steps. */
+function* idSteps(notes: readonly RowNote[]): Generator<void, string[]> {
+  const ids: string[] = [];
+  for (let i = 0; i < notes.length; i += 1) {
+    ids.push(notes[i]!.id);
+    if (i % STEP_NOTES === STEP_NOTES - 1) yield;
+  }
+  return ids;
+}
+
+/** The rows of the notes, built in steps that each handle a bounded number of notes. */
+function* rowSteps(notes: readonly RowNote[], input: RowsInput): Generator<void, PlaceRows> {
+  const pinned: string[] = [];
+  let others: readonly RowNote[] = notes;
+  if (input.pinnedApart) {
+    const rest: RowNote[] = [];
+    for (let i = 0; i < notes.length; i += 1) {
+      const note = notes[i]!;
+      if (note.isPinned) pinned.push(note.id);
+      else rest.push(note);
+      if (i % STEP_NOTES === STEP_NOTES - 1) yield;
+    }
+    others = rest;
+  }
   const rows: PlaceRow[] = [];
   if (pinned.length > 0) rows.push({ kind: 'pinned', itemIds: pinned, hasOthers: others.length > 0 });
   const periods = new Map<string, string[]>();
   const orderedIds = [...pinned];
   if (input.grouping === null) {
-    const ids = others.map((n) => n.id);
-    appendBodyRows(rows, ids, input.columns);
+    const ids = yield* idSteps(others);
+    yield* bodyRowSteps(rows, ids, input.columns);
     appendAll(orderedIds, ids);
   } else {
-    for (const [key, members] of groupIntoPeriods(others, input.grouping)) {
-      const ids = members.map((n) => n.id);
+    for (const [key, members] of yield* periodSteps(others, input.grouping)) {
+      const ids = yield* idSteps(members);
       periods.set(key, ids);
       rows.push({ kind: 'header', periodKey: key });
-      appendBodyRows(rows, ids, input.columns);
+      yield* bodyRowSteps(rows, ids, input.columns);
       appendAll(orderedIds, ids);
     }
   }
   return { rows, orderedIds, periods };
+}
+
+function runSteps<T>(steps: Generator<void, T>): T {
+  for (;;) {
+    const step = steps.next();
+    if (step.done === true) return step.value;
+  }
+}
+
+export function buildPlaceRows(notes: readonly RowNote[], input: RowsInput): PlaceRows {
+  return runSteps(rowSteps(notes, input));
+}
+
+/**
+ * `buildPlaceRows` in slices of about `sliceMs` with `pause` awaited between them (at 100,000 notes
+ * the whole build is a frame's work of its own). Answers null once `proceed` says no more.
+ */
+export async function buildPlaceRowsInSlices(
+  notes: readonly RowNote[],
+  input: RowsInput,
+  { pause, proceed, sliceMs = 8, now = () => performance.now() }: SliceOptions,
+): Promise<PlaceRows | null> {
+  const steps = rowSteps(notes, input);
+  let sliceEnd = now() + sliceMs;
+  for (;;) {
+    const step = steps.next();
+    if (step.done === true) return step.value;
+    if (now() < sliceEnd) continue;
+    await pause();
+    if (!proceed()) return null;
+    sliceEnd = now() + sliceMs;
+  }
+}
+
+export interface SliceOptions {
+  /** Awaited between slices (the page's next idle moment). */
+  readonly pause: () => Promise<void>;
+  /** Asked after each pause: false stops the build. */
+  readonly proceed: () => boolean;
+  readonly sliceMs?: number;
+  readonly now?: () => number;
+}
+
+/** Whether `head` is the start of `list`: the same notes, in the same order, pinned alike. */
+export function isHeadOf(head: readonly RowNote[], list: readonly RowNote[]): boolean {
+  if (head.length > list.length) return false;
+  for (let i = 0; i < head.length; i += 1) {
+    const a = head[i]!;
+    const b = list[i]!;
+    if (a !== b && (a.id !== b.id || a.isPinned !== b.isPinned)) return false;
+  }
+  return true;
 }
 
 /**
@@ -149,8 +230,12 @@ export function rowIndexOf(rows: readonly PlaceRow[], id: string): number {
   });
 }
 
-/** The grid form of list rows: consecutive note rows (within a period) become rows of k cards. */
-export function chunkIntoCards(rows: readonly PlaceRow[], columns: number): PlaceRow[] {
+/**
+ * The grid form of list rows: consecutive note rows (within a period) become rows of k cards.
+ * Rows with no note row (built as card rows already) are answered as they are.
+ */
+export function chunkIntoCards(rows: readonly PlaceRow[], columns: number): readonly PlaceRow[] {
+  if (!rows.some((row) => row.kind === 'note')) return rows;
   const size = Math.max(1, columns);
   const out: PlaceRow[] = [];
   let pending: string[] = [];
@@ -174,22 +259,19 @@ export function chunkIntoCards(rows: readonly PlaceRow[], columns: number): Plac
  * The pinned block as rows of `size` notes (a row of cards, or one note per row in the list), so
  * that a long block scrolls row by row like the others; the other rows stay as they are.
  */
-export function splitPinnedBlock(rows: readonly PlaceRow[], size: number): PlaceRow[] {
+export function splitPinnedBlock(rows: readonly PlaceRow[], size: number): readonly PlaceRow[] {
+  // The pinned block, when there is one, is the first row.
+  const block = rows[0];
+  if (block?.kind !== 'pinned') return rows;
   const out: PlaceRow[] = [];
   const step = Math.max(1, size);
-  for (const row of rows) {
-    if (row.kind !== 'pinned') {
-      out.push(row);
-      continue;
-    }
-    for (let i = 0; i < row.itemIds.length; i += step)
-      out.push({
-        kind: 'pinnedRow',
-        itemIds: row.itemIds.slice(i, i + step),
-        first: i === 0,
-        last: i + step >= row.itemIds.length,
-        hasOthers: row.hasOthers,
-      });
-  }
-  return out;
+  for (let i = 0; i < block.itemIds.length; i += step)
+    out.push({
+      kind: 'pinnedRow',
+      itemIds: block.itemIds.slice(i, i + step),
+      first: i === 0,
+      last: i + step >= block.itemIds.length,
+      hasOthers: block.hasOthers,
+    });
+  return out.concat(rows.slice(1));
 }

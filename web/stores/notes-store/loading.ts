@@ -22,7 +22,7 @@ import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote
 import type { KeptPlainList, StoreCore } from './core';
 import { previewsForList, readFirstPreviews, refreshStalePreviews, refreshStaleRecords } from './previews';
 import { cacheGet, cacheKeeping, cacheOf, cacheWith, type RecordCache } from './recordCache';
-import { idleSlice } from './idleSlices';
+import { idleSlice } from '../../platform/idle/idleSlice';
 import { sharedEntry, shareNotes } from './sharing';
 import { refreshStaleSnippets, snippetsForList, snippetsOfResults, type SnippetOwner, type SnippetsRead } from './snippets';
 import type { ListedNote, NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';

@@ -6,7 +6,7 @@
 
 import { readyTitleIndex } from '../../domain/note-titles';
 import type { StoreCore } from './core';
-import { idleSlice } from './idleSlices';
+import { idleSlice } from '../../platform/idle/idleSlice';
 import { liveNoteTitlesByIds, listLiveNoteTitles } from '../../feature/notes-crud/noteTitles';
 import { sameNoteTitle } from './sharing';
 import type { NoteTitle } from './types';
