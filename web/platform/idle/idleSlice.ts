@@ -1,4 +1,4 @@
-// Long pieces of the store's work (a list or an index over every note of a big vault) made in the
+// Long pieces of the pages' work (a list or an index over every note of a big vault) made in the
 // page's idle slices, so that no frame waits for the whole of one.
 
 /** The longest a piece waits for the page to be idle. */
@@ -10,4 +10,27 @@ export function idleSlice(): Promise<void> {
     if (typeof requestIdleCallback === 'function') requestIdleCallback(() => resolve(), { timeout: IDLE_WAIT_MS });
     else setTimeout(resolve, 0);
   });
+}
+
+/** The time one slice of `forEachInSlices` works before it pauses. */
+const SLICE_MS = 8;
+
+/**
+ * Calls `visit` for each item in order, awaiting `pause` (the next idle slice) whenever a slice of
+ * a few milliseconds has been used.
+ */
+export async function forEachInSlices<T>(
+  items: readonly T[],
+  visit: (item: T) => void,
+  { pause = idleSlice, now = () => performance.now() }: { pause?: () => Promise<void>; now?: () => number } = {},
+): Promise<void> {
+  let sliceEnd = now() + SLICE_MS;
+  for (let i = 0; i < items.length; i += 1) {
+    visit(items[i]!);
+    // The clock is read once every 1024 items: reading it costs more than most visits.
+    if ((i & 1023) === 1023 && now() >= sliceEnd) {
+      await pause();
+      sliceEnd = now() + SLICE_MS;
+    }
+  }
 }

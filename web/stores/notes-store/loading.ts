@@ -22,7 +22,7 @@ import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote
 import type { KeptPlainList, StoreCore } from './core';
 import { previewsForList, readFirstPreviews, refreshStalePreviews, refreshStaleRecords } from './previews';
 import { cacheGet, cacheKeeping, cacheOf, cacheWith, type RecordCache } from './recordCache';
-import { idleSlice } from '../../platform/idle/idleSlice';
+import { forEachInSlices } from '../../platform/idle/idleSlice';
 import { sharedEntry, shareNotes } from './sharing';
 import { refreshStaleSnippets, snippetsForList, snippetsOfResults, type SnippetOwner, type SnippetsRead } from './snippets';
 import type { ListedNote, NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
@@ -176,9 +176,6 @@ export const TYPING_PAUSE_MS = 600;
 /** The longest an arrived list waits for a pause in the typing. */
 const TYPING_WAIT_MS = 10_000;
 
-/** The time one idle slice of `readiedEntries` works. */
-const SLICE_MS = 8;
-
 /**
  * A long list's entries shared with those shown (an equal entry keeps the shown object) and
  * indexed by id, as `install` makes them, but in idle slices: at 100,000 notes that takes some
@@ -190,16 +187,11 @@ async function readiedEntries(
 ): Promise<{ notes: readonly ListedNote[]; listedById: RecordCache<ListedNote> }> {
   const shared: ListedNote[] = [];
   const byId = new Map<string, ListedNote>();
-  let sliceEnd = performance.now() + SLICE_MS;
-  for (const note of notes) {
+  await forEachInSlices(notes, (note) => {
     const entry = sharedEntry(cacheGet(core.state.listedById, note.id), note);
     shared.push(entry);
     byId.set(entry.id, entry);
-    if (shared.length % 1024 === 0 && performance.now() >= sliceEnd) {
-      await idleSlice();
-      sliceEnd = performance.now() + SLICE_MS;
-    }
-  }
+  });
   const shown = core.state.notes;
   if (shared.length === shown.length && shared.every((note, index) => note === shown[index])) {
     return { notes: shown, listedById: core.state.listedById };

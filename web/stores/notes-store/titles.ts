@@ -6,7 +6,7 @@
 
 import { readyTitleIndex } from '../../domain/note-titles';
 import type { StoreCore } from './core';
-import { idleSlice } from '../../platform/idle/idleSlice';
+import { forEachInSlices, idleSlice } from '../../platform/idle/idleSlice';
 import { liveNoteTitlesByIds, listLiveNoteTitles } from '../../feature/notes-crud/noteTitles';
 import { sameNoteTitle } from './sharing';
 import type { NoteTitle } from './types';
@@ -22,7 +22,13 @@ async function setTitles(
   graphChanged: boolean,
 ): Promise<boolean> {
   await readyTitleIndex(noteTitles, idleSlice);
+  // The entries by id as well: the link panes look them up after every save, and making the map
+  // of a whole vault at that moment would hold a frame.
+  const byId = new Map<string, NoteTitle>();
+  await forEachInSlices(noteTitles, (entry) => byId.set(entry.id, entry));
   if (core.state.noteTitles !== base) return false;
+  core.titles.byId = byId;
+  core.titles.byIdOf = noteTitles;
   core.set({
     noteTitles,
     ...(graphChanged ? { linkGraphVersion: core.state.linkGraphVersion + 1 } : {}),
@@ -90,7 +96,7 @@ export function releaseNoteTitles(core: StoreCore): void {
 }
 
 /**
- * The title entry of a live note by its id. The map of every entry is made once for a list and
+ * The title entry of a live note by its id. The map of every entry is readied with a new list and
  * kept along by a save's refresh (which replaces one entry): the link panes ask after every save.
  */
 export function titleOfId(core: StoreCore, id: string): NoteTitle | undefined {
