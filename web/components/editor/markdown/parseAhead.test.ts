@@ -2,7 +2,7 @@
 import { syntaxTree } from '@codemirror/language';
 import { EditorState, type Extension } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { titleLineFacet } from '../titleLine';
 import { editorMarkdownLanguage } from './language';
 import { parseAhead, type ParseSlices } from './parseAhead';
@@ -62,6 +62,7 @@ function viewOf(doc: string, extensions: Extension): EditorView {
 
 afterEach(() => {
   views.splice(0).forEach((view) => view.destroy());
+  vi.restoreAllMocks();
 });
 
 const language = (): Extension => [titleLineFacet.of(true), editorMarkdownLanguage()];
@@ -96,6 +97,28 @@ describe('parseAhead', () => {
     // Within the typing pause the slices come and go without parsing.
     for (let slice = 0; slice < 200; slice += 1) expect(manual.runOne(1000)).toBe(true);
     expect(syntaxTree(view.state).length).toBeLessThan(view.state.doc.length);
+    manual.pass(300);
+    while (manual.runOne(1000));
+    expect(syntaxTree(view.state).length).toBe(view.state.doc.length);
+  });
+
+  it('parses on up to the visible part while keys come, and no further until they pause', () => {
+    const manual = manualSlices();
+    // A busy machine: every parse of the editor's own runs out of time after its first step, so
+    // that the tree falls short of the visible part.
+    let clock = Date.now();
+    vi.spyOn(Date, 'now').mockImplementation(() => (clock += 1000));
+    const view = viewOf(longNote(300), [language(), parseAhead(manual.slices)]);
+    const visible = view.viewport.to;
+    view.dispatch({ changes: { from: view.state.doc.length, insert: 'x' } });
+    expect(syntaxTree(view.state).length).toBeLessThan(visible);
+    manual.pass(100);
+    for (let slice = 0; slice < 1000 && syntaxTree(view.state).length < visible; slice += 1) expect(manual.runOne(1000)).toBe(true);
+    const reached = syntaxTree(view.state).length;
+    expect(reached).toBeGreaterThanOrEqual(visible);
+    // Past it, the slices wait for the typing to pause.
+    for (let slice = 0; slice < 50; slice += 1) manual.runOne(1000);
+    expect(syntaxTree(view.state).length).toBe(reached);
     manual.pass(300);
     while (manual.runOne(1000));
     expect(syntaxTree(view.state).length).toBe(view.state.doc.length);

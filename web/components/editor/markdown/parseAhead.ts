@@ -29,8 +29,8 @@ function pageSlices(): ParseSlices | null {
 /** The longest a slice parses, even where the engine's idle periods are longer (up to 50 ms). */
 const SLICE_MS = 8;
 
-/** While keys come closer together than this, the slices leave the processor to them: each edit
- * parses what it needs itself, and the parse ahead goes on in the first pause. */
+/** While keys come closer together than this, the slices past the visible part leave the
+ * processor to them, and the parse ahead goes on in the first pause. */
 const TYPING_PAUSE_MS = 300;
 
 /** How far past the visible part the tree reaches, as the language's own parse does: a longer
@@ -77,7 +77,10 @@ export function parseAhead(slices: ParseSlices | null = pageSlices()): Extension
         const { state } = this.view;
         const target = nextTarget(state, this.view.viewport.to);
         if (target === null) return;
-        if (slices.now() - this.lastEdit < TYPING_PAUSE_MS) {
+        // Short of the visible part (a long note opened at its end), every edit parses towards it
+        // on its own: the slices go on meanwhile, so that fewer keys wait for that parse.
+        const typing = slices.now() - this.lastEdit < TYPING_PAUSE_MS;
+        if (typing && syntaxTree(state).length >= this.view.viewport.to) {
           this.plan();
           return;
         }
