@@ -137,7 +137,7 @@ TEST_F(Migrations, AnEmptyDatabaseGetsTheWholeSchema) {
                 "idx_entities_parent_id_fk", "idx_entities_conflict_of_id_fk", "idx_drawing_annotations_drawing_id_fk",
                 "idx_entities_live_position", "idx_entities_drawing_ids", "idx_entities_live_created",
                 "idx_entities_archive_created", "idx_entities_trash_deleted", "idx_entities_note_keys",
-                "idx_entities_empty_unchanged"}));
+                "idx_entities_note_place_created", "idx_entities_empty_unchanged"}));
   EXPECT_EQ(names("trigger"), (std::set<std::string>{"entities_note_fts_ad", "entities_task_fts_ad",
                                                      "entities_drawing_fts_ad", "drawing_annotations_fts_ad"}));
   EXPECT_EQ(names("view"), std::set<std::string>{});

@@ -35,6 +35,11 @@ const std::vector<std::string>& supporting_indexes() {
       // to the id's for "kind = ? AND id IN (...)", walking every note of the kind.
       "CREATE INDEX IF NOT EXISTS idx_entities_note_keys ON entities "
       "(is_conflict_copy, is_deleted, is_archived, is_pinned, position, kind) WHERE kind = 'note'",
+      // The keys of the notes place's order, for the first page of a short-word search: it puts
+      // the place's notes in order by these alone before trying its patterns on them, and from the
+      // table every row's keys would be read past its text (they come after the body).
+      "CREATE INDEX IF NOT EXISTS idx_entities_note_place_created ON entities (is_archived, is_pinned, created_at) "
+      "WHERE kind = 'note' AND is_deleted = 0 AND is_conflict_copy = 0",
       "CREATE INDEX IF NOT EXISTS idx_entities_empty_unchanged ON entities (kind, is_archived) "
       "WHERE is_deleted = 0 AND is_conflict_copy = 0 AND created_at = updated_at AND body IN ('', char(10))",
   };

@@ -91,15 +91,17 @@ describe('the first page of a short-word search', () => {
     'equals the first notes of the whole search whatever part of the keys comes first: %s',
     async (_label, request) => {
       const whole = (await searchNotes(adapter, request)).map((note) => note.id);
-      for (const prefixRows of [1, 2, 5, 13, 36, 1000]) {
-        for (const limit of [1, 4, 9, 100]) {
-          const statement = searchNotesStatement({ ...request, limit }, undefined, prefixRows);
-          if (statement === null) throw new Error('no statement');
-          const rows = await adapter.select(statement.sql, statement.params);
-          expect(
-            rows.map((row) => row['id']),
-            `first ${prefixRows} keys, limit ${limit}`,
-          ).toEqual(whole.slice(0, limit));
+      for (const placeKeysIndex of [false, true]) {
+        for (const prefixRows of [1, 2, 5, 13, 36, 1000]) {
+          for (const limit of [1, 4, 9, 100]) {
+            const statement = searchNotesStatement({ ...request, limit }, undefined, prefixRows, { placeKeysIndex });
+            if (statement === null) throw new Error('no statement');
+            const rows = await adapter.select(statement.sql, statement.params);
+            expect(
+              rows.map((row) => row['id']),
+              `first ${prefixRows} keys, limit ${limit}${placeKeysIndex ? ', keys from their index' : ''}`,
+            ).toEqual(whole.slice(0, limit));
+          }
         }
       }
     },
@@ -129,6 +131,24 @@ describe('the first page of a short-word search', () => {
         'LEFT-MOST SUBQUERY',
         'UNION ALL',
       ]);
+    },
+  );
+  it.each([
+    ["the place's own order", { view: 'notes', queryText: 'ёж' }, true],
+    ['with the archive', { view: 'notes', queryText: 'ёж', includeArchive: true }, true],
+    ['a tag chip', { view: 'notes', queryText: 'ёж', tagIds: ['t1'] }, true],
+    ['a chosen order', { view: 'notes', queryText: 'ёж', sortOverride: { sortBy: 'title', sortDirection: 'asc' } }, false],
+  ] as [string, SearchRequest, boolean][])(
+    'puts the place in order from the index of its keys where the database has it: %s',
+    async (_label, request, fromIndex) => {
+      const statement = searchNotesStatement({ ...request, limit: 6 }, undefined, undefined, { placeKeysIndex: true });
+      if (statement === null) throw new Error('no statement');
+      const plan = await queryPlan(adapter, statement.sql, statement.params);
+      const keyReads = plan.filter((row) => /\bn\b/.test(row.detail) && !/INTEGER PRIMARY KEY/.test(row.detail)).map((row) => row.detail);
+      expect(keyReads).toHaveLength(2);
+      for (const read of keyReads) expect(read.includes('idx_entities_note_place_created'), read).toBe(fromIndex);
+      // Where it is used, the keys come from it alone, never from the rows that hold the texts.
+      if (fromIndex) for (const read of keyReads) expect(read).toMatch(/COVERING INDEX|USING INDEX/);
     },
   );
 });

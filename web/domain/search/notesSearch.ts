@@ -95,7 +95,16 @@ export interface SearchStatementShape {
   readonly columns?: 'snippets' | 'entries';
   /** Only these notes (the cards that show), in no particular order. */
   readonly ids?: readonly string[];
+  /** The database has the index of the notes place's keys (`NOTE_PLACE_KEYS_INDEX`). */
+  readonly placeKeysIndex?: boolean;
 }
+
+/**
+ * The index of the keys of the notes place's order (the desktop host adds it): the first page of
+ * a short-word search puts the place in order from it rather than from the table, whose rows hold
+ * those keys after the text.
+ */
+export const NOTE_PLACE_KEYS_INDEX = 'idx_entities_note_place_created';
 
 /**
  * The statement of `searchNotes`, or null when the request can find nothing (no windowed ids).
@@ -117,7 +126,8 @@ export function searchNotesStatement(
   const bare = form.columns === 'entries';
   if (limited && shape.mode === 'like' && pinnedFirst(request) && form.ids === undefined && !bare) {
     const limit = request.limit as number;
-    return likeFirstPageStatement(request, base, text, order, limit, prefixRows ?? limit * FIRST_PAGE_PREFIX_PER_NOTE);
+    const prefix = prefixRows ?? limit * FIRST_PAGE_PREFIX_PER_NOTE;
+    return likeFirstPageStatement(request, base, text, order, limit, prefix, form.placeKeysIndex === true);
   }
   if (form.ids !== undefined) return idsStatement(request, base, text, form.ids);
   const limit = limited ? ' LIMIT ?' : '';
@@ -235,6 +245,11 @@ const NO_TEXT: TextCondition = { mode: 'none', matchQuery: null, like: { sql: ''
  * the keys after them. The order ends on the rowid, so the two parts meet without a gap or an
  * overlap; the compound's LIMIT stops at a full page, and the second part, which sorts every key,
  * only starts when the first one holds too few matches.
+ *
+ * Where the database has the index of the place's keys, the keys of the place's own order are read
+ * from it instead: the table holds them after each note's text, and a pass over the table reads
+ * every text to reach them. The place's scope (a kind, no conflict copies, not deleted) is the
+ * index's condition.
  */
 function likeFirstPageStatement(
   request: SearchRequest,
@@ -243,10 +258,14 @@ function likeFirstPageStatement(
   order: string,
   limit: number,
   prefixRows: number,
+  keysIndex: boolean,
 ): Statement {
   const scope = queryShape(request, base, NO_TEXT, { tagDriven: false });
+  // The index holds the keys of the place's own order only; a sort chosen over the table still.
+  const fromIndex = keysIndex && !overrideActive(request, 'like');
+  const keysFrom = fromIndex ? `entities n INDEXED BY ${NOTE_PLACE_KEYS_INDEX}` : 'entities n NOT INDEXED';
   const part = (keys: string) =>
-    `SELECT ${SEARCH_LIST_COLUMNS} FROM (SELECT n.rowid AS row_key FROM entities n NOT INDEXED WHERE ${scope.where} ` +
+    `SELECT ${SEARCH_LIST_COLUMNS} FROM (SELECT n.rowid AS row_key FROM ${keysFrom} WHERE ${scope.where} ` +
     `ORDER BY ${order} ${keys}) AS ordered CROSS JOIN entities n ON n.rowid = ordered.row_key WHERE ${text.like.sql}`;
   const prefix = Math.max(1, Math.floor(prefixRows));
   return {
@@ -398,7 +417,9 @@ export async function searchNotes(
 ): Promise<NoteSearchResult[]> {
   checkSearchRequest(request);
   const text = textCondition(request);
-  const statement = searchNotesStatement(request, text);
+  const placeKeysIndex =
+    text.mode === 'like' && pinnedFirst(request) && (await hasIndex(adapter, NOTE_PLACE_KEYS_INDEX).catch(() => false));
+  const statement = searchNotesStatement(request, text, undefined, { placeKeysIndex });
   if (statement === null) return [];
   return inWindowsOrder(request, text.mode, await readWithSnippets(adapter, request, text, statement, options));
 }
