@@ -2,24 +2,16 @@
 // column count, first for its first screen, then for the whole place once its rest comes. At every
 // width each row holds as many cards as the grid has columns, the cards follow the place's order,
 // and the list view shows one note per row.
-import { test } from "node:test";
-import assert from "node:assert/strict";
-import { App } from "./lib/app.mjs";
-import { xdotool } from "./lib/editor.mjs";
-import { sql } from "./lib/sql.mjs";
-import { waitUntil } from "./lib/wait.mjs";
-import {
-  cardTitles,
-  goTo,
-  heldAnswers,
-  holdWholeList,
-  releaseWholeList,
-  waitForLastCard,
-} from "./lib/wholeList.mjs";
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { App } from './lib/app.mjs';
+import { xdotool } from './lib/editor.mjs';
+import { waitUntil } from './lib/wait.mjs';
+import { cardTitles, goTo, heldAnswers, holdWholeList, releaseWholeList, seedPlace, waitForLastCard } from './lib/wholeList.mjs';
 
 /** More notes than a list whose rows are built at once. */
 const NOTES = 25_000;
-const title = (i) => `Seed ${String(i).padStart(5, "0")}`;
+const title = (i) => `Seed ${String(i).padStart(5, '0')}`;
 
 /** The grid's columns, its rows' card counts and the titles of its cards, as drawn. */
 const gridLayout = (app) =>
@@ -37,21 +29,14 @@ function wellFormed(layout, { last = false } = {}) {
   if (layout === null || layout.columns < 1 || !layout.oneLine) return false;
   const full = last ? layout.counts.slice(0, -1) : layout.counts;
   if (!full.every((count) => count === layout.columns)) return false;
-  if (
-    last &&
-    !(layout.counts.at(-1) >= 1 && layout.counts.at(-1) <= layout.columns)
-  )
-    return false;
+  if (last && !(layout.counts.at(-1) >= 1 && layout.counts.at(-1) <= layout.columns)) return false;
   const numbers = layout.titles.map((t) => Number(t.slice(5)));
   return numbers.every((n, i) => i === 0 || n === numbers[i - 1] - 1);
 }
 
 async function setSize(app, width, height) {
-  xdotool("windowsize", app.xWindow("Kelpa").id, width, height);
-  await app.session.waitFor(
-    "return innerWidth === arguments[0] && innerHeight === arguments[1]",
-    { args: [width, height] },
-  );
+  xdotool('windowsize', app.xWindow('Kelpa').id, width, height);
+  await app.session.waitFor('return innerWidth === arguments[0] && innerHeight === arguments[1]', { args: [width, height] });
 }
 
 const scrollTo = (app, where) =>
@@ -60,85 +45,57 @@ const scrollTo = (app, where) =>
     where,
   );
 
-test("the grid rows hold as many cards as the grid has columns, at every width, before and after a long place comes in whole", async () => {
+test('the grid rows hold as many cards as the grid has columns, at every width, before and after a long place comes in whole', async () => {
   const app = await App.start();
   try {
     await app.waitForBoot();
-    await sql(
-      app,
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) " +
-        "INSERT INTO entities (id, kind, title, body, created_at, updated_at, device_id, local_seq) " +
-        "SELECT printf('seed-%05d', i), 'note', printf('Seed %05d', i), printf('Seed %05d', i), 1000 + i, 1000 + i, 'test-device', 0 FROM n",
-      [NOTES],
-    );
+    await seedPlace(app, NOTES);
     await setSize(app, 1400, 900);
-    await goTo(app, "trash");
+    await goTo(app, 'trash');
     await holdWholeList(app);
-    await goTo(app, "notes");
-    await waitUntil(
-      async () => (await cardTitles(app))[0] === title(NOTES),
-      "the first screen of the notes place",
-    );
-    await waitUntil(
-      async () => (await heldAnswers(app)) > 0,
-      "the whole list on its way",
-    );
+    await goTo(app, 'notes');
+    await waitUntil(async () => (await cardTitles(app))[0] === title(NOTES), 'the first screen of the notes place');
+    await waitUntil(async () => (await heldAnswers(app)) > 0, 'the whole list on its way');
     const first = await waitUntil(async () => {
       const layout = await gridLayout(app);
       return wellFormed(layout) ? layout : null;
-    }, "the first screen in full rows");
-    assert.ok(
-      first.columns >= 2,
-      `a wide window shows several columns (${first.columns})`,
-    );
+    }, 'the first screen in full rows');
+    assert.ok(first.columns >= 2, `a wide window shows several columns (${first.columns})`);
     assert.equal(first.titles[0], title(NOTES));
 
     await releaseWholeList(app);
     await waitForLastCard(app, title(1));
     const end = await waitUntil(async () => {
       const layout = await gridLayout(app);
-      return wellFormed(layout, { last: true }) &&
-        layout.titles.at(-1) === title(1)
-        ? layout
-        : null;
-    }, "the end of the whole place in full rows");
+      return wellFormed(layout, { last: true }) && layout.titles.at(-1) === title(1) ? layout : null;
+    }, 'the end of the whole place in full rows');
     assert.equal(end.columns, first.columns);
 
     await setSize(app, 560, 700);
-    await scrollTo(app, "top");
+    await scrollTo(app, 'top');
     const narrow = await waitUntil(async () => {
       const layout = await gridLayout(app);
-      return wellFormed(layout) &&
-        layout.columns < first.columns &&
-        layout.titles[0] === title(NOTES)
-        ? layout
-        : null;
-    }, "fewer cards a row in a narrow window, from the first note on");
+      return wellFormed(layout) && layout.columns < first.columns && layout.titles[0] === title(NOTES) ? layout : null;
+    }, 'fewer cards a row in a narrow window, from the first note on');
     assert.ok(narrow.columns >= 1);
 
     await setSize(app, 1400, 900);
     await waitUntil(async () => {
       const layout = await gridLayout(app);
-      return (
-        wellFormed(layout) &&
-        layout.columns === first.columns &&
-        layout.titles[0] === title(NOTES)
-      );
-    }, "the wide rows again");
+      return wellFormed(layout) && layout.columns === first.columns && layout.titles[0] === title(NOTES);
+    }, 'the wide rows again');
     let seen = null;
     await waitUntil(async () => {
       // The list's height follows the rows measured on the way: scrolled to its end until it stays there.
-      await scrollTo(app, "end");
+      await scrollTo(app, 'end');
       const layout = (seen = await gridLayout(app));
-      return (
-        wellFormed(layout, { last: true }) && layout.titles.at(-1) === title(1)
-      );
-    }, "the end of the place in wide rows").catch((err) => {
+      return wellFormed(layout, { last: true }) && layout.titles.at(-1) === title(1);
+    }, 'the end of the place in wide rows').catch((err) => {
       throw new Error(`${err.message}: ${JSON.stringify(seen)}`);
     });
 
-    await app.session.clickOn("[data-view-mode-option=list]");
-    await scrollTo(app, "top");
+    await app.session.clickOn('[data-view-mode-option=list]');
+    await scrollTo(app, 'top');
     await waitUntil(async () => {
       const titles = await cardTitles(app);
       const rowsAreNotes = await app.session.execute(
@@ -147,13 +104,9 @@ test("the grid rows hold as many cards as the grid has columns, at every width, 
       return (
         rowsAreNotes &&
         titles[0] === title(NOTES) &&
-        titles.every(
-          (t, i) =>
-            i === 0 ||
-            Number(t.slice(5)) === Number(titles[i - 1].slice(5)) - 1,
-        )
+        titles.every((t, i) => i === 0 || Number(t.slice(5)) === Number(titles[i - 1].slice(5)) - 1)
       );
-    }, "the list view, one note per row in order");
+    }, 'the list view, one note per row in order');
   } finally {
     await app.stop();
     app.cleanup();

@@ -6,9 +6,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { App } from './lib/app.mjs';
 import { END, ENTER, typeInEditor, waitForText } from './lib/editor.mjs';
-import { select, sql } from './lib/sql.mjs';
+import { select } from './lib/sql.mjs';
 import { waitUntil } from './lib/wait.mjs';
-import { cardTitles, goTo, heldAnswers, holdWholeList, releaseWholeList, waitForLastCard } from './lib/wholeList.mjs';
+import { cardTitles, goTo, heldAnswers, holdWholeList, releaseWholeList, seedPlace, waitForLastCard } from './lib/wholeList.mjs';
 
 /** More notes than a list the page puts in while the typing goes on. */
 const NOTES = 25_000;
@@ -17,13 +17,7 @@ test('keys typed into a note while a long place arrives all land in it, and the 
   const app = await App.start();
   try {
     await app.waitForBoot();
-    await sql(
-      app,
-      'WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ' +
-        'INSERT INTO entities (id, kind, title, body, created_at, updated_at, device_id, local_seq) ' +
-        "SELECT printf('seed-%05d', i), 'note', printf('Seed %05d', i), printf('Seed %05d', i), 1000 + i, 1000 + i, 'test-device', 0 FROM n",
-      [NOTES],
-    );
+    await seedPlace(app, NOTES);
     // Away from the notes place, so that coming back reads it anew, its whole list held back.
     await goTo(app, 'trash');
     await holdWholeList(app);
@@ -41,7 +35,10 @@ test('keys typed into a note while a long place arrives all land in it, and the 
 
     const expected = 'Seed 25000\ntyped while the place arrives and while it comes in';
     await waitForText(app, expected, 'every key in the note, in order');
-    await waitUntil(async () => (await select(app, "SELECT body FROM entities WHERE id = 'seed-25000'"))[0].body === expected, 'the text saved whole');
+    await waitUntil(
+      async () => (await select(app, "SELECT body FROM entities WHERE id = 'seed-25000'"))[0].body === expected,
+      'the text saved whole',
+    );
     await waitForLastCard(app, 'Seed 00001');
     await waitForText(app, expected, 'the note as typed once the place is in');
   } finally {

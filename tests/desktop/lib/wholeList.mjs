@@ -1,6 +1,7 @@
 // A whole list held back in the real program: from `holdWholeList` on, the page gets no answer to
 // a read of a whole list's page until `releaseWholeList`, so a test acts while a long place is
 // still arriving.
+import { sql } from './sql.mjs';
 import { waitUntil } from './wait.mjs';
 
 /** The rows one page of a whole list reads (its read is the statement held back here). */
@@ -69,4 +70,15 @@ export function waitForLastCard(app, title) {
 export async function goTo(app, place) {
   await app.session.clickOn(`[data-nav-item=${place}]`);
   await app.session.waitFor(`return document.querySelector('[data-nav-item=${place}]')?.getAttribute('aria-current') === 'page'`);
+}
+
+/** Seeds `count` live notes "Seed 00001".. (ids "seed-00001"..), the last created first in the place. */
+export function seedPlace(app, count) {
+  return sql(
+    app,
+    'WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ' +
+      'INSERT INTO entities (id, kind, title, body, created_at, updated_at, device_id, local_seq) ' +
+      "SELECT printf('seed-%05d', i), 'note', printf('Seed %05d', i), printf('Seed %05d', i), 1000 + i, 1000 + i, 'test-device', 0 FROM n",
+    [count],
+  );
 }

@@ -20,8 +20,11 @@ export interface NoteTitle {
 const TITLE_COLUMNS = 'SELECT rowid AS page_row, id, title, color, created_at, updated_at FROM entities';
 const LIVE_NOTES = "kind = 'note' AND is_deleted = 0";
 
-/** How many titles one read answers at most. */
-const TITLES_PAGE_SIZE = 5000;
+/**
+ * How many titles one read answers at most: some 350 KB of answer, which the page takes in within a
+ * few milliseconds (a page of 5,000 was a task of up to 60 ms in the first seconds after a start).
+ */
+const TITLES_PAGE_SIZE = 2000;
 
 function toNoteTitle(row: Row): NoteTitle | null {
   const { id, title, color, created_at: createdAt, updated_at: updatedAt } = row;
