@@ -179,6 +179,7 @@ describe('runMigrations in development mode (no journal)', () => {
       'idx_entities_live_created',
       'idx_entities_live_position',
       'idx_entities_note_keys',
+      'idx_entities_note_place_created',
       'idx_entities_parent_id_fk',
       'idx_entities_trash_deleted',
     ]);
