@@ -104,7 +104,7 @@ export interface SearchStatementShape {
  * a short-word search puts the place in order from it rather than from the table, whose rows hold
  * those keys after the text.
  */
-export const NOTE_PLACE_KEYS_INDEX = 'idx_entities_note_place_created';
+const NOTE_PLACE_KEYS_INDEX = 'idx_entities_note_place_created';
 
 /**
  * The statement of `searchNotes`, or null when the request can find nothing (no windowed ids).
