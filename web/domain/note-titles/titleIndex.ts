@@ -6,6 +6,7 @@
 // waits for the whole build.
 
 import { newestNoteId } from '../markdown';
+import { runStepsInSlices } from '../../platform/idle/idleSlice';
 
 /** One live note, as links and completion need it. */
 export interface LinkNoteTitle {
@@ -201,17 +202,6 @@ export async function readyTitleIndex(
     remember(titles, patched);
     return;
   }
-  const steps = buildSteps(titles);
-  let sliceEnd = now() + SLICE_MS;
-  for (;;) {
-    const step = steps.next();
-    if (step.done === true) {
-      if (!cache.has(titles)) remember(titles, step.value);
-      return;
-    }
-    if (now() < sliceEnd) continue;
-    await pause();
-    if (cache.has(titles)) return;
-    sliceEnd = now() + SLICE_MS;
-  }
+  const built = await runStepsInSlices(buildSteps(titles), { pause, now, sliceMs: SLICE_MS, proceed: () => !cache.has(titles) });
+  if (built !== null && !cache.has(titles)) remember(titles, built);
 }

@@ -5,6 +5,7 @@
 import { periodKey, type Granularity, type WeekStart } from './periods';
 import type { GroupingDateField, SortDirection } from './ordering';
 import { appendAll } from '../lists';
+import { runStepsInSlices } from '../../platform/idle/idleSlice';
 
 export interface RowNote {
   readonly id: string;
@@ -146,21 +147,8 @@ export function buildPlaceRows(notes: readonly RowNote[], input: RowsInput): Pla
  * `buildPlaceRows` in slices of about `sliceMs` with `pause` awaited between them (at 100,000 notes
  * the whole build is a frame's work of its own). Answers null once `proceed` says no more.
  */
-export async function buildPlaceRowsInSlices(
-  notes: readonly RowNote[],
-  input: RowsInput,
-  { pause, proceed, sliceMs = 8, now = () => performance.now() }: SliceOptions,
-): Promise<PlaceRows | null> {
-  const steps = rowSteps(notes, input);
-  let sliceEnd = now() + sliceMs;
-  for (;;) {
-    const step = steps.next();
-    if (step.done === true) return step.value;
-    if (now() < sliceEnd) continue;
-    await pause();
-    if (!proceed()) return null;
-    sliceEnd = now() + sliceMs;
-  }
+export function buildPlaceRowsInSlices(notes: readonly RowNote[], input: RowsInput, options: SliceOptions): Promise<PlaceRows | null> {
+  return runStepsInSlices(rowSteps(notes, input), options);
 }
 
 export interface SliceOptions {

@@ -34,3 +34,27 @@ export async function forEachInSlices<T>(
     }
   }
 }
+
+/**
+ * Runs `steps` to their end, awaiting `pause` whenever a slice of `sliceMs` has been used; answers
+ * their result, or null once `proceed` (asked after each pause) says no more.
+ */
+export async function runStepsInSlices<T>(
+  steps: Generator<void, T>,
+  {
+    pause = idleSlice,
+    proceed = () => true,
+    sliceMs = SLICE_MS,
+    now = () => performance.now(),
+  }: { pause?: () => Promise<void>; proceed?: () => boolean; sliceMs?: number; now?: () => number } = {},
+): Promise<T | null> {
+  let sliceEnd = now() + sliceMs;
+  for (;;) {
+    const step = steps.next();
+    if (step.done === true) return step.value;
+    if (now() < sliceEnd) continue;
+    await pause();
+    if (!proceed()) return null;
+    sliceEnd = now() + sliceMs;
+  }
+}
