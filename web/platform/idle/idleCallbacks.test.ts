@@ -146,6 +146,41 @@ describe('idle callbacks', () => {
   });
 });
 
+describe('the slice a callback runs in', () => {
+  it.each([
+    { case: 'after a painted frame', start: (t: ReturnType<typeof manualClock>) => t.paint(), timeout: undefined },
+    { case: 'when its timeout passed without a frame', start: (t: ReturnType<typeof manualClock>) => t.wait(400), timeout: 400 },
+  ])('is spent once its time is used, $case, and outside any slice', ({ start, timeout }) => {
+    const t = manualClock();
+    const idle = createIdleCallbacks(t.clock, 8);
+    expect(idle.sliceSpent()).toBe(true);
+    // Work in steps of 1 ms that asks after each whether to give way, as the editor's parse does.
+    let steps = 0;
+    idle.request(
+      () => {
+        while (!idle.sliceSpent()) {
+          t.spend(1);
+          steps += 1;
+        }
+      },
+      timeout === undefined ? {} : { timeout },
+    );
+    start(t);
+    expect(steps).toBe(8);
+    expect(idle.sliceSpent()).toBe(true);
+  });
+
+  it('is spent outside the slice even when a callback threw', () => {
+    const t = manualClock();
+    const idle = createIdleCallbacks(t.clock, 8);
+    idle.request(() => {
+      throw new Error('broken');
+    });
+    expect(() => t.paint()).toThrow('broken');
+    expect(idle.sliceSpent()).toBe(true);
+  });
+});
+
 describe('installIdleCallbacks', () => {
   it("leaves an engine's own idle callbacks alone", () => {
     const own = () => 1;
@@ -165,5 +200,29 @@ describe('installIdleCallbacks', () => {
     target.cancelIdleCallback?.(dropped);
     t.paint();
     expect(seen).toEqual(['kept']);
+  });
+
+  it("tells work in steps to give way once the idle slice is used up, where the engine can't tell pending input", () => {
+    const t = manualClock();
+    const navigator: { scheduling?: { isInputPending?: () => boolean } } = {};
+    const target: Partial<Pick<Window, 'requestIdleCallback' | 'cancelIdleCallback'>> & { navigator: object } = { navigator };
+    installIdleCallbacks(target, () => t.clock);
+    const pending = navigator.scheduling?.isInputPending;
+    expect(pending?.()).toBe(true);
+    const answers: boolean[] = [];
+    target.requestIdleCallback?.(() => {
+      answers.push(pending?.() ?? true);
+      t.spend(8);
+      answers.push(pending?.() ?? false);
+    });
+    t.paint();
+    expect(answers).toEqual([false, true]);
+  });
+
+  it("leaves an engine's own pending-input answer alone", () => {
+    const own = () => false;
+    const navigator = { scheduling: { isInputPending: own } };
+    installIdleCallbacks({ navigator }, () => manualClock().clock);
+    expect(navigator.scheduling.isInputPending).toBe(own);
   });
 });

@@ -25,6 +25,9 @@ const IDLE_SLICE_MS = 8;
 export interface IdleCallbacks {
   request(callback: IdleSliceCallback, options?: { timeout?: number }): number;
   cancel(handle: number): void;
+  /** Whether the slice running now is used up (true outside a slice): work that goes on in steps
+   * while this answers false stays within the slice whatever deadline it gave itself. */
+  sliceSpent(): boolean;
 }
 
 interface Pending {
@@ -37,6 +40,8 @@ export function createIdleCallbacks(clock: IdleClock, sliceMs = IDLE_SLICE_MS): 
   const pending = new Map<number, Pending>();
   let nextHandle = 1;
   let cancelFrame: (() => void) | null = null;
+  // The end of the slice running now; -Infinity between slices.
+  let sliceEnd = -Infinity;
 
   const take = (handle: number): Pending | undefined => {
     const entry = pending.get(handle);
@@ -56,12 +61,14 @@ export function createIdleCallbacks(clock: IdleClock, sliceMs = IDLE_SLICE_MS): 
   function runSlice() {
     cancelFrame = null;
     const end = clock.now() + sliceMs;
+    sliceEnd = end;
     try {
       for (const handle of [...pending.keys()]) {
         if (clock.now() >= end) break;
         take(handle)?.callback({ didTimeout: false, timeRemaining: () => Math.max(0, end - clock.now()) });
       }
     } finally {
+      sliceEnd = -Infinity;
       schedule();
     }
   }
@@ -78,7 +85,12 @@ export function createIdleCallbacks(clock: IdleClock, sliceMs = IDLE_SLICE_MS): 
         // is up.
         entry.cancelTimeout = clock.after(timeout, () => {
           const end = clock.now() + sliceMs;
-          take(handle)?.callback({ didTimeout: true, timeRemaining: () => Math.max(0, end - clock.now()) });
+          sliceEnd = end;
+          try {
+            take(handle)?.callback({ didTimeout: true, timeRemaining: () => Math.max(0, end - clock.now()) });
+          } finally {
+            sliceEnd = -Infinity;
+          }
         });
       }
       schedule();
@@ -91,6 +103,7 @@ export function createIdleCallbacks(clock: IdleClock, sliceMs = IDLE_SLICE_MS): 
         cancelFrame = null;
       }
     },
+    sliceSpent: () => clock.now() >= sliceEnd,
   };
 }
 
@@ -128,10 +141,31 @@ function pageIdleClock(): IdleClock {
 
 type IdleTarget = Pick<Window, 'requestIdleCallback' | 'cancelIdleCallback'>;
 
-/** Gives `target` idle callbacks over `clock` when its engine has none of its own. */
-export function installIdleCallbacks(target: Partial<IdleTarget>, clock: () => IdleClock = pageIdleClock): void {
+/** The part of `navigator` that tells background work in steps when to give way (engines without
+ * it leave the work to its own deadline). */
+interface SchedulingTarget {
+  scheduling?: { isInputPending?: () => boolean };
+}
+
+/**
+ * Gives `target` idle callbacks over `clock` when its engine has none of its own. Such an engine
+ * has no `navigator.scheduling.isInputPending` either; the editor's background parse asks it
+ * between its steps, and without it gives itself at least 25 ms whatever an idle deadline says,
+ * so here it answers true once the idle slice is used up: the parse yields to the next frame.
+ */
+export function installIdleCallbacks(
+  target: Partial<IdleTarget> & { navigator?: object },
+  clock: () => IdleClock = pageIdleClock,
+): void {
   if (typeof target.requestIdleCallback === 'function') return;
   const callbacks = createIdleCallbacks(clock());
   target.requestIdleCallback = (callback, options) => callbacks.request(callback, options);
   target.cancelIdleCallback = (handle) => callbacks.cancel(handle);
+  const navigator = target.navigator as SchedulingTarget | undefined;
+  if (navigator !== undefined && typeof navigator.scheduling?.isInputPending !== 'function') {
+    Object.defineProperty(navigator, 'scheduling', {
+      configurable: true,
+      value: { ...navigator.scheduling, isInputPending: () => callbacks.sliceSpent() },
+    });
+  }
 }
