@@ -153,10 +153,7 @@ interface SchedulingTarget {
  * between its steps, and without it gives itself at least 25 ms whatever an idle deadline says,
  * so here it answers true once the idle slice is used up: the parse yields to the next frame.
  */
-export function installIdleCallbacks(
-  target: Partial<IdleTarget> & { navigator?: object },
-  clock: () => IdleClock = pageIdleClock,
-): void {
+export function installIdleCallbacks(target: Partial<IdleTarget> & { navigator?: object }, clock: () => IdleClock = pageIdleClock): void {
   if (typeof target.requestIdleCallback === 'function') return;
   const callbacks = createIdleCallbacks(clock());
   target.requestIdleCallback = (callback, options) => callbacks.request(callback, options);
