@@ -286,74 +286,81 @@ export function useNotesPlace(): NotesPlaceModel {
   ) : undefined;
 
   const hasPinnedSection = pinnedIds !== null && pinnedIds.length > 0;
-  const rightActions = (
-    <div className="placeRightActions" data-action-group>
-      <ViewModeToggle
-        value={viewMode}
-        onChange={(mode) => viewModeSetting.set(adapter, mode)}
-        ariaLabel={t('viewMode.label')}
-        options={[
-          { value: 'grid', glyph: GLYPHS.gridView, label: t('viewMode.grid') },
-          { value: 'list', glyph: GLYPHS.listView, label: t('viewMode.list') },
-        ]}
-      />
-      <OrderMenu
-        chipsStore={chipsStore}
-        subject={{ entity: 'note', trash: inTrash, opened: view === 'windows' }}
-        hasPinnedSection={hasPinnedSection}
-      />
-    </div>
+  // The top bar's parts are kept from render to render while what they show stays: a save of the
+  // open note gives the place a new list, and rendering them again took a large part of its frame.
+  const opened = view === 'windows';
+  const rightActions = useMemo(
+    () => (
+      <div className="placeRightActions" data-action-group>
+        <ViewModeToggle
+          value={viewMode}
+          onChange={(mode) => viewModeSetting.set(adapter, mode)}
+          ariaLabel={t('viewMode.label')}
+          options={[
+            { value: 'grid', glyph: GLYPHS.gridView, label: t('viewMode.grid') },
+            { value: 'list', glyph: GLYPHS.listView, label: t('viewMode.list') },
+          ]}
+        />
+        <OrderMenu chipsStore={chipsStore} subject={{ entity: 'note', trash: inTrash, opened }} hasPinnedSection={hasPinnedSection} />
+      </div>
+    ),
+    [viewMode, adapter, t, chipsStore, inTrash, opened, hasPinnedSection],
   );
 
-  const onNewNote = () => {
-    const fromArchive = view === 'archive' && !scopeAll;
-    const keys = holdKeys();
-    store
-      .createNote({ content: '\n', contentType: 'text' })
-      .then(async (note) => {
-        if (fromArchive) store.registerPendingMembership(note.id, 'archive');
-        else if (view !== 'notes' && view !== 'archive') await store.setView('notes');
-        await store.openNote(note.id);
-      })
-      .catch((err: unknown) => {
-        keys.cancel();
-        reportWriteFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
-      });
-  };
-
-  const title =
-    view === 'notes' || view === 'archive' ? (
-      <ViewSwitcher
-        value={view}
-        ariaLabel={t('pageTitle.notes')}
-        onChange={(next) => void store.setView(next).catch((err: unknown) => console.error('[notes] failed to load the place', err))}
-        segments={(['notes', 'archive'] as const).map((segment) => {
-          const count = counts?.[segment] ?? 0;
-          return {
-            value: segment,
-            glyph: segment === 'notes' ? GLYPHS.notes : GLYPHS.archive,
-            label: t(`nav.${segment}`),
-            count,
-            disabled: count === 0,
-          };
-        })}
-      />
-    ) : (
-      <span className="placeTitleText">
-        <Icon codePoint={view === 'trash' ? GLYPHS.trash : GLYPHS.opened} size="lg" />
-        <span className="ladderHideFrom2">{t(view === 'trash' ? 'pageTitle.trash' : 'pageTitle.opened')}</span>
-      </span>
+  const title = useMemo(
+    () =>
+      view === 'notes' || view === 'archive' ? (
+        <ViewSwitcher
+          value={view}
+          ariaLabel={t('pageTitle.notes')}
+          onChange={(next) => void store.setView(next).catch((err: unknown) => console.error('[notes] failed to load the place', err))}
+          segments={(['notes', 'archive'] as const).map((segment) => {
+            const count = counts?.[segment] ?? 0;
+            return {
+              value: segment,
+              glyph: segment === 'notes' ? GLYPHS.notes : GLYPHS.archive,
+              label: t(`nav.${segment}`),
+              count,
+              disabled: count === 0,
+            };
+          })}
+        />
+      ) : (
+        <span className="placeTitleText">
+          <Icon codePoint={view === 'trash' ? GLYPHS.trash : GLYPHS.opened} size="lg" />
+          <span className="ladderHideFrom2">{t(view === 'trash' ? 'pageTitle.trash' : 'pageTitle.opened')}</span>
+        </span>
+      ),
+    [view, counts, store, t],
+  );
+  const primaryAction = useMemo(() => {
+    if (isFacetView(view)) return null;
+    const onNewNote = () => {
+      const fromArchive = view === 'archive' && !scopeAll;
+      const keys = holdKeys();
+      store
+        .createNote({ content: '\n', contentType: 'text' })
+        .then(async (note) => {
+          if (fromArchive) store.registerPendingMembership(note.id, 'archive');
+          else if (view !== 'notes' && view !== 'archive') await store.setView('notes');
+          await store.openNote(note.id);
+        })
+        .catch((err: unknown) => {
+          keys.cancel();
+          reportWriteFailure(t, '[notes] failed to create a note in the panel', 'editor.createNoteFailedTitle', err);
+        });
+    };
+    return (
+      <Button
+        leftSection={<Icon codePoint={GLYPHS.newNote} size="md" />}
+        onPointerDown={(event) => holdKeysFromPress(event)}
+        onClick={onNewNote}
+        data-testid="new-note"
+      >
+        <span className="ladderHideFrom4">{t('actions.newNote')}</span>
+      </Button>
     );
-  const primaryAction = isFacetView(view) ? null : (
-    <Button
-      leftSection={<Icon codePoint={GLYPHS.newNote} size="md" />}
-      onPointerDown={(event) => holdKeysFromPress(event)}
-      onClick={onNewNote}
-      data-testid="new-note"
-    >
-      <span className="ladderHideFrom4">{t('actions.newNote')}</span>
-    </Button>
-  );
+  }, [view, scopeAll, store, t]);
   const scopeAllToggle: ScopeAllToggle | null =
     scopeAll && (view === 'notes' || view === 'archive') ? { label: t('pageTitle.notes'), count: notes.length } : null;
 
