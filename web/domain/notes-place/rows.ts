@@ -5,7 +5,7 @@
 import { periodKey, type Granularity, type WeekStart } from './periods';
 import type { GroupingDateField, SortDirection } from './ordering';
 import { appendAll } from '../lists';
-import { runStepsInSlices } from '../../platform/idle/idleSlice';
+import { runStepsInSlices, type SliceOptions } from '../../platform/idle/idleSlice';
 
 export interface RowNote {
   readonly id: string;
@@ -149,15 +149,6 @@ export function buildPlaceRows(notes: readonly RowNote[], input: RowsInput): Pla
  */
 export function buildPlaceRowsInSlices(notes: readonly RowNote[], input: RowsInput, options: SliceOptions): Promise<PlaceRows | null> {
   return runStepsInSlices(rowSteps(notes, input), options);
-}
-
-export interface SliceOptions {
-  /** Awaited between slices (the page's next idle moment). */
-  readonly pause: () => Promise<void>;
-  /** Asked after each pause: false stops the build. */
-  readonly proceed: () => boolean;
-  readonly sliceMs?: number;
-  readonly now?: () => number;
 }
 
 /** Whether `head` is the start of `list`: the same notes, in the same order, pinned alike. */

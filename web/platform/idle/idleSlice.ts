@@ -12,8 +12,18 @@ export function idleSlice(): Promise<void> {
   });
 }
 
-/** The time one slice of `forEachInSlices` works before it pauses. */
+/** The time one slice works before it pauses. */
 const SLICE_MS = 8;
+
+/** How work in slices is paced: what it awaits between slices, and when it stops. */
+export interface SliceOptions {
+  /** Awaited between slices (the page's next idle slice by default). */
+  readonly pause?: () => Promise<void>;
+  /** Asked after each pause: false stops the work. */
+  readonly proceed?: () => boolean;
+  readonly sliceMs?: number;
+  readonly now?: () => number;
+}
 
 /**
  * Calls `visit` for each item in order, awaiting `pause` (the next idle slice) whenever a slice of
@@ -22,17 +32,16 @@ const SLICE_MS = 8;
 export async function forEachInSlices<T>(
   items: readonly T[],
   visit: (item: T) => void,
-  { pause = idleSlice, now = () => performance.now() }: { pause?: () => Promise<void>; now?: () => number } = {},
+  { pause, now }: Pick<SliceOptions, 'pause' | 'now'> = {},
 ): Promise<void> {
-  let sliceEnd = now() + SLICE_MS;
-  for (let i = 0; i < items.length; i += 1) {
-    visit(items[i]!);
-    // The clock is read once every 1024 items: reading it costs more than most visits.
-    if ((i & 1023) === 1023 && now() >= sliceEnd) {
-      await pause();
-      sliceEnd = now() + SLICE_MS;
+  function* visits(): Generator<void, void> {
+    for (let i = 0; i < items.length; i += 1) {
+      visit(items[i]!);
+      // A step of 1024 items: the clock is read once for them, reading it costs more than most visits.
+      if ((i & 1023) === 1023) yield;
     }
   }
+  await runStepsInSlices(visits(), { pause, now });
 }
 
 /**
@@ -41,12 +50,7 @@ export async function forEachInSlices<T>(
  */
 export async function runStepsInSlices<T>(
   steps: Generator<void, T>,
-  {
-    pause = idleSlice,
-    proceed = () => true,
-    sliceMs = SLICE_MS,
-    now = () => performance.now(),
-  }: { pause?: () => Promise<void>; proceed?: () => boolean; sliceMs?: number; now?: () => number } = {},
+  { pause = idleSlice, proceed = () => true, sliceMs = SLICE_MS, now = () => performance.now() }: SliceOptions = {},
 ): Promise<T | null> {
   let sliceEnd = now() + sliceMs;
   for (;;) {
