@@ -1,7 +1,7 @@
 // A note's text as the user wrote it, end to end: a pasted first line of 1,600 characters with
 // brackets and tabs is stored, listed and reopened whole (only its title is cut and cleaned), and
-// a steady typist who never pauses is saved while typing, so kill -9 in the middle of the burst
-// keeps what was typed up to about two seconds before.
+// a pasted text of a megabyte is saved whole, and a steady typist who never pauses is saved while
+// typing, so kill -9 in the middle of the burst keeps what was typed up to about two seconds before.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -83,6 +83,33 @@ describe('the text of a note', () => {
     } finally {
       await again.stop();
       again.cleanup();
+    }
+  });
+
+  test('a pasted text of a megabyte, Cyrillic with emoji, quotes and backslashes, is saved whole', async () => {
+    const home = makeHome();
+    const app = await App.start({ home });
+    let clipboard = null;
+    try {
+      await app.waitForBoot();
+      const editor = await newNote(app);
+      // Long enough that the page hands it to the host in many parts; a pair of surrogates
+      // (the emoji) and escapes fall on every kind of cut.
+      const line = 'Строка заметки с "кавычками", \\ обратной чертой и 😀 [[Ссылка]]\t';
+      const text = `Мегабайт\n${Array.from({ length: 18_000 }, (_, i) => `${line}${i}`).join('\n')}`;
+      assert.ok(text.length > 1_000_000);
+      clipboard = await clipboardHolding(text);
+      await app.session.sendKeys(editor, `${CONTROL}v${RELEASE}`);
+      const saved = await waitUntil(async () => {
+        const [note] = await liveNotes(app);
+        return note !== undefined && note.body.length >= text.length ? note : null;
+      }, 'the saved note', 60000);
+      assert.equal(saved.body, `${text}\n`);
+      assert.equal(saved.title, 'Мегабайт');
+    } finally {
+      clipboard?.kill();
+      await app.stop();
+      app.cleanup();
     }
   });
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_harness.h"
+#include "framework/core/window_events.h"
 #include "framework/services/base64.h"
 #include "service_harness.h"
 #include "sql_harness.h"
@@ -35,13 +36,26 @@ class RequestLimits : public ::testing::Test {
     t.sync("probe", [&runs](Call&) -> Json { return ++runs; });
     t.sync(
         "carry", [&runs](Call&) -> Json { return ++runs; }, 8 * kMiB);
+    t.sync(
+        "echo",
+        [&runs](Call& call) -> Json {
+          ++runs;
+          return call.args().text("text");
+        },
+        8 * kMiB);
     return t;
+  }
+
+  // Sends the text; the reply's text when it came before handle_message returned.
+  std::optional<std::string> text_at_once(const std::string& text, const std::string& window = "main") {
+    std::optional<std::string> reply;
+    harness_.app().handle_message(window, text, [&](std::string r) { reply = std::move(r); });
+    return reply;
   }
 
   // Sends the text; the reply when it came before handle_message returned.
   std::optional<Json> answered_at_once(const std::string& text) {
-    std::optional<std::string> reply;
-    harness_.app().handle_message("main", text, [&](std::string r) { reply = std::move(r); });
+    const std::optional<std::string> reply = text_at_once(text);
     if (!reply) return std::nullopt;
     return Json::parse(*reply);
   }
@@ -137,6 +151,118 @@ TEST_F(RequestLimits, ALongRequestIsReadApartAndItsWindowsLaterRequestsWaitForIt
   send("main", R"({"id":4,"cmd":"probe","args":{}})");
   ASSERT_EQ(replies.size(), 5u);
   EXPECT_EQ(replies[4], Json({{"id", 4}, {"ok", true}, {"value", 4}}));
+}
+
+// A part of a long request as the page sends it.
+std::string part(const Json& id, const std::string& command, std::size_t index, bool last, std::string_view text) {
+  Json head = {{"id", id}, {"cmd", command}, {"index", index}, {"last", last}};
+  return "part:" + dump_json(head) + "\n" + std::string(text);
+}
+
+TEST_F(RequestLimits, ALongRequestSentInPartsIsJoinedAndRunWhenItsLastPartComes) {
+  std::string text;
+  while (text.size() < 3 * kMiB) text += "Строка заметки с \"кавычками\" и 😀.\n";
+  const std::string request = dump_json(Json{{"id", 1}, {"cmd", "echo"}, {"args", {{"text", text}}}});
+  // Cut where the page cuts: between characters, never inside one.
+  const auto cut_near = [&](std::size_t at) {
+    while ((static_cast<unsigned char>(request[at]) & 0xC0) == 0x80) ++at;
+    return at;
+  };
+  const std::size_t first = cut_near(kMiB);
+  const std::size_t second = cut_near(2 * kMiB);
+  std::vector<std::string> replies;
+  const auto send = [&](const std::string& part_text) {
+    harness_.app().handle_message("main", part_text, [&replies](std::string r) { replies.push_back(std::move(r)); });
+  };
+  send(part(1, "echo", 0, false, std::string_view(request).substr(0, first)));
+  send(part(1, "echo", 1, false, std::string_view(request).substr(first, second - first)));
+  // Parts before the last are answered with an empty text, and nothing runs yet.
+  EXPECT_EQ(replies, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(runs_, 0);
+  send(part(1, "echo", 2, true, std::string_view(request).substr(second)));
+  ASSERT_TRUE(harness_.platform().pump_until([&] { return replies.size() == 3; }));
+  EXPECT_EQ(Json::parse(replies[2]), Json({{"id", 1}, {"ok", true}, {"value", text}}));
+  EXPECT_EQ(runs_, 1);
+  // A short request after it is as ever.
+  EXPECT_EQ(answer(R"({"id":2,"cmd":"probe","args":{}})"), Json({{"id", 2}, {"ok", true}, {"value", 2}}));
+}
+
+TEST_F(RequestLimits, APartThatCannotBelongToAWholeRequestIsRefusedAndNothingRuns) {
+  const std::string cut_off = "the page's earlier parts";
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // parts sent first, each answered with an empty text
+    std::string part;
+    Json id;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no line after the head",
+       {},
+       R"(part:{"id":5,"cmd":"echo","index":0,"last":true})",
+       nullptr,
+       "invalid request: a request part without a readable head"},
+      {"a head without its index",
+       {},
+       "part:{\"id\":6,\"cmd\":\"echo\",\"last\":true}\n{}",
+       6,
+       "invalid request: a request part without a readable head"},
+      {"a head that is no JSON",
+       {},
+       "part:{\"id\":7,\n{}",
+       nullptr,
+       "invalid request: a request part without a readable head"},
+      {"the second part first",
+       {},
+       part(8, "echo", 1, true, "}"),
+       8,
+       "invalid request: part 1 of request 8 came out of order"},
+      {"a part skipped",
+       {part(9, "echo", 0, false, "{")},
+       part(9, "echo", 2, true, "}"),
+       9,
+       "invalid request: part 2 of request 9 came out of order"},
+      {"another request's part between",
+       {part(10, "echo", 0, false, "{")},
+       part(11, "echo", 1, true, "}"),
+       11,
+       "invalid request: part 1 of request 11 came out of order"},
+      {"past the command's limit",
+       {part(12, "probe", 0, false, std::string(3 * kMiB, 'n'))},
+       part(12, "probe", 1, true, std::string(kMiB + 1, 'n')),
+       12,
+       "request too large: command probe takes at most 4194304 bytes"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& earlier : c.before) EXPECT_EQ(text_at_once(earlier), "") << c.name << ": " << cut_off;
+    const std::optional<Json> reply = answered_at_once(c.part);
+    ASSERT_TRUE(reply) << c.name << ": not answered at once";
+    EXPECT_EQ(*reply, Json({{"id", c.id}, {"ok", false}, {"error", c.error}})) << c.name;
+  }
+  EXPECT_EQ(runs_, 0);
+  // A request refused past its limit is dropped: its next part is out of order.
+  EXPECT_EQ(*answered_at_once(part(12, "probe", 2, true, "}")),
+            Json({{"id", 12}, {"ok", false}, {"error", "invalid request: part 2 of request 12 came out of order"}}));
+}
+
+TEST_F(RequestLimits, APartsRequestLeftUnfinishedGoesWithItsPageOrTheNextOne) {
+  const std::string whole = R"({"id":1,"cmd":"echo","args":{"text":"joined"}})";
+  const auto first = [&](const Json& id) { return part(id, "echo", 0, false, std::string_view(whole).substr(0, 10)); };
+  const auto rest = [&](const Json& id) { return part(id, "echo", 1, true, std::string_view(whole).substr(10)); };
+  const std::string dropped = "invalid request: part 1 of request 1 came out of order";
+  // The page went away between two parts: the request is dropped with it.
+  EXPECT_EQ(text_at_once(first(1)), "");
+  fw::report_window_event(harness_.app(), "main", fw::WindowEventKind::PageGone);
+  EXPECT_EQ(answered_at_once(rest(1))->at("error"), dropped);
+  // A new request's first part drops the one left unfinished; another window's parts are its own.
+  EXPECT_EQ(text_at_once(first(1)), "");
+  EXPECT_EQ(text_at_once(first(1), "other"), "");
+  EXPECT_EQ(text_at_once(part(2, "echo", 0, false, "{")), "");
+  EXPECT_EQ(answered_at_once(rest(1))->at("error"), dropped);
+  std::optional<std::string> other;
+  harness_.app().handle_message("other", rest(1), [&](std::string r) { other = std::move(r); });
+  ASSERT_TRUE(harness_.platform().pump_until([&] { return other.has_value(); }));
+  EXPECT_EQ(Json::parse(*other), Json({{"id", 1}, {"ok", true}, {"value", "joined"}}));
 }
 
 TEST_F(RequestLimits, TheBridgeIsGivenTheDeclaredLimitsOfBothTables) {

@@ -76,6 +76,7 @@ Application::Application(Manifest manifest, AssetTable assets, std::unique_ptr<P
   workers_ = std::make_unique<WorkerPool>("async", n < 4 ? 4 : n);
   events_ = std::make_unique<EventHub>(*platform_);
   inboxes_ = std::make_shared<Inboxes>();
+  parts_ = std::make_unique<RequestParts>([this](std::string_view command) { return request_limit(command); });
   readers_ = std::make_unique<WorkerPool>("reader", 1);
   platform_->attach(*this);
 }
@@ -122,6 +123,26 @@ Json Application::request_limits() const {
 }
 
 void Application::handle_message(const std::string& window_label, std::string_view text,
+                                 std::function<void(std::string)> reply) {
+  if (!is_request_part(text)) {
+    handle_request(window_label, text, std::move(reply));
+    return;
+  }
+  RequestParts::Outcome part = parts_->add(window_label, text);
+  switch (part.kind) {
+    case RequestParts::Outcome::Kind::Waiting:
+      reply(std::string());
+      return;
+    case RequestParts::Outcome::Kind::Refused:
+      reply(std::move(part.answer));
+      return;
+    case RequestParts::Outcome::Kind::Complete:
+      handle_request(window_label, part.text, std::move(reply));
+      return;
+  }
+}
+
+void Application::handle_request(const std::string& window_label, std::string_view text,
                                  std::function<void(std::string)> reply) {
   // A request over its command's limit is refused before it is read: only its id and its name are
   // looked for, and only in a text longer than the smallest limit.
@@ -262,6 +283,7 @@ void Application::run_request(const std::string& window_label, ReadRequest read,
 void Application::on_window_event(const std::string& label, const WindowEvent& event) {
   if (event.kind == WindowEventKind::Destroyed || event.kind == WindowEventKind::PageGone) {
     events_->forget_window(label);
+    parts_->forget(label);
   }
   for (auto& h : window_event_handlers_) h(*this, label, event);
 }

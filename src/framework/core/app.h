@@ -16,6 +16,7 @@
 #include "events.h"
 #include "manifest.h"
 #include "platform.h"
+#include "request_parts.h"
 #include "request_reader.h"
 #include "scope.h"
 #include "state.h"
@@ -84,7 +85,8 @@ class Application {
   WorkerPool& workers() { return *workers_; }
   EventHub& events() { return *events_; }
 
-  // A request from a page (main thread). `text` is the JSON request {"id","cmd","args"};
+  // A request from a page (main thread). `text` is the JSON request {"id","cmd","args"}, or a part
+  // of a long one (request_parts.h: a part before the last is answered with an empty text);
   // `reply` receives the JSON answer text exactly once, on the main thread. A window's requests run
   // in the order they came; a long text is read on a thread of its own meanwhile (reading it here
   // would hold every window's drawing), and the window's later requests wait for it.
@@ -109,6 +111,8 @@ class Application {
   friend class AppBuilder;
   struct Inboxes;
 
+  // A whole request's text (main thread): refused when over its command's limit, else read and run.
+  void handle_request(const std::string& window_label, std::string_view text, std::function<void(std::string)> reply);
   // Runs a request that has been read (main thread).
   void run_request(const std::string& window_label, ReadRequest read, std::function<void(std::string)> reply);
   // Runs the requests at the head of a window's queue that have been read.
@@ -126,6 +130,8 @@ class Application {
   // tasks, which find it gone once the application is.
   std::shared_ptr<Inboxes> inboxes_;
   std::unique_ptr<WorkerPool> readers_;
+  // The long requests whose parts are coming, by window (main thread).
+  std::unique_ptr<RequestParts> parts_;
   StateRegistry states_;
   std::vector<std::unique_ptr<Service>> services_;
   CommandTable service_commands_;

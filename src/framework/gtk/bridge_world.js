@@ -11,10 +11,25 @@
   const dispatchReply = (reply) => {
     doc.dispatchEvent(new CustomEvent('kelpa:ipc-reply', { detail: reply }));
   };
+  // A long request comes in parts (the host joins them): "part:", a one-line JSON head with the
+  // request's id, command, the part's index and the count of parts (the first also the request's
+  // length), a line feed and the part's text. The host answers a part before the last with an empty
+  // text, which is no answer to hand on.
+  const PART = 'part:';
+  const headOf = (request) => {
+    if (!request.startsWith(PART)) return undefined;
+    const end = request.indexOf('\n');
+    try {
+      const parsed = JSON.parse(request.slice(PART.length, end < 0 ? undefined : end));
+      return parsed !== null && typeof parsed === 'object' ? parsed : undefined;
+    } catch (_) {
+      return undefined;
+    }
+  };
   // The page waits for exactly one answer per request and finds it by the request's id.
   const idOf = (request) => {
     try {
-      const id = JSON.parse(request).id;
+      const id = request.startsWith(PART) ? headOf(request)?.id : JSON.parse(request).id;
       return typeof id === 'number' || typeof id === 'string' ? id : undefined;
     } catch (_) {
       return undefined;
@@ -49,15 +64,26 @@
   // are never fewer than its UTF-16 units, so what is refused here the host refuses too.
   const smallestLimit = Math.min(limits.default, ...Object.values(limits.commands));
   const head = /^\{"id":(\d+|"(?:[^"\\]|\\.)*"),"cmd":("(?:[^"\\]|\\.)*")/;
+  const limitOf = (command) => (Object.hasOwn(limits.commands, command) ? limits.commands[command] : limits.default);
+  const tooLarge = (id, command, limit) => {
+    const who = command === '' ? 'a request' : `command ${command}`;
+    return JSON.stringify({ id, ok: false, error: `request too large: ${who} takes at most ${limit} bytes` });
+  };
   const refusal = (request) => {
+    if (request.startsWith(PART)) {
+      // A request in parts is measured by the length its first part declares.
+      const part = headOf(request);
+      if (part?.index !== 0 || typeof part.cmd !== 'string' || typeof part.length !== 'number') return undefined;
+      const limit = limitOf(part.cmd);
+      return part.length <= limit ? undefined : tooLarge(part.id, part.cmd, limit);
+    }
     if (request.length <= smallestLimit) return undefined;
     const found = head.exec(request.slice(0, 1024));
     if (!found) return undefined;
     const command = JSON.parse(found[2]);
-    const limit = Object.hasOwn(limits.commands, command) ? limits.commands[command] : limits.default;
+    const limit = limitOf(command);
     if (request.length <= limit) return undefined;
-    const who = command === '' ? 'a request' : `command ${command}`;
-    return JSON.stringify({ id: JSON.parse(found[1]), ok: false, error: `request too large: ${who} takes at most ${limit} bytes` });
+    return tooLarge(JSON.parse(found[1]), command, limit);
   };
   doc.addEventListener('kelpa:ipc', (event) => {
     const detail = event.detail;
@@ -75,7 +101,10 @@
       return;
     }
     Promise.resolve(sent).then(
-      (reply) => (typeof reply === 'string' ? answer(detail, reply) : noAnswer(detail)),
+      (reply) => {
+        if (typeof reply !== 'string') noAnswer(detail);
+        else if (reply !== '' || !detail.startsWith(PART)) answer(detail, reply);
+      },
       () => noAnswer(detail),
     );
   });

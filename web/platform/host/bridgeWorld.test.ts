@@ -10,7 +10,7 @@ type PostMessage = (request: string) => unknown;
 let postMessage: PostMessage = () => undefined;
 
 // Small limits in bytes, as the host declares them before the script.
-const LIMITS = { default: 200, commands: { 'fs.write_file': 4000 } };
+const LIMITS = { default: 200, commands: { 'fs.write_file': 4000, execute_in_transaction: 8_000_000 } };
 
 beforeAll(() => {
   Object.assign(window, { webkit: { messageHandlers: { kelpa: { postMessage: (r: string) => postMessage(r) } } } });
@@ -125,5 +125,80 @@ describe('the bridge script', () => {
       document.dispatchEvent(new CustomEvent('kelpa:ipc', { detail: request }));
       expect(posted).toEqual([request]);
     });
+  });
+});
+
+describe('a long request', () => {
+  const PART_HEAD = /^part:(\{[^\n]*\})\n/;
+  const headOf = (posted: string) => JSON.parse(PART_HEAD.exec(posted)![1]!) as { id: number; index: number; last: boolean };
+  const text = 'Заметка с "кавычками" и 😀\n'.repeat(12_000);
+
+  /**
+   * A host that joins the parts and answers with the arguments, each short request with its name,
+   * and a part as `answerPart` says (null: no answer) when it says; it records what came.
+   */
+  function joiningHost(answerPart: (head: { id: number; index: number }) => string | null | undefined = () => undefined) {
+    const posted: string[] = [];
+    let joined = '';
+    postMessage = (r) => {
+      posted.push(r);
+      const found = PART_HEAD.exec(r);
+      if (found === null) return Promise.resolve(JSON.stringify({ id: idOf(r), ok: true, value: JSON.parse(r).cmd }));
+      const head = headOf(r);
+      const special = answerPart(head);
+      if (special === null) return Promise.resolve(undefined);
+      if (special !== undefined) return Promise.resolve(special);
+      joined += r.slice(found[0].length);
+      if (!head.last) return Promise.resolve('');
+      const request = JSON.parse(joined) as { id: number; args: unknown };
+      joined = '';
+      return Promise.resolve(JSON.stringify({ id: request.id, ok: true, value: request.args }));
+    };
+    return posted;
+  }
+
+  it('goes in parts the host joins, and the requests made meanwhile follow it in their order', async () => {
+    const posted = joiningHost();
+    const saved = invoke('execute_in_transaction', { id: 4, sql: 'UPDATE t SET body = ?', values: [text] });
+    const next = invoke('get_session_type');
+    const after = invoke('fs.exists', { path: '/tmp' });
+    await expect(saved).resolves.toEqual({ id: 4, sql: 'UPDATE t SET body = ?', values: [text] });
+    await expect(next).resolves.toBe('get_session_type');
+    await expect(after).resolves.toBe('fs.exists');
+    const parts = posted.filter((r) => r.startsWith('part:'));
+    expect(parts.length).toBeGreaterThan(3);
+    expect(parts.map((r) => headOf(r).index)).toEqual(parts.map((_, i) => i));
+    expect(parts.map((r) => headOf(r).last)).toEqual(parts.map((_, i) => i === parts.length - 1));
+    // The short requests come after the long one's last part, in the order they were made.
+    expect(posted.slice(parts.length).map((r) => JSON.parse(r).cmd)).toEqual(['get_session_type', 'fs.exists']);
+  });
+
+  it.each<[string, (head: { id: number; index: number }) => string | null | undefined, string, number]>([
+    [
+      'the host refuses a part',
+      (head) => (head.index === 2 ? JSON.stringify({ id: head.id, ok: false, error: 'request too large: x' }) : undefined),
+      'request too large: x',
+      2,
+    ],
+    ['the host gives no answer to a part', (head) => (head.index === 1 ? null : undefined), 'the host gave no answer', 1],
+  ])('ends with an error when %s, and no more of it is sent', async (_, answerPart, error, lastSent) => {
+    const posted = joiningHost(answerPart);
+    const failure = await invoke('execute_in_transaction', { id: 5, sql: 'UPDATE t SET body = ?', values: [text] }).catch(
+      (e: unknown) => e,
+    );
+    expect(failure).toBeInstanceOf(HostError);
+    expect(failure).toMatchObject({ command: 'execute_in_transaction', hostMessage: error });
+    // The next request goes once the long one has stopped.
+    await expect(invoke('get_session_type')).resolves.toBe('get_session_type');
+    const parts = posted.filter((r) => r.startsWith('part:'));
+    expect(parts.map((r) => headOf(r).index)).toEqual([...Array(lastSent + 1).keys()]);
+    expect(posted.at(-1)).toContain('get_session_type');
+  });
+
+  it('is refused unsent when the length its first part declares is over its command limit', async () => {
+    const posted = joiningHost();
+    const failure = await invoke('save_drawing_export', { fileName: text }).catch((e: unknown) => e);
+    expect(failure).toMatchObject({ hostMessage: 'request too large: command save_drawing_export takes at most 200 bytes' });
+    expect(posted).toEqual([]);
   });
 });

@@ -3,6 +3,7 @@
 // carries the request's id. JSON texts (not objects) cross the boundary because the host's side
 // of the bridge lives in another script world.
 
+import { PART_PREFIX, requestParts, requestText, type LongRequest } from './requestParts';
 import { isDesktopRuntime } from './runtime';
 
 const IPC_REQUEST_EVENT = 'kelpa:ipc';
@@ -50,9 +51,9 @@ export function invoke<T = unknown>(cmd: string, args: CommandArgs = {}): Promis
     return Promise.reject(new TypeError(`${cmd}: arguments must be a JSON object`));
   }
   const id = ++lastId;
-  let request: string;
+  let request: string | LongRequest;
   try {
-    request = JSON.stringify({ id, cmd, args });
+    request = requestText(id, cmd, args);
   } catch (err) {
     return Promise.reject(new TypeError(`${cmd}: arguments are not JSON: ${String(err)}`));
   }
@@ -60,7 +61,65 @@ export function invoke<T = unknown>(cmd: string, args: CommandArgs = {}): Promis
   return new Promise<T>((resolve, reject) => {
     // Registered before dispatching: the host may answer inside the dispatch.
     pending.set(id, { cmd, resolve: resolve as (value: unknown) => void, reject });
-    document.dispatchEvent(new CustomEvent(IPC_REQUEST_EVENT, { detail: request }));
+    if (typeof request === 'string') send(() => dispatch(request));
+    else send(() => sendInParts(id, cmd, request));
+  });
+}
+
+function dispatch(text: string): void {
+  document.dispatchEvent(new CustomEvent(IPC_REQUEST_EVENT, { detail: text }));
+}
+
+// The host runs a window's requests in the order they come; a request in parts comes when its
+// last part does. So the requests made while one goes in parts wait, in their order, until it is out.
+let sendingParts = false;
+const held: (() => void)[] = [];
+
+function send(start: () => void): void {
+  if (sendingParts) held.push(start);
+  else start();
+}
+
+function sendInParts(id: number, cmd: string, request: LongRequest): void {
+  sendingParts = true;
+  void postParts(id, cmd, request).finally(() => {
+    sendingParts = false;
+    while (!sendingParts && held.length > 0) held.shift()!();
+  });
+}
+
+/**
+ * Hands the request's parts to the host, each written and handed in a task of its own. A call
+ * answered meanwhile (the first part refused as too large) sends no more of them.
+ */
+async function postParts(id: number, cmd: string, request: LongRequest): Promise<void> {
+  try {
+    const parts = requestParts(request);
+    let current = parts.next();
+    for (let index = 0; !current.done; index += 1) {
+      if (!pending.has(id)) return;
+      const next = parts.next();
+      const head = { id, cmd, index, last: next.done === true, ...(index === 0 ? { length: request.minLength } : {}) };
+      dispatch(`${PART_PREFIX}${JSON.stringify(head)}\n${current.value}`);
+      current = next;
+      if (!current.done) await nextTask();
+    }
+  } catch (err) {
+    const call = pending.get(id);
+    pending.delete(id);
+    call?.reject(err instanceof Error ? err : new Error(String(err)));
+  }
+}
+
+/** Resolves in a task of its own, after what is queued (keys among it), without a timer's delay. */
+function nextTask(): Promise<void> {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
   });
 }
 
