@@ -99,8 +99,4 @@ void RequestParts::forget(std::string_view window_label) {
   if (found != joining_.end()) joining_.erase(found);
 }
 
-bool RequestParts::pending(std::string_view window_label) const {
-  return joining_.find(window_label) != joining_.end();
-}
-
 }  // namespace kelpa::fw

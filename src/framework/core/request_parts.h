@@ -45,7 +45,6 @@ class RequestParts {
   Outcome add(const std::string& window_label, std::string_view part);
   // The window's page is gone: what it left unfinished is dropped.
   void forget(std::string_view window_label);
-  bool pending(std::string_view window_label) const;
 
  private:
   struct Joining {

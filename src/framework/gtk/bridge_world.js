@@ -12,8 +12,8 @@
     doc.dispatchEvent(new CustomEvent('kelpa:ipc-reply', { detail: reply }));
   };
   // A long request comes in parts (the host joins them): "part:", a one-line JSON head with the
-  // request's id, command, the part's index and the count of parts (the first also the request's
-  // length), a line feed and the part's text. The host answers a part before the last with an empty
+  // request's id, command, the part's index and whether it is the last (the first also the
+  // request's least length), a line feed and the part's text. The host answers a part before the last with an empty
   // text, which is no answer to hand on.
   const PART = 'part:';
   const headOf = (request) => {
