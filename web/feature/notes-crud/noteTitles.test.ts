@@ -36,9 +36,19 @@ describe('liveNoteTitlesByIds', () => {
 
     for (const pageSize of [1, 2, 3, 5000]) {
       const all = recordStatements(adapter);
-      expect((await listLiveNoteTitles(all.adapter, pageSize)).map((entry) => entry.title)).toEqual(whole);
+      expect((await listLiveNoteTitles(all.adapter, { pageSize })).map((entry) => entry.title)).toEqual(whole);
       // Pages until one comes back short: one more read than there are full pages.
       expect(all.statements).toHaveLength(Math.floor(whole.length / pageSize) + 1);
+
+      // What the read awaits comes before each page after the first, and nothing is read meanwhile.
+      const paced = recordStatements(adapter);
+      const readsAtPause: number[] = [];
+      const beforePage = async () => {
+        readsAtPause.push(paced.statements.length);
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      };
+      expect((await listLiveNoteTitles(paced.adapter, { pageSize, beforePage })).map((entry) => entry.title)).toEqual(whole);
+      expect(readsAtPause).toEqual(paced.statements.slice(1).map((_, index) => index + 1));
 
       const some = recordStatements(adapter);
       const titles = await liveNoteTitlesByIds(some.adapter, [...notes.map((note) => note.id), notes[0]!.id], pageSize);

@@ -24,7 +24,7 @@ const LIVE_NOTES = "kind = 'note' AND is_deleted = 0";
  * How many titles one read answers at most: some 350 KB of answer, which the page takes in within a
  * few milliseconds (a page of 5,000 was a task of up to 60 ms in the first seconds after a start).
  */
-const TITLES_PAGE_SIZE = 2000;
+export const TITLES_PAGE_SIZE = 2000;
 
 function toNoteTitle(row: Row): NoteTitle | null {
   const { id, title, color, created_at: createdAt, updated_at: updatedAt } = row;
@@ -42,14 +42,24 @@ function toTitles(rows: readonly Row[]): NoteTitle[] {
   return rows.map(toNoteTitle).filter((entry): entry is NoteTitle => entry !== null);
 }
 
+/** How a read of every title goes: the size of its pages, and what it awaits before each page after the first. */
+export interface TitlesRead {
+  readonly pageSize?: number;
+  readonly beforePage?: () => Promise<void>;
+}
+
 /**
  * Every live note's title, archived ones included, in the order of their rows: read page by page,
  * each page continuing after the last row of the one before.
  */
-export async function listLiveNoteTitles(adapter: PlatformAdapter, pageSize = TITLES_PAGE_SIZE): Promise<NoteTitle[]> {
+export async function listLiveNoteTitles(
+  adapter: PlatformAdapter,
+  { pageSize = TITLES_PAGE_SIZE, beforePage }: TitlesRead = {},
+): Promise<NoteTitle[]> {
   const titles: NoteTitle[] = [];
   let after = 0;
   for (;;) {
+    if (after !== 0 && beforePage !== undefined) await beforePage();
     const rows = await adapter.select(`${TITLE_COLUMNS} WHERE ${LIVE_NOTES} AND rowid > ? ORDER BY rowid LIMIT ?`, [after, pageSize]);
     for (const entry of toTitles(rows)) titles.push(entry);
     const last = rows.at(-1)?.['page_row'];

@@ -148,13 +148,13 @@ export async function readListedPage(
 
 /**
  * A place's whole list as its entries (no title, colour or text), page by page, untouched empty
- * notes left out. `proceed` is asked before each page after the first; when it answers false the
- * read stops and answers null (the list is no longer wanted).
+ * notes left out. `proceed` is asked (and awaited) before each page after the first; when it
+ * answers false the read stops and answers null (the list is no longer wanted).
  */
 export async function readListedNotes(
   adapter: SqlStatements,
   place: Place,
-  proceed: () => boolean = () => true,
+  proceed: () => boolean | Promise<boolean> = () => true,
   pageSize = LIST_PAGE_SIZE,
 ): Promise<ListedNote[] | null> {
   const entries: ListedNote[] = [];
@@ -169,7 +169,7 @@ export async function readListedNotes(
       entries.push(entry);
     }
     if (page.next === null) return entries;
-    if (!proceed()) return null;
+    if (!(await proceed())) return null;
     after = page.next;
   }
 }

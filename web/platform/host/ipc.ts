@@ -5,6 +5,7 @@
 
 import { PART_PREFIX, requestParts, requestText, type LongRequest } from './requestParts';
 import { isDesktopRuntime } from './runtime';
+import { nextTask } from '../idle/nextTask';
 
 const IPC_REQUEST_EVENT = 'kelpa:ipc';
 const IPC_REPLY_EVENT = 'kelpa:ipc-reply';
@@ -109,18 +110,6 @@ async function postParts(id: number, cmd: string, request: LongRequest): Promise
     pending.delete(id);
     call?.reject(err instanceof Error ? err : new Error(String(err)));
   }
-}
-
-/** Resolves in a task of its own, after what is queued (keys among it), without a timer's delay. */
-function nextTask(): Promise<void> {
-  return new Promise((resolve) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      channel.port1.close();
-      resolve();
-    };
-    channel.port2.postMessage(null);
-  });
 }
 
 /** This page's bridge to the host. */

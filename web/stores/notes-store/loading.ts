@@ -24,6 +24,7 @@ import { previewsForList, readFirstPreviews, refreshStalePreviews, refreshStaleR
 import { cacheGet, cacheKeeping, cacheOf, cacheWith, type RecordCache } from './recordCache';
 import { forEachInSlices } from '../../platform/idle/idleSlice';
 import { sharedEntry, shareNotes } from './sharing';
+import { pagesBetweenWords, typingPaused } from './typing';
 import { refreshStaleSnippets, snippetsForList, snippetsOfResults, type SnippetOwner, type SnippetsRead } from './snippets';
 import type { ListedNote, NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
 
@@ -151,6 +152,7 @@ async function runLoad(
     showRecords();
     if (generation !== core.loadGeneration) return;
     if (result.notes.length >= LONG_LIST && result.listedById === undefined) {
+      // Putting it in takes a frame of its own: between the words, not on a key.
       if (core.state.listArriving) await typingPaused(core);
       const entries = await readiedEntries(core, result.notes);
       if (generation !== core.loadGeneration) return;
@@ -171,10 +173,6 @@ async function runLoad(
 
 /** A list this long takes a frame of its own to put in (some 0.2 s at 100,000 notes). */
 export const LONG_LIST = 20_000;
-/** How long the typing in a note must have paused before an arrived long list is put in. */
-export const TYPING_PAUSE_MS = 600;
-/** The longest an arrived list waits for a pause in the typing. */
-const TYPING_WAIT_MS = 10_000;
 
 /**
  * A long list's entries shared with those shown (an equal entry keeps the shown object) and
@@ -197,23 +195,6 @@ async function readiedEntries(
     return { notes: shown, listedById: core.state.listedById };
   }
   return { notes: shared, listedById: { base: byId, recent: new Map() } };
-}
-
-/**
- * Settles once the typing in a note has paused (at once when nobody types): a long list that
- * arrives while a note is typed in is put in between the words, not on a key.
- */
-function typingPaused(core: StoreCore): Promise<void> {
-  const until = performance.now() + TYPING_WAIT_MS;
-  return new Promise((resolve) => {
-    const check = () => {
-      const now = performance.now();
-      const quietFor = now - core.typedAt;
-      if (quietFor >= TYPING_PAUSE_MS || now >= until) resolve();
-      else setTimeout(check, Math.min(TYPING_PAUSE_MS - quietFor, until - now));
-    };
-    check();
-  });
 }
 
 /** The length of the list a load is reading, kept while its first part shows (a failure leaves it unknown). */
@@ -239,12 +220,18 @@ async function readWindowsPlace(core: StoreCore): Promise<NoteRecord[]> {
 }
 
 /**
- * A place's whole list as its entries, read page by page, untouched empty notes left out. The read
- * stops (and answers an empty list) once a newer load has begun: the newer one shows instead.
+ * A place's whole list as its entries, read page by page, untouched empty notes left out; each page
+ * after the first waits for a pause in the typing in a note. The read stops (and answers an empty
+ * list) once a newer load has begun: the newer one shows instead.
  */
 async function readPlaceList(core: StoreCore, view: Exclude<NotesView, 'windows'>): Promise<ListedNote[]> {
   const generation = core.loadGeneration;
-  return (await readListedNotes(core.adapter, PLACE_OF_LIST[view], () => generation === core.loadGeneration)) ?? [];
+  const pause = pagesBetweenWords(core);
+  const proceed = async () => {
+    await pause();
+    return generation === core.loadGeneration;
+  };
+  return (await readListedNotes(core.adapter, PLACE_OF_LIST[view], proceed)) ?? [];
 }
 
 /** A view's first page of notes, and whether it is the whole list (the "windows" view has no first page). */

@@ -1,8 +1,9 @@
 // A note's text saved while its place's long list is still being read, on the real host: the save
 // is stored at once and does not start a whole read of the list again (which would read every row
 // of a long list a second time while the user types); the note is placed in the list once it is in.
-// The readying of the first save does not read the whole list either. A long list that arrives
-// while a note is typed in waits for a pause in the typing (putting it in takes a frame of its own).
+// The readying of the first save does not read the whole list either. A long list read while a
+// note is typed in reads its later pages and is put in only in pauses of the typing (each page's
+// answer and putting the list in take frames of their own).
 
 import { describe, expect, it, vi } from 'vitest';
 import { LIST_PAGE_SIZE } from '../../feature/notes-crud/notesPages';
@@ -10,7 +11,8 @@ import { insertManyNotes } from '../../feature/notes-crud/testKit';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { withSelect } from '../../test/withSelect';
-import { FIRST_PAGE_SIZE, LONG_LIST, TYPING_PAUSE_MS } from './loading';
+import { FIRST_PAGE_SIZE, LONG_LIST } from './loading';
+import { TYPING_PAUSE_MS } from './typing';
 import { bodyOf, holdingWholeList, testStore } from './testKit';
 
 const host = setUpSqlHost({ each: true });
@@ -89,16 +91,21 @@ describe('a save while the list arrives', () => {
 });
 
 describe('a long list that arrives while a note is typed in', () => {
-  it('is put in once the typing pauses, and every key typed meanwhile is saved', async () => {
+  it('reads its later pages and is put in only in pauses of the typing, and every key typed meanwhile is saved', async () => {
     base = host.adapter('main');
     const count = LONG_LIST + 10;
     await insertManyNotes(base, count, 'long');
-    // The whole list's read has ended once a page of it comes back short.
-    const read = { done: false };
+    const keys: number[] = [];
+    // When each page of the whole list was asked for, and whether the last has come back.
+    const pages: number[] = [];
+    const read = { answered: 0, done: false };
     const watched = withSelect(base, async (call, sql, ...rest) => {
-      const rows = await call(sql, ...rest);
       const params = Array.isArray(rest[0]) ? (rest[0] as unknown[]) : [];
-      if (sql.includes('page_part') && params.at(-1) === LIST_PAGE_SIZE && (rows as unknown[]).length < LIST_PAGE_SIZE) read.done = true;
+      const whole = sql.includes('page_part') && params.at(-1) === LIST_PAGE_SIZE;
+      if (whole) pages.push(performance.now());
+      const rows = await call(sql, ...rest);
+      if (whole) read.answered += 1;
+      if (whole && (rows as unknown[]).length < LIST_PAGE_SIZE) read.done = true;
       return rows;
     });
     const slow = holdingWholeList(watched);
@@ -110,7 +117,6 @@ describe('a long list that arrives while a note is typed in', () => {
     const id = store.getState().notes[0]!.id;
     const firstShown = store.getState().notes.slice(1, 6);
     let text = 'Typed while arriving\n';
-    const keys: number[] = [];
     const type = () => {
       text += 'x';
       keys.push(performance.now());
@@ -123,16 +129,21 @@ describe('a long list that arrives while a note is typed in', () => {
     });
     type();
     slow.release();
-    // Keys keep coming, one at every turn of the page's tasks, while the list is read and for eight
-    // keys after: it is put in only once they have paused (on a machine so busy that two keys come
-    // further apart than that pause, in that gap).
-    for (let after = 0; after < 8;) {
+    // Keys keep coming, one at every turn of the page's tasks, until the first page is in and for
+    // forty keys after it; then the typing stops and the rest of the list comes.
+    for (let after = 0; after < 40;) {
       await new Promise((resolve) => setTimeout(resolve, 0));
       type();
-      if (read.done) after += 1;
+      if (read.answered > 0) after += 1;
     }
     await whole;
     stop();
+    expect(read.done).toBe(true);
+    expect(pages.length).toBeGreaterThan(1);
+    // Every page after the first was asked for in a pause of the typing (on a machine so busy that
+    // two keys come further apart than that pause, in that gap).
+    const lastKeyBefore = (at: number) => keys.filter((key) => key < at).at(-1)!;
+    for (const at of pages.slice(1)) expect(at - lastKeyBefore(at)).toBeGreaterThanOrEqual(TYPING_PAUSE_MS);
     expect(store.getState().listArriving).toBe(false);
     expect(put).not.toBeNull();
     expect(put!.at - put!.lastKey).toBeGreaterThanOrEqual(TYPING_PAUSE_MS);
@@ -145,5 +156,7 @@ describe('a long list that arrives while a note is typed in', () => {
     await store.flushContentUpdate(id);
     expect(await bodyOf(base, id)).toBe(text);
     expect(saveFailures).toEqual([]);
+    // Its card shows the saved text once the save's aftermath is read.
+    await vi.waitFor(() => expect(store.getState().previews[id]?.text).toContain('xxx'));
   });
 });

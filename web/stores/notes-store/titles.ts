@@ -2,13 +2,15 @@
 // changes, and installed so that an unchanged list keeps its array. `linkGraphVersion` rises when
 // the set of notes or a title changed. A new list is installed with its title index ready (built
 // in idle slices when it is a whole new one), so that the open editor's links, which look every
-// list up in it, never build it over the whole vault in one frame.
+// list up in it, never build it over the whole vault in one frame. A whole read's pages after the
+// first wait for pauses in the typing in a note.
 
 import { readyTitleIndex } from '../../domain/note-titles';
 import type { StoreCore } from './core';
 import { forEachInSlices, idleSlice } from '../../platform/idle/idleSlice';
 import { liveNoteTitlesByIds, listLiveNoteTitles } from '../../feature/notes-crud/noteTitles';
 import { sameNoteTitle } from './sharing';
+import { pagesBetweenWords } from './typing';
 import type { NoteTitle } from './types';
 
 /**
@@ -63,7 +65,8 @@ async function installTitles(core: StoreCore, next: readonly NoteTitle[]): Promi
 function loadAllTitles(core: StoreCore): Promise<void> {
   if (core.titles.inFlight !== null) return core.titles.inFlight;
   core.titles.stale = false;
-  const load = listLiveNoteTitles(core.adapter)
+  // At 100,000 notes that is some fifty reads, each answer taken in for tens of milliseconds.
+  const load = listLiveNoteTitles(core.adapter, { beforePage: pagesBetweenWords(core) })
     .then(async (titles) => {
       await installTitles(core, titles);
       core.titles.loaded = true;

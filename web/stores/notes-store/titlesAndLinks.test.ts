@@ -1,8 +1,13 @@
-// Note titles for wiki links, and the editor's questions about a note's links.
+// Note titles for wiki links, and the editor's questions about a note's links. A read of every
+// title gives way to typing in a note between its pages.
 
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { TITLES_PAGE_SIZE } from '../../feature/notes-crud/noteTitles';
+import { insertManyNotes } from '../../feature/notes-crud/testKit';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { withSelect } from '../../test/withSelect';
 import { testStore } from './testKit';
+import { TYPING_PAUSE_MS } from './typing';
 
 let host: SqlHost;
 
@@ -135,5 +140,46 @@ describe('links for the editor', () => {
     expect((await store.getBacklinks(known.id)).map((entry) => entry.id)).toEqual([source.id]);
     await store.softDelete(source.id);
     expect(await store.getBacklinks(known.id)).toEqual([]);
+  });
+});
+
+describe('every title read while a note is typed in', () => {
+  it('reads its pages after the first only in pauses of the typing', async () => {
+    const base = host.adapter('main');
+    await insertManyNotes(base, 2 * TITLES_PAGE_SIZE + 10, unique('titled'));
+    // When each page of every title was asked for, and how many have come back.
+    const pages: number[] = [];
+    let answered = 0;
+    const adapter = withSelect(base, async (call, sql, ...rest) => {
+      const page = sql.startsWith('SELECT rowid AS page_row, id, title');
+      if (page) pages.push(performance.now());
+      const rows = await call(sql, ...rest);
+      if (page) answered += 1;
+      return rows;
+    });
+    const { store } = testStore(adapter);
+    const note = await store.createNote({ content: `${unique('Typed')}\n`, contentType: 'text' });
+    let text = 'Typed\n';
+    const keys: number[] = [];
+    const type = () => {
+      text += 'x';
+      keys.push(performance.now());
+      store.queueContentUpdate(note.id, text);
+    };
+    type();
+    store.acquireNoteTitles();
+    // Keys at every turn of the page's tasks until the first page is in and for forty keys after.
+    for (let after = 0; after < 40;) {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      type();
+      if (answered > 0) after += 1;
+    }
+    await expect.poll(() => store.getState().noteTitles.length, { timeout: 10_000 }).toBeGreaterThan(2 * TITLES_PAGE_SIZE);
+    expect(pages.length).toBeGreaterThan(2);
+    // On a machine so busy that two keys come further apart than the pause, in that gap.
+    const lastKeyBefore = (at: number) => keys.filter((key) => key < at).at(-1)!;
+    for (const at of pages.slice(1)) expect(at - lastKeyBefore(at)).toBeGreaterThanOrEqual(TYPING_PAUSE_MS);
+    await store.flushContentUpdate(note.id);
+    store.releaseNoteTitles();
   });
 });

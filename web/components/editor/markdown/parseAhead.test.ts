@@ -12,10 +12,13 @@ import { markdownState } from './testState';
 function manualSlices() {
   let time = 0;
   const waiting = new Map<number, (deadline: { timeRemaining(): number }) => void>();
+  // Whether each slice was asked for soon (in a task of its own) or in idle time, in order.
+  const asked: boolean[] = [];
   let next = 1;
   const slices: ParseSlices = {
-    request(run) {
+    request(run, soon) {
       waiting.set(next, run);
+      asked.push(soon);
       next += 1;
       return next - 1;
     },
@@ -26,6 +29,7 @@ function manualSlices() {
   };
   return {
     slices,
+    asked,
     waiting: () => waiting.size,
     pass(ms: number) {
       time += ms;
@@ -121,6 +125,24 @@ describe('parseAhead', () => {
     expect(syntaxTree(view.state).length).toBe(reached);
     manual.pass(300);
     while (manual.runOne(1000));
+    expect(syntaxTree(view.state).length).toBe(view.state.doc.length);
+  });
+
+  it('asks for its slices soon while the tree falls short of the visible part, in idle time past it', () => {
+    const manual = manualSlices();
+    // A busy machine: every parse runs out of time after its first step, so that the tree falls
+    // short of the visible part (as in a long note opened at its end) for several slices.
+    let clock = Date.now();
+    vi.spyOn(Date, 'now').mockImplementation(() => (clock += 1000));
+    const view = viewOf(longNote(1800), [language(), parseAhead(manual.slices)]);
+    expect(syntaxTree(view.state).length).toBeLessThan(view.viewport.to);
+    let reachedAt = -1;
+    for (let slice = 0; manual.runOne(2); slice += 1) {
+      if (reachedAt < 0 && syntaxTree(view.state).length >= view.viewport.to) reachedAt = slice + 1;
+    }
+    expect(reachedAt).toBeGreaterThan(1);
+    expect(manual.asked.slice(0, reachedAt)).toEqual(Array.from({ length: reachedAt }, () => true));
+    expect(manual.asked.slice(reachedAt)).not.toContain(true);
     expect(syntaxTree(view.state).length).toBe(view.state.doc.length);
   });
 

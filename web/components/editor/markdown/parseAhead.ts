@@ -1,33 +1,56 @@
-// Parses a long note ahead of the reader in short idle slices: the visible part first, then as far
+// Parses a long note ahead of the reader in short slices: the visible part first, then as far
 // past it as the language's own background parse goes. That parse works in pieces of 25 to 100 ms
 // with long pauses between them, and until its tree reaches the caret every transaction parses up
-// to 20 ms more; here the tree gets there in a fraction of that time, a few milliseconds per
-// frame, and the editor shows each step as it lands.
+// to 20 ms more; here the tree gets there in a fraction of that time, a few milliseconds at a
+// time, and the editor shows each step as it lands. While the tree falls short of the visible
+// part (a long note opened at its end), that text is shown unstyled and every key parses towards
+// it: the slices then come one task after another rather than once a frame in its idle time.
 
 import { ensureSyntaxTree, language, syntaxTree } from '@codemirror/language';
 import type { EditorState, Extension } from '@codemirror/state';
 import { ViewPlugin, type EditorView, type ViewUpdate } from '@codemirror/view';
+import { nextTask } from '../../../platform/idle/nextTask';
 
-/** How the slices are asked for (the page's idle callbacks by default) and the clock they go by. */
+/** The longest a slice parses, even where the engine's idle periods are longer (up to 50 ms). */
+const SLICE_MS = 8;
+
+type Slice = (deadline: { timeRemaining(): number }) => void;
+
+/** How the slices are asked for (the page's idle callbacks, or tasks of their own when `soon`)
+ * and the clock they go by. */
 export interface ParseSlices {
-  request(run: (deadline: { timeRemaining(): number }) => void): number;
+  request(run: Slice, soon: boolean): number;
   cancel(handle: number): void;
   now(): number;
 }
 
-/** The page's idle callbacks; none where the page has none (the language's own parse then works
- * alone). */
+/** The page's idle callbacks and tasks; none where the page has no idle callbacks (the language's
+ * own parse then works alone). */
 function pageSlices(): ParseSlices | null {
   if (typeof requestIdleCallback !== 'function') return null;
+  // The slices asked for as tasks, by handle (negative, apart from the idle callbacks' own).
+  const tasks = new Set<number>();
+  let nextHandle = -1;
   return {
-    request: (run) => requestIdleCallback(run),
-    cancel: (handle) => cancelIdleCallback(handle),
+    request(run, soon) {
+      if (!soon) return requestIdleCallback(run);
+      const handle = nextHandle;
+      nextHandle -= 1;
+      tasks.add(handle);
+      void nextTask().then(() => {
+        if (!tasks.delete(handle)) return;
+        const end = performance.now() + SLICE_MS;
+        run({ timeRemaining: () => Math.max(0, end - performance.now()) });
+      });
+      return handle;
+    },
+    cancel(handle) {
+      if (handle < 0) tasks.delete(handle);
+      else cancelIdleCallback(handle);
+    },
     now: () => performance.now(),
   };
 }
-
-/** The longest a slice parses, even where the engine's idle periods are longer (up to 50 ms). */
-const SLICE_MS = 8;
 
 /** While keys come closer together than this, the slices past the visible part leave the
  * processor to them, and the parse ahead goes on in the first pause. */
@@ -68,8 +91,10 @@ export function parseAhead(slices: ParseSlices | null = pageSlices()): Extension
       }
 
       private plan() {
-        if (this.handle !== null || nextTarget(this.view.state, this.view.viewport.to) === null) return;
-        this.handle = slices.request((deadline) => this.step(deadline.timeRemaining()));
+        const { state, viewport } = this.view;
+        if (this.handle !== null || nextTarget(state, viewport.to) === null) return;
+        const soon = syntaxTree(state).length < viewport.to;
+        this.handle = slices.request((deadline) => this.step(deadline.timeRemaining()), soon);
       }
 
       private step(budget: number) {
