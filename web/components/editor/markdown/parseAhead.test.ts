@@ -128,7 +128,7 @@ describe('parseAhead', () => {
     expect(syntaxTree(view.state).length).toBe(view.state.doc.length);
   });
 
-  it('asks for its slices soon while the tree falls short of the visible part, in idle time past it', () => {
+  it('asks for its slices soon while the tree falls short of the visible part and no key comes, in idle time else', () => {
     const manual = manualSlices();
     // A busy machine: every parse runs out of time after its first step, so that the tree falls
     // short of the visible part (as in a long note opened at its end) for several slices.
@@ -144,6 +144,19 @@ describe('parseAhead', () => {
     expect(manual.asked.slice(0, reachedAt)).toEqual(Array.from({ length: reachedAt }, () => true));
     expect(manual.asked.slice(reachedAt)).not.toContain(true);
     expect(syntaxTree(view.state).length).toBe(view.state.doc.length);
+
+    // A key typed in a note whose tree falls short of the visible part again: idle time.
+    manual.asked.length = 0;
+    view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: longNote(1800) } });
+    expect(syntaxTree(view.state).length).toBeLessThan(view.viewport.to);
+    view.dispatch({ changes: { from: view.state.doc.length, insert: 'x' } });
+    manual.runOne(2);
+    expect(manual.asked).not.toContain(true);
+    expect(syntaxTree(view.state).length).toBeLessThan(view.viewport.to);
+    // Once the keys pause, soon again.
+    manual.pass(300);
+    manual.runOne(2);
+    expect(manual.asked.at(-1)).toBe(true);
   });
 
   it('parses no further than 100,000 characters past the visible part of a longer note', () => {

@@ -3,8 +3,8 @@
 // with long pauses between them, and until its tree reaches the caret every transaction parses up
 // to 20 ms more; here the tree gets there in a fraction of that time, a few milliseconds at a
 // time, and the editor shows each step as it lands. While the tree falls short of the visible
-// part (a long note opened at its end), that text is shown unstyled and every key parses towards
-// it: the slices then come one task after another rather than once a frame in its idle time.
+// part (a long note opened at its end), that text is shown unstyled: until keys come, the slices
+// then follow one another in tasks of their own rather than once a frame in its idle time.
 
 import { ensureSyntaxTree, language, syntaxTree } from '@codemirror/language';
 import type { EditorState, Extension } from '@codemirror/state';
@@ -93,7 +93,9 @@ export function parseAhead(slices: ParseSlices | null = pageSlices()): Extension
       private plan() {
         const { state, viewport } = this.view;
         if (this.handle !== null || nextTarget(state, viewport.to) === null) return;
-        const soon = syntaxTree(state).length < viewport.to;
+        // Keys parse towards the visible part themselves (each transaction up to 20 ms): while
+        // they come, the slices keep to the idle time between frames.
+        const soon = syntaxTree(state).length < viewport.to && slices.now() - this.lastEdit >= TYPING_PAUSE_MS;
         this.handle = slices.request((deadline) => this.step(deadline.timeRemaining()), soon);
       }
 
