@@ -60,15 +60,20 @@ export interface LinkPanesInput {
 
 /**
  * The note's backlinks, outgoing links, link targets and tasks, reloaded whenever the note, the
- * segment, the note's `updatedAt` or the link graph changes. Homonym choices are pinned at once
- * and again before each reload until a reload shows them; a reload overtaken by a newer one is
- * dropped.
+ * segment, the note's `updatedAt` or the link graph changes. The note's own link rows (its
+ * outgoing links and link targets) change only with the link graph: a save of its text writes
+ * them after it and raises the graph when they change, so a reload for a save alone reads the
+ * backlinks and tasks (a long note's own links were hundreds of kilobytes of answer at every
+ * save). Homonym choices are pinned at once and again before each reload, which then reads
+ * everything, until a reload shows them; a reload overtaken by a newer one is dropped.
  */
 export function useLinkPanes({ noteId, segment, updatedAt, linkGraphVersion, store, side }: LinkPanesInput) {
   const [data, setData] = useState<LinkPanesData>(EMPTY);
   const pendingPins = useRef(new Map<string, string>());
   const generation = useRef(0);
   const [tick, setTick] = useState(0);
+  // What the shown link rows were read for: the note, segment, link graph and reload asked for.
+  const linksReadFor = useRef<string | null>(null);
 
   useLayoutEffect(() => {
     pendingPins.current = new Map();
@@ -79,22 +84,27 @@ export function useLinkPanes({ noteId, segment, updatedAt, linkGraphVersion, sto
     if (noteId === null) return;
     const mine = ++generation.current;
     const pending = pendingPins.current;
+    const linksKey = JSON.stringify([noteId, segment, linkGraphVersion, tick]);
+    const ownLinks = pending.size > 0 || linksReadFor.current !== linksKey;
     void (async () => {
       try {
         for (const [title, target] of [...pending]) await store.pinWikiLinkTarget(noteId, title, target);
         const [backlinks, outgoing, linkTargets, tasks] = await Promise.all([
           store.getBacklinks(noteId),
-          store.getOutgoingLinks(noteId),
-          store.getLinkTargets(noteId),
+          ownLinks ? store.getOutgoingLinks(noteId) : null,
+          ownLinks ? store.getLinkTargets(noteId) : null,
           side.listNoteTasks(noteId),
         ]);
         // A pick is done once a reload shows it; until then (its link row may not be saved yet)
         // it is pinned again before each reload, and the link shows the pick meanwhile.
-        for (const [title, target] of [...pending]) if (linkTargets.get(title) === target) pending.delete(title);
+        for (const [title, target] of [...pending]) if (linkTargets?.get(title) === target) pending.delete(title);
         if (mine !== generation.current) return;
-        const shown = new Map(linkTargets);
-        for (const [title, target] of pending) shown.set(title, target);
-        setData((current) => keptLinkPanes(current, { backlinks, outgoing, linkTargets: shown, tasks }));
+        if (ownLinks) linksReadFor.current = linksKey;
+        const shown = linkTargets === null ? null : new Map(linkTargets);
+        for (const [title, target] of pending) shown?.set(title, target);
+        setData((current) =>
+          keptLinkPanes(current, { backlinks, outgoing: outgoing ?? current.outgoing, linkTargets: shown ?? current.linkTargets, tasks }),
+        );
       } catch (err: unknown) {
         console.error('[links] reloading the link panes failed', err);
       }

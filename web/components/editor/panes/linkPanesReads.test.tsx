@@ -1,0 +1,90 @@
+// @vitest-environment jsdom
+// What the link panes read again, against the real host: a save of the note's text alone reads its
+// backlinks and tasks, not its own link rows (they change only with the link graph, which the
+// rows' own write raises); a change of the graph, a reload asked for, or a pick of a homonym not
+// yet shown reads everything.
+import { cleanup, renderHook, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import type { HostAdapter } from '../../../test/sqlhost';
+import { setUpSqlHost } from '../../../test/setUpSqlHost';
+import { testStore } from '../../../stores/notes-store/testKit';
+import { useLinkPanes, type LinkPanesInput } from './useLinkPanes';
+
+const host = setUpSqlHost({ each: true });
+
+afterEach(() => {
+  cleanup();
+});
+
+/** The adapter, counting the reads of a note's own link rows and of its backlinks. */
+function counting(adapter: HostAdapter) {
+  const reads = { own: 0, backlinks: 0 };
+  const select: HostAdapter['select'] = (sql, params, options) => {
+    if (/FROM note_links(?: nl)?\b.*WHERE (?:nl\.)?source_note_id = \?/s.test(sql)) reads.own += 1;
+    if (/WHERE target_note_id = \?/.test(sql)) reads.backlinks += 1;
+    return adapter.select(sql, params, options);
+  };
+  return { adapter: Object.assign(Object.create(adapter) as HostAdapter, { select }), reads };
+}
+
+async function opened() {
+  const { adapter, reads } = counting(host.adapter());
+  const { store } = testStore(adapter);
+  const target = await store.createNote({ content: 'Target\n', contentType: 'text' });
+  const other = await store.createNote({ content: 'Other\n', contentType: 'text' });
+  const note = await store.createNote({ content: 'Source\n[[Target]]\n', contentType: 'text' });
+  const side = { listNoteTasks: async () => [] };
+  const input: LinkPanesInput = { noteId: note.id, segment: 'outgoing', updatedAt: 1, linkGraphVersion: 1, store, side };
+  const hook = renderHook((props: LinkPanesInput) => useLinkPanes(props), { initialProps: input });
+  await waitFor(() => expect(hook.result.current.outgoing).toHaveLength(1));
+  return { store, adapter, reads, hook, input, note, target, other };
+}
+
+describe('the link panes after a change', () => {
+  it('read only the backlinks and tasks again for a save of the text alone', async () => {
+    const { reads, hook, input } = await opened();
+    const shown = hook.result.current.outgoing;
+    const own = reads.own;
+    const backlinks = reads.backlinks;
+    hook.rerender({ ...input, updatedAt: 2 });
+    await waitFor(() => expect(reads.backlinks).toBe(backlinks + 1));
+    hook.rerender({ ...input, updatedAt: 3 });
+    await waitFor(() => expect(reads.backlinks).toBe(backlinks + 2));
+    expect(reads.own).toBe(own);
+    expect(hook.result.current.outgoing).toBe(shown);
+  });
+
+  it.each([
+    ['the link graph changed', (input: LinkPanesInput) => ({ ...input, linkGraphVersion: 2 }), false],
+    ['a reload asked for', (input: LinkPanesInput) => input, true],
+  ])('read the note’s own links again when %s', async (_, change, reload) => {
+    const { adapter, reads, hook, input, note, other } = await opened();
+    // The note's rows as its next save writes them.
+    await adapter.execute('INSERT INTO note_links (source_note_id, target_note_id, target_title_raw, created_at) VALUES (?, ?, ?, 1)', [
+      note.id,
+      other.id,
+      'Other',
+    ]);
+    const own = reads.own;
+    if (reload) hook.result.current.reload();
+    else hook.rerender(change(input));
+    await waitFor(() => expect(hook.result.current.outgoing).toHaveLength(2));
+    expect(hook.result.current.linkTargets.get('Other')).toBe(other.id);
+    expect(reads.own).toBeGreaterThan(own);
+  });
+
+  it('read everything while a picked homonym is not yet shown by a reload', async () => {
+    const { reads, hook, input, other } = await opened();
+    hook.result.current.pinHomonym('Target', other.id);
+    const own = reads.own;
+    hook.rerender({ ...input, updatedAt: 2 });
+    await waitFor(() => expect(reads.own).toBeGreaterThan(own));
+    await waitFor(() => expect(hook.result.current.linkTargets.get('Target')).toBe(other.id));
+    // Shown by that reload: the next save reads no own link again.
+    const after = reads.own;
+    const backlinks = reads.backlinks;
+    hook.rerender({ ...input, updatedAt: 3 });
+    await waitFor(() => expect(reads.backlinks).toBe(backlinks + 1));
+    expect(reads.own).toBe(after);
+  });
+});
