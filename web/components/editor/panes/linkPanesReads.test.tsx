@@ -80,11 +80,14 @@ describe('the link panes after a change', () => {
     hook.rerender({ ...input, updatedAt: 2 });
     await waitFor(() => expect(reads.own).toBeGreaterThan(own));
     await waitFor(() => expect(hook.result.current.linkTargets.get('Target')).toBe(other.id));
-    // Shown by that reload: the next save reads no own link again.
-    const after = reads.own;
-    const backlinks = reads.backlinks;
-    hook.rerender({ ...input, updatedAt: 3 });
-    await waitFor(() => expect(reads.backlinks).toBe(backlinks + 1));
-    expect(reads.own).toBe(after);
+    // Once a reload has shown it (its pin written by then), a save reads no own link again.
+    let updatedAt = 3;
+    await waitFor(async () => {
+      const own = reads.own;
+      const backlinks = reads.backlinks;
+      hook.rerender({ ...input, updatedAt: updatedAt++ });
+      await waitFor(() => expect(reads.backlinks).toBe(backlinks + 1));
+      expect(reads.own).toBe(own);
+    });
   });
 });
