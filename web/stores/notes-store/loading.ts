@@ -24,7 +24,7 @@ import { previewsForList, readFirstPreviews, refreshStalePreviews, refreshStaleR
 import { cacheGet, cacheKeeping, cacheOf, cacheWith, type RecordCache } from './recordCache';
 import { forEachInSlices } from '../../platform/idle/idleSlice';
 import { sharedEntry, shareNotes } from './sharing';
-import { pagesBetweenWords, typingPaused } from './typing';
+import { typingPaused } from './typing';
 import { refreshStaleSnippets, snippetsForList, snippetsOfResults, type SnippetOwner, type SnippetsRead } from './snippets';
 import type { ListedNote, NotePreview, NoteRecord, NotesSearchOptions, NotesView } from './types';
 
@@ -226,9 +226,8 @@ async function readWindowsPlace(core: StoreCore): Promise<NoteRecord[]> {
  */
 async function readPlaceList(core: StoreCore, view: Exclude<NotesView, 'windows'>): Promise<ListedNote[]> {
   const generation = core.loadGeneration;
-  const pause = pagesBetweenWords(core);
   const proceed = async () => {
-    await pause();
+    await typingPaused(core);
     return generation === core.loadGeneration;
   };
   return (await readListedNotes(core.adapter, PLACE_OF_LIST[view], proceed)) ?? [];

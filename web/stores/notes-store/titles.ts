@@ -10,7 +10,7 @@ import type { StoreCore } from './core';
 import { forEachInSlices, idleSlice } from '../../platform/idle/idleSlice';
 import { liveNoteTitlesByIds, listLiveNoteTitles } from '../../feature/notes-crud/noteTitles';
 import { sameNoteTitle } from './sharing';
-import { pagesBetweenWords } from './typing';
+import { typingPaused } from './typing';
 import type { NoteTitle } from './types';
 
 /**
@@ -66,7 +66,7 @@ function loadAllTitles(core: StoreCore): Promise<void> {
   if (core.titles.inFlight !== null) return core.titles.inFlight;
   core.titles.stale = false;
   // At 100,000 notes that is some fifty reads, each answer taken in for tens of milliseconds.
-  const load = listLiveNoteTitles(core.adapter, { beforePage: pagesBetweenWords(core) })
+  const load = listLiveNoteTitles(core.adapter, { beforePage: () => typingPaused(core) })
     .then(async (titles) => {
       await installTitles(core, titles);
       core.titles.loaded = true;

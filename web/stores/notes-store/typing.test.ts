@@ -1,7 +1,7 @@
 // Work that gives way to typing: each wait lasts until the keys have paused, or ten seconds at
 // most, however long before the typing the work began.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { pagesBetweenWords, TYPING_PAUSE_MS } from './typing';
+import { TYPING_PAUSE_MS, typingPaused } from './typing';
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'performance'] });
@@ -21,7 +21,7 @@ async function typeFor(core: { typedAt: number }, ms: number) {
 describe('the pages of a long read', () => {
   it('wait for a pause in the typing, also when the read began long before it', async () => {
     const core = { typedAt: Number.NEGATIVE_INFINITY };
-    const beforePage = pagesBetweenWords(core);
+    const beforePage = () => typingPaused(core);
     // Nobody types: at once.
     let settled = false;
     void beforePage().then(() => (settled = true));
@@ -44,7 +44,7 @@ describe('the pages of a long read', () => {
 
   it('each wait ten seconds at most while the typing goes on', async () => {
     const core = { typedAt: Number.NEGATIVE_INFINITY };
-    const beforePage = pagesBetweenWords(core);
+    const beforePage = () => typingPaused(core);
     const settledAt: number[] = [];
     const start = performance.now();
     core.typedAt = start;

@@ -12,7 +12,9 @@ const TYPING_WAIT_MS = 10_000;
 
 /**
  * Settles once the typing in a note has paused (at once when nobody types), or `TYPING_WAIT_MS`
- * from now at the latest.
+ * from now at the latest. A long read awaits it before each page after the first, each page on its
+ * own (a read begun at a start is often far from done when the typing begins: a time limit for the
+ * whole read would let its last pages come on the keys).
  */
 export function typingPaused(core: Pick<StoreCore, 'typedAt'>): Promise<void> {
   const until = performance.now() + TYPING_WAIT_MS;
@@ -25,13 +27,4 @@ export function typingPaused(core: Pick<StoreCore, 'typedAt'>): Promise<void> {
     };
     check();
   });
-}
-
-/**
- * What a read of many pages awaits before each page after the first: a pause in the typing, each
- * page waiting for one at most `TYPING_WAIT_MS` (a read begun at a start is often far from done when
- * the typing begins: a time limit for the whole read would let its last pages come on the keys).
- */
-export function pagesBetweenWords(core: Pick<StoreCore, 'typedAt'>): () => Promise<void> {
-  return () => typingPaused(core);
 }
