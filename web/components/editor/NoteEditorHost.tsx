@@ -81,10 +81,17 @@ export const NoteEditorHost = forwardRef<NoteEditorHandle, NoteEditorHostProps>(
   useLayoutEffect(() => {
     const host = hostRef.current;
     if (host === null) return;
-    const markScrollable = (view: EditorView) => {
-      const scroller = view.scrollDOM;
-      host.setAttribute('data-note-scrollable', scroller.scrollHeight > scroller.clientHeight + 1 ? 'true' : 'false');
+    // Read in the view's measure phase with its own reads: read at each change, the scroller's height
+    // laid the page out once more before the frame.
+    const scrollableMeasure = {
+      key: host,
+      read: (view: EditorView) => view.scrollDOM.scrollHeight > view.scrollDOM.clientHeight + 1,
+      write: (scrollable: boolean) => {
+        const value = scrollable ? 'true' : 'false';
+        if (host.getAttribute('data-note-scrollable') !== value) host.setAttribute('data-note-scrollable', value);
+      },
     };
+    const markScrollable = (view: EditorView) => view.requestMeasure(scrollableMeasure);
     const panel = [
       EditorView.updateListener.of((update) => {
         if (typingBehind.current) return;

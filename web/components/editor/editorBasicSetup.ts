@@ -1,9 +1,10 @@
 // The editor's standard setup, without line numbers, fold gutter, active-line highlighting,
-// bracket closing and matching, and the built-in autocompletion.
+// bracket closing and matching, and the built-in autocompletion; the markdown set brings the
+// highlighting (its classes, on the visible part).
 
 import { completionKeymap } from '@codemirror/autocomplete';
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
-import { defaultHighlightStyle, foldKeymap, indentOnInput, syntaxHighlighting } from '@codemirror/language';
+import { foldKeymap, indentOnInput } from '@codemirror/language';
 import { lintKeymap } from '@codemirror/lint';
 import { highlightSelectionMatches, searchKeymap } from '@codemirror/search';
 import { EditorState, type Extension } from '@codemirror/state';
@@ -17,7 +18,6 @@ export function editorBasicSetup(): Extension {
     dropCursor(),
     EditorState.allowMultipleSelections.of(true),
     indentOnInput(),
-    syntaxHighlighting(defaultHighlightStyle, { fallback: true }),
     rectangularSelection(),
     highlightSelectionMatches(),
     keymap.of([...defaultKeymap, ...searchKeymap, ...historyKeymap, ...foldKeymap, ...completionKeymap, ...lintKeymap]),

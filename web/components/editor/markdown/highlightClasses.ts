@@ -1,10 +1,10 @@
 // Highlight classes: each Lezer highlight tag of the markdown tree gets one `kelpa-md-…` class.
 
-import { syntaxHighlighting } from '@codemirror/language';
 import type { Extension } from '@codemirror/state';
 import { tagHighlighter, tags } from '@lezer/highlight';
+import { visibleHighlighting } from './visibleHighlight';
 
-const markdownHighlighter = tagHighlighter([
+export const markdownHighlighter = tagHighlighter([
   { tag: tags.heading1, class: 'kelpa-md-heading1' },
   { tag: tags.heading2, class: 'kelpa-md-heading2' },
   { tag: tags.heading3, class: 'kelpa-md-heading3' },
@@ -25,4 +25,4 @@ const markdownHighlighter = tagHighlighter([
   { tag: tags.escape, class: 'kelpa-md-escape' },
 ]);
 
-export const markdownHighlightClasses: Extension = syntaxHighlighting(markdownHighlighter);
+export const markdownHighlightClasses: Extension = visibleHighlighting(markdownHighlighter);
