@@ -105,6 +105,8 @@ export interface StoreCore {
   readonly bulkWrites: Set<Promise<void>>;
   /** Notes whose text was saved while their list was being read: placed in it once it is in (`afterWrite.ts`). */
   readonly placeAfterLoad: Set<string>;
+  /** Notes whose text a timed save wrote while the typing went on: placed in the next pause (`saves.ts`). */
+  readonly placeAfterTyping: Set<string>;
   /** When a note's text last changed in this page (`performance.now()`), -Infinity before. */
   typedAt: number;
 
@@ -174,6 +176,7 @@ export function createCore(init: CoreInit): StoreCore {
     pendingMemberships: new Map(),
     discarding: new Set(),
     placeAfterLoad: new Set(),
+    placeAfterTyping: new Set(),
     typedAt: Number.NEGATIVE_INFINITY,
     bulkWrites: new Set(),
     loader: () => Promise.resolve(),

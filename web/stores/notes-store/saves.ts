@@ -7,13 +7,17 @@
 // meanwhile), the note is marked as failed (so it is never discarded as untouched), and it is
 // written again a second later, up to two times; after that the next edit, flush, leave or window
 // close writes it again. A timer-started write that failed with no such retry left is reported
-// through `onSaveFailed`.
+// through `onSaveFailed`. A timed save made while the keys keep coming leaves the refresh of the
+// note's entries (its card, its title entry) to the next pause in the typing: each such refresh
+// renders the place and the panel again, tens of milliseconds at 100,000 notes, and on the keys
+// that made frames of over 100 ms.
 
 import { clearPreview } from '../../domain/workspace/tabOps';
 import { updateNoteBody, warmNoteContentUpdate, type SavedBody } from '../../feature/notes-crud/notesRepository';
 import { refreshAfterSave } from './afterWrite';
 import { placeChangedNotes } from './inPlace';
 import { waitForQuiet } from './loading';
+import { TYPING_PAUSE_MS, typingPaused } from './typing';
 import type { PendingSave, StoreCore } from './core';
 import { catchUpLinks } from './linkCatchUp';
 import { installWorkspace } from './workspaceInstall';
@@ -77,7 +81,20 @@ export async function applyPendingMembership(core: StoreCore, id: string): Promi
   return true;
 }
 
-async function writeOnce(core: StoreCore, id: string, content: string): Promise<void> {
+/** Refreshes the note's entries once the typing has paused, with those of other notes waiting alike. */
+function refreshWhenTypingPauses(core: StoreCore, id: string): void {
+  const scheduled = core.placeAfterTyping.size > 0;
+  core.placeAfterTyping.add(id);
+  if (scheduled) return;
+  void (async () => {
+    await typingPaused(core);
+    const ids = [...core.placeAfterTyping];
+    core.placeAfterTyping.clear();
+    await refreshAfterSave(core, ids);
+  })().catch((err: unknown) => console.error('[notesStore] refreshing saved notes after a pause in the typing failed', err));
+}
+
+async function writeOnce(core: StoreCore, id: string, content: string, timed: boolean): Promise<void> {
   let saved: SavedBody | null;
   try {
     saved = await updateNoteBody(core.adapter, core.deviceId, id, content);
@@ -90,13 +107,15 @@ async function writeOnce(core: StoreCore, id: string, content: string): Promise<
   }
   core.failedSaves.delete(id);
   if (saved !== null) catchUpLinks(core, id, saved);
-  if (!(await applyPendingMembership(core, id))) await refreshAfterSave(core, [id]);
+  if (await applyPendingMembership(core, id)) return;
+  if (timed && performance.now() - core.typedAt < TYPING_PAUSE_MS) refreshWhenTypingPauses(core, id);
+  else await refreshAfterSave(core, [id]);
 }
 
-/** Chains the write after the note's previous write, whatever its outcome. */
-function chainWrite(core: StoreCore, id: string, content: string): Promise<void> {
+/** Chains the write after the note's previous write, whatever its outcome; `timed`: started by a timer. */
+function chainWrite(core: StoreCore, id: string, content: string, timed = false): Promise<void> {
   const previous = core.writes.get(id) ?? Promise.resolve();
-  const run = previous.catch(() => undefined).then(() => writeOnce(core, id, content));
+  const run = previous.catch(() => undefined).then(() => writeOnce(core, id, content, timed));
   core.writes.set(id, run);
   const clear = () => {
     if (core.writes.get(id) === run) core.writes.delete(id);
@@ -116,7 +135,7 @@ async function unwrapped(write: Promise<void>): Promise<void> {
 function onTimer(core: StoreCore, id: string): void {
   const pending = takePending(core, id);
   if (pending === null) return;
-  chainWrite(core, id, String(pending.content)).catch((err: unknown) => {
+  chainWrite(core, id, String(pending.content), true).catch((err: unknown) => {
     if (err instanceof SaveFailure && err.retrying) console.warn('[notesStore] saving a note failed; it is written again', err.cause);
     else if (err instanceof SaveFailure) core.options.onSaveFailed(id, err.cause);
     else console.error('[notesStore] refresh after saving a note failed', err);

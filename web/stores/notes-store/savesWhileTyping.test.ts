@@ -1,0 +1,88 @@
+// A note's text saved by its timer while the keys keep coming, on the real host: the text is
+// written at once, and the note's card and title entry follow it in the next pause of the typing
+// (each of those changes renders the place and the panel again), never while the keys come. A
+// flush, as when the note is left, refreshes them before it answers.
+
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import { bodyOf, bodyWrites, recording, testStore } from './testKit';
+import { TYPING_PAUSE_MS } from './typing';
+
+let host: SqlHost;
+
+beforeAll(async () => {
+  host = await startSqlHost();
+});
+afterAll(async () => {
+  await host.stop();
+});
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function listedNote() {
+  const base = host.adapter('main');
+  const recorder = recording(base);
+  const { store, saveFailures } = testStore(recorder.adapter);
+  const note = await store.createNote({ content: `Typed ${Math.random().toString(36).slice(2, 8)}\nbody`, contentType: 'text' });
+  await store.flushContentUpdate(note.id);
+  await store.setView('notes');
+  store.acquireNoteTitles();
+  await vi.waitFor(() => expect(store.getState().noteTitles.some((entry) => entry.id === note.id)).toBe(true));
+  await vi.waitFor(() => expect(store.getState().notes.some((entry) => entry.id === note.id)).toBe(true));
+  return { store, saveFailures, id: note.id, base, statements: recorder.statements };
+}
+
+describe('a timed save while the keys keep coming', () => {
+  it('writes the text at once and refreshes the card and the title entry only in a pause', async () => {
+    const { store, saveFailures, id, base, statements } = await listedNote();
+    const card = () => store.getState().notes.find((entry) => entry.id === id);
+    const titleEntry = () => store.getState().noteTitles.find((entry) => entry.id === id);
+    const keys: number[] = [];
+    // When the card or the title entry of the note changed.
+    const changes: number[] = [];
+    let seen = { card: card(), title: titleEntry() };
+    const stop = store.subscribe(() => {
+      const now = { card: card(), title: titleEntry() };
+      if (now.card !== seen.card || now.title !== seen.title) changes.push(performance.now());
+      seen = now;
+    });
+    const before = bodyWrites(statements).length;
+    let text = 'Typed on\n';
+    const type = () => {
+      text += 'k';
+      keys.push(performance.now());
+      store.queueContentUpdate(id, text);
+    };
+    // A key every 100 ms (never the half second a save waits for) until the timer's save of the
+    // steady typist has been written, and ten keys after it.
+    for (let after = 0; after < 10;) {
+      type();
+      await sleep(100);
+      if (bodyWrites(statements).length > before) after += 1;
+    }
+    const written = await bodyOf(base, id);
+    expect(written?.startsWith('Typed on\nk')).toBe(true);
+    // The typing stops: the card and the title entry follow the saved text.
+    const [row] = await base.select('SELECT updated_at FROM entities WHERE id = ?', [id]);
+    await vi.waitFor(() => expect(card()?.updatedAt).toBeGreaterThanOrEqual(Number(row?.['updated_at'])), { timeout: 10_000 });
+    await vi.waitFor(() => expect(titleEntry()?.updatedAt).toBe(card()?.updatedAt));
+    stop();
+    expect(changes.length).toBeGreaterThan(0);
+    // Every change came in a pause of the typing (on a machine so busy that two keys came further
+    // apart than that pause, in that gap).
+    const lastKeyBefore = (at: number) => keys.filter((key) => key < at).at(-1)!;
+    for (const at of changes) expect(at - lastKeyBefore(at)).toBeGreaterThanOrEqual(TYPING_PAUSE_MS);
+    await store.flushContentUpdate(id);
+    expect(await bodyOf(base, id)).toBe(text);
+    expect(saveFailures).toEqual([]);
+  });
+
+  it('a flush refreshes the card before it answers, keys or not', async () => {
+    const { store, id } = await listedNote();
+    const before = store.getState().notes.find((entry) => entry.id === id)!.updatedAt;
+    store.queueContentUpdate(id, 'Flushed while typing\nbody');
+    await store.flushContentUpdate(id);
+    expect(store.getState().notes.find((entry) => entry.id === id)!.updatedAt).toBeGreaterThan(before);
+    expect(store.getState().noteTitles.find((entry) => entry.id === id)?.title).toBe('Flushed while typing');
+  });
+});
