@@ -90,7 +90,7 @@ function refreshWhenTypingPauses(core: StoreCore, id: string): void {
     await typingPaused(core);
     const ids = [...core.placeAfterTyping];
     core.placeAfterTyping.clear();
-    await refreshAfterSave(core, ids);
+    if (ids.length > 0) await refreshAfterSave(core, ids);
   })().catch((err: unknown) => console.error('[notesStore] refreshing saved notes after a pause in the typing failed', err));
 }
 
@@ -160,10 +160,17 @@ export function queueContentUpdate(core: StoreCore, id: string, content: NoteTex
 
 /**
  * Writes the note's pending text at once; without one, waits for its write in flight and writes
- * again whatever that write put back. Rejects with the write's failure. The note's link rows
- * follow the text on their own: a flush never waits for them.
+ * again whatever that write put back; then refreshes the note's entries when a timed save left
+ * them for a pause in the typing. Rejects with the write's failure. The note's link rows follow
+ * the text on their own: a flush never waits for them.
  */
 export async function flushContentUpdate(core: StoreCore, id: string): Promise<void> {
+  await writePending(core, id);
+  // A timed save's refresh that waits for a pause in the typing is done now.
+  if (core.placeAfterTyping.delete(id)) await refreshAfterSave(core, [id]);
+}
+
+async function writePending(core: StoreCore, id: string): Promise<void> {
   const pending = takePending(core, id);
   if (pending !== null) {
     await unwrapped(chainWrite(core, id, String(pending.content)));

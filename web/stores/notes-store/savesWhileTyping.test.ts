@@ -77,6 +77,22 @@ describe('a timed save while the keys keep coming', () => {
     expect(saveFailures).toEqual([]);
   });
 
+  it('a flush right after such a save, the keys still coming, refreshes the card and title entry before it answers', async () => {
+    const { store, id, base, statements } = await listedNote();
+    const before = bodyWrites(statements).length;
+    let text = 'Left while typing\n';
+    // Keys every 100 ms until the timer's save has been written; then the note is left at once.
+    while (bodyWrites(statements).length === before) {
+      text += 'k';
+      store.queueContentUpdate(id, text);
+      await sleep(100);
+    }
+    await store.flushContentUpdate(id);
+    const [row] = await base.select('SELECT updated_at FROM entities WHERE id = ?', [id]);
+    expect(store.getState().notes.find((entry) => entry.id === id)?.updatedAt).toBe(Number(row?.['updated_at']));
+    expect(store.getState().noteTitles.find((entry) => entry.id === id)?.title).toBe('Left while typing');
+  });
+
   it('a flush refreshes the card before it answers, keys or not', async () => {
     const { store, id } = await listedNote();
     const before = store.getState().notes.find((entry) => entry.id === id)!.updatedAt;
