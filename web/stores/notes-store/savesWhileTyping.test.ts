@@ -17,7 +17,8 @@ afterAll(async () => {
   await host.stop();
 });
 
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+/** The next turn of the page's tasks: a key at every turn never leaves the pause a save waits for. */
+const nextTurn = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 async function listedNote() {
   const base = host.adapter('main');
@@ -53,11 +54,11 @@ describe('a timed save while the keys keep coming', () => {
       keys.push(performance.now());
       store.queueContentUpdate(id, text);
     };
-    // A key every 100 ms (never the half second a save waits for) until the timer's save of the
+    // A key at every turn (never the half second a save waits for) until the timer's save of the
     // steady typist has been written, and ten keys after it.
     for (let after = 0; after < 10;) {
       type();
-      await sleep(100);
+      await nextTurn();
       if (bodyWrites(statements).length > before) after += 1;
     }
     const written = await bodyOf(base, id);
@@ -81,11 +82,11 @@ describe('a timed save while the keys keep coming', () => {
     const { store, id, base, statements } = await listedNote();
     const before = bodyWrites(statements).length;
     let text = 'Left while typing\n';
-    // Keys every 100 ms until the timer's save has been written; then the note is left at once.
+    // Keys at every turn until the timer's save has been written; then the note is left at once.
     while (bodyWrites(statements).length === before) {
       text += 'k';
       store.queueContentUpdate(id, text);
-      await sleep(100);
+      await nextTurn();
     }
     await store.flushContentUpdate(id);
     const [row] = await base.select('SELECT updated_at FROM entities WHERE id = ?', [id]);
