@@ -35,15 +35,29 @@ export async function refreshAfterSave(core: StoreCore, ids: readonly string[]):
     await refreshInPlace(core, ids);
     return;
   }
-  const scheduled = core.placeAfterLoad.size > 0;
-  for (const id of ids) core.placeAfterLoad.add(id);
+  refreshLater(core, core.placeAfterLoad, ids, () => waitForQuiet(core), 'placing saved notes after the list was read failed');
+}
+
+/**
+ * Gathers the ids in `waiting` and, once `ready` settles, refreshes them as after a save, with the
+ * ids gathered meanwhile; one wait runs at a time. Answers at once.
+ */
+export function refreshLater(
+  core: StoreCore,
+  waiting: Set<string>,
+  ids: readonly string[],
+  ready: () => Promise<void>,
+  failure: string,
+): void {
+  const scheduled = waiting.size > 0;
+  for (const id of ids) waiting.add(id);
   if (scheduled) return;
   void (async () => {
-    await waitForQuiet(core);
-    const placed = [...core.placeAfterLoad];
-    core.placeAfterLoad.clear();
-    await refreshAfterSave(core, placed);
-  })().catch((err: unknown) => console.error('[notesStore] placing saved notes after the list was read failed', err));
+    await ready();
+    const gathered = [...waiting];
+    waiting.clear();
+    if (gathered.length > 0) await refreshAfterSave(core, gathered);
+  })().catch((err: unknown) => console.error(`[notesStore] ${failure}`, err));
 }
 
 /** The refresh that follows a write of some notes' text or colour: their records in place when it can. */

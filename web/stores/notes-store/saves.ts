@@ -14,7 +14,7 @@
 
 import { clearPreview } from '../../domain/workspace/tabOps';
 import { updateNoteBody, warmNoteContentUpdate, type SavedBody } from '../../feature/notes-crud/notesRepository';
-import { refreshAfterSave } from './afterWrite';
+import { refreshAfterSave, refreshLater } from './afterWrite';
 import { placeChangedNotes } from './inPlace';
 import { waitForQuiet } from './loading';
 import { TYPING_PAUSE_MS, typingPaused } from './typing';
@@ -81,19 +81,6 @@ export async function applyPendingMembership(core: StoreCore, id: string): Promi
   return true;
 }
 
-/** Refreshes the note's entries once the typing has paused, with those of other notes waiting alike. */
-function refreshWhenTypingPauses(core: StoreCore, id: string): void {
-  const scheduled = core.placeAfterTyping.size > 0;
-  core.placeAfterTyping.add(id);
-  if (scheduled) return;
-  void (async () => {
-    await typingPaused(core);
-    const ids = [...core.placeAfterTyping];
-    core.placeAfterTyping.clear();
-    if (ids.length > 0) await refreshAfterSave(core, ids);
-  })().catch((err: unknown) => console.error('[notesStore] refreshing saved notes after a pause in the typing failed', err));
-}
-
 async function writeOnce(core: StoreCore, id: string, content: string, timed: boolean): Promise<void> {
   let saved: SavedBody | null;
   try {
@@ -108,7 +95,8 @@ async function writeOnce(core: StoreCore, id: string, content: string, timed: bo
   core.failedSaves.delete(id);
   if (saved !== null) catchUpLinks(core, id, saved);
   if (await applyPendingMembership(core, id)) return;
-  if (timed && performance.now() - core.typedAt < TYPING_PAUSE_MS) refreshWhenTypingPauses(core, id);
+  if (timed && performance.now() - core.typedAt < TYPING_PAUSE_MS)
+    refreshLater(core, core.placeAfterTyping, [id], () => typingPaused(core), 'refreshing saved notes after a pause in the typing failed');
   else await refreshAfterSave(core, [id]);
 }
 
