@@ -55,14 +55,22 @@ describe('a timed save while the keys keep coming', () => {
       store.queueContentUpdate(id, text);
     };
     // A key at every turn (never the half second a save waits for) until the timer's save of the
-    // steady typist has been written, and ten keys after it.
+    // steady typist is in the database, and ten keys after it. The write is sent inside a
+    // transaction, so the row is read (on another connection) until the commit shows.
+    let committed = false;
+    let reading = false;
     for (let after = 0; after < 10;) {
       type();
       await nextTurn();
-      if (bodyWrites(statements).length > before) after += 1;
+      if (committed) after += 1;
+      else if (!reading && bodyWrites(statements).length > before) {
+        reading = true;
+        void bodyOf(base, id).then((body) => {
+          committed = body?.startsWith('Typed on\nk') ?? false;
+          reading = false;
+        });
+      }
     }
-    const written = await bodyOf(base, id);
-    expect(written?.startsWith('Typed on\nk')).toBe(true);
     // The typing stops: the card and the title entry follow the saved text.
     const [row] = await base.select('SELECT updated_at FROM entities WHERE id = ?', [id]);
     await vi.waitFor(() => expect(card()?.updatedAt).toBeGreaterThanOrEqual(Number(row?.['updated_at'])), { timeout: 10_000 });
