@@ -41,6 +41,8 @@ const NOTES = ["Bench 100 KB", "Bench 1 MB"];
 // Steady keys, 100 ms apart: never the half second of quiet a save waits for, so the saves come
 // every 2 s while typing, as for a steady typist, and once more after the last key.
 const KEY_DELAY_MS = 100;
+// Prints, for each frame over 80 ms, what the page did in the half second before it ended.
+const TRACE = process.argv.includes("--trace");
 const WORD = "steady ";
 const typed = WORD.repeat(Math.ceil(keyCount / WORD.length)).slice(0, keyCount);
 
@@ -51,7 +53,21 @@ const xdotool = (...args) => execFileSync("xdotool", args.map(String));
 // the time the editor (its content element is the argument) takes to update for it; per frame,
 // the gap since the one before.
 const START = `
-  const state = { keys: [], updates: [], gaps: [], running: true };
+  const state = { keys: [], updates: [], gaps: [], running: true, events: [], long: [] };
+  // With --trace: what the page did around its long frames (keys, host requests and replies).
+  const log = (text) => state.events.push([performance.now(), text]);
+  const onRequest = (event) => {
+    const detail = String(event.detail);
+    log('request ' + detail.length + ' B ' + detail.slice(0, 120).replace(/\\s+/g, ' '));
+  };
+  const onReply = (event) => {
+    const detail = String(event.detail);
+    log('reply ' + detail.length + ' B ' + detail.slice(0, 60));
+  };
+  if (${TRACE}) {
+    document.addEventListener('kelpa:ipc', onRequest, true);
+    document.addEventListener('kelpa:ipc-reply', onReply, true);
+  }
   const view = document.querySelector(arguments[0]).cmTile.root.view;
   const update = view.update;
   view.update = function (transactions) {
@@ -64,6 +80,7 @@ const START = `
   };
   const onKey = () => {
     const start = performance.now();
+    log('key');
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
       channel.port1.onmessage = () => state.keys.push(performance.now() - start);
@@ -74,6 +91,7 @@ const START = `
   let last = performance.now();
   const tick = (now) => {
     state.gaps.push(now - last);
+    if (now - last > 80) state.long.push([last, now]);
     last = now;
     if (state.running) requestAnimationFrame(tick);
   };
@@ -82,6 +100,8 @@ const START = `
     state.running = false;
     delete view.update;
     document.removeEventListener('keydown', onKey, true);
+    document.removeEventListener('kelpa:ipc', onRequest, true);
+    document.removeEventListener('kelpa:ipc-reply', onReply, true);
   };
   window.kelpaBenchRecord = state;
 `;
@@ -89,7 +109,7 @@ const KEYS_SEEN = "return window.kelpaBenchRecord.keys.length >= arguments[0]";
 const STOP = `
   const state = window.kelpaBenchRecord;
   state.stop();
-  return { keys: state.keys, updates: state.updates, gaps: state.gaps };
+  return { keys: state.keys, updates: state.updates, gaps: state.gaps, events: state.events, long: state.long };
 `;
 // Answers once 10 frames in a row came within 50 ms of each other (the page has settled), or after
 // 20 s on a machine too busy for that.
@@ -178,7 +198,23 @@ async function typeInNote(app, title, at) {
     );
     return length === shown;
   }, "the save of the typed text");
-  return figures(await app.session.execute(STOP));
+  const record = await app.session.execute(STOP);
+  if (TRACE) traceLongFrames(title, at, record);
+  return figures(record);
+}
+
+function traceLongFrames(title, at, record) {
+  const keyTimes = record.events.filter(([, text]) => text === "key").map(([time]) => time);
+  for (const [from, to] of record.long) {
+    const keysBefore = keyTimes.filter((time) => time <= to).length;
+    const lastKey = keyTimes.at(-1) ?? 0;
+    console.log(
+      `[trace] ${title} at the ${at}: frame of ${(to - from).toFixed(0)} ms, after key ${keysBefore} of ${keyTimes.length}` +
+        (to > lastKey ? `, ${(to - lastKey).toFixed(0)} ms after the last key` : ""),
+    );
+    for (const [time, text] of record.events)
+      if (time >= from - 500 && time <= to) console.log(`[trace]   ${(time - to).toFixed(1).padStart(8)} ${text}`);
+  }
 }
 
 // The bare view's page: the bare editor over the text, the caret placed, the same records as in

@@ -1,2 +1,2 @@
 // The index of every live note's title that links and completion look notes up in.
-export { readyTitleIndex, titleIndexOf, type LinkNoteTitle } from './titleIndex';
+export { readyTitleIndex, sameLinkResolution, titleIndexOf, type LinkNoteTitle } from './titleIndex';

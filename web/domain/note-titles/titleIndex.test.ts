@@ -4,7 +4,7 @@
 
 import { describe, expect, it } from 'vitest';
 import { newestNoteId } from '../markdown';
-import { readyTitleIndex, titleIndexOf, type LinkNoteTitle } from './titleIndex';
+import { readyTitleIndex, sameLinkResolution, titleIndexOf, type LinkNoteTitle } from './titleIndex';
 
 /** What the index must say of a list, read plainly. */
 function expected(titles: readonly LinkNoteTitle[]) {
@@ -18,6 +18,16 @@ function expected(titles: readonly LinkNoteTitle[]) {
     linkable: titles
       .filter((note) => note.title !== null && !note.title.includes('[') && !note.title.includes(']'))
       .map((note) => [note.id, note.title, note.title!.toLowerCase()]),
+  };
+}
+
+/** What links and the completion show of a list: the plain reading, and the dates of titles several notes carry. */
+function linkView(titles: readonly LinkNoteTitle[]) {
+  const plain = expected(titles);
+  const shared = new Set(plain.countByTitle.filter(([, count]) => count > 1).map(([title]) => title));
+  return {
+    ...plain,
+    sharedDates: titles.filter((note) => note.title !== null && shared.has(note.title)).map((note) => [note.id, note.updatedAt]),
   };
 }
 
@@ -57,6 +67,9 @@ describe('the title index', () => {
     let next = 0;
     let titles: readonly LinkNoteTitle[] = Array.from({ length: 200 }, () => note(`n${(next += 1)}`));
     expect(shown(titles)).toEqual(expected(titles));
+    // The list a panel keeps while the links show the same (as its store pick does).
+    let held = titles;
+    let kept = 0;
     for (let step = 0; step < 300; step += 1) {
       const kind = random(10);
       const copy = [...titles];
@@ -78,7 +91,41 @@ describe('the title index', () => {
       }
       titles = copy;
       expect(shown(titles)).toEqual(expected(titles));
+      if (sameLinkResolution(held, titles)) kept += 1;
+      else held = titles;
+      expect(linkView(held)).toEqual(linkView(titles));
     }
+    expect(kept).toBeGreaterThan(0);
+  });
+
+  describe('whether links show the same over a newer list', () => {
+    const unique = (): LinkNoteTitle[] => [
+      { id: 'a', title: 'Alpha', createdAt: 1, updatedAt: 10 },
+      { id: 'b', title: 'Beta', createdAt: 2, updatedAt: 20 },
+      { id: 'c', title: 'Beta', createdAt: 3, updatedAt: 30 },
+      { id: 'd', title: null, createdAt: 4, updatedAt: 40 },
+    ];
+    const withEntry = (list: LinkNoteTitle[], at: number, entry: LinkNoteTitle) => list.map((note, k) => (k === at ? entry : note));
+    const cases: [string, (list: LinkNoteTitle[]) => LinkNoteTitle[], boolean][] = [
+      ['a save of a note whose title no other carries', (list) => withEntry(list, 0, { ...list[0]!, updatedAt: 11 }), true],
+      ['a save of an untitled note', (list) => withEntry(list, 3, { ...list[3]!, updatedAt: 41 }), true],
+      ['a save of a note whose title another carries', (list) => withEntry(list, 1, { ...list[1]!, updatedAt: 99 }), false],
+      ['a title changed', (list) => withEntry(list, 0, { ...list[0]!, title: 'Alpha 2', updatedAt: 11 }), false],
+      ['an untitled note given a title', (list) => withEntry(list, 3, { ...list[3]!, title: 'Delta', updatedAt: 41 }), false],
+      ['a note added', (list) => [...list, { id: 'e', title: 'Gamma', createdAt: 5, updatedAt: 50 }], false],
+      ['a note gone', (list) => list.slice(1), false],
+    ];
+    it.each(cases)('%s', (_, change, same) => {
+      const before = unique();
+      titleIndexOf(before);
+      expect(sameLinkResolution(before, change(before))).toBe(same);
+    });
+
+    it('is not told from a list never indexed', () => {
+      const before = unique();
+      expect(sameLinkResolution(before, withEntry(before, 0, { ...before[0]!, updatedAt: 11 }))).toBe(false);
+      expect(sameLinkResolution(before, before)).toBe(true);
+    });
   });
 
   describe('readied in slices', () => {

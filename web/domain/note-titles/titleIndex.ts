@@ -31,6 +31,13 @@ export interface TitleIndex {
   readonly countByTitle: ReadonlyMap<string, number>;
   /** The notes a link may be completed with (a title without brackets), with the lower-cased title. */
   readonly linkable: readonly Linkable[];
+  /**
+   * Rises whenever what a link or the completion shows may differ from the index before: a note
+   * came or went, a title changed, or a note changed whose title another note carries too (which of
+   * them a link leads to, and the dates the completion shows them with, follow the change times).
+   * It stays when only the change time of notes whose titles no other note carries moved on.
+   */
+  readonly resolution: number;
 }
 
 /** The maps behind an index, kept to be patched for the next list. */
@@ -43,6 +50,7 @@ interface Built {
   readonly linkable: readonly Linkable[];
   /** For each entry of the list, where its note stands in `linkable` (-1: not linkable). */
   readonly linkAt: Int32Array;
+  readonly resolution: number;
 }
 
 /** Beyond this many changed entries a new index is built. */
@@ -50,6 +58,7 @@ const PATCH_LIMIT = 64;
 
 const cache = new WeakMap<readonly LinkNoteTitle[], TitleIndex>();
 let last: Built | null = null;
+let resolutions = 0;
 
 function linkableEntry(note: LinkNoteTitle): Linkable | null {
   const { title } = note;
@@ -84,7 +93,16 @@ function* buildSteps(titles: readonly LinkNoteTitle[]): Generator<void, Built> {
   const byTitle = new Map<string, LinkNoteTitle[]>();
   const linkable: Linkable[] = [];
   const linkAt = new Int32Array(titles.length);
-  const built: Built = { titles, byTitle, newestByTitle: new Map(), titleById: new Map(), countByTitle: new Map(), linkable, linkAt };
+  const built: Built = {
+    titles,
+    byTitle,
+    newestByTitle: new Map(),
+    titleById: new Map(),
+    countByTitle: new Map(),
+    linkable,
+    linkAt,
+    resolution: ++resolutions,
+  };
   for (let at = 0; at < titles.length; at += 1) {
     const note = titles[at]!;
     built.titleById.set(note.id, note.title);
@@ -164,7 +182,11 @@ function patch(previous: Built, titles: readonly LinkNoteTitle[]): Built | null 
     if (note.title !== null) touched.add(note.title);
   }
   for (const title of touched) settleTitle(previous, title);
-  return { ...previous, titles, linkable, linkAt };
+  const shown =
+    appended.length > 0 ||
+    replaced.some(([then, now]) => then.title !== now.title) ||
+    [...touched].some((title) => (previous.countByTitle.get(title) ?? 0) > 1);
+  return { ...previous, titles, linkable, linkAt, resolution: shown ? ++resolutions : previous.resolution };
 }
 
 function remember(titles: readonly LinkNoteTitle[], built: Built): TitleIndex {
@@ -174,6 +196,7 @@ function remember(titles: readonly LinkNoteTitle[], built: Built): TitleIndex {
     titleById: built.titleById,
     countByTitle: built.countByTitle,
     linkable: built.linkable,
+    resolution: built.resolution,
   };
   cache.set(titles, index);
   return index;
@@ -181,6 +204,16 @@ function remember(titles: readonly LinkNoteTitle[], built: Built): TitleIndex {
 
 export function titleIndexOf(titles: readonly LinkNoteTitle[]): TitleIndex {
   return cache.get(titles) ?? remember(titles, (last !== null ? patch(last, titles) : null) ?? build(titles));
+}
+
+/**
+ * Whether links and the completion show the same over `newer` as over `older`, an earlier list
+ * that was indexed (its index is not made here: a list not indexed answers false).
+ */
+export function sameLinkResolution(older: readonly LinkNoteTitle[], newer: readonly LinkNoteTitle[]): boolean {
+  if (older === newer) return true;
+  const before = cache.get(older);
+  return before !== undefined && before.resolution === titleIndexOf(newer).resolution;
 }
 
 /** The time one slice of `readyTitleIndex` works before it pauses. */

@@ -13,7 +13,10 @@ interface LinkTag {
 }
 
 export interface LinkData {
-  /** Every live note (a new list object whenever a title or a change time changed). */
+  /**
+   * Every live note: a newer list whenever what the links show may differ (the panel keeps a list
+   * while only change times moved that decide nothing here, as the title index's `resolution` says).
+   */
   readonly noteTitles: readonly LinkNoteTitle[];
   readonly tags: readonly LinkTag[];
   /** Stored link title (canonical form) to target note id, for the note's resolved links. */

@@ -6,6 +6,7 @@ import { reportFailure } from '../../../platform/notifications';
 import type { ColorKey } from '../../../platform/theme';
 import { useNotesStore, useNotesStoreApi, type NoteRecord } from '../../../stores/notes-store';
 import { dateLanguage } from '../../../domain/notes-place';
+import { sameLinkResolution } from '../../../domain/note-titles';
 import { GLYPHS } from '../../kit/icons';
 import type { HeaderAction } from '../../kit/panel-header/headerActions';
 import { repairLinkText, staleLinkTargets, useLinkSlots } from '../links';
@@ -69,7 +70,9 @@ export function useNotePanelLinks({
     store.acquireNoteTitles();
     return () => store.releaseNoteTitles();
   }, [store]);
-  const noteTitles = useNotesStore((s) => s.noteTitles);
+  // A save moves the saved note's change time, which a link shows nothing of unless another note
+  // carries its title: the panel keeps the list it has then (and renders nothing for it).
+  const noteTitles = useNotesStore((s) => s.noteTitles, sameLinkResolution);
   const linkGraphVersion = useNotesStore((s) => s.linkGraphVersion);
 
   const [segment, setSegment] = useEditorSegment(noteId, tasksEnabled);
@@ -233,7 +236,6 @@ export function useNotePanelLinks({
     longPress,
     panes,
     stale,
-    noteTitles,
     tags,
     activate,
     openExternal,
