@@ -5,6 +5,7 @@
 # real X keys under a private X server. Builds what it needs first.
 # (bench/editor_parts.sh measures the editor's extensions one by one in chromium.)
 #   bench/editor.sh [--runs 3] [--starts 1] [--keys 60] [--vault 100000] [--at end,middle] [--results bench/RESULTS-editor.md]
+#                   [--trace]  (prints what the page did before each frame over 80 ms: keys, updates, host requests)
 set -euo pipefail
 # shellcheck source=lib/seeded_bench.sh
 source "$(dirname "$0")/lib/seeded_bench.sh"

@@ -76,6 +76,7 @@ const START = `
       return update.call(this, transactions);
     } finally {
       if (transactions.some((tr) => tr.docChanged)) state.updates.push(performance.now() - start);
+      if (${TRACE}) log('update ' + (performance.now() - start).toFixed(1) + ' ms' + (transactions.some((tr) => tr.docChanged) ? '' : ' (no change)'));
     }
   };
   const onKey = () => {
