@@ -4,7 +4,7 @@
 
 import type { ChangeSet } from '../../domain/db/transaction';
 import type { StoreCore } from './core';
-import { placeChangedNotes } from './inPlace';
+import { placeChangedNotes, recacheNotes } from './inPlace';
 import { pruneCache, refresh, waitForQuiet } from './loading';
 import { refreshTitlesOf } from './titles';
 
@@ -28,7 +28,8 @@ export async function refreshAfterWrite(core: StoreCore, ids: readonly string[])
  * The refresh after a save of notes' text. While a plain list is being read (the first minutes of
  * a long one after a start), the notes are placed in it once it is in, as its rows may have been
  * read before the save: a whole read again would read a long list's every row a second time while
- * the user types. Answers at once then; the save does not wait for the list.
+ * the user types. Meanwhile only their cached records are read again; the save does not wait for
+ * the list.
  */
 export async function refreshAfterSave(core: StoreCore, ids: readonly string[]): Promise<void> {
   if (core.idle || !core.showsPlainList || core.singleMode) {
@@ -36,7 +37,17 @@ export async function refreshAfterSave(core: StoreCore, ids: readonly string[]):
     return;
   }
   refreshLater(core, core.placeAfterLoad, ids, () => waitForQuiet(core), 'placing saved notes after the list was read failed');
+  await recacheNotes(core, ids);
 }
+
+/** A refresh that `refreshLater` has begun: the ids it refreshes, and its end. */
+interface LaterRun {
+  readonly ids: ReadonlySet<string>;
+  readonly done: Promise<void>;
+}
+
+/** The refreshes begun, by the set their ids were gathered in. */
+const laterRuns = new WeakMap<Set<string>, Set<LaterRun>>();
 
 /**
  * Gathers the ids in `waiting` and, once `ready` settles, refreshes them as after a save, with the
@@ -56,8 +67,23 @@ export function refreshLater(
     await ready();
     const gathered = [...waiting];
     waiting.clear();
-    if (gathered.length > 0) await refreshAfterSave(core, gathered);
+    if (gathered.length === 0) return;
+    const run: LaterRun = { ids: new Set(gathered), done: refreshAfterSave(core, gathered) };
+    let runs = laterRuns.get(waiting);
+    if (runs === undefined) laterRuns.set(waiting, (runs = new Set()));
+    runs.add(run);
+    try {
+      await run.done;
+    } finally {
+      runs.delete(run);
+    }
   })().catch((err: unknown) => console.error(`[notesStore] ${failure}`, err));
+}
+
+/** Waits for the refreshes of `id` gathered in `waiting` that have begun (their failures are reported by them). */
+export async function refreshedLater(waiting: Set<string>, id: string): Promise<void> {
+  const runs = [...(laterRuns.get(waiting) ?? [])].filter((run) => run.ids.has(id));
+  await Promise.all(runs.map((run) => run.done.catch(() => undefined)));
 }
 
 /** The refresh that follows a write of some notes' text or colour: their records in place when it can. */

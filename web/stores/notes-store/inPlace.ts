@@ -176,6 +176,20 @@ async function place(core: StoreCore, ids: readonly string[]): Promise<boolean> 
 }
 
 /**
+ * Puts the fresh records of the notes the cache holds in it, and nothing in the list (their entries
+ * follow once the list being read is in): what reads a note right after its save, such as the title
+ * its window takes, reads it as saved.
+ */
+export async function recacheNotes(core: StoreCore, ids: readonly string[]): Promise<void> {
+  const records = await getNotesByIds(core.adapter, ids);
+  const changed = records.filter((record) => {
+    const old = cacheGet(core.state.noteCache, record.id);
+    return old !== undefined && !sameNoteRecord(old, record);
+  });
+  if (changed.length > 0) core.set({ noteCache: cacheWith(core.state.noteCache, changed) });
+}
+
+/**
  * Tags changed. In a plain list of a place they decide only which of its empty, never changed notes
  * it lists (those with a live tag); when that is still so, nothing is read. Answers false, having
  * changed nothing, when the list must be read whole: such a note joins or leaves it, the list is no

@@ -14,7 +14,7 @@
 
 import { clearPreview } from '../../domain/workspace/tabOps';
 import { updateNoteBody, warmNoteContentUpdate, type SavedBody } from '../../feature/notes-crud/notesRepository';
-import { refreshAfterSave, refreshLater } from './afterWrite';
+import { refreshAfterSave, refreshedLater, refreshLater } from './afterWrite';
 import { placeChangedNotes } from './inPlace';
 import { waitForQuiet } from './loading';
 import { TYPING_PAUSE_MS, typingPaused } from './typing';
@@ -149,13 +149,15 @@ export function queueContentUpdate(core: StoreCore, id: string, content: NoteTex
 /**
  * Writes the note's pending text at once; without one, waits for its write in flight and writes
  * again whatever that write put back; then refreshes the note's entries when a timed save left
- * them for a pause in the typing. Rejects with the write's failure. The note's link rows follow
+ * them for a pause in the typing, or waits for that refresh when a pause has begun it. Rejects with the write's failure. The note's link rows follow
  * the text on their own: a flush never waits for them.
  */
 export async function flushContentUpdate(core: StoreCore, id: string): Promise<void> {
   await writePending(core, id);
-  // A timed save's refresh that waits for a pause in the typing is done now.
+  // A timed save's refresh that waits for a pause in the typing is done now; one that has begun
+  // in a pause is waited for.
   if (core.placeAfterTyping.delete(id)) await refreshAfterSave(core, [id]);
+  else await refreshedLater(core.placeAfterTyping, id);
 }
 
 async function writePending(core: StoreCore, id: string): Promise<void> {

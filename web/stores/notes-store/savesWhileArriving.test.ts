@@ -13,6 +13,7 @@ import { setUpSqlHost } from '../../test/setUpSqlHost';
 import { withSelect } from '../../test/withSelect';
 import { FIRST_PAGE_SIZE, LONG_LIST } from './loading';
 import { TYPING_PAUSE_MS } from './typing';
+import { cachedNote } from './moduleFunctions';
 import { bodyOf, holdingWholeList, testStore } from './testKit';
 
 const host = setUpSqlHost({ each: true });
@@ -59,6 +60,8 @@ describe('a save while the list arrives', () => {
     await store.flushContentUpdate(id);
     expect(await bodyOf(base, id)).toBe('Renamed while arriving\nbody');
     expect(store.getState().listArriving).toBe(true);
+    // What reads the note right after the flush (the title its window takes) reads it as saved.
+    expect(cachedNote(store.getState(), id)?.title).toBe('Renamed while arriving');
 
     release();
     await whole;

@@ -5,6 +5,8 @@
 
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
+import type { PlatformAdapter } from '../../platform/adapter/types';
+import { withSelect } from '../../test/withSelect';
 import { bodyOf, bodyWrites, recording, testStore } from './testKit';
 import { TYPING_PAUSE_MS } from './typing';
 
@@ -20,9 +22,9 @@ afterAll(async () => {
 /** The next turn of the page's tasks: a key at every turn never leaves the pause a save waits for. */
 const nextTurn = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-async function listedNote() {
+async function listedNote(wrap: (adapter: PlatformAdapter) => PlatformAdapter = (adapter) => adapter) {
   const base = host.adapter('main');
-  const recorder = recording(base);
+  const recorder = recording(wrap(base));
   const { store, saveFailures } = testStore(recorder.adapter);
   const note = await store.createNote({ content: `Typed ${Math.random().toString(36).slice(2, 8)}\nbody`, contentType: 'text' });
   await store.flushContentUpdate(note.id);
@@ -100,6 +102,40 @@ describe('a timed save while the keys keep coming', () => {
     const [row] = await base.select('SELECT updated_at FROM entities WHERE id = ?', [id]);
     expect(store.getState().notes.find((entry) => entry.id === id)?.updatedAt).toBe(Number(row?.['updated_at']));
     expect(store.getState().noteTitles.find((entry) => entry.id === id)?.title).toBe('Left while typing');
+  });
+
+  it("a flush while a pause's refresh is under way answers once that refresh is done", async () => {
+    // The refresh's read of the note's record (by id) is held while the test says so.
+    const hold = { armed: false, release: null as (() => void) | null };
+    const wrap = (adapter: PlatformAdapter) =>
+      withSelect(adapter, async (call, sql, ...rest) => {
+        if (hold.armed && sql.includes('AS wanted CROSS JOIN entities')) {
+          hold.armed = false;
+          await new Promise<void>((resolve) => (hold.release = resolve));
+        }
+        return call(sql, ...rest);
+      });
+    const { store, id, base, statements } = await listedNote(wrap);
+    const before = bodyWrites(statements).length;
+    let text = 'Paused then left\n';
+    hold.armed = true;
+    while (bodyWrites(statements).length === before) {
+      text += 'k';
+      store.queueContentUpdate(id, text);
+      await nextTurn();
+    }
+    // The typing stops: in its pause the refresh begins, and its read is held.
+    await vi.waitFor(() => expect(hold.release).not.toBeNull(), { timeout: 10_000 });
+    let answered = false;
+    const flushed = store.flushContentUpdate(id).then(() => (answered = true));
+    await nextTurn();
+    expect(answered).toBe(false);
+    hold.release!();
+    await flushed;
+    const [row] = await base.select('SELECT updated_at FROM entities WHERE id = ?', [id]);
+    expect(store.getState().notes.find((entry) => entry.id === id)?.updatedAt).toBe(Number(row?.['updated_at']));
+    expect(store.getState().noteTitles.find((entry) => entry.id === id)?.title).toBe('Paused then left');
+    expect(await bodyOf(base, id)).toBe(text);
   });
 
   it('a flush refreshes the card before it answers, keys or not', async () => {
