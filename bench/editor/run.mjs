@@ -54,7 +54,7 @@ const xdotool = (...args) => execFileSync("xdotool", args.map(String));
 // the gap since the one before.
 const START = `
   const state = { keys: [], updates: [], gaps: [], running: true, events: [], long: [] };
-  // With --trace: what the page did around its long frames (keys, host requests and replies).
+  // With --trace: what the page did around its long frames (keys, editor updates, host requests and replies).
   const log = (text) => state.events.push([performance.now(), text]);
   const onRequest = (event) => {
     const detail = String(event.detail);
@@ -81,7 +81,7 @@ const START = `
   };
   const onKey = () => {
     const start = performance.now();
-    log('key');
+    if (${TRACE}) log('key');
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
       channel.port1.onmessage = () => state.keys.push(performance.now() - start);

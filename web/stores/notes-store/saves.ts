@@ -149,8 +149,9 @@ export function queueContentUpdate(core: StoreCore, id: string, content: NoteTex
 /**
  * Writes the note's pending text at once; without one, waits for its write in flight and writes
  * again whatever that write put back; then refreshes the note's entries when a timed save left
- * them for a pause in the typing, or waits for that refresh when a pause has begun it. Rejects with the write's failure. The note's link rows follow
- * the text on their own: a flush never waits for them.
+ * them for a pause in the typing, or waits for that refresh when a pause has begun it. Rejects
+ * with the write's failure. The note's link rows follow the text on their own: a flush never
+ * waits for them.
  */
 export async function flushContentUpdate(core: StoreCore, id: string): Promise<void> {
   await writePending(core, id);
