@@ -49,15 +49,23 @@ const listedTitles = (app) =>
   app.session.execute(`return [...document.querySelectorAll('[data-note-card], [data-note-row]')].map((el) =>
     (el.querySelector('[data-testid=note-card-title], [data-testid=note-row-title]')?.textContent ?? '').trim())`);
 
-// Right-clicks the listed note titled `title` and picks `action` in its menu.
+// Right-clicks the listed note titled `title` and picks `action` in its menu. A note just written
+// is listed under its title once the typing has paused (its save is in the database before that),
+// so this waits for the card to be listed.
 async function menuAction(app, title, action) {
-  await app.session.execute(
-    `const [title] = arguments;
-     const el = [...document.querySelectorAll('[data-note-card], [data-note-row]')].find((e) =>
-       (e.querySelector('[data-testid=note-card-title], [data-testid=note-row-title]')?.textContent ?? '').trim() === title);
-     const r = el.getBoundingClientRect();
-     el.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: r.left + 20, clientY: r.top + 20, button: 2 }));`,
-    title,
+  await waitUntil(
+    () =>
+      app.session.execute(
+        `const [title] = arguments;
+         const el = [...document.querySelectorAll('[data-note-card], [data-note-row]')].find((e) =>
+           (e.querySelector('[data-testid=note-card-title], [data-testid=note-row-title]')?.textContent ?? '').trim() === title);
+         if (!el) return false;
+         const r = el.getBoundingClientRect();
+         el.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: r.left + 20, clientY: r.top + 20, button: 2 }));
+         return true;`,
+        title,
+      ),
+    `the note ${title} listed`,
   );
   const item = await waitUntil(() => app.session.find(`[data-row-menu-item=${action}]`).catch(() => null), `the menu item ${action}`);
   await app.session.click(item);
