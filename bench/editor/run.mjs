@@ -156,7 +156,7 @@ async function typeAndRecord(app, content) {
 }
 
 /** Types into the note's editor in the program; the record ends once the last text is saved. */
-async function typeInNote(app, title, at) {
+async function typeInNote(app, { id, title }, at) {
   await app.session.execute(
     `document.querySelectorAll('[data-bench-target]').forEach((card) => card.removeAttribute('data-bench-target'));
      const card = [...document.querySelectorAll('[data-note-card]')].find((c) => c.textContent.includes(arguments[0]));
@@ -191,12 +191,10 @@ async function typeInNote(app, title, at) {
     `return document.querySelector(arguments[0]).cmTile.root.view.state.doc.length`,
     content,
   );
+  // By the note's key: a look-up by title reads the whole table (and every note's text), which
+  // would load the machine while the program's last save is measured.
   await waitUntil(async () => {
-    const [{ length }] = await select(
-      app,
-      "SELECT length(body) AS length FROM entities WHERE title = ?",
-      [title],
-    );
+    const [{ length }] = await select(app, "SELECT length(body) AS length FROM entities WHERE id = ?", [id]);
     return length === shown;
   }, "the save of the typed text");
   const record = await app.session.execute(STOP);
@@ -302,7 +300,7 @@ try {
       xdotool("windowsize", window.id, 1400, 900);
       await app.session.waitFor("return window.innerWidth >= 1300");
       for (const title of NOTES) {
-        const [{ body }] = await select(app, "SELECT body FROM entities WHERE title = ?", [title]);
+        const [{ id, body }] = await select(app, "SELECT id, body FROM entities WHERE title = ?", [title]);
         for (const at of positions) {
           const key = `${title}|${at}`;
           if (!byCase.has(key)) byCase.set(key, { title, at, kelpa: [], bare: [] });
@@ -311,7 +309,7 @@ try {
             loads.push(os.loadavg()[0]);
             // The keys go to the program's window again after the bare view's.
             xdotool("windowactivate", "--sync", window.id);
-            kelpa.push(await step(`${title} at the ${at}: program`, typeInNote(app, title, at)));
+            kelpa.push(await step(`${title} at the ${at}: program`, typeInNote(app, { id, title }, at)));
             bare.push(await step(`${title} at the ${at}: bare view`, typeInBareView(body, at)));
             drawModes.anchor.push(bare.at(-1).drawMode);
             const [k, b] = [kelpa.at(-1), bare.at(-1)];
