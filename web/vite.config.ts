@@ -52,7 +52,7 @@ export default defineConfig({
       'feature/**/*.test.ts',
       'stores/**/*.test.ts',
       'components/**/*.test.{ts,tsx}',
-      'test/**/*.test.ts',
+      'test/**/*.test.{ts,tsx}',
     ],
     environment: 'node',
     // A test's time limit only guards against a hang: speed is measured by the benchmarks, and a

@@ -1,7 +1,8 @@
 // The keys of a drawing in edit mode, in the real program with real keys: the drawing takes only
 // the keys pressed while the focus is inside its panel. Escape, Delete and Ctrl+Z pressed in the
 // notes list beside it or with the sidebar's settings open go to their owners; the first Escape past an open
-// toolbar tooltip still reaches the drawing.
+// toolbar tooltip still reaches the drawing. Escape in the drawing with nothing to cancel goes on to
+// the window, as with the focus anywhere else (a table of drawing states, focus places and open pages).
 import { test, before, after } from 'node:test';
 import { execFileSync } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
@@ -84,13 +85,14 @@ async function clickAt(selector, where = 'return [r.x + r.width / 2, r.y + r.hei
 
 const waitFor = (script, what, ...args) => app.session.waitFor(script, { args });
 
-// A real key press, answered once the page has seen it and rendered what it caused.
-async function key(name, seenAs) {
+// A real key press, answered once the page has seen it and rendered what it caused. With a mouse
+// button held, the press leaves the pointer alone (clearing the modifiers would release the button).
+async function key(name, seenAs, { holdingButton = false } = {}) {
   await app.session.execute(
     "window.__keysSeen ??= []; if (!window.__keysRecorded) { window.__keysRecorded = true; window.addEventListener('keydown', (e) => window.__keysSeen.push(e.key), true); }",
   );
   const before = await app.session.execute('return window.__keysSeen.length');
-  xdotool('key', '--clearmodifiers', name);
+  xdotool('key', ...(holdingButton ? [] : ['--clearmodifiers']), name);
   await waitFor('return window.__keysSeen.slice(arguments[0]).includes(arguments[1])', `the page to see ${name}`, before, seenAs);
   await afterRender(app);
 }
@@ -197,4 +199,162 @@ test('the first Escape past an open toolbar tooltip leaves fullscreen', async ()
   await afterRender(app);
   await key('Escape', 'Escape');
   await waitFor('return document.querySelector(arguments[0])?.dataset.drawingFullscreen === undefined', 'one Escape to leave fullscreen', panel());
+});
+
+// Who takes Escape: a drawing state × where the focus is × what is open. The drawing takes it only
+// when it has something to cancel (a selection, a tool other than select, full screen, a text being
+// typed, a gesture under the pointer) and the key was pressed inside its panel; it cancels that one
+// thing and the key stops there. Else Escape goes on to the window exactly as with the focus
+// elsewhere: an open settings page closes, and nothing of the drawing changes.
+const settingsOpen = () => app.session.execute("return document.querySelector('[data-testid=settings-page]') !== null");
+const fullscreen = () =>
+  app.session.execute('return document.querySelector(arguments[0])?.dataset.drawingFullscreen === "true"', panel());
+const tool = () => app.session.execute('return document.querySelector(arguments[0])?.dataset.tool ?? null', `${panel()} svg[data-tool]`);
+const textField = () => app.session.execute('return document.querySelector(arguments[0]) !== null', `${panel()} textarea`);
+const drawingState = async () => ({ tool: await tool(), selected: await selected(), fullscreen: await fullscreen(), textField: await textField() });
+
+// A spot of the canvas with nothing drawn on it (the rectangle takes its upper left), given as a
+// fraction of the canvas box.
+const spot = (fx, fy) => `return [r.x + r.width * ${fx}, r.y + r.height * ${fy}];`;
+const EMPTY = spot(0.9, 0.9);
+const canvas = () => `${panel()} svg[data-tool]`;
+const toolButton = (name) => `${panel()} [data-drawing-tool="${name}"] button`;
+
+async function chooseTool(name) {
+  await clickAt(toolButton(name));
+  await waitUntil(async () => (await tool()) === name, `the ${name} tool`);
+}
+
+async function openSettings() {
+  await app.session.clickOn('.sidebarProfile');
+  await app.session.clickOn('[data-testid=profile-open-settings]');
+  await waitUntil(settingsOpen, 'the settings page');
+}
+
+// Back to the plain drawing: no pointer held, out of full screen, the select tool, nothing selected,
+// the settings closed.
+async function resetDrawing() {
+  xdotool('mouseup', 1);
+  if (await fullscreen()) {
+    await clickAt(`${panel()} [data-drawing-action="fullscreen"] button`);
+    await waitUntil(async () => !(await fullscreen()), 'out of full screen');
+  }
+  if ((await tool()) !== 'select') await chooseTool('select');
+  if (await selected()) {
+    await clickAt(canvas(), EMPTY);
+    await waitUntil(async () => !(await selected()), 'nothing selected');
+  }
+  if (await settingsOpen()) {
+    await app.session.clickOn('[data-testid=sidebar-back]');
+    await waitUntil(async () => !(await settingsOpen()), 'the settings closed');
+  }
+}
+
+// Each drawing state: how it is made (the focus ends in the canvas) and what Escape leaves of it
+// when the drawing takes the key. "Nothing" has nothing to cancel.
+const STATES = {
+  nothing: { make: () => clickAt(canvas(), EMPTY), cancelled: null },
+  selected: { make: selectShape, cancelled: { selected: false } },
+  'rect tool': {
+    make: async () => {
+      await chooseTool('rect');
+      // A press without a move draws nothing, and leaves the focus in the canvas.
+      await clickAt(canvas(), EMPTY);
+    },
+    cancelled: { tool: 'select' },
+  },
+  fullscreen: {
+    make: async () => {
+      await clickAt(`${panel()} [data-drawing-action="fullscreen"] button`);
+      await waitUntil(fullscreen, 'full screen');
+      await clickAt(canvas(), EMPTY);
+    },
+    cancelled: { fullscreen: false },
+  },
+  'text being typed': {
+    make: async () => {
+      await chooseTool('text');
+      await clickAt(canvas(), EMPTY);
+      await waitFor('return document.activeElement === document.querySelector(arguments[0])', 'the text field', `${panel()} textarea`);
+      xdotool('type', 'Hi');
+      await waitFor('return document.querySelector(arguments[0])?.value === "Hi"', 'the typed text', `${panel()} textarea`);
+    },
+    cancelled: { textField: false },
+  },
+  'gesture under the pointer': {
+    make: async () => {
+      await chooseTool('rect');
+      // The press and the move go to a part of the canvas left empty (lower left), the key comes
+      // with the button still down.
+      const [x, y] = await app.session.waitFor(
+        'const r = document.querySelector(arguments[0]).getBoundingClientRect(); return [r.x + r.width * 0.05, r.y + r.height * 0.8];',
+        { args: [canvas()] },
+      );
+      xdotool('mousemove', Math.round(origin.x + x), Math.round(origin.y + y));
+      xdotool('mousedown', 1);
+      xdotool('mousemove', Math.round(origin.x + x + 40), Math.round(origin.y + y + 30));
+      xdotool('mousemove', Math.round(origin.x + x + 60), Math.round(origin.y + y + 40));
+      await waitFor('return document.querySelector(arguments[0]) !== null', 'the shape being drawn', `${panel()} [data-annotation-preview]`);
+    },
+    cancelled: { tool: 'select' },
+  },
+};
+
+// Where the focus goes once the state is made.
+const FOCUS = {
+  canvas: async () => {},
+  toolbar: async () => {
+    await app.session.execute('document.querySelector(arguments[0]).focus()', toolButton(await tool()));
+  },
+  elsewhere: async () => {
+    const outside = (await settingsOpen()) ? '[data-testid=settings-edit-mode]' : '[data-testid="filter-panel-toggle"]';
+    await app.session.execute('document.querySelector(arguments[0]).focus()', outside);
+  },
+};
+
+const ESCAPE_CASES = [];
+for (const state of ['nothing', 'selected', 'rect tool', 'fullscreen']) {
+  for (const focus of state === 'fullscreen' ? ['canvas', 'toolbar'] : ['canvas', 'toolbar', 'elsewhere']) {
+    for (const open of ['settings', 'nothing']) {
+      const taker = STATES[state].cancelled !== null && focus !== 'elsewhere' ? 'drawing' : 'window';
+      ESCAPE_CASES.push({ state, focus, open, taker });
+    }
+  }
+}
+for (const state of ['text being typed', 'gesture under the pointer']) {
+  for (const open of ['settings', 'nothing']) ESCAPE_CASES.push({ state, focus: 'canvas', open, taker: 'drawing' });
+}
+
+test('Escape: the drawing takes it only with something to cancel, else the window does', async () => {
+  await resetDrawing();
+  await app.session.execute(
+    "window.__escapes = []; window.addEventListener('keydown', (e) => { if (e.key === 'Escape') window.__escapes.push(e.defaultPrevented); });",
+  );
+  const failures = [];
+  for (const c of ESCAPE_CASES) {
+    const name = `${c.state}, focus ${c.focus}, ${c.open} open`;
+    await resetDrawing();
+    // The settings first, then into the drawing: the reported order.
+    if (c.open === 'settings') await openSettings();
+    await STATES[c.state].make();
+    await FOCUS[c.focus]();
+    await afterRender(app);
+    const before = await drawingState();
+    const seen = await app.session.execute('return window.__escapes.length');
+    await key('Escape', 'Escape', { holdingButton: c.state === 'gesture under the pointer' });
+    // Taken: its default prevented, or stopped before the window saw it (the text field stops it).
+    const taken = (await app.session.execute('return window.__escapes[arguments[0]] ?? null', seen)) !== false;
+    const after = await drawingState();
+    const open = await settingsOpen();
+    const expected =
+      c.taker === 'drawing'
+        ? { taken: true, settingsOpen: c.open === 'settings', state: { ...before, ...STATES[c.state].cancelled } }
+        : { taken: false, settingsOpen: false, state: before };
+    const got = { taken, settingsOpen: open, state: after };
+    if (JSON.stringify(got) !== JSON.stringify(expected)) {
+      failures.push(`${name}: expected the ${c.taker} to take it, ${JSON.stringify(expected)}; got ${JSON.stringify(got)}`);
+    }
+  }
+  await resetDrawing();
+  if (failures.length > 0) throw new Error(`${failures.length} of ${ESCAPE_CASES.length} cases:\n${failures.join('\n')}`);
 });

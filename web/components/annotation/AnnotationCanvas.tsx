@@ -48,7 +48,7 @@ export function AnnotationCanvas(props: AnnotationCanvasProps) {
   );
   const gesture = useCanvasGesture({ props: latest, svg: svgRef, scale: scaleRef, edits, wheelGuard });
   const text = useTextEditing(latest, scaleRef, edits);
-  useCanvasKeys(latest, edits, gesture.settle);
+  useCanvasKeys(latest, edits, gesture.store, gesture.settle);
 
   const setSvgElement = useCallback((element: SVGSVGElement | null) => {
     svgRef.current = element;

@@ -32,6 +32,10 @@ export interface AnnotationCanvasProps {
   readonly onRedo: () => void;
   readonly onSave?: () => void;
   readonly onCopy?: () => void;
+  /**
+   * What Escape closes once nothing is selected, the tool is select and no gesture runs; given only
+   * while there is something to close, so that Escape otherwise goes on to the window.
+   */
   readonly onClose?: () => void;
   /** Receives the SVG element, which hosts measure. */
   readonly canvasRef?: Ref<SVGSVGElement>;

@@ -1,5 +1,5 @@
 import { useEffect, type RefObject } from 'react';
-import { canvasKeyAction, deletedEntry, type EditsSource } from '../../domain/annotation-canvas';
+import { canvasKeyAction, deletedEntry, type EditsSource, type LiveGestureStore } from '../../domain/annotation-canvas';
 import type { AnnotationCanvasProps } from './AnnotationCanvasProps';
 
 /** Keys typed into a field, an editable element or a dialog or menu are not the canvas's. */
@@ -22,13 +22,25 @@ function isWithinScope(target: EventTarget | null, scope: AnnotationCanvasProps[
 /**
  * The canvas's keys on the window while hotkeys are on: Escape, Delete, undo, redo, save and copy.
  * A gesture still running when one comes is ended first (`settle`): its release may only be late.
+ * Escape is the canvas's only while it has something to cancel; else it goes on to the window
+ * untouched, as with the focus anywhere else (a sub-page of the sidebar closes, for one).
  */
-export function useCanvasKeys(props: RefObject<AnnotationCanvasProps>, edits: EditsSource, settle: () => void): void {
+export function useCanvasKeys(
+  props: RefObject<AnnotationCanvasProps>,
+  edits: EditsSource,
+  gesture: LiveGestureStore,
+  settle: () => void,
+): void {
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       const host = props.current;
       if (host.hotkeysEnabled === false || isForeignTarget(event.target) || !isWithinScope(event.target, host.keyScope)) return;
-      const action = canvasKeyAction(event, { hasSelection: host.selectedId !== null, toolIsSelect: host.tool === 'select' });
+      const action = canvasKeyAction(event, {
+        hasSelection: host.selectedId !== null,
+        toolIsSelect: host.tool === 'select',
+        gestureRunning: gesture.peek() !== null,
+        canClose: host.onClose !== undefined,
+      });
       if (action === null) return;
       event.preventDefault();
       settle();
@@ -38,6 +50,8 @@ export function useCanvasKeys(props: RefObject<AnnotationCanvasProps>, edits: Ed
           return;
         case 'select-tool':
           host.onToolChange('select');
+          return;
+        case 'end-gesture':
           return;
         case 'close':
           host.onClose?.();
@@ -70,5 +84,5 @@ export function useCanvasKeys(props: RefObject<AnnotationCanvasProps>, edits: Ed
     // every key that is not the canvas's.
     window.addEventListener('keydown', onKeyDown, true);
     return () => window.removeEventListener('keydown', onKeyDown, true);
-  }, [props, edits, settle]);
+  }, [props, edits, gesture, settle]);
 }

@@ -1,5 +1,6 @@
 import { Button, Group, Modal, Text } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
+import { CONFIRM_CANCEL_PROPS } from '../../platform/theme';
 
 export type DiscardChoice = 'cancel' | 'discard' | 'save';
 
@@ -30,7 +31,7 @@ export function DiscardDialog({ opened, count, onChoose }: DiscardDialogProps) {
       <div data-portal="true" data-discard-dialog="">
         <Text size="sm">{t('capture.discardBody', { count })}</Text>
         <Group justify="flex-end" mt="md" gap="xs">
-          <Button variant="default" data-discard-action="cancel" onClick={() => onChoose('cancel')}>
+          <Button variant="default" data-discard-action="cancel" onClick={() => onChoose('cancel')} {...CONFIRM_CANCEL_PROPS}>
             {t('capture.discardCancel')}
           </Button>
           <Button color="red" data-discard-action="discard" onClick={() => onChoose('discard')}>

@@ -4,6 +4,7 @@
 import { Button, getDefaultZIndex, Modal, Stack, Text } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import type { DialogLines, DrawingPrompt } from '../../domain/drawing-close';
+import { CONFIRM_CANCEL_PROPS } from '../../platform/theme';
 import { ModalActionRow } from '../selection/ModalActionRow';
 
 export interface DrawingCloseDialogProps {
@@ -76,7 +77,13 @@ export function DrawingCloseDialog({ prompt, lines, onAnswer }: DrawingCloseDial
           )}
           <ModalActionRow
             cancel={
-              <Button variant="subtle" color="gray" data-drawing-close-answer="cancel" onClick={() => answer('cancel')}>
+              <Button
+                variant="subtle"
+                color="gray"
+                data-drawing-close-answer="cancel"
+                onClick={() => answer('cancel')}
+                {...CONFIRM_CANCEL_PROPS}
+              >
                 {t('drawingClose.cancel')}
               </Button>
             }

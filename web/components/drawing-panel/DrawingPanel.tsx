@@ -257,6 +257,8 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
       return !on;
     });
   }, [setMode]);
+  // Escape in the drawing ends the full screen; out of it the drawing has nothing to close, and
+  // the canvas leaves Escape to the window.
   const onCanvasClose = useCallback(() => setFullscreen(false), []);
   const onToggleBackdrop = useCallback(() => {
     const before = editor.currentDraft()?.hasBackdrop;
@@ -380,7 +382,7 @@ export const DrawingPanel = memo(function DrawingPanel({ drawingId, groupId, vis
                   onRedo={undoStack.redo}
                   onSave={onSave}
                   onCopy={onCopy}
-                  onClose={onCanvasClose}
+                  onClose={fullscreen ? onCanvasClose : undefined}
                   hotkeysEnabled={visible && activePanel && editing}
                   keyScope={isWindow ? undefined : rootRef}
                 />

@@ -1,6 +1,7 @@
 import { Button, Group, Modal, Text } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import type { SavedFilter } from '../../stores/saved-filters-store';
+import { CONFIRM_CANCEL_PROPS } from '../../platform/theme';
 
 export interface DeleteFilterModalProps {
   readonly filter: SavedFilter | null;
@@ -17,7 +18,7 @@ export function DeleteFilterModal({ filter, onCancel, onConfirm }: DeleteFilterM
         {t('savedFilters.deleteConfirmBody', { name: filter?.name ?? '' })}
       </Text>
       <Group justify="flex-end" gap="xs">
-        <Button variant="default" onClick={onCancel}>
+        <Button variant="default" onClick={onCancel} {...CONFIRM_CANCEL_PROPS}>
           {t('savedFilters.deleteConfirmCancel')}
         </Button>
         <Button color="red" onClick={() => filter !== null && onConfirm(filter)} data-delete-filter-confirm="">

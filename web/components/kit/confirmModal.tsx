@@ -1,6 +1,7 @@
 import { modals } from '@mantine/modals';
 import type { OpenConfirmModal } from '@mantine/modals';
 import type { ReactNode } from 'react';
+import { CONFIRM_CANCEL_PROPS } from '../../platform/theme';
 
 export interface ConfirmModalOptions {
   readonly title: string;
@@ -12,8 +13,7 @@ export interface ConfirmModalOptions {
 
 /**
  * True on confirm; false on cancel or any other close; settles once. The dialog opens with the
- * focus on the cancel button, so Enter pressed at once never confirms; the focused button shows
- * its ring (see the dialog buttons in the theme's style sheet).
+ * focus on the cancel button (`CONFIRM_CANCEL_PROPS`).
  */
 export function confirmModal({ title, children, labels, confirmProps, cancelProps }: ConfirmModalOptions): Promise<boolean> {
   return new Promise((resolve) => {
@@ -28,7 +28,7 @@ export function confirmModal({ title, children, labels, confirmProps, cancelProp
       children,
       labels: { confirm: labels.confirm, cancel: labels.cancel },
       confirmProps,
-      cancelProps: { ...cancelProps, 'data-autofocus': true } as OpenConfirmModal['cancelProps'],
+      cancelProps: { ...cancelProps, ...CONFIRM_CANCEL_PROPS } as OpenConfirmModal['cancelProps'],
       onConfirm: () => answer(true),
       onCancel: () => answer(false),
       onClose: () => answer(false),

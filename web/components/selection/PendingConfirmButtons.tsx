@@ -1,5 +1,6 @@
 import { Alert, Button } from '@mantine/core';
 import type { PendingConfirmState } from '../../domain/selection';
+import { CONFIRM_CANCEL_PROPS } from '../../platform/theme';
 import { ModalActionRow } from './ModalActionRow';
 
 export interface PendingConfirmButtonsProps {
@@ -33,7 +34,7 @@ export function PendingConfirmButtons({
       )}
       <ModalActionRow
         cancel={
-          <Button variant="subtle" color="gray" disabled={state.pending} onClick={onCancel}>
+          <Button variant="subtle" color="gray" disabled={state.pending} onClick={onCancel} {...CONFIRM_CANCEL_PROPS}>
             {cancelLabel}
           </Button>
         }

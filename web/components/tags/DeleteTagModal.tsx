@@ -2,6 +2,7 @@ import { Button, Group, Modal, Text } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import { deleteQuestion, usageCountsText } from '../../domain/tags';
 import type { Tag, TagUsageCounts } from '../../stores/tags-store';
+import { CONFIRM_CANCEL_PROPS } from '../../platform/theme';
 
 export interface DeleteRequest {
   readonly tag: Tag;
@@ -32,7 +33,7 @@ export function DeleteTagModal({ request, onCancel, onConfirm, onShowNotes }: De
         {body}
       </Text>
       <Group justify="flex-end" gap="xs">
-        <Button variant="default" onClick={onCancel}>
+        <Button variant="default" onClick={onCancel} {...CONFIRM_CANCEL_PROPS}>
           {t('tags.deleteConfirmCancel')}
         </Button>
         {question?.kind === 'with-counts' && question.showNotes && request !== null && (

@@ -1,6 +1,7 @@
 import { Button, Group, Modal, Text } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
 import type { PendingMerge } from '../../stores/tags-store';
+import { CONFIRM_CANCEL_PROPS } from '../../platform/theme';
 
 export interface MergeTagsModalProps {
   readonly pending: PendingMerge | null;
@@ -17,10 +18,10 @@ export function MergeTagsModal({ pending, onCancel, onConfirm }: MergeTagsModalP
         {t('tags.mergeBody', { name: pending?.targetTag.name ?? '' })}
       </Text>
       <Group justify="flex-end" gap="xs">
-        <Button variant="default" onClick={onCancel}>
+        <Button variant="default" onClick={onCancel} {...CONFIRM_CANCEL_PROPS}>
           {t('tags.mergeCancel')}
         </Button>
-        <Button color="red" onClick={onConfirm} data-autofocus>
+        <Button color="red" onClick={onConfirm}>
           {t('tags.mergeConfirm')}
         </Button>
       </Group>

@@ -18,6 +18,7 @@ import {
   wheelGuardHolds,
   type AnnotationEdits,
   type CanvasKeyAction,
+  type CanvasKeyState,
   type KeyPress,
   type TextEditorState,
 } from './index';
@@ -51,29 +52,43 @@ describe('key order', () => {
     shiftKey: false,
     ...mods,
   });
-  it.each<[string, KeyPress, boolean, boolean, CanvasKeyAction | null]>([
-    ['Escape with a selection deselects', press('Escape', 'Escape'), true, false, 'deselect'],
-    ['Escape with a drawing tool picks select', press('Escape', 'Escape'), false, false, 'select-tool'],
-    ['Escape with select and nothing selected closes', press('Escape', 'Escape'), false, true, 'close'],
-    ['Delete with a selection', press('Delete', 'Delete'), true, true, 'delete'],
-    ['Backspace with a selection', press('Backspace', 'Backspace'), true, false, 'delete'],
-    ['Delete without a selection is not ours', press('Delete', 'Delete'), false, true, null],
-    ['Ctrl+Z undoes', press('z', 'KeyZ', { ctrlKey: true }), false, true, 'undo'],
-    ['Ctrl+Я on a Russian layout undoes', press('я', 'KeyZ', { ctrlKey: true }), true, true, 'undo'],
-    ['Ctrl+Shift+Z redoes', press('Z', 'KeyZ', { ctrlKey: true, shiftKey: true }), false, true, 'redo'],
-    ['Cmd+Y redoes', press('y', 'KeyY', { metaKey: true }), false, true, 'redo'],
-    ['Ctrl+S saves', press('s', 'KeyS', { ctrlKey: true }), false, true, 'save'],
-    ['Ctrl+С on a Russian layout copies', press('с', 'KeyC', { ctrlKey: true }), false, true, 'copy'],
-    ['a plain z is not ours', press('z', 'KeyZ'), false, true, null],
-    ['Ctrl+A is not ours', press('a', 'KeyA', { ctrlKey: true }), false, true, null],
-  ])('%s', (_name, event, hasSelection, toolIsSelect, action) => {
-    expect(canvasKeyAction(event, { hasSelection, toolIsSelect })).toBe(action);
+  // The state columns: [selection, tool is select, gesture running, host can close].
+  type State = readonly [boolean, boolean, boolean, boolean];
+  const state = ([hasSelection, toolIsSelect, gestureRunning, canClose]: State): CanvasKeyState => ({
+    hasSelection,
+    toolIsSelect,
+    gestureRunning,
+    canClose,
+  });
+  it.each<[string, KeyPress, State, CanvasKeyAction | null]>([
+    ['Escape with a selection deselects', press('Escape', 'Escape'), [true, false, false, false], 'deselect'],
+    ['Escape with a selection during a move deselects', press('Escape', 'Escape'), [true, true, true, true], 'deselect'],
+    ['Escape with a drawing tool picks select', press('Escape', 'Escape'), [false, false, false, false], 'select-tool'],
+    ['Escape while drawing picks select', press('Escape', 'Escape'), [false, false, true, true], 'select-tool'],
+    ['Escape with select and a gesture running ends it', press('Escape', 'Escape'), [false, true, true, true], 'end-gesture'],
+    ['Escape with select, nothing selected and something to close closes', press('Escape', 'Escape'), [false, true, false, true], 'close'],
+    ['Escape with nothing to cancel is not ours', press('Escape', 'Escape'), [false, true, false, false], null],
+    ['Delete with a selection', press('Delete', 'Delete'), [true, true, false, false], 'delete'],
+    ['Backspace with a selection', press('Backspace', 'Backspace'), [true, false, false, false], 'delete'],
+    ['Delete without a selection is not ours', press('Delete', 'Delete'), [false, true, false, true], null],
+    ['Ctrl+Z undoes', press('z', 'KeyZ', { ctrlKey: true }), [false, true, false, false], 'undo'],
+    ['Ctrl+Я on a Russian layout undoes', press('я', 'KeyZ', { ctrlKey: true }), [true, true, false, false], 'undo'],
+    ['Ctrl+Shift+Z redoes', press('Z', 'KeyZ', { ctrlKey: true, shiftKey: true }), [false, true, false, false], 'redo'],
+    ['Cmd+Y redoes', press('y', 'KeyY', { metaKey: true }), [false, true, false, false], 'redo'],
+    ['Ctrl+S saves', press('s', 'KeyS', { ctrlKey: true }), [false, true, false, false], 'save'],
+    ['Ctrl+С on a Russian layout copies', press('с', 'KeyC', { ctrlKey: true }), [false, true, false, false], 'copy'],
+    ['a plain z is not ours', press('z', 'KeyZ'), [false, true, false, true], null],
+    ['Ctrl+A is not ours', press('a', 'KeyA', { ctrlKey: true }), [false, true, false, true], null],
+  ])('%s', (_name, event, columns, action) => {
+    expect(canvasKeyAction(event, state(columns))).toBe(action);
   });
 
-  it('takes Escape twice from the arrow tool to a close', () => {
+  it('takes Escape twice from the arrow tool to a close, and a third goes on', () => {
     const escape = press('Escape', 'Escape');
-    expect(canvasKeyAction(escape, { hasSelection: false, toolIsSelect: false })).toBe('select-tool');
-    expect(canvasKeyAction(escape, { hasSelection: false, toolIsSelect: true })).toBe('close');
+    expect(canvasKeyAction(escape, state([false, false, false, true]))).toBe('select-tool');
+    expect(canvasKeyAction(escape, state([false, true, false, true]))).toBe('close');
+    // Closed (a full screen ended): the canvas has nothing left to cancel.
+    expect(canvasKeyAction(escape, state([false, true, false, false]))).toBeNull();
   });
 });
 

@@ -23,18 +23,29 @@ export function shortcutLetter(event: Pick<KeyPress, 'key' | 'code'>): string | 
   return null;
 }
 
-export type CanvasKeyAction = 'deselect' | 'select-tool' | 'close' | 'delete' | 'undo' | 'redo' | 'save' | 'copy';
+export type CanvasKeyAction = 'deselect' | 'select-tool' | 'end-gesture' | 'close' | 'delete' | 'undo' | 'redo' | 'save' | 'copy';
 
 export interface CanvasKeyState {
   readonly hasSelection: boolean;
   readonly toolIsSelect: boolean;
+  /** A pointer gesture (drawing, moving, resizing) is running. */
+  readonly gestureRunning: boolean;
+  /** The host has something that Escape closes (a capture to leave, a full screen to end). */
+  readonly canClose: boolean;
 }
 
-/** What a key press does on the canvas, null when it is not the canvas's; every action prevents the default. */
+/**
+ * What a key press does on the canvas, null when it is not the canvas's; every action prevents the
+ * default. Escape cancels the first of the selection, a tool other than select, a running gesture
+ * and the host's closable state; with none of them the canvas has nothing to cancel, and Escape
+ * goes on to the window as if the focus were elsewhere.
+ */
 export function canvasKeyAction(event: KeyPress, state: CanvasKeyState): CanvasKeyAction | null {
   if (event.key === 'Escape') {
     if (state.hasSelection) return 'deselect';
-    return state.toolIsSelect ? 'close' : 'select-tool';
+    if (!state.toolIsSelect) return 'select-tool';
+    if (state.gestureRunning) return 'end-gesture';
+    return state.canClose ? 'close' : null;
   }
   if ((event.key === 'Delete' || event.key === 'Backspace') && state.hasSelection) return 'delete';
   if (!(event.ctrlKey || event.metaKey)) return null;

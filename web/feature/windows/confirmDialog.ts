@@ -1,6 +1,7 @@
 // A yes/no question in the page's modal manager.
 
 import { modals } from '@mantine/modals';
+import { CONFIRM_CANCEL_PROPS } from '../../platform/theme/dialogs';
 
 export interface ConfirmQuestion {
   readonly title: string;
@@ -24,7 +25,7 @@ export function askConfirmation(question: ConfirmQuestion): Promise<boolean> {
       children: question.body,
       labels: { confirm: question.confirm, cancel: question.cancel },
       // Enter pressed at once never confirms.
-      cancelProps: { 'data-autofocus': true } as Record<string, unknown>,
+      cancelProps: { ...CONFIRM_CANCEL_PROPS } as Record<string, unknown>,
       onConfirm: () => answer(true),
       onCancel: () => answer(false),
       onClose: () => answer(false),

@@ -6,9 +6,11 @@ import './page.css';
 
 import { localStorageColorSchemeManager, MantineProvider } from '@mantine/core';
 import { Notifications } from '@mantine/notifications';
-import type { ReactNode } from 'react';
+import { useMemo, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
 import { SETTING_KEYS } from '../settings/keys';
 import { createAppTheme } from './createAppTheme';
+import { withDialogLabels } from './dialogs';
 import { installIconFont } from './iconFont';
 import { TooltipLayer } from './TooltipLayer';
 
@@ -25,12 +27,16 @@ const colorSchemeManager = localStorageColorSchemeManager({ key: SETTING_KEYS.co
 /**
  * The component library's provider with the application theme, its CSS-variables resolver, the
  * colour scheme (default auto), the high-contrast style sheet, the notification area at the
- * bottom right and the page's tooltip layer.
+ * bottom right and the page's tooltip layer. The dialogs' close button is named in the page's
+ * language.
  */
 export function ThemeRoot({ children }: { children?: ReactNode }) {
+  const { t } = useTranslation();
+  const closeLabel = t('actions.close');
+  const theme = useMemo(() => withDialogLabels(appTheme.mantineTheme, closeLabel), [closeLabel]);
   return (
     <MantineProvider
-      theme={appTheme.mantineTheme}
+      theme={theme}
       cssVariablesResolver={appTheme.cssVariablesResolver}
       defaultColorScheme="auto"
       colorSchemeManager={colorSchemeManager}
