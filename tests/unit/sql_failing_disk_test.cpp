@@ -1,16 +1,23 @@
-// A disk that stops taking writes, under the SQL service: what the pages are told. The files go
-// through a VFS over the default one that, when told to, refuses every write (as a disk that
-// failed or filled up does) and answers reads of pages, from the database file or its log, with
-// zeros (as a failed disk answers for pages it no longer holds). Until then it changes nothing, for every test of this
-// program.
+// A disk that stops taking writes or answering reads, under the SQL service: what the pages are
+// told. The files go through a VFS over the default one that, when told to, refuses every write
+// (as a disk that failed or filled up does) and answers reads of pages, from the database file or
+// its log, with zeros (as a failed disk answers for pages it no longer holds), for every handle or
+// only for the handles opened before (as a disk under a file system that was shut down answers
+// the program that held the files). Until then it changes nothing, for every test of this
+// program. The looks at the disk that follow a malformed report go through a probe of the test's,
+// which answers as a failing disk would when told to, else as the real one.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <regex>
+#include <thread>
 
+#include "framework/services/sql_disk_look.h"
 #include "sql_harness.h"
 
 namespace kelpa::sqltest {
@@ -18,6 +25,10 @@ namespace {
 
 std::atomic<bool> writes_refused{false};
 std::atomic<bool> reads_lost{false};
+// Handles opened before this number (their order of opening, from 1) read zeros as reads_lost
+// does and take no write, as writes_refused.
+std::atomic<long> lost_before{0};
+std::atomic<long> opened{0};
 
 sqlite3_vfs* base_vfs = nullptr;
 sqlite3_vfs failing_vfs;
@@ -26,9 +37,11 @@ struct FailingFile {
   sqlite3_file file;
   sqlite3_file* real;
   long long kept;  // the bytes at the start that keep being read as written: the file's header
+  long serial;     // its place in the order of opening
 };
 
 sqlite3_file* real_of(sqlite3_file* f) { return reinterpret_cast<FailingFile*>(f)->real; }
+bool lost(sqlite3_file* f) { return reinterpret_cast<FailingFile*>(f)->serial < lost_before; }
 
 int file_close(sqlite3_file* f) {
   sqlite3_file* real = real_of(f);
@@ -37,22 +50,22 @@ int file_close(sqlite3_file* f) {
   return rc;
 }
 int file_read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
-  if (reads_lost && at >= reinterpret_cast<FailingFile*>(f)->kept) {
+  if ((reads_lost || lost(f)) && at >= reinterpret_cast<FailingFile*>(f)->kept) {
     std::memset(out, 0, static_cast<std::size_t>(n));
     return SQLITE_OK;
   }
   return real_of(f)->pMethods->xRead(real_of(f), out, n, at);
 }
 int file_write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
-  if (writes_refused) return SQLITE_IOERR_WRITE;
+  if (writes_refused || lost(f)) return SQLITE_IOERR_WRITE;
   return real_of(f)->pMethods->xWrite(real_of(f), data, n, at);
 }
 int file_truncate(sqlite3_file* f, sqlite3_int64 size) {
-  if (writes_refused) return SQLITE_IOERR_TRUNCATE;
+  if (writes_refused || lost(f)) return SQLITE_IOERR_TRUNCATE;
   return real_of(f)->pMethods->xTruncate(real_of(f), size);
 }
 int file_sync(sqlite3_file* f, int flags) {
-  if (writes_refused) return SQLITE_IOERR_FSYNC;
+  if (writes_refused || lost(f)) return SQLITE_IOERR_FSYNC;
   return real_of(f)->pMethods->xSync(real_of(f), flags);
 }
 int file_size(sqlite3_file* f, sqlite3_int64* size) { return real_of(f)->pMethods->xFileSize(real_of(f), size); }
@@ -92,6 +105,7 @@ int open_file(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int
   }
   // The database's first page and the log's header are what SQLite checks before anything else.
   f->kept = (flags & SQLITE_OPEN_MAIN_DB) ? 4096 : (flags & SQLITE_OPEN_WAL) ? 32 : 1LL << 62;
+  f->serial = ++opened;
   f->file.pMethods = &failing_methods;
   return SQLITE_OK;
 }
@@ -107,6 +121,30 @@ const bool registered = [] {
   return sqlite3_vfs_register(&failing_vfs, 1) == SQLITE_OK;
 }();
 
+// The looks at the disk after a malformed report: the real ones, unless told to fail as those of
+// a failing disk would. Counts the looks.
+class TestProbe : public fw::sql::DiskProbe {
+ public:
+  std::atomic<int> read_error{0};   // errno of every read back; 0: the real read
+  std::atomic<int> write_error{0};  // errno of every write; 0: the real write
+  std::atomic<int> database_reads{0};
+  std::atomic<int> writes{0};
+
+  fw::sql::ProbeResult read_back(const std::string& path) override {
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, "-wal") != 0) ++database_reads;
+    if (read_error) return {read_error, "reading " + path + " again at byte 0"};
+    return real_->read_back(path);
+  }
+  fw::sql::ProbeResult write_into(const std::string& folder) override {
+    ++writes;
+    if (write_error) return {write_error, "creating a file in " + folder};
+    return real_->write_into(folder);
+  }
+
+ private:
+  std::shared_ptr<fw::sql::DiskProbe> real_ = fw::sql::system_disk_probe();
+};
+
 // The engine's result code the page acts on: the first one its error names.
 int code_of(const std::string& error) {
   std::smatch m;
@@ -115,15 +153,14 @@ int code_of(const std::string& error) {
 }
 
 class FailingDisk : public ::testing::Test {
+ public:
+  std::string save() { return save_in_transaction(); }
+  stdfs::path file() const { return folder_.file(); }
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(registered);
-    fw::SqlDatabaseConfig config;
-    config.migrations = {{1, "notes", "CREATE TABLE note (id INTEGER PRIMARY KEY, body TEXT NOT NULL);"}};
-    fw::SqlServiceOptions options;
-    options.databases.emplace(folder_.url(), std::move(config));
-    h_ = std::make_unique<SqlHarness>(std::move(options));
-    h_->value("sql.load", {{"db", folder_.url()}});
+    start();
     // About a thousand pages, more than a connection keeps cached.
     h_->value("sql.execute", stmt("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000) "
                                   "INSERT INTO note (body) SELECT printf('%01000d', x) FROM c"));
@@ -131,7 +168,22 @@ class FailingDisk : public ::testing::Test {
   void TearDown() override {
     writes_refused = false;
     reads_lost = false;
+    lost_before = 0;
     h_.reset();
+  }
+
+  // The SQL service, with the database loaded.
+  void start() {
+    fw::SqlDatabaseConfig config;
+    config.migrations = {{1, "notes", "CREATE TABLE note (id INTEGER PRIMARY KEY, body TEXT NOT NULL);"}};
+    fw::SqlServiceOptions options;
+    options.databases.emplace(folder_.url(), std::move(config));
+    options.disk_probe = probe_;
+    // One connection: the statements of a test always meet the handles the disk failed under (a
+    // second connection, opened while the first copies the log, would open the file anew).
+    options.max_connections = 1;
+    h_ = std::make_unique<SqlHarness>(std::move(options));
+    h_->value("sql.load", {{"db", folder_.url()}});
   }
 
   Json stmt(const std::string& query) const {
@@ -149,6 +201,7 @@ class FailingDisk : public ::testing::Test {
   }
 
   DbFolder folder_;
+  std::shared_ptr<TestProbe> probe_ = std::make_shared<TestProbe>();
   std::unique_ptr<SqlHarness> h_;
 };
 
@@ -186,6 +239,149 @@ TEST_F(FailingDisk, OnceWritesLandAgainDamageIsDamage) {
   const std::string read = h_->error("sql.select", stmt("SELECT sum(length(body)) AS n FROM note"));
   // Malformed pages, or a first page that is no database's: damage either way, as the engine says it.
   EXPECT_TRUE(code_of(read) == SQLITE_CORRUPT || code_of(read) == SQLITE_NOTADB) << read;
+}
+
+// What happened to the disk or the file before a save, and what the save's error then says first.
+struct Shape {
+  const char* name;
+  std::function<void(FailingDisk&, TestProbe&)> happen;
+  std::string starts;  // the error's start, after "error returned from database: "
+  std::vector<std::string> says;
+  int looks;  // how many times the disk was looked at, after two failed saves
+};
+
+void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
+
+// The handles the service holds answer zeros and take no write from now on (a file system shut
+// down under it); a new handle reads the file as it is. Another program's write, through a handle
+// of its own, makes the service's connections read the file again rather than from the pages they
+// keep.
+void held_handles_read_nothing(FailingDisk& d, TestProbe&) {
+  lost_before = opened + 1;
+  RawDb other(d.file());
+  other.ok("INSERT INTO note (body) VALUES ('written elsewhere')");
+}
+
+class MalformedReport : public FailingDisk, public ::testing::WithParamInterface<Shape> {
+ public:
+  // Breaks the first page of the notes' table in the file itself, the service closed meanwhile.
+  void damage_the_file() {
+    const Json root = h_->value("sql.select", stmt("SELECT rootpage FROM sqlite_schema WHERE name = 'note'"));
+    h_.reset();
+    // The service's last connection copies the log into the file as it closes, then removes it.
+    const stdfs::path log = folder_.file().string() + "-wal";
+    const auto give_up = std::chrono::steady_clock::now() + fwtest::kHangGuard;
+    while (stdfs::exists(log) && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(stdfs::exists(log)) << "the service's connections never closed";
+    std::fstream file(folder_.file(), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((root[0]["rootpage"].get<long>() - 1) * 4096);
+    const std::string garbage(4096, '\xa5');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    file.close();
+    start();
+  }
+};
+
+const Shape kShapes[] = {
+    {"ReadsOfTheFileFail",
+     [](FailingDisk& d, TestProbe& p) {
+       held_handles_read_nothing(d, p);
+       p.read_error = EIO;
+     },
+     "(code: 266) disk I/O error: reading ",
+     {"notes.db again at byte 0: Input/output error"},
+     1},
+    {"TheFolderIsFull",
+     [](FailingDisk& d, TestProbe& p) {
+       held_handles_read_nothing(d, p);
+       p.write_error = ENOSPC;
+     },
+     "(code: 13) database or disk is full: the folder takes no write: creating a file in ",
+     {"No space left on device"},
+     1},
+    {"TheFolderIsReadOnly",
+     [](FailingDisk& d, TestProbe& p) {
+       held_handles_read_nothing(d, p);
+       p.write_error = EROFS;
+     },
+     "(code: 778) disk I/O error: the folder takes no write: creating a file in ",
+     {"Read-only file system"},
+     1},
+    {"TheFileReadsWholeAndPassesTheCheck",
+     held_handles_read_nothing,
+     "(code: 266) disk I/O error: ",
+     {"notes.db reads whole again, its folder takes writes and the engine's check finds no damage in it"},
+     1},
+    {"TheFileIsDamaged",
+     [](FailingDisk& d, TestProbe&) { static_cast<MalformedReport&>(d).damage_the_file(); },
+     "(code: 11) database disk image is malformed; the engine's check of the file found: ",
+     {},
+     1},
+    {"AWriteWasRefusedBefore",
+     [](FailingDisk& d, TestProbe&) {
+       writes_refused = true;
+       EXPECT_EQ(code_of(static_cast<MalformedReport&>(d).save()) & 0xff, SQLITE_IOERR);
+       reads_lost = true;
+     },
+     "(code: ",
+     {"disk I/O error"},
+     0},
+};
+
+TEST_P(MalformedReport, SaysFirstWhatTheDiskOrTheFileDid) {
+  const Shape& shape = GetParam();
+  shape.happen(*this, *probe_);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE("save " + std::to_string(attempt));
+    const std::string error = save();
+    const std::string head = "error returned from database: " + shape.starts;
+    EXPECT_EQ(error.rfind(head, 0), 0u) << error;
+    for (const auto& words : shape.says) EXPECT_NE(error.find(words), std::string::npos) << words << " in " << error;
+    // The engine's finding after it: malformed pages, or a first page (read from the log) that is
+    // no database's.
+    static const std::regex finding(
+        R"(did not match: error returned from database: \(code: (11\) database disk image is malformed|26\) file is not a database)$)");
+    if (shape.starts.find("(code: 11)") == std::string::npos) {
+      EXPECT_TRUE(std::regex_search(error, finding)) << error;
+    }
+  }
+  // One look for the two saves: what it found stands until a write lands again.
+  EXPECT_EQ(probe_->database_reads, shape.looks);
+  EXPECT_LE(probe_->writes, shape.looks);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailingDisk, MalformedReport, ::testing::ValuesIn(kShapes),
+                         [](const auto& shape) { return std::string(shape.param.name); });
+
+TEST(NotADatabase, IsTheDisksWhenTheFileCannotBeReadAgain) {
+  struct Case {
+    const char* what;
+    int read_error;
+    std::string starts;
+  };
+  const Case cases[] = {
+      {"the file reads again", 0, "error returned from database: (code: 26) file is not a database"},
+      {"reads of the file fail", EIO, "error returned from database: (code: 266) disk I/O error: reading "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DbFolder folder;
+    std::ofstream(folder.file()) << std::string(8192, 'n');
+    auto probe = std::make_shared<TestProbe>();
+    probe->read_error = c.read_error;
+    fw::SqlServiceOptions options;
+    options.databases.emplace(folder.url(), fw::SqlDatabaseConfig{});
+    options.disk_probe = probe;
+    SqlHarness h(std::move(options));
+    const std::string error = h.error("sql.load", {{"db", folder.url()}});
+    EXPECT_NE(error.find(c.starts), std::string::npos) << error;
+    // The disk's word comes first, the engine's after it.
+    EXPECT_EQ(code_of(error), std::stoi(c.starts.substr(c.starts.find("(code: ") + 7))) << error;
+    EXPECT_NE(error.find("(code: 26) file is not a database"), std::string::npos) << error;
+    EXPECT_EQ(probe->database_reads, 1);
+  }
 }
 
 }  // namespace

@@ -63,6 +63,16 @@ std::string DiskState::refusal() const {
   return refusal_;
 }
 
+void DiskState::damage_found(const std::string& findings) {
+  std::lock_guard lock(mutex_);
+  damage_ = findings;
+}
+
+std::optional<std::string> DiskState::damage() const {
+  std::lock_guard lock(mutex_);
+  return damage_;
+}
+
 void StopFlag::stop(const std::string& why) {
   std::lock_guard lock(mutex_);
   if (stopped_.load(std::memory_order_relaxed)) return;
@@ -93,6 +103,7 @@ struct Connection::Prepared {
 Connection::Connection(std::string path, ConnectionOptions options)
     : path_(std::move(path)), options_(std::move(options)) {
   if (!options_.disk) options_.disk = std::make_shared<DiskState>();
+  if (!options_.probe) options_.probe = system_disk_probe();
 }
 
 Connection::~Connection() {
@@ -212,9 +223,13 @@ std::string Connection::explained(int code, std::string text) {
       break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
+      misread_ = true;
       if (std::string refused = options_.disk->refusal(); !refused.empty()) {
         return refused + "; what was read after it did not match: " + text;
       }
+      // The engine's findings about a table's or an index's contents (a virtual table's, an
+      // index entry missing) come from pages that read as well-formed: no look at the disk.
+      if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return looked_at(std::move(text));
       break;
     default:
       break;
@@ -222,11 +237,46 @@ std::string Connection::explained(int code, std::string text) {
   return text;
 }
 
+std::string Connection::looked_at(std::string text) {
+  const char* file = db_ ? sqlite3_db_filename(db_, "main") : nullptr;
+  if (!file || !*file) return text;  // a database in memory has no disk under it
+  DiskState& disk = *options_.disk;
+  std::lock_guard looking(disk.look_mutex());
+  // Another connection may have looked while this one waited.
+  if (std::string refused = disk.refusal(); !refused.empty()) {
+    return refused + "; what was read after it did not match: " + text;
+  }
+  std::optional<std::string> damage = disk.damage();
+  if (!damage) {
+    DiskLookRequest request;
+    request.database = file;
+    request.wal = sqlite3_filename_wal(file);
+    request.vfs = guarded_vfs_name();
+    request.busy_timeout = options_.busy_timeout;
+    const DiskFinding found = look_at_disk(request, *options_.probe);
+    if (!found.damaged) {
+      disk.write_refused(found.disk_error);
+      return found.disk_error + "; what was read did not match: " + text;
+    }
+    disk.damage_found(found.findings);
+    damage = found.findings;
+  }
+  return damage->empty() ? text : text + "; the engine's check of the file found: " + *damage;
+}
+
+void Connection::forget_misread_pages() {
+  if (std::exchange(misread_, false)) release_cache();
+}
+
 void Connection::write_landed() { options_.disk->write_landed(); }
 
 std::int64_t Connection::total_changes() const { return sqlite3_total_changes64(db_); }
 
-void Connection::fail(int code) { throw SqlError(error_text(code)); }
+void Connection::fail(int code) {
+  std::string text = error_text(code);
+  forget_misread_pages();
+  throw SqlError(std::move(text));
+}
 
 namespace {
 
@@ -487,6 +537,7 @@ void Connection::step_all(Prepared& p, const StopFlag* stop, const std::function
   std::string text = (rc & 0xff) == SQLITE_INTERRUPT && stop && stop->stopped() ? stopped_text(*stop) : error_text(rc);
   sqlite3_reset(p.stmt);
   sqlite3_clear_bindings(p.stmt);
+  forget_misread_pages();
   throw SqlError(text);
 }
 
@@ -554,7 +605,9 @@ void Connection::run_script(const std::string& script) {
     std::string text = "error returned from database: (code: " + std::to_string(code) + ") " +
                        (message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
-    throw SqlError(explained(code, std::move(text)));
+    text = explained(code, std::move(text));
+    forget_misread_pages();
+    throw SqlError(text);
   }
 }
 

@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "framework/core/json.h"
+#include "sql_disk_look.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -42,22 +43,34 @@ struct ExecuteResult {
   Json to_json() const;
 };
 
-// What the disk under one database last did with a write, shared by the database's connections.
-// A disk that stops taking writes often goes on answering reads with what it held before, or with
-// nothing, so pages read after a refused write may not match one another, and SQLite reports the
-// file as malformed while the file itself is whole. Until a write lands again, such a report is
-// said as what it is: the refused write first (its code is the one a caller acts on), the
-// engine's finding after it.
+// What the disk under one database last did, shared by the database's connections. A disk that
+// stops taking writes often goes on answering reads with what it held before, or with nothing, so
+// pages read after a refused write may not match one another, and SQLite reports the file as
+// malformed while the file itself is whole. Until a write lands again, such a report is said as
+// what it is: the refused write first (its code is the one a caller acts on), the engine's
+// finding after it. A malformed report with no refused write before it makes the connection look
+// at the disk (sql_disk_look.h); what that look finds is kept here the same way, so one failing
+// disk is looked at once, not at every statement.
 class DiskState {
  public:
   void write_refused(const std::string& error);
   void write_landed();
-  // The error of the write refused since the last write that landed; empty when none was.
+  // The error of the write refused (or of the look that found the disk failing) since the last
+  // write that landed; empty when none was.
   std::string refusal() const;
+
+  // Held while one connection looks at the disk, so that the others wait for what it finds.
+  std::mutex& look_mutex() { return look_mutex_; }
+  // The engine's check found the file damaged (`findings`: what it found, may be empty): later
+  // reports of it are said with the same findings, without another look.
+  void damage_found(const std::string& findings);
+  std::optional<std::string> damage() const;
 
  private:
   mutable std::mutex mutex_;
   std::string refusal_;
+  std::optional<std::string> damage_;
+  std::mutex look_mutex_;
 };
 
 struct ConnectionOptions {
@@ -68,6 +81,8 @@ struct ConnectionOptions {
   std::function<bool(const std::string& database_path, const std::string& target)> vacuum_into;
   // Shared by the connections of one database; unset: each connection keeps one of its own.
   std::shared_ptr<DiskState> disk;
+  // How the disk is looked at when the engine calls the file malformed; unset: the real looks.
+  std::shared_ptr<DiskProbe> probe;
 };
 
 // Asks one request's statement to stop. Set from any thread; the connection running the statement
@@ -152,6 +167,12 @@ class Connection {
   // `text` (SQLite's error of extended code `code`) as the disk state explains it, which the error
   // updates in turn.
   std::string explained(int code, std::string text);
+  // `text`, a report of a malformed file that no refused write explains, as the look at the disk
+  // finds it (sql_disk_look.h).
+  std::string looked_at(std::string text);
+  // Frees the pages cached before a malformed report, once no statement holds them: they may be
+  // the ones that did not match.
+  void forget_misread_pages();
   [[noreturn]] void fail(int code);
   void ensure_no_transaction();
   static int authorize(void* self, int action, const char* a, const char* b, const char* c, const char* d);
@@ -170,6 +191,7 @@ class Connection {
   const StopFlag* stop_ = nullptr;  // of the statement being stepped
   std::string refusal_;             // why the authorizer last refused
   bool checkpoint_due_ = false;     // set by a commit on this connection's thread
+  bool misread_ = false;            // a malformed report came since the pages were last freed
 };
 
 // Binds one JSON value to parameter `index` (from 1): null as NULL; true/false as 1/0; an

@@ -110,6 +110,7 @@ void load(const std::shared_ptr<SqlCore>& core, Call& call, Responder responder)
   pool.release_idle_after = core->options.release_idle_after;
   pool.connection.busy_timeout = core->options.busy_timeout;
   pool.connection.vacuum_into = config->second.vacuum_into;
+  pool.connection.probe = core->options.disk_probe;
   auto db = Database::create(url, path, pool, core->timer);
   const std::vector<std::string> after = config->second.after_migrations;
   db->with_connection(

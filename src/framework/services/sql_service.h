@@ -46,6 +46,8 @@ struct SqlServiceOptions {
   std::chrono::milliseconds busy_timeout{5000};
   // The pool frees its connections' cached pages after they have all been idle this long.
   std::chrono::milliseconds release_idle_after{2000};
+  // How the disk is looked at when the engine calls a file malformed; unset: the real looks.
+  std::shared_ptr<sql::DiskProbe> disk_probe;
 };
 
 inline constexpr const char* kSqlUrlScheme = "sqlite:";

@@ -38,6 +38,18 @@ describe('the cause of a failed start-up on notes.db', () => {
       'error returned from database: (code: 778) disk I/O error; what was read after it did not match: (code: 11) database disk image is malformed',
       /the disk or folder holding it stopped answering/,
     ],
+    [
+      'error returned from database: (code: 266) disk I/O error: opening /home/u/.local/share/com.kelpa.desktop/notes.db again: Input/output error; what was read did not match: error returned from database: (code: 11) database disk image is malformed',
+      /the disk or folder holding it stopped answering/,
+    ],
+    [
+      'while executing migration 3 (links): error returned from database: (code: 13) database or disk is full: the folder takes no write: creating a file in /home/u/.local/share/com.kelpa.desktop: No space left on device; what was read did not match: error returned from database: (code: 26) file is not a database',
+      /Check the disk and its free space/,
+    ],
+    [
+      "error returned from database: (code: 266) disk I/O error: /home/u/.local/share/com.kelpa.desktop/notes.db reads whole again, its folder takes writes and the engine's check finds no damage in it; what was read did not match: error returned from database: (code: 11) database disk image is malformed",
+      /the disk or folder holding it stopped answering/,
+    ],
   ])('%s is said in plain words, with the backups folder', (message, words) => {
     const lines = databaseFailureLines(message, folders, (key, values) => i18n.t(key, values));
     expect(lines[0]).toMatch(words);

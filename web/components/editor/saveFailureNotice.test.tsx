@@ -15,6 +15,8 @@ const READ_AFTER_IO_ERROR = `${IO_ERROR}; what was read after it did not match: 
 const FULL = 'error returned from database: (code: 13) database or disk is full';
 const READ_ONLY = 'error returned from database: (code: 8) attempt to write a readonly database';
 const DAMAGED = 'error returned from database: (code: 11) database disk image is malformed';
+const NOT_READ_AGAIN = `error returned from database: (code: 266) disk I/O error: opening /home/u/.local/share/com.kelpa.desktop/notes.db again: Input/output error; what was read did not match: ${DAMAGED}`;
+const READ_WHOLE_AGAIN = `error returned from database: (code: 266) disk I/O error: /home/u/.local/share/com.kelpa.desktop/notes.db reads whole again, its folder takes writes and the engine's check finds no damage in it; what was read did not match: ${DAMAGED}`;
 
 beforeAll(() => {
   installMantineTestShims();
@@ -37,6 +39,8 @@ describe('the notice of a failed save', () => {
     ['a full disk', FULL],
     ['a file that became read-only', READ_ONLY],
     ['pages read wrong after the disk refused a write', READ_AFTER_IO_ERROR],
+    ['pages read wrong from a file that cannot be read again', NOT_READ_AGAIN],
+    ['pages read wrong from a file that reads whole again', READ_WHOLE_AGAIN],
   ])('names the disk for %s, never damage, and copies the engine text with it', async (_what, error) => {
     await i18n.changeLanguage('en');
     vi.spyOn(console, 'error').mockImplementation(() => {});
