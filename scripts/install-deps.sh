@@ -10,7 +10,7 @@ packages=(
   libx11-dev libxrandr-dev libxext-dev libxtst-dev libayatana-appindicator3-dev libegl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-xkb-utils openbox dbus dbus-x11 at-spi2-core xdotool x11-utils xclip webkit2gtk-driver
-  chromium fonts-dejavu-core nodejs npm stress-ng gdb
+  chromium fonts-dejavu-core nodejs npm stress-ng gdb sqlite3
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // What the main page installs once its stores exist, inside the desktop host only: the close
-// handler, the desktop integration, and the listener for entities coming back from windows.
+// handler, the retry of unstored texts on every focus, the desktop integration, and the listener
+// for entities coming back from windows.
 
 import { notifications } from '@mantine/notifications';
 import { readReturnedDrawing, type DrawingPickup } from '../../feature/drawing-windows';
@@ -11,6 +12,7 @@ import { isDesktopRuntime } from '../../platform/runtime';
 import { flushAllTaskPending } from '../../stores/tasks-store';
 import { startGlobalHotkeys } from '../../components/shortcuts/startupHotkeys';
 import { installCloseHandler } from '../close/installCloseHandler';
+import { installRetryOnFocus } from '../saves/retryOnFocus';
 import { QUICK_NOTE_INPUT, type MainBootResult } from './mainBoot';
 
 /** Answers the function that removes everything installed. */
@@ -37,6 +39,8 @@ export function installMainWindowHandlers(boot: MainBootResult, capture: Capture
       discardAll: drawings.discardAllDirty,
     },
   });
+
+  const stopRetry = installRetryOnFocus(adapter, notesStore);
 
   const stopDesktop = installDesktopIntegration({
     adapter,
@@ -83,6 +87,7 @@ export function installMainWindowHandlers(boot: MainBootResult, capture: Capture
 
   return () => {
     stopClose();
+    stopRetry();
     stopDesktop();
     stopReturn();
   };

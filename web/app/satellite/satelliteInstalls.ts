@@ -1,11 +1,13 @@
 // What a satellite page installs after its boot, inside the desktop host only: its close handler
-// (every close is an exit) and the "window-focus" it sends now and on every focus of its window.
+// (every close is an exit), the "window-focus" it sends now and on every focus of its window, and
+// the retry of its unstored texts on every focus.
 
 import { sendWindowFocus } from '../../feature/windows';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { isDesktopRuntime } from '../../platform/runtime';
 import { flushAllTaskPending } from '../../stores/tasks-store';
 import { installCloseHandler } from '../close/installCloseHandler';
+import { installRetryOnFocus } from '../saves/retryOnFocus';
 import type { SatelliteBootResult } from '../main/bootTypes';
 
 const WINDOW_FOCUSED_EVENT = 'window:focus';
@@ -21,8 +23,10 @@ export function installSatelliteHandlers(adapter: PlatformAdapter, result: Satel
   });
   sendWindowFocus(adapter, result.focusRef);
   const stopFocus = adapter.onEvent(WINDOW_FOCUSED_EVENT, () => sendWindowFocus(adapter, result.focusRef));
+  const stopRetry = installRetryOnFocus(adapter, result.notesStore);
   return () => {
     stopClose();
     stopFocus();
+    stopRetry();
   };
 }

@@ -2,10 +2,10 @@ import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, useSta
 import { useTranslation } from 'react-i18next';
 import { cachedNote, useNotesStore, useNotesStoreApi, type NoteText } from '../../stores/notes-store';
 import { reportFailure } from '../../platform/notifications';
-import { reportWriteFailure } from '../../domain/database-health';
 import { isAndroid, isDesktopRuntime } from '../../platform/runtime';
 import { editorNoteColorSetting, tasksEnabledSetting, useSetting, windowsEnabledSetting } from '../../platform/settings';
-import { PanelHeader } from '../kit/panel-header/PanelHeader';
+import { GLYPHS } from '../kit/icons';
+import { PanelHeader, type PanelMark } from '../kit/panel-header/PanelHeader';
 import { NoteEditorHost, type NoteEditorHandle } from './NoteEditorHost';
 import { TrashBanner } from '../kit/TrashBanner';
 import { NotePanelBody } from './panes/NotePanelBody';
@@ -127,14 +127,13 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
   }, [store, shownId]);
 
   const onChange = useCallback((id: string, content: NoteText) => store.queueContentUpdate(id, content), [store]);
-  const onBlur = useCallback(
-    (id: string) => {
-      store
-        .flushContentUpdate(id)
-        .catch((err: unknown) => reportWriteFailure(t, '[notes] failed to save the note', 'editor.saveFailedTitle', err));
-    },
-    [store, t],
-  );
+  // A failed save on leaving the editor is retried and reported by the store, once per run of failures.
+  const onBlur = useCallback((id: string) => store.saveNow(id), [store]);
+  // Until the note's text is stored the header says so; the store keeps writing it meanwhile.
+  const unstored = useNotesStore((s) => noteId !== null && s.unstoredNoteIds.has(noteId));
+  const unstoredMark: PanelMark | null = unstored
+    ? { glyph: GLYPHS.syncProblem, label: t('editor.unstoredMark'), hint: t('editor.unstoredHint'), testId: 'panel-unstored' }
+    : null;
 
   const actions = useNoteHeaderActions({
     note: note ?? PLACEHOLDER_NOTE,
@@ -207,6 +206,7 @@ export const EditorPanel = forwardRef<NoteEditorHandle, EditorPanelProps>(functi
         active={groupActive && workspace.groups.length > 1}
         segmented={links.segmented}
         backToList={isAndroid() && !isWindow && groupActive ? (onBackToList ?? null) : null}
+        mark={unstoredMark}
         replacement={taskSelecting && !compact ? <div ref={setTaskBarSlot} className="panelTaskBulkSlot" data-panel-task-bulk="" /> : null}
       />
       {!compact && trashed && (

@@ -55,6 +55,7 @@ export const GLYPHS = {
   sort: 0xe164,
   splitDown: 0xf676,
   splitRight: 0xf674,
+  syncProblem: 0xe629,
   tasks: 0xe2e6,
   trash: 0xe872,
   tune: 0xe429,

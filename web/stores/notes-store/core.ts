@@ -30,18 +30,31 @@ export type ResolvedOptions = Required<Omit<NotesStoreOptions, 'windows' | 'open
   readonly openNoteWindow: NotesStoreOptions['openNoteWindow'] | null;
 };
 
-/** The two timers of a note's unsaved text; whichever fires first writes it. */
-interface SaveTimers {
-  /** Restarted by every change: fires once the typing pauses. */
-  readonly quiet: ReturnType<typeof setTimeout>;
-  /** Started by the first unsaved change and never restarted: a steady typist is saved too. */
-  readonly latest: ReturnType<typeof setTimeout>;
-}
+/**
+ * What writes a note's unsaved text: the typing's two timers (whichever fires first), or, for text
+ * put back after a failed write, the retry's one.
+ */
+type SaveTimers =
+  | {
+      readonly kind: 'typing';
+      /** Restarted by every change: fires once the typing pauses. */
+      readonly quiet: ReturnType<typeof setTimeout>;
+      /** Started by the first unsaved change and never restarted: a steady typist is saved too. */
+      readonly latest: ReturnType<typeof setTimeout>;
+    }
+  | { readonly kind: 'retry'; readonly retry: ReturnType<typeof setTimeout> };
 
 export interface PendingSave {
   readonly content: NoteText;
-  /** Null for a save put back after a failed write with no retry left: it waits for the next flush. */
-  readonly timers: SaveTimers | null;
+  readonly timers: SaveTimers;
+}
+
+/** A note's run of failed writes, from the first failure until its text is stored. */
+interface FailureRun {
+  /** The writes in a row that failed. */
+  failures: number;
+  /** Whether `onSaveFailed` has told of this run. */
+  reported: boolean;
 }
 
 /** A view's plain list as it was shown, and the data version it was read at. */
@@ -92,10 +105,11 @@ export interface StoreCore {
   /** Note id to the tail of its chain of writes. */
   readonly writes: Map<string, Promise<void>>;
   /**
-   * Notes whose last write failed, with how many writes in a row have failed: their text waits in
-   * `pendingSaves`, and they are never discarded.
+   * Notes whose last write failed, with their run of failures: their text waits in `pendingSaves`
+   * (or in a write under way), they are retried until it is stored, and they are never discarded.
+   * The state's `unstoredNoteIds` follows its keys.
    */
-  readonly failedSaves: Map<string, number>;
+  readonly failedSaves: Map<string, FailureRun>;
   /** Note id to the bringing in step of its link rows after its saves (`linkCatchUp.ts`). */
   readonly linkCatchUps: Map<string, LinkCatchUp>;
   readonly pendingMemberships: Map<string, PendingMembership>;

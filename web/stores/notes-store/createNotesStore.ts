@@ -20,7 +20,15 @@ import { noteRecordsOf, showNotePreviews } from './previews';
 import { showNoteSnippets } from './snippets';
 import { openTabRef } from './openTabRef';
 import { linkCatchUpsSettled } from './linkCatchUp';
-import { flushAllContentUpdates, flushContentUpdate, queueContentUpdate, registerPendingMembership, warmSaves } from './saves';
+import {
+  flushAllContentUpdates,
+  flushContentUpdate,
+  queueContentUpdate,
+  registerPendingMembership,
+  retryUnstoredNow,
+  saveNow,
+  warmSaves,
+} from './saves';
 import { notifySaveFailed } from './saveFailureNotice';
 import { acquireNoteTitles, releaseNoteTitles } from './titles';
 import type { NotesActions, NotesStore, NotesStoreOptions } from './types';
@@ -105,6 +113,8 @@ function actionsOf(core: StoreCore): NotesActions {
 
     queueContentUpdate: (id, content) => queueContentUpdate(core, id, content),
     flushContentUpdate: (id) => flushContentUpdate(core, id),
+    saveNow: (id) => saveNow(core, id),
+    retryUnstoredNow: () => retryUnstoredNow(core),
     warmSaves: (id) => warmSaves(core, id),
     flushAllContentUpdates: () => flushAllContentUpdates(core),
     flushOpenNote: () => flushOpenNote(core),

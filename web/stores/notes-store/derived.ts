@@ -82,6 +82,7 @@ export function initialNotesState(workspace: Workspace): NotesState {
     listArriving: false,
     listTotal: null,
     error: null,
+    unstoredNoteIds: EMPTY_SET,
   };
   return { ...base, ...deriveWorkspace(base, workspace) };
 }

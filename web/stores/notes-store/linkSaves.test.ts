@@ -1,6 +1,6 @@
 // A note's text is stored on its own and its link rows follow: a note of many links is kept
 // whole even while its links are still being found, a save the host rolled back is written again,
-// and a save that cannot be written is reported with its text kept.
+// and a save that cannot be written is reported with its text kept and written again.
 
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import type * as LinkTitleScan from '../../feature/notes-crud/linkTitleScan';
@@ -113,7 +113,7 @@ describe('a save that fails', () => {
     expect(saveFailures).toEqual([]);
   });
 
-  it('is reported once its tries are spent, and the text still waits for the next flush', async () => {
+  it('is reported at its third failure in a row, and stored by a later try once writes work again', async () => {
     const switches = switchable(host.adapter('main'));
     let begins = 0;
     const counting = new Proxy(switches.adapter, {
@@ -129,12 +129,15 @@ describe('a save that fails', () => {
     store.queueContentUpdate(note.id, 'Precious text');
     await vi.waitFor(() => expect(saveFailures).toHaveLength(1), { timeout: 10_000 });
     expect(saveFailures[0]).toEqual({ noteId: note.id, message: 'disk I/O error (test)' });
-    // The write and its two retries.
+    // The write and its two quick retries.
     expect(begins).toBe(3);
     expect(await bodyOf(db, note.id)).toBe('Start\n');
+    expect(store.getState().unstoredNoteIds.has(note.id)).toBe(true);
 
+    // No key, no flush: the next try, 4 s later, stores it.
     switches.failWrites = false;
-    await store.flushContentUpdate(note.id);
-    expect(await bodyOf(db, note.id)).toBe('Precious text');
+    await vi.waitFor(async () => expect(await bodyOf(db, note.id)).toBe('Precious text'));
+    expect(store.getState().unstoredNoteIds.has(note.id)).toBe(false);
+    expect(saveFailures).toHaveLength(1);
   });
 });

@@ -1,6 +1,6 @@
-// The default report of a failed save: the red failure notification saying the note could not be
-// saved, naming a disk that stopped taking writes in plain words. The text stays pending and the
-// next flush writes it again.
+// The default report of a run of failed saves: the red failure notification saying the note could
+// not be saved, naming a disk that stopped taking writes in plain words. It may fade: the text stays
+// pending, the note's panel shows it is not stored, and the store keeps writing it until it is.
 
 import { reportWriteFailure } from '../../domain/database-health';
 import { i18n } from '../../locales/i18n';

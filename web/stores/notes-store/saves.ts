@@ -1,16 +1,23 @@
 // Saving the editor's text: 500 ms after the last change of a note, and at the latest 2 s after its
 // first change not yet handed to a write (however steadily the keys keep coming), or at once on a
-// flush. Writes
-// of one note run one after another; each stores the text (and its title and search row) alone,
-// and the note's link rows follow in a transaction of their own (`linkCatchUp.ts`). A write that
-// fails never loses the text: it goes back as the note's pending save (unless newer text arrived
-// meanwhile), the note is marked as failed (so it is never discarded as untouched), and it is
-// written again a second later, up to two times; after that the next edit, flush, leave or window
-// close writes it again. A timer-started write that failed with no such retry left is reported
-// through `onSaveFailed`. A timed save made while the keys keep coming leaves the refresh of the
-// note's entries (its card, its title entry) to the next pause in the typing: each such refresh
-// renders the place and the panel again, tens of milliseconds at 100,000 notes, and on the keys
-// that made frames of over 100 ms.
+// flush. Writes of one note run one after another; each stores the text (and its title and search
+// row) alone, and the note's link rows follow in a transaction of their own (`linkCatchUp.ts`).
+//
+// A write that fails never loses the text: it goes back as the note's pending save (unless newer
+// text arrived meanwhile), the note is marked as unstored (`unstoredNoteIds`, shown on its panel;
+// it is never discarded as untouched), and it is written again by itself for as long as it is not
+// stored: 1 s after the first failure, then 2 s, 4 s, 8 s and from then on 15 s apart
+// (`retryDelayMs`), and at once when the window gains the focus (`retryUnstoredNow`); a new key, a
+// flush, a leave or a window close writes it too. A write whose transaction the host rolled back
+// (it ran no statement for too long, or its page went away) fails like any other. A run of
+// failures of one note is reported once, through `onSaveFailed`, when a write the program started
+// by itself fails for the third time in a row (the quick retries had their chance); a new run,
+// after the text was stored, is reported again.
+//
+// A timed save made while the keys keep coming leaves the refresh of the note's entries (its card,
+// its title entry) to the next pause in the typing: each such refresh renders the place and the
+// panel again, tens of milliseconds at 100,000 notes, and on the keys that made frames of over
+// 100 ms.
 
 import { clearPreview } from '../../domain/workspace/tabOps';
 import { updateNoteBody, warmNoteContentUpdate, type SavedBody } from '../../feature/notes-crud/notesRepository';
@@ -26,44 +33,72 @@ import type { NoteText, PendingMembership } from './types';
 const SAVE_DELAY_MS = 500;
 /** The longest a change waits while changes keep coming. */
 const SAVE_MAX_WAIT_MS = 2000;
-/** A failed write of a note's text is written again after this long, */
-const SAVE_RETRY_DELAY_MS = 1000;
-/** this many times in a row before the failure is reported. */
-const SAVE_RETRIES = 2;
+/** The wait before the first retry of a failed write; each next one waits twice as long, */
+const SAVE_RETRY_FIRST_MS = 1000;
+/** and never longer than this. */
+const SAVE_RETRY_MAX_MS = 15_000;
+/** The failures in a row after which a run of them is reported. */
+const FAILURES_BEFORE_REPORT = 3;
+
+/** How long a note's text waits after its `failures`-th failed write in a row: 1 s, 2 s, 4 s, 8 s, then 15 s. */
+export function retryDelayMs(failures: number): number {
+  const doublings = Math.min(Math.max(failures, 1) - 1, 4);
+  return Math.min(SAVE_RETRY_MAX_MS, SAVE_RETRY_FIRST_MS * 2 ** doublings);
+}
 
 /** A failed database write of a note's text (as opposed to a failed refresh after it). */
 class SaveFailure {
-  constructor(
-    readonly cause: unknown,
-    /** Whether the text is written again by itself. */
-    readonly retrying: boolean,
-  ) {}
+  constructor(readonly cause: unknown) {}
+}
+
+function clearTimers(timers: PendingSave['timers']): void {
+  if (timers.kind === 'typing') {
+    clearTimeout(timers.quiet);
+    clearTimeout(timers.latest);
+  } else {
+    clearTimeout(timers.retry);
+  }
 }
 
 function takePending(core: StoreCore, id: string): PendingSave | null {
   const pending = core.pendingSaves.get(id);
   if (pending === undefined) return null;
-  if (pending.timers !== null) {
-    clearTimeout(pending.timers.quiet);
-    clearTimeout(pending.timers.latest);
-  }
+  clearTimers(pending.timers);
   core.pendingSaves.delete(id);
   return pending;
 }
 
+/** Tells the state which notes hold text a write failed to store, when that changed. */
+function showUnstored(core: StoreCore): void {
+  const ids = core.state.unstoredNoteIds;
+  if (ids.size === core.failedSaves.size && [...ids].every((id) => core.failedSaves.has(id))) return;
+  core.set({ unstoredNoteIds: new Set(core.failedSaves.keys()) });
+}
+
+/** A write of the note's text failed: one more in its run of failures. */
+function countFailure(core: StoreCore, id: string): number {
+  const run = core.failedSaves.get(id);
+  if (run !== undefined) return ++run.failures;
+  core.failedSaves.set(id, { failures: 1, reported: false });
+  showUnstored(core);
+  return 1;
+}
+
+/** The note's text is stored (or there is none to store any more): its run of failures ends. */
+function endFailures(core: StoreCore, id: string): void {
+  if (core.failedSaves.delete(id)) showUnstored(core);
+}
+
 /**
- * After a failed write: the text waits again, unless newer text already does; with `retrying`,
- * what waits is written again after `SAVE_RETRY_DELAY_MS` unless its own timers come first.
+ * After a failed write: the text waits again, unless newer text already does (whose own timers
+ * write it); what waits is written again after the run's retry delay.
  */
-function putBack(core: StoreCore, id: string, content: string, retrying: boolean): void {
+function putBack(core: StoreCore, id: string, content: string, failures: number): void {
   const waiting = core.pendingSaves.get(id);
-  if (waiting !== undefined && waiting.timers !== null) return;
-  let timers: PendingSave['timers'] = null;
-  if (retrying) {
-    const retry = setTimeout(() => onTimer(core, id), SAVE_RETRY_DELAY_MS);
-    timers = { quiet: retry, latest: retry };
-  }
-  core.pendingSaves.set(id, { content: waiting?.content ?? content, timers });
+  if (waiting !== undefined && waiting.timers.kind === 'typing') return;
+  if (waiting !== undefined) clearTimers(waiting.timers);
+  const retry = setTimeout(() => writeInBackground(core, id), retryDelayMs(failures));
+  core.pendingSaves.set(id, { content: waiting?.content ?? content, timers: { kind: 'retry', retry } });
 }
 
 /** Applies a note's pending membership (archive or pin) once; it stays registered when that fails. */
@@ -86,13 +121,10 @@ async function writeOnce(core: StoreCore, id: string, content: string, timed: bo
   try {
     saved = await updateNoteBody(core.adapter, core.deviceId, id, content);
   } catch (err) {
-    const failures = (core.failedSaves.get(id) ?? 0) + 1;
-    core.failedSaves.set(id, failures);
-    const retrying = failures <= SAVE_RETRIES;
-    putBack(core, id, content, retrying);
-    throw new SaveFailure(err, retrying);
+    putBack(core, id, content, countFailure(core, id));
+    throw new SaveFailure(err);
   }
-  core.failedSaves.delete(id);
+  endFailures(core, id);
   if (saved !== null) catchUpLinks(core, id, saved);
   if (await applyPendingMembership(core, id)) return;
   if (timed && performance.now() - core.typedAt < TYPING_PAUSE_MS)
@@ -120,14 +152,51 @@ async function unwrapped(write: Promise<void>): Promise<void> {
   }
 }
 
-function onTimer(core: StoreCore, id: string): void {
+/**
+ * A write the program started by itself (a timer's, a retry's, the focus's) failed: the first
+ * failures of a run are only logged, the run is reported once it reaches `FAILURES_BEFORE_REPORT`,
+ * and once only.
+ */
+function onBackgroundFailure(core: StoreCore, id: string, err: unknown): void {
+  if (!(err instanceof SaveFailure)) {
+    console.error('[notesStore] refresh after saving a note failed', err);
+    return;
+  }
+  const run = core.failedSaves.get(id);
+  if (run === undefined || run.reported || run.failures < FAILURES_BEFORE_REPORT) {
+    console.warn('[notesStore] saving a note failed; it is written again', err.cause);
+    return;
+  }
+  run.reported = true;
+  core.options.onSaveFailed(id, err.cause);
+}
+
+/** Writes the note's waiting text now, on the program's own account (a timer, a retry, the focus). */
+function writeInBackground(core: StoreCore, id: string): void {
   const pending = takePending(core, id);
   if (pending === null) return;
-  chainWrite(core, id, String(pending.content), true).catch((err: unknown) => {
-    if (err instanceof SaveFailure && err.retrying) console.warn('[notesStore] saving a note failed; it is written again', err.cause);
-    else if (err instanceof SaveFailure) core.options.onSaveFailed(id, err.cause);
-    else console.error('[notesStore] refresh after saving a note failed', err);
-  });
+  chainWrite(core, id, String(pending.content), true).catch((err: unknown) => onBackgroundFailure(core, id, err));
+}
+
+/**
+ * Writes at once the waiting text of every note whose last write failed and that has no write in
+ * flight (whose end brings its own retry): the window came back to the user, and perhaps the disk
+ * with it.
+ */
+export function retryUnstoredNow(core: StoreCore): void {
+  for (const id of [...core.failedSaves.keys()]) {
+    if (core.writes.has(id)) continue;
+    const pending = core.pendingSaves.get(id);
+    if (pending !== undefined && pending.timers.kind === 'retry') writeInBackground(core, id);
+  }
+}
+
+/**
+ * Flushes the note's text as a blur of its editor does: at once, and a failure is the program's
+ * to retry and report (once per run), not the caller's.
+ */
+export function saveNow(core: StoreCore, id: string): void {
+  flush(core, id).catch((err: unknown) => onBackgroundFailure(core, id, err));
 }
 
 export function queueContentUpdate(core: StoreCore, id: string, content: NoteText): void {
@@ -140,10 +209,17 @@ export function queueContentUpdate(core: StoreCore, id: string, content: NoteTex
   }
   core.typedAt = performance.now();
   const previous = core.pendingSaves.get(id)?.timers ?? null;
-  if (previous !== null) clearTimeout(previous.quiet);
-  const quiet = setTimeout(() => onTimer(core, id), SAVE_DELAY_MS);
-  const latest = previous?.latest ?? setTimeout(() => onTimer(core, id), SAVE_MAX_WAIT_MS);
-  core.pendingSaves.set(id, { content, timers: { quiet, latest } });
+  // A retry's wait gives way to the typing's: the new text is written as typed text is.
+  let latest: ReturnType<typeof setTimeout> | null = null;
+  if (previous?.kind === 'typing') {
+    clearTimeout(previous.quiet);
+    latest = previous.latest;
+  } else if (previous !== null) {
+    clearTimeout(previous.retry);
+  }
+  const quiet = setTimeout(() => writeInBackground(core, id), SAVE_DELAY_MS);
+  latest ??= setTimeout(() => writeInBackground(core, id), SAVE_MAX_WAIT_MS);
+  core.pendingSaves.set(id, { content, timers: { kind: 'typing', quiet, latest } });
 }
 
 /**
@@ -154,6 +230,11 @@ export function queueContentUpdate(core: StoreCore, id: string, content: NoteTex
  * waits for them.
  */
 export async function flushContentUpdate(core: StoreCore, id: string): Promise<void> {
+  await unwrapped(flush(core, id));
+}
+
+/** `flushContentUpdate`, a failed write rejecting with its `SaveFailure`. */
+async function flush(core: StoreCore, id: string): Promise<void> {
   await writePending(core, id);
   // A timed save's refresh that waits for a pause in the typing is done now; one that has begun
   // in a pause is waited for.
@@ -164,14 +245,14 @@ export async function flushContentUpdate(core: StoreCore, id: string): Promise<v
 async function writePending(core: StoreCore, id: string): Promise<void> {
   const pending = takePending(core, id);
   if (pending !== null) {
-    await unwrapped(chainWrite(core, id, String(pending.content)));
+    await chainWrite(core, id, String(pending.content));
     return;
   }
   const inFlight = core.writes.get(id);
   if (inFlight === undefined) return;
   await inFlight.catch(() => undefined);
   const putBackText = takePending(core, id);
-  if (putBackText !== null) await unwrapped(chainWrite(core, id, String(putBackText.content)));
+  if (putBackText !== null) await chainWrite(core, id, String(putBackText.content));
 }
 
 /** Flushes every note with pending text or a write in flight; rejects with the first failure after trying all. */
@@ -190,7 +271,7 @@ export function registerPendingMembership(core: StoreCore, id: string, kind: Pen
 export function dropSavesOf(core: StoreCore, ids: Iterable<string>): void {
   for (const id of ids) {
     takePending(core, id);
-    core.failedSaves.delete(id);
+    endFailures(core, id);
     core.pendingMemberships.delete(id);
   }
 }

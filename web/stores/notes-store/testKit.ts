@@ -38,6 +38,106 @@ export function switchable(base: PlatformAdapter): Switchable {
   return Object.assign(state, { adapter });
 }
 
+/** One write of a note's text that reached its UPDATE: the text, and how its transaction ended. */
+interface TextWrite {
+  readonly text: string;
+  outcome: 'open' | 'stored' | 'failed';
+  /** The error its transaction answered, when it failed. */
+  error: string | null;
+}
+
+/** Where a write of a note's text may be held: before its UPDATE is sent, or before its COMMIT. */
+export type WriteStage = 'statement' | 'commit';
+
+export interface FlakySaves {
+  readonly adapter: PlatformAdapter;
+  /** The next this many writes of a note's text fail at their COMMIT, as on a full disk. */
+  failNext: number;
+  /** Called before a write of a note's text sends its UPDATE or its COMMIT; the write waits for it. */
+  before: ((stage: WriteStage, write: TextWrite) => Promise<void>) | null;
+  /** Every write of a note's text, in the order they began. */
+  readonly writes: TextWrite[];
+  /** The most writes of a note's text that were open at once. */
+  mostOpen: number;
+}
+
+export const DISK_FULL_TEST = 'error returned from database: (code: 13) database or disk is full (test)';
+
+const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
+
+/**
+ * The adapter, whose transactions that write a note's text (an UPDATE of its body) are followed:
+ * the next `failNext` of them fail at their COMMIT (nothing stored; the runner rolls back), and
+ * each may be held before its UPDATE or COMMIT.
+ */
+export function flakySaves(base: PlatformAdapter): FlakySaves {
+  const open = new Map<number, TextWrite>();
+  const state: FlakySaves = { adapter: base, failNext: 0, before: null, writes: [], mostOpen: 0 };
+  // A write is open from its UPDATE until its COMMIT went through or its rollback answered.
+  const end = (handle: number, outcome: 'stored' | 'failed', error: unknown = null) => {
+    const write = open.get(handle);
+    if (write === undefined || write.outcome !== 'open') return;
+    write.outcome = outcome;
+    write.error = error === null ? null : messageOf(error);
+  };
+  const adapter = new Proxy(base, {
+    get(target, key, receiver) {
+      const value = Reflect.get(target, key, receiver) as unknown;
+      if (typeof value !== 'function') return value;
+      const call = (value as (...args: unknown[]) => Promise<unknown>).bind(target);
+      if (key === 'executeInTransaction') {
+        return async (handle: number, sql: string, params?: unknown[]) => {
+          if (!/^UPDATE entities SET body = \?/.test(sql)) return call(handle, sql, params);
+          const write: TextWrite = { text: String(params?.[0]), outcome: 'open', error: null };
+          state.writes.push(write);
+          open.set(handle, write);
+          state.mostOpen = Math.max(state.mostOpen, open.size);
+          if (state.before !== null) await state.before('statement', write);
+          try {
+            return await call(handle, sql, params);
+          } catch (err) {
+            end(handle, 'failed', err);
+            throw err;
+          }
+        };
+      }
+      if (key === 'commitTransaction') {
+        return async (handle: number) => {
+          const write = open.get(handle);
+          if (write === undefined) return call(handle);
+          if (state.before !== null) await state.before('commit', write);
+          if (state.failNext > 0) {
+            state.failNext -= 1;
+            const error = new Error(DISK_FULL_TEST);
+            end(handle, 'failed', error);
+            throw error;
+          }
+          try {
+            await call(handle);
+          } catch (err) {
+            end(handle, 'failed', err);
+            throw err;
+          }
+          end(handle, 'stored');
+          open.delete(handle);
+        };
+      }
+      if (key === 'rollbackTransaction') {
+        return async (handle: number) => {
+          try {
+            return await call(handle);
+          } finally {
+            end(handle, 'failed', 'rolled back');
+            open.delete(handle);
+          }
+        };
+      }
+      return call;
+    },
+  });
+  return Object.assign(state, { adapter });
+}
+
 // The statement recorder is the notes repository tests' own.
 export { recordStatements as recording, type Statement };
 

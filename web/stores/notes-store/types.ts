@@ -130,6 +130,11 @@ export interface NotesState {
   readonly listTotal: number | null;
   /** The message of the last failed list load. */
   readonly error: string | null;
+  /**
+   * Notes whose text a write failed to store: it waits in this page and is written again by
+   * itself until it is stored. Their panels say so.
+   */
+  readonly unstoredNoteIds: ReadonlySet<string>;
 }
 
 /** What `setSearchQuery` takes besides view, text and exact match. */
@@ -194,6 +199,13 @@ export interface NotesActions {
   queueContentUpdate(id: string, content: NoteText): void;
   /** Writes the note's pending content at once (or waits for its write in flight); rejects on failure. */
   flushContentUpdate(id: string): Promise<void>;
+  /**
+   * `flushContentUpdate` as the blur of an editor asks for it: a failure is retried and reported
+   * by the store (once per run of failures), as a timed save's is.
+   */
+  saveNow(id: string): void;
+  /** Writes at once the text of the notes whose last write failed (the window gained the focus). */
+  retryUnstoredNow(): void;
   /** Readies the first save of this page before its first key, with a note an editor opened (once per store). */
   warmSaves(id: string): Promise<void>;
   /** Writes every pending content at once; rejects with the first failure after trying them all. */
@@ -320,8 +332,9 @@ export interface NotesStoreOptions {
   /** Opens a note in its own window (the title from the note titles, or null). */
   readonly openNoteWindow?: (noteId: string, title: string | null) => Promise<unknown>;
   /**
-   * A timer-started save failed (the content stays pending). Default: the red failure
-   * notification titled `editor.saveFailedTitle`.
+   * The writes of a note's text the store started by itself keep failing (the content stays
+   * pending and is retried): called once per run of failures, at its third. Default: the red
+   * failure notification titled `editor.saveFailedTitle`.
    */
   readonly onSaveFailed?: (noteId: string, error: unknown) => void;
   /** The satellite-window module's services; defaults send the events directly. */

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { MantineProvider } from '@mantine/core';
-import { act, cleanup, render } from '@testing-library/react';
-import { afterEach, beforeAll, expect, it } from 'vitest';
+import { act, cleanup, render, screen } from '@testing-library/react';
+import { afterEach, beforeAll, expect, it, vi } from 'vitest';
 import { claimHeldKeys, holdingKeys } from '../heldKeys';
 import { installMantineTestShims } from '../mantineTestShims';
 import type { HeaderAction, HeaderActionGroups } from './headerActions';
@@ -37,4 +37,39 @@ it.each([
   button.dispatchEvent(space);
   expect([holdingKeys(), space.defaultPrevented]).toEqual([held, held]);
   expect(claimHeldKeys().map((k) => k.key)).toEqual(held ? [' '] : []);
+});
+
+// The mark of a state of the panel's entity (a note's text not stored yet): a status with its
+// accessible name and tooltip, its words shown while the header is wide, its glyph alone when narrow.
+it.each([
+  { width: 0, words: true },
+  { width: 900, words: true },
+  { width: 200, words: false },
+])('shows the mark with its words: $words, in a header $width px wide', ({ width, words }) => {
+  const rect = vi.spyOn(Element.prototype, 'getBoundingClientRect').mockReturnValue({ width } as DOMRect);
+  try {
+    render(
+      <MantineProvider>
+        <PanelHeader actions={groups} active mark={{ glyph: 0xe629, label: 'Not saved', hint: 'Kept trying', testId: 'mark' }} />
+      </MantineProvider>,
+    );
+    const mark = screen.getByRole('status', { name: 'Not saved' });
+    expect(mark.getAttribute('data-tooltip')).toBe('Kept trying');
+    expect(mark.getAttribute('data-testid')).toBe('mark');
+    expect(mark.textContent?.includes('Not saved')).toBe(words);
+    // Before the panel's own actions.
+    const close = screen.getByTestId('panel-action-close');
+    expect(mark.compareDocumentPosition(close) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+  } finally {
+    rect.mockRestore();
+  }
+});
+
+it('shows no mark without one', () => {
+  render(
+    <MantineProvider>
+      <PanelHeader actions={groups} active />
+    </MantineProvider>,
+  );
+  expect(screen.queryByRole('status')).toBeNull();
 });

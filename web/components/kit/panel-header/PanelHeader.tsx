@@ -1,7 +1,7 @@
 import { Menu } from '@mantine/core';
 import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Icon } from '../../../platform/theme';
+import { Icon, tooltipProps } from '../../../platform/theme';
 import { holdKeysFromPress } from '../heldKeys';
 import { IconButton } from '../IconButton';
 import { GLYPHS } from '../icons';
@@ -26,6 +26,35 @@ export interface PanelHeaderProps {
   readonly backToList?: (() => void) | null;
   /** Shown instead of the header row (the bulk bar while tasks are selected). */
   readonly replacement?: ReactNode;
+  /** A state of the panel's entity the header tells of (text not stored yet), or null. */
+  readonly mark?: PanelMark | null;
+}
+
+/** A quiet mark before the panel actions: a glyph and a few words (the glyph alone when narrow). */
+export interface PanelMark {
+  readonly glyph: number;
+  /** The few words, also its accessible name. */
+  readonly label: string;
+  /** Its tooltip: what the state means. */
+  readonly hint: string;
+  readonly testId: string;
+}
+
+function Mark({ mark, short }: { readonly mark: PanelMark; readonly short: boolean }) {
+  return (
+    <span
+      className="panelHeaderMark"
+      role="status"
+      aria-label={mark.label}
+      aria-description={mark.hint}
+      data-testid={mark.testId}
+      data-short={short || undefined}
+      {...tooltipProps(mark.hint, 'bottom')}
+    >
+      <Icon codePoint={mark.glyph} size="md" />
+      {!short && <span className="panelHeaderMarkWords">{mark.label}</span>}
+    </span>
+  );
 }
 
 function ActionButton({ action }: { readonly action: HeaderAction }) {
@@ -48,7 +77,7 @@ function ActionButton({ action }: { readonly action: HeaderAction }) {
  * The header of a note or drawing panel: its actions, which fold into an overflow menu step by step as the
  * header gets narrow.
  */
-export function PanelHeader({ actions, segmented = null, active, backToList = null, replacement = null }: PanelHeaderProps) {
+export function PanelHeader({ actions, segmented = null, active, backToList = null, replacement = null, mark = null }: PanelHeaderProps) {
   const { t } = useTranslation();
   const ref = useRef<HTMLElement | null>(null);
   const [width, setWidth] = useState<number | null>(null);
@@ -74,6 +103,7 @@ export function PanelHeader({ actions, segmented = null, active, backToList = nu
     navigation: actions.navigation.length,
     panelActions: actions.panel.length,
     segments: segmented === null ? null : { full: segmented.full, truncated: segmented.truncated },
+    mark: mark !== null,
   };
   const step: HeaderStep = width === null ? 0 : panelHeaderLayoutStep(width, shape);
   const row = headerRowAt(step, actions, segmented?.items ?? []);
@@ -123,6 +153,7 @@ export function PanelHeader({ actions, segmented = null, active, backToList = nu
       </div>
       {segmented !== null && <div className="panelHeaderSegments">{segmented.render(step >= 2)}</div>}
       <div className="panelHeaderSpacer" />
+      {mark !== null && <Mark mark={mark} short={step >= 2} />}
       <div className="panelHeaderRight">
         {row.right.map((action) => (
           <ActionButton key={action.key} action={action} />

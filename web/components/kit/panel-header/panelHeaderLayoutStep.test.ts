@@ -4,6 +4,7 @@ import {
   bulkBarInline,
   headerContentWidth,
   headerThresholds,
+  MARK_WITH_WORDS,
   OWN_SIZES,
   panelHeaderLayoutStep,
   type HeaderShape,
@@ -25,6 +26,17 @@ describe('panel header layout', () => {
   it('corrects the reference thresholds by the difference in content width', () => {
     // Reference at step 0: c 3, seg 4*26+8, n 5, items 11 -> 90 + 112 + 150 + 60 = 412.
     expect(headerThresholds(shape)[0]).toBe(470 + 292 - 412);
+  });
+
+  it('gives a mark its words up to step 1 and a button after, so the header folds earlier while it shows', () => {
+    const marked = { ...shape, mark: true };
+    expect(headerContentWidth(marked, 0, OWN_SIZES)).toBe(292 + MARK_WITH_WORDS + 4);
+    expect(headerContentWidth(marked, 1, OWN_SIZES)).toBe(148 + MARK_WITH_WORDS + 4);
+    expect(headerContentWidth(marked, 2, OWN_SIZES)).toBe(headerContentWidth(shape, 2, OWN_SIZES) + 32 + 4);
+    const [t0 = 0] = headerThresholds(shape);
+    expect(panelHeaderLayoutStep(t0, shape)).toBe(0);
+    expect(panelHeaderLayoutStep(t0, marked)).toBeGreaterThan(0);
+    expect(panelHeaderLayoutStep(t0 + MARK_WITH_WORDS + 4, marked)).toBe(0);
   });
 
   it('takes the first step whose threshold the width reaches', () => {

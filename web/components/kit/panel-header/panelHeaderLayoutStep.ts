@@ -1,7 +1,8 @@
 // How much of the panel header fits: step 0 shows every action; from step 1 the left actions fold
-// into an overflow menu, from step 2 the segmented control keeps only two segments, and from step
-// 3 the navigation action goes into the menu too. The thresholds are the reference header's
-// widths corrected by how much wider or narrower this header's content is at each step.
+// into an overflow menu, from step 2 the segmented control keeps only two segments (and a state
+// mark only its glyph), and from step 3 the navigation action goes into the menu too. The
+// thresholds are the reference header's widths corrected by how much wider or narrower this
+// header's content is at each step.
 
 export type HeaderStep = 0 | 1 | 2 | 3 | 4;
 
@@ -12,6 +13,8 @@ export interface HeaderShape {
   readonly panelActions: number;
   /** Segment counts of the segmented control (full and truncated), or null without one. */
   readonly segments: { readonly full: number; readonly truncated: number } | null;
+  /** A state mark is shown (`PanelHeader`'s `mark`): with its words up to step 1, its glyph alone after. */
+  readonly mark?: boolean;
 }
 
 export interface HeaderSizes {
@@ -21,6 +24,8 @@ export interface HeaderSizes {
 }
 
 export const OWN_SIZES: HeaderSizes = { button: 32, segment: 34, gap: 4 };
+/** The width a state mark with its words is given (its glyph alone takes a button's). */
+export const MARK_WITH_WORDS = 124;
 const REFERENCE_SIZES: HeaderSizes = { button: 30, segment: 26, gap: 6 };
 const REFERENCE_SHAPE: HeaderShape = { leftActions: 3, moves: 2, navigation: 1, panelActions: 2, segments: { full: 4, truncated: 2 } };
 /** The reference header's widths at steps 0 to 3. */
@@ -32,8 +37,9 @@ export function headerContentWidth(shape: HeaderShape, step: HeaderStep, sizes: 
   const segmentCount = shape.segments === null ? 0 : step <= 1 ? shape.segments.full : shape.segments.truncated;
   const s = shape.segments === null ? 0 : segmentCount * sizes.segment + 8;
   const n = (step === 0 ? shape.moves : 0) + (step <= 2 ? shape.navigation : 0) + shape.panelActions;
-  const items = c + 1 + (shape.segments === null ? 0 : 1) + (n > 0 ? 1 : 0) + n;
-  return c * sizes.button + s + n * sizes.button + (items - 1) * sizes.gap;
+  const items = c + 1 + (shape.segments === null ? 0 : 1) + (n > 0 ? 1 : 0) + n + (shape.mark === true ? 1 : 0);
+  const mark = shape.mark !== true ? 0 : step <= 1 ? MARK_WITH_WORDS : sizes.button;
+  return c * sizes.button + s + n * sizes.button + mark + (items - 1) * sizes.gap;
 }
 
 export function headerThresholds(shape: HeaderShape): number[] {

@@ -1,0 +1,409 @@
+// A note whose text the disk refused, in the real program: the data folder is a small file system
+// (tmpfs) filled while a note is open. The note's panel shows that its text is not stored, the
+// window refuses to close with it, and once space is freed the text is stored without a key and
+// the mark goes: by the program's own retries, and at once when the window (the main one or the
+// note's own) gains the focus. The mark is looked at in both languages, both themes and a narrow
+// window (KELPA_SHOTS=<folder> keeps the screenshots).
+import { test, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { closeSync, mkdirSync, mkdtempSync, openSync, rmdirSync, unlinkSync, writeFileSync, writeSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { App, makeHome, SCREENSHOT_ENV } from './lib/app.mjs';
+import { CONTROL, END, ENTER, RELEASE, newNote, typeInEditor, waitForText, xdotool } from './lib/editor.mjs';
+import { recordNotices } from './lib/notices.mjs';
+import { afterRender, waitUntil } from './lib/wait.mjs';
+import { removeHome } from './lib/windows.mjs';
+import { activeWindow } from './lib/xfocus.mjs';
+import { searchWindows } from './lib/xsearch.mjs';
+
+// The size of the data folder's file system: the database, its log and the day's backup fit.
+const DISK_SIZE = '16m';
+/** The wait of the program's retries once a run of failures is long (`retryDelayMs` in the pages). */
+const LONGEST_RETRY_MS = 15_000;
+
+const mount = (dir) => spawnSync('mount', ['-t', 'tmpfs', '-o', `size=${DISK_SIZE},mode=0700`, 'tmpfs', dir], { encoding: 'utf8' });
+const unmount = (dir) => spawnSync('umount', ['-l', dir], { encoding: 'utf8' });
+
+/** Why a small file system cannot be made here, or null when it can. */
+function noSmallDisk() {
+  if (process.getuid?.() !== 0) return 'mounting a tmpfs needs root';
+  const probe = mkdtempSync(path.join(os.tmpdir(), 'kelpa-tmpfs-probe-'));
+  try {
+    const mounted = mount(probe);
+    if (mounted.status !== 0) return `mount -t tmpfs is not permitted here: ${mounted.stderr.trim()}`;
+    unmount(probe);
+    return null;
+  } finally {
+    rmdirSync(probe);
+  }
+}
+const skip = noSmallDisk() ?? false;
+
+/** A home whose data folder is a small file system of its own; `remove` unmounts and removes it. */
+function homeOnSmallDisk() {
+  const home = makeHome();
+  mkdirSync(home.appData, { recursive: true });
+  const mounted = mount(home.appData);
+  assert.equal(mounted.status, 0, mounted.stderr);
+  return {
+    home,
+    remove() {
+      unmount(home.appData);
+      removeHome(home);
+    },
+  };
+}
+
+/**
+ * Empties the database's write-ahead log into the file and cuts it to nothing (from a connection of
+ * its own, as any other program may), so that the next write must grow it: a log already grown
+ * takes writes in place, needing no new room.
+ */
+async function emptyLog(home) {
+  const file = path.join(home.appData, 'notes.db');
+  await waitUntil(() => {
+    const run = spawnSync('sqlite3', [file, '.timeout 5000', 'PRAGMA wal_checkpoint(TRUNCATE);'], { encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stderr);
+    // busy | frames in the log | frames moved
+    return run.stdout.trim() === '0|0|0';
+  }, 'the log emptied');
+}
+
+/**
+ * Fills the data folder's file system to the last byte, its log emptied first; answers the
+ * function that frees it.
+ */
+async function fillDisk(home) {
+  await emptyLog(home);
+  const file = path.join(home.appData, 'filler');
+  const fd = openSync(file, 'w');
+  try {
+    for (const size of [1 << 20, 1 << 16, 1 << 12, 1 << 9, 1]) {
+      const chunk = Buffer.alloc(size, 0x2e);
+      try {
+        for (;;) writeSync(fd, chunk);
+      } catch (err) {
+        if (err.code !== 'ENOSPC') throw err;
+      }
+    }
+  } finally {
+    closeSync(fd);
+  }
+  return () => unlinkSync(file);
+}
+
+const db = async (app) => (await app.invoke('get_db_url')).value;
+
+async function bodyOf(app, id) {
+  const reply = await app.invoke('sql.select', { db: await db(app), query: 'SELECT body FROM entities WHERE id = ?', values: [id] });
+  assert.equal(reply.ok, true, reply.error);
+  return reply.value[0]?.body ?? null;
+}
+
+const visiblePanelId = "return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null";
+const MARK = '[data-testid=panel-unstored]';
+
+/**
+ * Follows, in the page of the current window, the failed writes of notes' texts (each is logged, or
+ * reported once per run), the closes refused for unstored text, the window's focus events, and
+ * when the panel's mark came and went (page clock, ms).
+ */
+const followSaves = (app) =>
+  app.session.execute(`
+    if (window.__kelpaSaves) return;
+    const saves = (window.__kelpaSaves = { failures: [], refusedCloses: 0, focuses: [], markShown: [], markGone: [] });
+    const warn = console.warn.bind(console);
+    console.warn = (...args) => {
+      if (String(args[0]).startsWith('[notesStore] saving a note failed')) saves.failures.push(performance.now());
+      warn(...args);
+    };
+    const error = console.error.bind(console);
+    console.error = (...args) => {
+      if (args[0] === '[notes] failed to save the note') saves.failures.push(performance.now());
+      if (String(args[0]).startsWith('closeRequestHandler: flushOpenNote failed (the window stays open')) saves.refusedCloses += 1;
+      error(...args);
+    };
+    document.addEventListener('kelpa:event', (event) => {
+      try {
+        if (JSON.parse(event.detail).event === 'window:focus') saves.focuses.push(performance.now());
+      } catch {}
+    });
+    let shown = document.querySelector('${MARK}') !== null;
+    new MutationObserver(() => {
+      const now = document.querySelector('${MARK}') !== null;
+      if (now !== shown) (now ? saves.markShown : saves.markGone).push(performance.now());
+      shown = now;
+    }).observe(document.documentElement, { childList: true, subtree: true });`);
+
+const saves = (app) => app.session.execute('return window.__kelpaSaves');
+
+/** Waits until the page has dealt with at least `count` failed writes, and for one more than it had. */
+async function failuresReach(app, count) {
+  const before = (await saves(app)).failures.length;
+  return waitUntil(async () => {
+    const { failures } = await saves(app);
+    return failures.length >= Math.max(count, before + 1) ? failures : null;
+  }, `${count} failed writes`);
+}
+
+/** What the panel's mark says and where it is, once it shows (in the visible panel of the main window). */
+async function markOf(app, scope = '.panelCell[data-panel-visible] ') {
+  await app.session.waitFor(`return document.querySelector('${scope}${MARK}') !== null`);
+  await afterRender(app);
+  return app.session.execute(`
+    const mark = document.querySelector('${scope}${MARK}');
+    const header = mark.closest('header').getBoundingClientRect();
+    const box = mark.getBoundingClientRect();
+    const others = [...mark.closest('header').querySelectorAll('button')].map((b) => b.getBoundingClientRect());
+    const overlaps = others.filter((b) => b.width > 0 && b.left < box.right && box.left < b.right && b.top < box.bottom && box.top < b.bottom).length;
+    return {
+      role: mark.getAttribute('role'),
+      name: mark.getAttribute('aria-label'),
+      tooltip: mark.getAttribute('data-tooltip'),
+      words: mark.querySelector('.panelHeaderMarkWords')?.textContent ?? '',
+      inside: box.left >= header.left && box.right <= header.right && box.top >= header.top && box.bottom <= header.bottom,
+      overlaps,
+      width: Math.round(box.width),
+      step: Number(mark.closest('header').getAttribute('data-header-step')),
+      wordsClipped: [...mark.querySelectorAll('.panelHeaderMarkWords')].some((w) => w.scrollWidth > w.clientWidth),
+    };`);
+}
+
+/** Switches the page's language and colour scheme as the settings and another window would. */
+async function setLook(app, language, scheme) {
+  await app.session.executeAsync(
+    `const [scheme, lang, done] = arguments;
+     localStorage.setItem('kelpa-color-scheme', scheme);
+     window.dispatchEvent(new StorageEvent('storage', { key: 'kelpa-color-scheme', newValue: scheme, storageArea: localStorage }));
+     window.__kelpaDev.changeLanguage(lang).then(() => done(true), () => done(false));`,
+    scheme,
+    language,
+  );
+  await app.session.waitFor(
+    "return document.documentElement.getAttribute('data-mantine-color-scheme') === arguments[0] && document.documentElement.lang === arguments[1]",
+    { args: [scheme, language] },
+  );
+  await afterRender(app);
+}
+
+async function shoot(app, name) {
+  const folder = process.env.KELPA_SHOTS;
+  if (!folder) return;
+  mkdirSync(folder, { recursive: true });
+  await app.session.waitFor("return document.fonts.status === 'loaded'");
+  await afterRender(app);
+  writeFileSync(path.join(folder, `${name}.png`), Buffer.from(await app.session.cmd('GET', '/screenshot'), 'base64'));
+}
+
+const MARK_TEXTS = {
+  ru: { name: 'Не сохранено', hint: /^Текст ещё не сохранён: записать его не удалось\. Kelpa сама пробует снова/ },
+  en: { name: 'Not saved', hint: /^The text is not saved yet: writing it failed\. Kelpa keeps trying by itself/ },
+};
+
+describe('a note whose text the disk refused', { skip }, () => {
+  test('shows so on its panel, in both languages and themes and when narrow, and is stored by the retries once there is room', async (t) => {
+    const { home, remove } = homeOnSmallDisk();
+    const app = await App.start({ home, env: SCREENSHOT_ENV });
+    try {
+      await app.waitForBoot();
+      const window = app.xWindow('Kelpa').id;
+      xdotool('windowsize', window, 1400, 900);
+      await app.session.waitFor('return window.innerWidth >= 1300');
+      await newNote(app, `Shopping list${ENTER}eggs`);
+      await waitForText(app, 'Shopping list\neggs', 'the new note');
+      const id = await app.session.execute(visiblePanelId);
+      let first = null;
+      await waitUntil(async () => (first = await bodyOf(app, id)) === 'Shopping list\neggs', 'the first text stored').catch(() =>
+        assert.fail(`the note holds ${JSON.stringify(first)}`),
+      );
+      await followSaves(app);
+      await recordNotices(app);
+
+      const free = await fillDisk(home);
+      await typeInEditor(app, `${END}, milk, bread`);
+      await waitForText(app, 'Shopping list\neggs, milk, bread', 'the typed text');
+
+      // Russian and the light theme by default.
+      let mark = await markOf(app);
+      assert.deepEqual(
+        { role: mark.role, name: mark.name, words: mark.words, inside: mark.inside, overlaps: mark.overlaps, clipped: mark.wordsClipped },
+        { role: 'status', name: MARK_TEXTS.ru.name, words: MARK_TEXTS.ru.name, inside: true, overlaps: 0, clipped: false },
+      );
+      assert.match(mark.tooltip, MARK_TEXTS.ru.hint);
+      await shoot(app, 'unstored-ru-light');
+      // Its tooltip says what it means.
+      const at = await app.session.pointAt(`.panelCell[data-panel-visible] ${MARK}`);
+      await app.session.cmd('POST', '/actions', {
+        actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', x: at.x, y: at.y, origin: 'viewport' }] }],
+      });
+      await app.session.cmd('DELETE', '/actions');
+      const tip = await app.session.waitFor(
+        "const tip = document.querySelector('.kelpaTooltip'); return tip && tip.style.visibility !== 'hidden' && tip.textContent ? tip.textContent : null",
+      );
+      assert.match(tip, MARK_TEXTS.ru.hint);
+      await shoot(app, 'unstored-ru-light-tooltip');
+      await app.session.cmd('POST', '/actions', {
+        actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', x: 700, y: 500, origin: 'viewport' }] }],
+      });
+      await app.session.cmd('DELETE', '/actions');
+      await setLook(app, 'en', 'dark');
+      mark = await markOf(app);
+      assert.deepEqual([mark.name, mark.words, mark.inside, mark.overlaps], [MARK_TEXTS.en.name, MARK_TEXTS.en.name, true, 0]);
+      assert.match(mark.tooltip, MARK_TEXTS.en.hint);
+      await shoot(app, 'unstored-en-dark');
+
+      // Narrow windows: the mark stays inside the header over no button, with its words while the
+      // header keeps its segments whole, its glyph alone once it folds further.
+      for (const [width, language, scheme] of [
+        [640, 'en', 'dark'],
+        [480, 'en', 'dark'],
+        [480, 'ru', 'light'],
+      ]) {
+        xdotool('windowsize', window, width, 700);
+        await app.session.waitFor('return window.innerWidth <= arguments[0]', { args: [width] });
+        await setLook(app, language, scheme);
+        mark = await markOf(app);
+        t.diagnostic(`${width} px, ${language}: header step ${mark.step}, mark ${mark.width} px`);
+        assert.deepEqual(
+          [mark.name, mark.words, mark.inside, mark.overlaps, mark.wordsClipped],
+          [MARK_TEXTS[language].name, mark.step >= 2 ? '' : MARK_TEXTS[language].name, true, 0, false],
+        );
+        await shoot(app, `unstored-${language}-${scheme}-${width}`);
+      }
+      xdotool('windowsize', window, 1400, 900);
+      await app.session.waitFor('return window.innerWidth >= 1300');
+
+      // The program kept trying meanwhile, the disk still full; the card keeps the stored text.
+      await failuresReach(app, 3);
+      assert.equal(await bodyOf(app, id), 'Shopping list\neggs');
+      const card = `(document.querySelector('[data-note-card="${id}"]')?.textContent ?? '')`;
+      assert.doesNotMatch(await app.session.execute(`return ${card}`), /milk/);
+
+      // Room again: no key, no focus; the next retry stores the text and the mark goes.
+      free();
+      await waitUntil(async () => (await bodyOf(app, id)) === 'Shopping list\neggs, milk, bread', 'the text stored by a retry');
+      await app.session.waitFor(`return document.querySelector('${MARK}') === null`);
+      await app.session.waitFor(`return ${card}.includes('milk')`);
+      const seen = await saves(app);
+      t.diagnostic(`failed writes before there was room: ${seen.failures.length}`);
+      assert.equal(seen.markGone.length, 1);
+      // One notice for the whole run of failures, naming the disk.
+      const notices = (await app.session.execute('return window.__kelpaNotices')).filter((n) => /Не удалось сохранить заметку|Could not save the note/.test(n.title));
+      assert.equal(notices.length, 1, JSON.stringify(notices));
+      assert.match(notices[0].message, /перестали принимать запись|stopped taking writes/);
+    } finally {
+      await app.stop();
+      remove();
+    }
+  });
+});
+
+/** Makes the X window `xid` the active one, with the keyboard. */
+async function activate(xid) {
+  xdotool('windowactivate', '--sync', xid);
+  await waitUntil(() => activeWindow() === String(xid), `window ${xid} active`);
+}
+
+/**
+ * With the disk still full, waits for a failed write of the page's text that starts a wait of the
+ * longest retry, frees the disk and activates the window `xid`: the text is stored at once, long
+ * before the retry was due. Answers how long after the focus it was stored (ms).
+ */
+async function storedByFocus(app, free, xid, id, text) {
+  const failures = await failuresReach(app, 5);
+  free();
+  await activate(xid);
+  await waitUntil(async () => (await bodyOf(app, id)) === text, 'the text stored on the focus');
+  await app.session.waitFor(`return document.querySelector('${MARK}') === null`);
+  const seen = await saves(app);
+  const due = failures.at(-1) + LONGEST_RETRY_MS;
+  const gone = seen.markGone.at(-1);
+  const focused = seen.focuses.filter((at) => at > failures.at(-1));
+  assert.ok(focused.length > 0, 'the page heard its window gain the focus');
+  assert.ok(gone < due, `stored ${Math.round(due - gone)} ms before the retry was due`);
+  return Math.round(gone - focused[0]);
+}
+
+describe('a note whose text the disk refused, when its window gains the focus', { skip }, () => {
+  test('is stored at once, in its own window and in the main one; its window refuses to close until then', async (t) => {
+    const { home, remove } = homeOnSmallDisk();
+    const app = await App.start({ home, env: SCREENSHOT_ENV });
+    try {
+      await app.waitForBoot();
+      await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true')");
+      await app.session.navigate('kelpa://localhost/index.html');
+      await app.waitForBoot();
+      const main = await app.session.windowHandle();
+      const mainX = app.xWindow('Kelpa').id;
+      xdotool('windowsize', mainX, 1400, 900);
+      await app.session.waitFor('return window.innerWidth >= 1300');
+      await newNote(app, `Letter${ENTER}Dear Anna`);
+      await waitForText(app, 'Letter\nDear Anna', 'the letter');
+      const letter = await app.session.execute(visiblePanelId);
+      await waitUntil(async () => (await bodyOf(app, letter)) === 'Letter\nDear Anna', 'the letter stored');
+      await newNote(app, `Plan${ENTER}Monday`);
+      await waitForText(app, 'Plan\nMonday', 'the plan');
+      const plan = await app.session.execute(visiblePanelId);
+      await waitUntil(async () => (await bodyOf(app, plan)) === 'Plan\nMonday', 'the plan stored');
+
+      // The letter in its own window.
+      const before = await app.session.windowHandles();
+      await app.session.clickOn(`[data-note-card="${letter}"]`);
+      await app.session.waitFor(`return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel="${letter}"]') !== null`);
+      await app.session.clickOn(`[data-editor-panel="${letter}"] [data-testid=panel-action-openInWindow]`);
+      const window = await waitUntil(async () => (await app.session.windowHandles()).find((h) => !before.includes(h)), 'the letter window');
+      await app.session.clickOn(`[data-note-card="${plan}"]`);
+      await app.session.waitFor(`return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel="${plan}"]') !== null`);
+      await followSaves(app);
+      await app.session.switchTo(window);
+      await app.waitForBoot();
+      await app.session.waitFor("return document.querySelector('.cm-content')?.textContent.startsWith('Letter')");
+      await followSaves(app);
+      const windowX = await waitUntil(() => searchWindows(['--onlyvisible', '--name', '^Kelpa — Letter$']).at(-1), 'the X window of the letter');
+      await activate(windowX);
+
+      // The disk fills while the letter is typed in its window.
+      let free = await fillDisk(home);
+      const editor = await app.session.find('.cm-content');
+      await app.session.sendKeys(editor, `${CONTROL}${END}${RELEASE}`);
+      await app.session.sendKeys(editor, ', thank you');
+      const mark = await markOf(app, '');
+      assert.deepEqual([mark.name, mark.inside, mark.overlaps], [MARK_TEXTS.ru.name, true, 0]);
+      await shoot(app, `unstored-window-ru-light-step${mark.step}`);
+
+      // Closing the window is refused while its text is not stored: the window, the text and the mark stay.
+      await app.session.switchTo(main);
+      assert.deepEqual(await app.invoke('window.close', { label: `note-${letter}` }), { ok: true, value: null });
+      await app.session.switchTo(window);
+      await waitUntil(async () => (await saves(app)).refusedCloses === 1, 'the close refused');
+      assert.ok((await app.session.windowHandles()).includes(window));
+      assert.equal(await app.session.execute("return document.querySelector('.cm-content').textContent"), 'LetterDear Anna, thank you');
+      assert.notEqual(await app.session.execute(`return document.querySelector('${MARK}')`), null);
+
+      // The main window has the focus while the retries fail; the letter's window takes it back once there is room.
+      await activate(mainX);
+      const inWindow = await storedByFocus(app, free, windowX, letter, 'Letter\nDear Anna, thank you');
+      t.diagnostic(`the note window's text was stored ${inWindow} ms after its window gained the focus`);
+
+      // Now the main window: the disk fills again while the plan is typed there.
+      await app.session.switchTo(main);
+      await activate(mainX);
+      free = await fillDisk(home);
+      await typeInEditor(app, `${CONTROL}${END}${RELEASE}`);
+      await typeInEditor(app, ', Tuesday');
+      await markOf(app);
+      await activate(windowX);
+      const inMain = await storedByFocus(app, free, mainX, plan, 'Plan\nMonday, Tuesday');
+      t.diagnostic(`the main window's text was stored ${inMain} ms after the window gained the focus`);
+
+      // Stored: the letter's window closes on request.
+      assert.deepEqual(await app.invoke('window.close', { label: `note-${letter}` }), { ok: true, value: null });
+      await waitUntil(async () => !(await app.session.windowHandles()).includes(window), 'the letter window to close');
+    } finally {
+      await app.stop();
+      remove();
+    }
+  });
+});
