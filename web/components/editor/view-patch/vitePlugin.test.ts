@@ -8,18 +8,24 @@ const require = createRequire(import.meta.url);
 const viewDist = dirname(require.resolve('@codemirror/view'));
 const viewModules = ['index.js', 'index.cjs'].map((name) => join(viewDist, name));
 
-describe('the height rule of lines drawn with gaps', () => {
+describe('the corrections of long wrapped lines', () => {
   it.each(viewModules)('is corrected once in the installed editor view (%s)', (file) => {
     const code = readFileSync(file, 'utf8');
     const corrected = correctedViewModule(code);
     expect(corrected).not.toContain('estimate = measured.hasGap(offset, offset + this.length);');
-    expect(corrected.length).toBe(code.length - 'measured.hasGap(offset, offset + this.length)'.length + 'false'.length);
+    expect(corrected).toContain('let margin = wrapping ? 2500 /* LG.MarginWrap */');
+    expect(corrected.length).toBe(code.length - 'measured.hasGap(offset, offset + this.length)'.length + 'false'.length - 1);
   });
 
   it('stops the build when the rule is not there once', () => {
-    expect(() => correctedViewModule('export const nothing = 1;')).toThrow(/not found once/);
     const rule = 'estimate = measured.hasGap(offset, offset + this.length);';
-    expect(() => correctedViewModule(`${rule}\n${rule}`)).toThrow(/not found once/);
+    const margin = 'let margin = wrapping ? 10000 /* LG.MarginWrap */ : 2000 /* LG.Margin */';
+    expect(() => correctedViewModule('export const nothing = 1;')).toThrow(/height rule .* not found once/);
+    expect(() => correctedViewModule(`${rule}\n${rule}\n${margin}`)).toThrow(/height rule .* not found once/);
+    expect(() => correctedViewModule(rule)).toThrow(/margin .* not found once/);
+    expect(correctedViewModule(`${rule}\n${margin}`)).toBe(
+      'estimate = false;\nlet margin = wrapping ? 2500 /* LG.MarginWrap */ : 2000 /* LG.Margin */',
+    );
   });
 
   it('touches the editor view alone', () => {
