@@ -32,7 +32,7 @@ function hasRange(set: RangeSet<RangeValue>, from: number, to: number): boolean 
  * after the last link ending there, or one character after the start of a skipped match ending
  * there; the line's start when none does.
  */
-export function resumeBefore(marks: ScannedMarks, lineFrom: number, pos: number): number {
+function resumeBefore(marks: ScannedMarks, lineFrom: number, pos: number): number {
   for (let width = 512; ; width *= 4) {
     const from = Math.max(lineFrom, pos - width);
     let resume = -1;
@@ -53,7 +53,7 @@ export function resumeBefore(marks: ScannedMarks, lineFrom: number, pos: number)
  * with the same ends), or the line's end `lineTo`. Matches are taken as skipped where the earlier
  * scan skipped them, so this scan goes on as the earlier one did.
  */
-export function resyncAfter(doc: Text, marks: ScannedMarks, from: number, changeEnd: number, lineTo: number): number {
+function resyncAfter(doc: Text, marks: ScannedMarks, from: number, changeEnd: number, lineTo: number): number {
   const text = doc.sliceString(from, lineTo);
   const skippedBefore = (start: number, end: number) => hasRange(marks.skipped, from + start, from + end);
   for (const { match } of scanWikiLinks(text, 0, skippedBefore)) {
