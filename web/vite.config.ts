@@ -3,6 +3,7 @@ import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
 import { kelpaMigrations } from './domain/migrations/vitePlugin.js';
 import { kelpaIconFont } from './platform/theme/icon-font/vitePlugin.js';
+import { codemirrorWrapGapHeights } from './components/editor/view-patch/vitePlugin.js';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
 const page = (name: string) => fileURLToPath(new URL(name, import.meta.url));
@@ -14,10 +15,12 @@ export default defineConfig({
   base: '/',
   // "virtual:kelpa-migrations": the pages' migration list, generated from the host's SQL files.
   // "virtual:kelpa-icon-font": the icon font, cut down to the glyphs the code names.
-  plugins: [react(), kelpaMigrations(page('../src/lib/migrations')), kelpaIconFont()],
+  // The editor view's heights of long wrapped lines are corrected (components/editor/view-patch).
+  plugins: [react(), kelpaMigrations(page('../src/lib/migrations')), kelpaIconFont(), codemirrorWrapGapHeights()],
   // The SQLite WebAssembly package finds its .wasm file next to its own module; pre-bundling it
-  // for the dev server would move the module away from the file.
-  optimizeDeps: { exclude: ['@sqlite.org/sqlite-wasm'] },
+  // for the dev server would move the module away from the file. The dev server's bundle of the
+  // editor view gets the same correction as the build.
+  optimizeDeps: { exclude: ['@sqlite.org/sqlite-wasm'], rolldownOptions: { plugins: [codemirrorWrapGapHeights()] } },
   build: {
     outDir: 'dist',
     emptyOutDir: true,

@@ -15,23 +15,43 @@ export interface WikiLinkMatch {
   raw: string;
 }
 
+/** One match of the scan: a link, or a match left out because it overlaps code (`skipped`). */
+export interface WikiLinkScanStep {
+  readonly match: WikiLinkMatch;
+  readonly skipped: boolean;
+}
+
+/**
+ * The matches of `text` in order, the scan starting at offset `start`: after a link it goes on at
+ * its end, after a match for which `overlapsCode(from, to)` answers true (skipped) one character
+ * after that match's start, so a link may begin inside a skipped match. A match spans no line break
+ * and depends on its own text alone: a scan that starts where an earlier scan went on (after a link
+ * or a skipped match) finds what that one found from there.
+ */
+export function* scanWikiLinks(
+  text: string,
+  start = 0,
+  overlapsCode: (from: number, to: number) => boolean = () => false,
+): Generator<WikiLinkScanStep> {
+  const pattern = new RegExp(WIKI_LINK_PATTERN.source, 'g');
+  pattern.lastIndex = start;
+  for (let found = pattern.exec(text); found; found = pattern.exec(text)) {
+    const from = found.index;
+    const to = from + found[0].length;
+    const skipped = overlapsCode(from, to);
+    if (skipped) pattern.lastIndex = from + 1;
+    yield { match: { from, to, raw: found[1] ?? '' }, skipped };
+  }
+}
+
 /**
  * Every wiki link of `text`, in order. A match for which `overlapsCode(from, to)` answers true
  * is skipped and the scan resumes one character after that match's start, so a link may begin
  * inside a skipped match.
  */
 export function findWikiLinks(text: string, overlapsCode: (from: number, to: number) => boolean = () => false): WikiLinkMatch[] {
-  const pattern = new RegExp(WIKI_LINK_PATTERN.source, 'g');
   const links: WikiLinkMatch[] = [];
-  for (let match = pattern.exec(text); match; match = pattern.exec(text)) {
-    const from = match.index;
-    const to = from + match[0].length;
-    if (overlapsCode(from, to)) {
-      pattern.lastIndex = from + 1;
-      continue;
-    }
-    links.push({ from, to, raw: match[1] ?? '' });
-  }
+  for (const { match, skipped } of scanWikiLinks(text, 0, overlapsCode)) if (!skipped) links.push(match);
   return links;
 }
 

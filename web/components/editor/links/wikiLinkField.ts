@@ -1,5 +1,6 @@
 // The resolved wiki links of the open editor and their marks. A link-data refresh or a title-line
-// change scans the whole note; a text change maps the marks and scans again only the changed lines,
+// change scans the whole note; a text change maps the marks and scans again only the changed lines
+// (within a long line, only the stretch around the change: `rescanStretch.ts`),
 // and a new syntax tree scans again only the lines where a link or a skipped match changed sides
 // between code and text.
 
@@ -10,6 +11,7 @@ import type { Tree } from '@lezer/common';
 import { titleLineFacet } from '../titleLine';
 import { EMPTY_LINK_DATA, linkDataRefresh, type LinkDataSource } from './linkData';
 import { linkInfoOf, scanLinkSpan, type SkippedMatch } from './linkScan';
+import { rescanStretch } from './rescanStretch';
 import { resolveWikiLink, type WikiLinkRange } from './resolveWikiLinks';
 import { changedTreeRegions } from './treeRegions';
 
@@ -93,11 +95,11 @@ function layerOf(state: EditorState): LinkLayer {
   return { decorations: RangeSet.of(marks, true), skipped: RangeSet.of(skipped, true) };
 }
 
-/** Whole lines the transaction touched, in the new document. */
-function changedLines(tr: Transaction, spans: [number, number][]) {
+/** The stretches the transaction's changes make to scan again, in the new document (`rescanStretch`). */
+function changedStretches(tr: Transaction, mapped: LinkLayer, spans: [number, number][]) {
   const doc = tr.state.doc;
   tr.changes.iterChangedRanges((_fromA, _toA, fromB, toB) => {
-    spans.push([doc.lineAt(fromB).from, doc.lineAt(toB).to]);
+    spans.push(rescanStretch(doc, mapped, fromB, toB));
   });
 }
 
@@ -191,7 +193,7 @@ export const wikiLinkField = StateField.define<LinkLayer>({
     let mapped = layer;
     if (tr.docChanged) {
       mapped = { decorations: layer.decorations.map(tr.changes), skipped: layer.skipped.map(tr.changes) };
-      changedLines(tr, spans);
+      changedStretches(tr, mapped, spans);
     }
     if (treeChanged) linesChangingSides(tr, mapped, spans);
     return rescan(tr.state, mapped, spans);
