@@ -6,7 +6,7 @@
 // notes of the same title and keeps links through a rename of their target.
 
 import type { SqlStatements } from '../../platform/adapter/types';
-import { forEachChunk, placeholders } from '../../domain/db/syncedRows';
+import { forEachChunk, IDS_IN_PARAM, idsParam, placeholders } from '../../domain/db/syncedRows';
 import type { TransactionContext } from '../../domain/db/transaction';
 import { canonicalLinkTitle } from '../../domain/markdown';
 
@@ -94,6 +94,22 @@ export async function adoptUnresolvedLinks(tx: TransactionContext, noteId: strin
     noteId,
     title,
   ]);
+  if (result.rowsAffected > 0) tx.reportLinksChanged();
+}
+
+/**
+ * Points the unresolved links that carry the title of a note just made live again (restored) at
+ * the live note of that title, as a new note or a new title adopts them: a link written while the
+ * note was in the trash found no note to point at. One statement whatever the number of notes.
+ */
+export async function adoptLinksOfRestored(tx: TransactionContext, noteIds: readonly string[]): Promise<void> {
+  if (noteIds.length === 0) return;
+  const result = await tx.execute(
+    `UPDATE note_links SET target_note_id = ${resolvedTargetSql('note_links.target_title_raw')} ` +
+      'WHERE target_note_id IS NULL AND target_title_raw IN (SELECT r.title FROM entities r ' +
+      `WHERE r.id IN ${IDS_IN_PARAM} AND r.kind = 'note' AND r.is_deleted = 0 AND r.title IS NOT NULL)`,
+    [idsParam(noteIds)],
+  );
   if (result.rowsAffected > 0) tx.reportLinksChanged();
 }
 
