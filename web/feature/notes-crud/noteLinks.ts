@@ -138,6 +138,31 @@ export async function listBacklinks(adapter: SqlStatements, noteId: string): Pro
   return links;
 }
 
+/**
+ * How many live notes link to the note: what `listBacklinks` answers counted by source, without the
+ * rows (a note may be linked from thousands).
+ */
+export async function countBacklinks(adapter: SqlStatements, noteId: string): Promise<number> {
+  const rows = await adapter.select(
+    'SELECT count(DISTINCT nl.source_note_id) AS n FROM note_links nl ' +
+      "JOIN entities s ON s.id = nl.source_note_id AND s.kind = 'note' AND s.is_deleted = 0 WHERE nl.target_note_id = ?",
+    [noteId],
+  );
+  return Number(rows[0]?.['n'] ?? 0);
+}
+
+/**
+ * How many entries the source's links make: each unresolved title, and each target once (as the
+ * outgoing links list them), without the rows.
+ */
+export async function countOutgoingLinks(adapter: SqlStatements, sourceNoteId: string): Promise<number> {
+  const rows = await adapter.select(
+    'SELECT count(*) FILTER (WHERE target_note_id IS NULL) + count(DISTINCT target_note_id) AS n FROM note_links WHERE source_note_id = ?',
+    [sourceNoteId],
+  );
+  return Number(rows[0]?.['n'] ?? 0);
+}
+
 /** The source's resolved links whose target is a live note. */
 export async function listLinkTargets(adapter: SqlStatements, sourceNoteId: string): Promise<LinkTarget[]> {
   const rows = await adapter.select(
