@@ -1,7 +1,9 @@
 // Notes whose texts of many wiki links are stored while their link rows are not yet (the program
-// is killed with the rows still on their way, the notes in the trash): after the restart each one
-// restored, one from the trash's row menu and one from its panel's trash banner, gets its link
-// rows, and a note it links to lists it among its backlinks.
+// is killed with the rows still on their way, two of the notes in the trash): after the restart
+// each one restored, one from the trash's row menu and one from its panel's trash banner, gets its
+// link rows, and so does the third, trashed as soon as the program is back (while the start writes
+// the rows left to write, or before) and restored; a note they link to lists them among its
+// backlinks.
 // KELPA_PENDING_LINKS sets another number of links per note.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
@@ -104,7 +106,7 @@ const backlinkTitles = (app, id) =>
   );
 
 describe('notes restored before their link rows were written', () => {
-  test(`two notes of ${LINKS} links each, killed in the trash with their rows unwritten, get their rows when restored`, async () => {
+  test(`notes of ${LINKS} links each, killed with their rows unwritten, get their rows when restored`, async (t) => {
     const home = makeHome();
     const first = await App.start({ home });
     const ids = [];
@@ -118,13 +120,13 @@ describe('notes restored before their link rows were written', () => {
         [now, now],
       );
       await holdScans(first);
-      for (const title of ['Pending one', 'Pending two']) ids.push(await pasteNote(first, textOf(title)));
+      for (const title of ['Pending one', 'Pending two', 'Pending three']) ids.push(await pasteNote(first, textOf(title)));
       for (const id of ids) {
         assert.equal(await linkRows(first, id), 0, 'no link row written while the scan waits');
         assert.equal(await marked(first, id), true, 'the text bears its mark');
       }
-      // Both go to the trash, their rows still on their way, and the program ends.
-      await sql(first, `UPDATE entities SET is_deleted = 1, deleted_at = ? WHERE id IN (?, ?)`, [Date.now(), ...ids]);
+      // Two go to the trash, their rows still on their way, and the program ends.
+      await sql(first, `UPDATE entities SET is_deleted = 1, deleted_at = ? WHERE id IN (?, ?)`, [Date.now(), ids[0], ids[1]]);
       process.kill(first.programPid(), 'SIGKILL');
     } finally {
       await first.stop();
@@ -133,24 +135,36 @@ describe('notes restored before their link rows were written', () => {
     const again = await App.start({ home });
     try {
       await again.waitForBoot();
-      const [fromMenu, fromBanner] = ids;
+      const [fromMenu, fromBanner, trashedNow] = ids;
+      // The live one goes to the trash at once, while the start writes the rows left to write.
+      await rowMenuAction(again, trashedNow, 'delete');
+      await again.session.clickOn('[data-testid=confirm-delete]');
+      await waitUntil(
+        async () => (await select(again, 'SELECT is_deleted FROM entities WHERE id = ?', [trashedNow]))[0].is_deleted === 1,
+        'the trash',
+      );
+      t.diagnostic(`${await linkRows(again, trashedNow)} of the live note's ${LINKS} link rows written by the start when it went to the trash`);
       await goTo(again, 'trash');
+      const restored = Date.now();
       await rowMenuAction(again, fromMenu, 'restore');
+      await rowMenuAction(again, trashedNow, 'restore');
       await openNote(again, fromBanner);
       await again.session.clickOn(`[data-editor-panel="${fromBanner}"] [data-panel-state-banner] button`);
       for (const id of ids) {
         await waitUntil(async () => (await linkRows(again, id)) === LINKS, `the ${LINKS} link rows of the restored note ${id}`);
+        t.diagnostic(`the ${LINKS} link rows of a restored note written ${Date.now() - restored} ms after the first restore`);
         assert.equal(await marked(again, id), false, 'no mark left');
       }
       const [resolved] = await select(again, "SELECT count(*) AS n FROM note_links WHERE target_note_id = 'target-first'");
-      assert.equal(resolved.n, 2, 'both notes link to the target note');
+      assert.equal(resolved.n, 3, 'every note links to the target note');
 
       // The note they link to lists them among its backlinks.
       await goTo(again, 'notes');
       await openNote(again, 'target-first');
       await again.session.clickOn('[data-editor-panel="target-first"] .noteSegment[data-segment=backlinks]');
       await waitUntil(
-        async () => JSON.stringify(await backlinkTitles(again, 'target-first')) === JSON.stringify(['Pending one', 'Pending two']),
+        async () =>
+          JSON.stringify(await backlinkTitles(again, 'target-first')) === JSON.stringify(['Pending one', 'Pending three', 'Pending two']),
         'the backlinks of the target',
       );
     } finally {
