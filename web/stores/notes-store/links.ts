@@ -14,6 +14,9 @@ const byLocale = (a: string, b: string) => a.localeCompare(b);
  */
 export async function getBacklinks(core: StoreCore, id: string): Promise<BacklinkEntry[]> {
   const links = await listBacklinks(core.adapter, id);
+  // The sources are known by their titles: a read of every title under way comes first (the pane
+  // may be shown as soon as the count says there are backlinks, before the titles are in).
+  if (core.titles.inFlight !== null) await core.titles.inFlight.catch(() => undefined);
   const currentTitle = titleOfId(core, id)?.title ?? null;
   const bySource = new Map<string, string[]>();
   for (const link of links) {
