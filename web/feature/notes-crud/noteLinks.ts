@@ -6,7 +6,7 @@
 // notes of the same title and keeps links through a rename of their target.
 
 import type { SqlStatements } from '../../platform/adapter/types';
-import { forEachChunk, placeholders } from '../../domain/db/syncedRows';
+import { forEachChunk, IDS_IN_PARAM, idsParam, placeholders } from '../../domain/db/syncedRows';
 import type { TransactionContext } from '../../domain/db/transaction';
 import { canonicalLinkTitle } from '../../domain/markdown';
 
@@ -97,6 +97,22 @@ export async function adoptUnresolvedLinks(tx: TransactionContext, noteId: strin
   if (result.rowsAffected > 0) tx.reportLinksChanged();
 }
 
+/**
+ * Points the unresolved links that carry the title of a note just made live again (restored) at
+ * the live note of that title, as a new note or a new title adopts them: a link written while the
+ * note was in the trash found no note to point at. One statement whatever the number of notes.
+ */
+export async function adoptLinksOfRestored(tx: TransactionContext, noteIds: readonly string[]): Promise<void> {
+  if (noteIds.length === 0) return;
+  const result = await tx.execute(
+    `UPDATE note_links SET target_note_id = ${resolvedTargetSql('note_links.target_title_raw')} ` +
+      'WHERE target_note_id IS NULL AND target_title_raw IN (SELECT r.title FROM entities r ' +
+      `WHERE r.id IN ${IDS_IN_PARAM} AND r.kind = 'note' AND r.is_deleted = 0 AND r.title IS NOT NULL)`,
+    [idsParam(noteIds)],
+  );
+  if (result.rowsAffected > 0) tx.reportLinksChanged();
+}
+
 /** Makes the links to those notes unresolved (before the notes are deleted for good). */
 export async function unlinkTargets(tx: TransactionContext, noteIds: readonly string[]): Promise<void> {
   let changed = false;
@@ -120,6 +136,31 @@ export async function listBacklinks(adapter: SqlStatements, noteId: string): Pro
     if (typeof source === 'string' && typeof title === 'string') links.push({ sourceNoteId: source, targetTitleRaw: title });
   }
   return links;
+}
+
+/**
+ * How many live notes link to the note: what `listBacklinks` answers counted by source, without the
+ * rows (a note may be linked from thousands).
+ */
+export async function countBacklinks(adapter: SqlStatements, noteId: string): Promise<number> {
+  const rows = await adapter.select(
+    'SELECT count(DISTINCT nl.source_note_id) AS n FROM note_links nl ' +
+      "JOIN entities s ON s.id = nl.source_note_id AND s.kind = 'note' AND s.is_deleted = 0 WHERE nl.target_note_id = ?",
+    [noteId],
+  );
+  return Number(rows[0]?.['n'] ?? 0);
+}
+
+/**
+ * How many entries the source's links make: each unresolved title, and each target once (as the
+ * outgoing links list them), without the rows.
+ */
+export async function countOutgoingLinks(adapter: SqlStatements, sourceNoteId: string): Promise<number> {
+  const rows = await adapter.select(
+    'SELECT count(*) FILTER (WHERE target_note_id IS NULL) + count(DISTINCT target_note_id) AS n FROM note_links WHERE source_note_id = ?',
+    [sourceNoteId],
+  );
+  return Number(rows[0]?.['n'] ?? 0);
 }
 
 /** The source's resolved links whose target is a live note. */

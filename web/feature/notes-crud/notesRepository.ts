@@ -38,7 +38,7 @@ import { detachTasksFromNotes } from '../../domain/tasks';
 import { canonicalLinkTitle } from '../../domain/markdown';
 import { upsertNoteFts } from './noteFts';
 import { scanLinkTitles, warmLinkTitleScan } from './linkTitleScan';
-import { adoptUnresolvedLinks, syncNoteLinks } from './noteLinks';
+import { adoptLinksOfRestored, adoptUnresolvedLinks, syncNoteLinks } from './noteLinks';
 
 // Helpers other modules share live in the data layer; this module keeps offering them.
 const TAG = 'feature/notes-crud';
@@ -261,7 +261,9 @@ async function writeNoteLinks(adapter: TransactionAccess, id: string, saved: Sav
 /**
  * Writes the link rows of the notes whose text was stored but whose links were not (the program
  * ended between the two), from the text as stored; a mark whose note is gone, or whose text holds
- * nothing to write, is cleared. A trashed note keeps its mark. Answers how many notes' rows it wrote.
+ * nothing to write, is cleared. A note in the trash writes no link rows: it keeps its mark, also
+ * when it went there while its rows were being found, and its restore writes them
+ * (`pendingNoteLinks`). Answers how many notes' rows it wrote.
  */
 export async function catchUpPendingNoteLinks(adapter: DataAccess): Promise<number> {
   const marks = await adapter.select('SELECT key, value FROM meta WHERE key >= ? AND key < ?', [LINKS_PENDING, LINKS_PENDING_END]);
@@ -279,13 +281,50 @@ export async function catchUpPendingNoteLinks(adapter: DataAccess): Promise<numb
         written += 1;
         continue;
       }
-      // Nothing to write: the mark goes unless a save has set it anew meanwhile.
-      await adapter.execute('DELETE FROM meta WHERE key = ? AND value = ?', [key, mark['value'] ?? null]);
+      // Nothing written: the mark goes unless a save has set it anew meanwhile or the note went to
+      // the trash meanwhile (the rows are then still to write, at its restore).
+      await adapter.execute(
+        `DELETE FROM meta WHERE key = ? AND value = ? AND NOT EXISTS (SELECT 1 FROM entities WHERE ${NOTE_KEY} AND is_deleted = 1)`,
+        [key, mark['value'] ?? null, id],
+      );
     } catch (err) {
       console.error(`${TAG}: the pending links of note ${id} were not written`, err);
     }
   }
   return written;
+}
+
+/** A note whose link rows are still to write, with its text as stored. */
+export interface PendingNoteLinks {
+  readonly id: string;
+  readonly saved: SavedBody;
+}
+
+/**
+ * The live notes among `ids` whose link rows are still to write (their text's mark is there),
+ * with their text as stored: a note in the trash writes no link rows, so a note restored before
+ * its rows were written (the program ended after its text, or it went to the trash while they
+ * were on their way) has them to write now (`catchUpNoteLinks`). One statement whatever the
+ * number of ids; the texts read are those of the marked notes only.
+ */
+export async function pendingNoteLinks(adapter: SqlStatements, ids: readonly string[]): Promise<PendingNoteLinks[]> {
+  checkIds(ids);
+  if (ids.length === 0) return [];
+  const rows = await adapter.select(
+    'SELECT e.id AS id, e.body AS body, e.local_seq AS local_seq FROM json_each(?) w ' +
+      'JOIN meta m ON m.key = ? || w.value ' +
+      "JOIN entities e ON e.id = w.value AND e.kind = 'note' AND e.is_deleted = 0",
+    [idsParam(distinctIds(ids)), LINKS_PENDING],
+  );
+  const pending: PendingNoteLinks[] = [];
+  for (const row of rows) {
+    const id = row['id'];
+    const body = row['body'];
+    const localSeq = row['local_seq'];
+    if (typeof id === 'string' && typeof body === 'string' && typeof localSeq === 'number')
+      pending.push({ id, saved: { content: body, localSeq } });
+  }
+  return pending;
 }
 
 /**
@@ -325,6 +364,7 @@ async function changeFlags(adapter: TransactionAccess, deviceId: string, ids: re
       { trash: change.trash, set: change.set ?? EMPTY_PAYLOAD },
     );
     if (changed.length > 0) tx.reportChange({ membership: changed });
+    if (change.trash === 'restore') await adoptLinksOfRestored(tx, changed);
   });
   return changes;
 }
@@ -354,7 +394,10 @@ export function softDeleteNotes(adapter: TransactionAccess, deviceId: string, id
   return changeFlags(adapter, deviceId, ids, TRASH_CHANGE);
 }
 
-/** Brings trashed notes back. */
+/**
+ * Brings trashed notes back; the unresolved links that carry their titles point at them again.
+ * The link rows of a restored note still to write (`pendingNoteLinks`) follow, as a save's do.
+ */
 export function restoreNotes(adapter: TransactionAccess, deviceId: string, ids: readonly string[]): Promise<ChangeSet> {
   return changeFlags(adapter, deviceId, ids, RESTORE_CHANGE);
 }

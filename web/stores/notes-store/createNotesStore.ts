@@ -13,7 +13,7 @@ import { createCore, type ResolvedOptions, type StoreCore } from './core';
 import * as data from './dataActions';
 import { initialNotesState } from './derived';
 import { leaveNotes } from './leave';
-import { getBacklinks, getLinkTargets, getOutgoingLinks } from './links';
+import { getBacklinkCount, getBacklinks, getLinkTargets, getOutgoingLinkCount, getOutgoingLinks } from './links';
 import { refresh, waitForQuiet } from './loading';
 import { cardsShow } from './cardsShown';
 import { noteRecordsOf, showNotePreviews } from './previews';
@@ -140,6 +140,8 @@ function actionsOf(core: StoreCore): NotesActions {
 
     getBacklinks: (id) => getBacklinks(core, id),
     getOutgoingLinks: (id) => getOutgoingLinks(core, id),
+    getBacklinkCount: (id) => getBacklinkCount(core, id),
+    getOutgoingLinkCount: (id) => getOutgoingLinkCount(core, id),
     getLinkTargets: (id) => getLinkTargets(core, id),
 
     openNote: (id, groupId) => ws.openNote(core, id, groupId),

@@ -30,6 +30,7 @@ import { changedIds, refreshAfterWrite, refreshInPlace } from './afterWrite';
 import { afterBulkWrites, runBulkWrite } from './bulkWrites';
 import type { StoreCore } from './core';
 import { applyWorkspace } from './leave';
+import { catchUpRestoredLinks } from './linkCatchUp';
 import { pruneCache, refresh } from './loading';
 import { flushContentUpdate } from './saves';
 import { refreshTitlesOf } from './titles';
@@ -84,7 +85,8 @@ export async function softDelete(core: StoreCore, id: string): Promise<void> {
 }
 
 export async function restore(core: StoreCore, id: string): Promise<void> {
-  await refreshInPlace(core, changedIds(await restoreNote(core.adapter, core.deviceId, id)));
+  const restored = changedIds(await restoreNote(core.adapter, core.deviceId, id));
+  await Promise.all([refreshInPlace(core, restored), catchUpRestoredLinks(core, restored)]);
 }
 
 export async function reorderNote(core: StoreCore, id: string, beforeId: string | null, afterId: string | null): Promise<void> {
@@ -101,7 +103,10 @@ export function setNotesArchived(core: StoreCore, ids: readonly string[], archiv
 }
 
 export function restoreNotes(core: StoreCore, ids: readonly string[]): Promise<void> {
-  return runBulkWrite(core, async () => afterChanges(core, await restoreNoteRows(core.adapter, core.deviceId, ids)));
+  return runBulkWrite(core, async () => {
+    const changes = await restoreNoteRows(core.adapter, core.deviceId, ids);
+    await Promise.all([afterChanges(core, changes), catchUpRestoredLinks(core, changedIds(changes))]);
+  });
 }
 
 export function softDeleteNotes(core: StoreCore, ids: readonly string[], progress?: WriteProgress): Promise<void> {

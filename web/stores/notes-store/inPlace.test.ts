@@ -18,8 +18,10 @@ afterAll(async () => {
   await host.stop();
 });
 
-// The list and search reads are the statements with an order; a read by id has none.
-const listReads = (statements: readonly Statement[]) => statements.filter((s) => s.sql.includes('ORDER BY'));
+// The list and search reads are the reads with an order; a read by id has none (a write may pick
+// a row by an order, as a link's target is).
+const listReads = (statements: readonly Statement[]) =>
+  statements.filter((s) => s.sql.includes('ORDER BY') && !/^\s*(?:UPDATE|INSERT|DELETE)\b/.test(s.sql));
 const ids = (store: NotesStore) => store.getState().notes.map((n) => n.id);
 
 /** What a whole read of the view shows, and its counts. */

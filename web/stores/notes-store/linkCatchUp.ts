@@ -4,7 +4,7 @@
 // meanwhile wait as one, the newest. A write that fails is tried again a few times, then left to
 // the note's next save (which writes the rows anew from its text).
 
-import { catchUpNoteLinks, type SavedBody } from '../../feature/notes-crud/notesRepository';
+import { catchUpNoteLinks, pendingNoteLinks, type SavedBody } from '../../feature/notes-crud/notesRepository';
 import type { LinkCatchUp, StoreCore } from './core';
 
 /** The waits before each new try of a failed write of a note's links. */
@@ -51,6 +51,21 @@ export function catchUpLinks(core: StoreCore, id: string, saved: SavedBody): voi
       settle();
     }
   })();
+}
+
+/**
+ * Brings the link rows of notes just restored in step with their texts, where they are still to
+ * write: a note in the trash writes none (neither its save nor the start's catch-up), so a note
+ * that went there before they were written has them written when it is live again. Answers once
+ * the writes are started; a failed read is logged (the start writes the rows of the marked notes).
+ */
+export async function catchUpRestoredLinks(core: StoreCore, ids: readonly string[]): Promise<void> {
+  if (ids.length === 0) return;
+  try {
+    for (const { id, saved } of await pendingNoteLinks(core.adapter, ids)) catchUpLinks(core, id, saved);
+  } catch (err) {
+    console.error('[notesStore] the link rows of the restored notes were not looked for; the next start writes them', err);
+  }
 }
 
 /** Settles when the link rows of every note saved so far are written (or given up). */

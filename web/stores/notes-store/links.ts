@@ -1,7 +1,7 @@
 // What the editor asks about a note's wiki links: who links to it (and under which name), what it
 // links to, and the live targets of its resolved links.
 
-import { listBacklinks, listLinkTargets, listOutgoingLinks } from '../../feature/notes-crud/noteLinks';
+import { countBacklinks, countOutgoingLinks, listBacklinks, listLinkTargets, listOutgoingLinks } from '../../feature/notes-crud/noteLinks';
 import type { StoreCore } from './core';
 import { titleOfId } from './titles';
 import type { BacklinkEntry, OutgoingLinkEntry } from './types';
@@ -14,6 +14,9 @@ const byLocale = (a: string, b: string) => a.localeCompare(b);
  */
 export async function getBacklinks(core: StoreCore, id: string): Promise<BacklinkEntry[]> {
   const links = await listBacklinks(core.adapter, id);
+  // The sources are known by their titles: a read of every title under way comes first (the pane
+  // may be shown as soon as the count says there are backlinks, before the titles are in).
+  if (core.titles.inFlight !== null) await core.titles.inFlight.catch(() => undefined);
   const currentTitle = titleOfId(core, id)?.title ?? null;
   const bySource = new Map<string, string[]>();
   for (const link of links) {
@@ -30,6 +33,16 @@ export async function getBacklinks(core: StoreCore, id: string): Promise<Backlin
     entries.push({ ...source, linkedAs });
   }
   return entries.sort((a, b) => byLocale(a.title ?? '', b.title ?? ''));
+}
+
+/** How many live notes link to the note (the entries `getBacklinks` lists), read without them. */
+export function getBacklinkCount(core: StoreCore, id: string): Promise<number> {
+  return countBacklinks(core.adapter, id);
+}
+
+/** How many entries `getOutgoingLinks` lists, read without them. */
+export function getOutgoingLinkCount(core: StoreCore, id: string): Promise<number> {
+  return countOutgoingLinks(core.adapter, id);
 }
 
 /** The note's links in their order: unresolved titles, and each resolved target once. */

@@ -6,7 +6,8 @@ import { TITLES_PAGE_SIZE } from '../../feature/notes-crud/noteTitles';
 import { insertManyNotes } from '../../feature/notes-crud/testKit';
 import { startSqlHost, type SqlHost } from '../../test/sqlhost';
 import { withSelect } from '../../test/withSelect';
-import { testStore } from './testKit';
+import type { PlatformAdapter } from '../../platform/adapter/types';
+import { holdable, testStore } from './testKit';
 import { TYPING_PAUSE_MS } from './typing';
 
 let host: SqlHost;
@@ -140,6 +141,67 @@ describe('links for the editor', () => {
     expect((await store.getBacklinks(known.id)).map((entry) => entry.id)).toEqual([source.id]);
     await store.softDelete(source.id);
     expect(await store.getBacklinks(known.id)).toEqual([]);
+  });
+});
+
+describe('the counts of a note’s links', () => {
+  it.each([
+    ['a source linking under two names', (t: string) => [`[[${t}]] [[Old ${t}]]`], 1, 0],
+    ['a source in the trash', () => [], 0, 1],
+    ['two sources', (t: string) => [`[[${t}]]`, `again [[${t}]]`], 2, 0],
+  ] as const)('backlinks from %s: as many as the list holds', async (_name, texts, listed, trashed) => {
+    const { store } = testStore(host.adapter('main'));
+    const title = unique('Counted');
+    const target = await store.createNote({ content: `${title}\n`, contentType: 'text' });
+    for (const text of texts(title)) {
+      const source = await store.createNote({ content: `${unique('Source')}\n${text}\n`, contentType: 'text' });
+      if (text.includes('[[Old ')) await store.pinWikiLinkTarget(source.id, `Old ${title}`, target.id);
+    }
+    for (let i = 0; i < trashed; i += 1) {
+      const source = await store.createNote({ content: `${unique('Trashed')}\n[[${title}]]\n`, contentType: 'text' });
+      await store.softDelete(source.id);
+    }
+    await titlesLoaded(store);
+    expect(await store.getBacklinks(target.id)).toHaveLength(listed);
+    expect(await store.getBacklinkCount(target.id)).toBe(listed);
+  });
+
+  it('outgoing: each unresolved title and each target once, as the list holds them', async () => {
+    const { store } = testStore(host.adapter('main'));
+    const title = unique('Known');
+    const known = await store.createNote({ content: `${title}\n`, contentType: 'text' });
+    const source = await store.createNote({
+      content: `${unique('Out')}\n[[${title}]] [[Other name]] [[${unique('Missing')}]] [[${unique('Missing')}]]\n`,
+      contentType: 'text',
+    });
+    await store.pinWikiLinkTarget(source.id, 'Other name', known.id);
+    await titlesLoaded(store);
+    expect(await store.getOutgoingLinks(source.id)).toHaveLength(3);
+    expect(await store.getOutgoingLinkCount(source.id)).toBe(3);
+  });
+
+  it('backlinks asked while the titles are read list their sources', async () => {
+    const { store } = testStore(host.adapter('main'));
+    const title = unique('Early');
+    const target = await store.createNote({ content: `${title}\n`, contentType: 'text' });
+    const source = await store.createNote({ content: `${unique('Source')}\n[[${title}]]\n`, contentType: 'text' });
+    // A window whose read of every title answers after its read of the backlinks.
+    const held = holdable(host.adapter('main'));
+    let answered!: () => void;
+    const backlinksRead = new Promise<void>((resolve) => (answered = resolve));
+    const select: PlatformAdapter['select'] = async (sql, params, options) => {
+      const rows = await held.adapter.select(sql, params, options);
+      if (/WHERE target_note_id = \?/.test(sql)) answered();
+      return rows;
+    };
+    const { store: fresh } = testStore(Object.assign(Object.create(held.adapter) as PlatformAdapter, { select }));
+    const titles = held.holdNextRead();
+    fresh.acquireNoteTitles();
+    const asked = fresh.getBacklinks(target.id);
+    await backlinksRead;
+    titles.release();
+    expect((await asked).map((entry) => entry.id)).toEqual([source.id]);
+    fresh.releaseNoteTitles();
   });
 });
 

@@ -238,6 +238,10 @@ export interface NotesActions {
   // Links for the editor.
   getBacklinks(id: string): Promise<BacklinkEntry[]>;
   getOutgoingLinks(id: string): Promise<OutgoingLinkEntry[]>;
+  /** How many entries `getBacklinks` lists, without reading them. */
+  getBacklinkCount(id: string): Promise<number>;
+  /** How many entries `getOutgoingLinks` lists, without reading them. */
+  getOutgoingLinkCount(id: string): Promise<number>;
   /** Raw link text to target note id, for resolved links to live notes. */
   getLinkTargets(id: string): Promise<Map<string, string>>;
 

@@ -26,6 +26,8 @@ export interface NotePanelBodyProps {
 export function NotePanelBody({ links, note, readOnly, visible, taskBarSlot = null, onTaskSelectionChange, children }: NotePanelBodyProps) {
   const { segment, panes } = links;
   const body = useRef<HTMLDivElement | null>(null);
+  // The scroller of the shown link pane, whose rows scroll inside it.
+  const [linkScroller, setLinkScroller] = useState<HTMLDivElement | null>(null);
   useScrollableMark(body, segment);
   const tasksStore = useOptionalTasksStoreApi();
   // Folded task sections per note, for as long as the panel lives.
@@ -48,13 +50,20 @@ export function NotePanelBody({ links, note, readOnly, visible, taskBarSlot = nu
         />
       </div>
       {segment === 'backlinks' && (
-        <div className="linkPaneScroller">
-          <BacklinksPane entries={panes.backlinks} noteTitle={note.title} activate={links.activate} />
+        <div ref={setLinkScroller} className="linkPaneScroller" tabIndex={-1}>
+          <BacklinksPane entries={panes.backlinks} noteTitle={note.title} activate={links.activate} scroller={linkScroller} />
         </div>
       )}
       {segment === 'outgoing' && (
-        <div className="linkPaneScroller">
-          <OutgoingPane entries={panes.outgoing} stale={links.stale} readOnly={readOnly} activate={links.activate} repair={links.repair} />
+        <div ref={setLinkScroller} className="linkPaneScroller" tabIndex={-1}>
+          <OutgoingPane
+            entries={panes.outgoing}
+            stale={links.stale}
+            readOnly={readOnly}
+            activate={links.activate}
+            repair={links.repair}
+            scroller={linkScroller}
+          />
         </div>
       )}
       {segment === 'tasks' && tasksStore !== null && (

@@ -16,12 +16,17 @@ afterEach(() => {
   cleanup();
 });
 
-/** The adapter, counting the reads of a note's own link rows and of its backlinks. */
+/**
+ * The adapter, counting the reads of a note's own link rows (or their count) and of its backlinks
+ * (or their count), and the reads of the rows of either list.
+ */
 function counting(adapter: HostAdapter) {
-  const reads = { own: 0, backlinks: 0 };
+  const reads = { own: 0, backlinks: 0, backlinkRows: 0, outgoingRows: 0 };
   const select: HostAdapter['select'] = (sql, params, options) => {
     if (/FROM note_links(?: nl)?\b.*WHERE (?:nl\.)?source_note_id = \?/s.test(sql)) reads.own += 1;
-    if (/WHERE target_note_id = \?/.test(sql)) reads.backlinks += 1;
+    if (/WHERE (?:nl\.)?target_note_id = \?/.test(sql)) reads.backlinks += 1;
+    if (/^SELECT source_note_id, target_title_raw FROM note_links WHERE target_note_id = \?/.test(sql)) reads.backlinkRows += 1;
+    if (/^SELECT source_note_id, target_note_id, target_title_raw/.test(sql)) reads.outgoingRows += 1;
     return adapter.select(sql, params, options);
   };
   return { adapter: Object.assign(Object.create(adapter) as HostAdapter, { select }), reads };
@@ -89,5 +94,53 @@ describe('the link panes after a change', () => {
       await waitFor(() => expect(reads.backlinks).toBe(backlinks + 1));
       expect(reads.own).toBe(own);
     });
+  });
+});
+
+describe('the link panes of a note linked from many notes and linking to many', () => {
+  /** A note "Hub" linked from `count` notes, and a note "Index" linking to each of them. */
+  async function linkedMany(count: number) {
+    const { adapter, reads } = counting(host.adapter());
+    const { store } = testStore(adapter);
+    store.acquireNoteTitles();
+    const hub = await store.createNote({ content: 'Hub\n', contentType: 'text' });
+    const sources: string[] = [];
+    for (let i = 0; i < count; i += 1)
+      sources.push((await store.createNote({ content: `Source ${i}\n[[Hub]]\n`, contentType: 'text' })).id);
+    const index = await store.createNote({
+      content: ['Index', ...Array.from({ length: count }, (_, i) => `[[Source ${i}]]`), '[[Nowhere]]'].join('\n'),
+      contentType: 'text',
+    });
+    await waitFor(() => expect(store.getState().noteTitles).toHaveLength(count + 2));
+    return { store, reads, hub: hub.id, index: index.id, sources };
+  }
+
+  it.each([
+    ['the note’s text', 'editor', { backlinks: false, outgoing: false }],
+    ['its tasks', 'tasks', { backlinks: false, outgoing: false }],
+    ['its backlinks', 'backlinks', { backlinks: true, outgoing: false }],
+    ['its links', 'outgoing', { backlinks: false, outgoing: true }],
+  ] as const)('shown %s: the rows of the lists shown alone are read, the others counted', async (_name, segment, listed) => {
+    const count = 12;
+    const { store, reads, hub, index } = await linkedMany(count);
+    const side = { listNoteTasks: async () => [] };
+    for (const [id, backlinks, outgoing] of [
+      [hub, count, 0],
+      [index, 0, count + 1],
+    ] as const) {
+      const before = { ...reads };
+      const input: LinkPanesInput = { noteId: id, segment, updatedAt: 1, linkGraphVersion: 1, store, side };
+      const hook = renderHook((props: LinkPanesInput) => useLinkPanes(props), { initialProps: input });
+      await waitFor(() => expect([hook.result.current.backlinkCount, hook.result.current.outgoingCount]).toEqual([backlinks, outgoing]));
+      expect(hook.result.current.backlinks?.length ?? null).toBe(listed.backlinks ? backlinks : null);
+      expect(hook.result.current.outgoing?.length ?? null).toBe(listed.outgoing ? outgoing : null);
+      expect([reads.backlinkRows > before.backlinkRows, reads.outgoingRows > before.outgoingRows]).toEqual([
+        listed.backlinks,
+        listed.outgoing,
+      ]);
+      // The editor's links resolve whatever is shown.
+      expect(hook.result.current.linkTargets.size).toBe(id === index ? count : 0);
+      hook.unmount();
+    }
   });
 });

@@ -7,10 +7,12 @@ import { keptLinkPanes, type LinkPanesData } from './useLinkPanes';
 function panes(): LinkPanesData {
   return {
     backlinks: [{ id: 'b1', title: 'Source', color: 'default', createdAt: 1, updatedAt: 2, linkedAs: 'Target' }],
+    backlinkCount: 1,
     outgoing: [
       { kind: 'resolved', noteId: 'n1', title: 'One', updatedAt: 5 },
       { kind: 'unresolved', targetTitleRaw: 'Nowhere' },
     ],
+    outgoingCount: 2,
     linkTargets: new Map([['One', 'n1']]),
     tasks: [{ id: 't1', text: 'Do it', isDone: false }],
   };
@@ -23,13 +25,13 @@ describe('the reloaded link panes', () => {
   });
 
   it.each<[string, (loaded: LinkPanesData) => LinkPanesData, keyof LinkPanesData]>([
-    ['a backlink renamed', (d) => ({ ...d, backlinks: [{ ...d.backlinks[0]!, title: 'Renamed' }] }), 'backlinks'],
+    ['a backlink renamed', (d) => ({ ...d, backlinks: [{ ...d.backlinks![0]!, title: 'Renamed' }] }), 'backlinks'],
     [
       'an outgoing link resolved',
-      (d) => ({ ...d, outgoing: [d.outgoing[0]!, { kind: 'resolved', noteId: 'n2', title: 'Nowhere', updatedAt: 9 }] }),
+      (d) => ({ ...d, outgoing: [d.outgoing![0]!, { kind: 'resolved', noteId: 'n2', title: 'Nowhere', updatedAt: 9 }] }),
       'outgoing',
     ],
-    ['an outgoing link more', (d) => ({ ...d, outgoing: [...d.outgoing, { kind: 'unresolved', targetTitleRaw: 'Later' }] }), 'outgoing'],
+    ['an outgoing link more', (d) => ({ ...d, outgoing: [...d.outgoing!, { kind: 'unresolved', targetTitleRaw: 'Later' }] }), 'outgoing'],
     ['a link pinned to another note', (d) => ({ ...d, linkTargets: new Map([['One', 'n3']]) }), 'linkTargets'],
     ['a link target more', (d) => ({ ...d, linkTargets: new Map([...d.linkTargets, ['Two', 'n2']]) }), 'linkTargets'],
     ['a task done', (d) => ({ ...d, tasks: [{ ...d.tasks[0]!, isDone: true }] }), 'tasks'],

@@ -3,14 +3,20 @@ import type { BacklinkEntry, NotesStore, OutgoingLinkEntry } from '../../../stor
 import type { NoteSideServices, NoteTask } from '../meta/noteSideServices';
 
 export interface LinkPanesData {
-  readonly backlinks: readonly BacklinkEntry[];
-  readonly outgoing: readonly OutgoingLinkEntry[];
+  /** The notes linking to this one, read while the backlinks view is shown; null otherwise. */
+  readonly backlinks: readonly BacklinkEntry[] | null;
+  /** How many notes link to this one: the shown list's length, or counted. */
+  readonly backlinkCount: number;
+  /** This note's links, read while the links view is shown; null otherwise. */
+  readonly outgoing: readonly OutgoingLinkEntry[] | null;
+  /** How many entries this note's links make: the shown list's length, or counted. */
+  readonly outgoingCount: number;
   /** Stored link title to target note id, with the homonym choices not yet reloaded. */
   readonly linkTargets: ReadonlyMap<string, string>;
   readonly tasks: readonly NoteTask[];
 }
 
-const EMPTY: LinkPanesData = { backlinks: [], outgoing: [], linkTargets: new Map(), tasks: [] };
+const EMPTY: LinkPanesData = { backlinks: null, backlinkCount: 0, outgoing: null, outgoingCount: 0, linkTargets: new Map(), tasks: [] };
 
 /** Two rows of plain values with the same fields and values. */
 function sameRow(a: object, b: object): boolean {
@@ -19,7 +25,8 @@ function sameRow(a: object, b: object): boolean {
   return keys.every((key) => (a as Record<string, unknown>)[key] === (b as Record<string, unknown>)[key]);
 }
 
-function sameRows<T extends object>(a: readonly T[], b: readonly T[]): boolean {
+function sameRows<T extends object>(a: readonly T[] | null, b: readonly T[] | null): boolean {
+  if (a === null || b === null) return a === b;
   return a.length === b.length && a.every((row, index) => sameRow(row, b[index]!));
 }
 
@@ -37,13 +44,17 @@ function sameTargets(a: ReadonlyMap<string, string>, b: ReadonlyMap<string, stri
 export function keptLinkPanes(shown: LinkPanesData, loaded: LinkPanesData): LinkPanesData {
   const next: LinkPanesData = {
     backlinks: sameRows(shown.backlinks, loaded.backlinks) ? shown.backlinks : loaded.backlinks,
+    backlinkCount: loaded.backlinkCount,
     outgoing: sameRows(shown.outgoing, loaded.outgoing) ? shown.outgoing : loaded.outgoing,
+    outgoingCount: loaded.outgoingCount,
     linkTargets: sameTargets(shown.linkTargets, loaded.linkTargets) ? shown.linkTargets : loaded.linkTargets,
     tasks: sameRows(shown.tasks, loaded.tasks) ? shown.tasks : loaded.tasks,
   };
   const unchanged =
     next.backlinks === shown.backlinks &&
+    next.backlinkCount === shown.backlinkCount &&
     next.outgoing === shown.outgoing &&
+    next.outgoingCount === shown.outgoingCount &&
     next.linkTargets === shown.linkTargets &&
     next.tasks === shown.tasks;
   return unchanged ? shown : next;
@@ -54,18 +65,24 @@ export interface LinkPanesInput {
   readonly segment: string;
   readonly updatedAt: number | null;
   readonly linkGraphVersion: number;
-  readonly store: Pick<NotesStore, 'getBacklinks' | 'getOutgoingLinks' | 'getLinkTargets' | 'pinWikiLinkTarget'>;
+  readonly store: Pick<
+    NotesStore,
+    'getBacklinks' | 'getBacklinkCount' | 'getOutgoingLinks' | 'getOutgoingLinkCount' | 'getLinkTargets' | 'pinWikiLinkTarget'
+  >;
   readonly side: Pick<NoteSideServices, 'listNoteTasks'>;
 }
 
 /**
  * The note's backlinks, outgoing links, link targets and tasks, reloaded whenever the note, the
- * segment, the note's `updatedAt` or the link graph changes. The note's own link rows (its
- * outgoing links and link targets) change only with the link graph: a save of its text writes
- * them after it and raises the graph when they change, so a reload for a save alone reads the
- * backlinks and tasks (a long note's own links were hundreds of kilobytes of answer at every
- * save). Homonym choices are pinned at once and again before each reload, which then reads
- * everything, until a reload shows them; a reload overtaken by a newer one is dropped.
+ * segment, the note's `updatedAt` or the link graph changes. The backlinks and the outgoing links
+ * are read as lists only while their view is shown, and only counted otherwise (for the segments):
+ * a note may link or be linked from thousands of notes, whose rows opening it would read for
+ * nothing. The note's own link rows (its outgoing links and link targets) change only with the
+ * link graph: a save of its text writes them after it and raises the graph when they change, so a
+ * reload for a save alone reads the backlinks and tasks (a long note's own links were hundreds of
+ * kilobytes of answer at every save). Homonym choices are pinned at once and again before each
+ * reload, which then reads everything, until a reload shows them; a reload overtaken by a newer
+ * one is dropped.
  */
 export function useLinkPanes({ noteId, segment, updatedAt, linkGraphVersion, store, side }: LinkPanesInput) {
   const [data, setData] = useState<LinkPanesData>(EMPTY);
@@ -89,9 +106,13 @@ export function useLinkPanes({ noteId, segment, updatedAt, linkGraphVersion, sto
     void (async () => {
       try {
         for (const [title, target] of [...pending]) await store.pinWikiLinkTarget(noteId, title, target);
-        const [backlinks, outgoing, linkTargets, tasks] = await Promise.all([
-          store.getBacklinks(noteId),
-          ownLinks ? store.getOutgoingLinks(noteId) : null,
+        const backlinksShown = segment === 'backlinks';
+        const outgoingShown = segment === 'outgoing';
+        const [backlinks, backlinkCount, outgoing, outgoingCount, linkTargets, tasks] = await Promise.all([
+          backlinksShown ? store.getBacklinks(noteId) : null,
+          backlinksShown ? null : store.getBacklinkCount(noteId),
+          ownLinks && outgoingShown ? store.getOutgoingLinks(noteId) : null,
+          ownLinks && !outgoingShown ? store.getOutgoingLinkCount(noteId) : null,
           ownLinks ? store.getLinkTargets(noteId) : null,
           side.listNoteTasks(noteId),
         ]);
@@ -103,7 +124,14 @@ export function useLinkPanes({ noteId, segment, updatedAt, linkGraphVersion, sto
         const shown = linkTargets === null ? null : new Map(linkTargets);
         for (const [title, target] of pending) shown?.set(title, target);
         setData((current) =>
-          keptLinkPanes(current, { backlinks, outgoing: outgoing ?? current.outgoing, linkTargets: shown ?? current.linkTargets, tasks }),
+          keptLinkPanes(current, {
+            backlinks,
+            backlinkCount: backlinks?.length ?? backlinkCount ?? 0,
+            outgoing: ownLinks ? outgoing : current.outgoing,
+            outgoingCount: ownLinks ? (outgoing?.length ?? outgoingCount ?? 0) : current.outgoingCount,
+            linkTargets: shown ?? current.linkTargets,
+            tasks,
+          }),
         );
       } catch (err: unknown) {
         console.error('[links] reloading the link panes failed', err);

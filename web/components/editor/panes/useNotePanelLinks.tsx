@@ -205,8 +205,8 @@ export function useNotePanelLinks({
   );
 
   const segments = editorSegments({
-    backlinks: panes.backlinks.length,
-    outgoing: panes.outgoing.length,
+    backlinks: panes.backlinkCount,
+    outgoing: panes.outgoingCount,
     tasks: panes.tasks.length,
     tasksEnabled,
     trashed,
