@@ -68,3 +68,37 @@ describe('canonicalTitleForm', () => {
     expect(canonicalTitleForm(line)).toBe(form);
   });
 });
+
+describe('canonicalTitleForm over long and mixed lines', () => {
+  // The form as its definition reads: passes over the whole line.
+  const byDefinition = (line: string) => [...line.trim().replace(/[[\]]/g, '').replace(/\s+/g, ' ').trim()].slice(0, 100).join('');
+  const pieces = ['a', 'Ё', ' ', '\t', '\u00a0', '\u2003', '\u3000', '[', ']', '[[', ']]', emoji, '\ud83d', 'x y', '\r', '\ufeff'];
+  // A fixed walk through the pieces: the same lines at every run.
+  const mixed = (seed: number, length: number) => {
+    let line = '';
+    for (let i = 0, state = seed; line.length < length; i += 1) {
+      state = (state * 1103515245 + 12345) % 2147483648;
+      line += pieces[state % pieces.length];
+    }
+    return line;
+  };
+
+  test.each([
+    ...[1, 2, 3, 4, 5, 6, 7, 8].map((seed) => ({ name: `mixed line ${seed}`, line: mixed(seed, 40 + seed * 37) })),
+    { name: 'white space and brackets before the text', line: `${' ['.repeat(500)}title` },
+    { name: 'a blank falls on the 100th code point', line: `${'a'.repeat(99)} b` },
+    { name: 'a blank run at the end', line: `${'a'.repeat(99)}    ` },
+    { name: 'a line of a megabyte of words', line: 'river [[stone]] lantern '.repeat(42_000) },
+    { name: 'a megabyte of white space, then a word', line: `${' \t'.repeat(500_000)}word` },
+  ])('$name: the form its definition gives', ({ line }) => {
+    expect(canonicalTitleForm(line)).toBe(byDefinition(line));
+  });
+
+  test('reads a long line only as far as its first 100 code points reach', () => {
+    // 100 million characters: a pass over all of them takes seconds, the form a few microseconds.
+    const line = 'river stone lantern meadow '.repeat(3_700_000);
+    const started = performance.now();
+    for (let i = 0; i < 3; i += 1) expect(canonicalTitleForm(line)).toBe(byDefinition(line.slice(0, 200)));
+    expect(performance.now() - started).toBeLessThan(5000);
+  });
+});

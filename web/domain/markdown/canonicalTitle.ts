@@ -3,30 +3,42 @@
 /** Canonical titles keep at most this many code points (not UTF-16 units). */
 const TITLE_MAX_CODE_POINTS = 100;
 
-const WHITE_SPACE_RUN = /\s+/g;
-const SQUARE_BRACKETS = /[[\]]/g;
+/** One UTF-16 unit of white space, as the trimming and `\s` take it. */
+const WHITE_SPACE = /\s/;
 
 const isHighSurrogate = (code: number) => code >= 0xd800 && code <= 0xdbff;
 const isLowSurrogate = (code: number) => code >= 0xdc00 && code <= 0xdfff;
 
-/** First `max` code points of `text`; a surrogate pair is never split. */
-function firstCodePoints(text: string, max: number): string {
-  let units = 0;
-  for (let points = 0; units < text.length && points < max; points += 1) {
-    const pair = isHighSurrogate(text.charCodeAt(units)) && units + 1 < text.length && isLowSurrogate(text.charCodeAt(units + 1));
-    units += pair ? 2 : 1;
-  }
-  return text.slice(0, units);
-}
-
 /**
  * Canonical form of one line: trimmed, every `[` and `]` removed, each run of white space
  * replaced by one blank, trimmed again and cut to its first 100 code points. A blank line
- * gives the empty text.
+ * gives the empty text. The line is read only as far as those 100 code points reach (a line of a
+ * megabyte took some 100 ms in passes over all of it, at every save of its note).
  */
 export function canonicalTitleForm(line: string): string {
-  const collapsed = line.trim().replace(SQUARE_BRACKETS, '').replace(WHITE_SPACE_RUN, ' ').trim();
-  return firstCodePoints(collapsed, TITLE_MAX_CODE_POINTS);
+  let form = '';
+  let points = 0;
+  let blank = false;
+  for (let at = 0; at < line.length && points < TITLE_MAX_CODE_POINTS;) {
+    const code = line.charCodeAt(at);
+    const pair = isHighSurrogate(code) && at + 1 < line.length && isLowSurrogate(line.charCodeAt(at + 1));
+    const char = pair ? line.slice(at, at + 2) : line.charAt(at);
+    at += char.length;
+    if (char === '[' || char === ']') continue;
+    if (WHITE_SPACE.test(char)) {
+      blank = form !== '';
+      continue;
+    }
+    if (blank) {
+      form += ' ';
+      points += 1;
+      blank = false;
+      if (points === TITLE_MAX_CODE_POINTS) break;
+    }
+    form += char;
+    points += 1;
+  }
+  return form;
 }
 
 /**
