@@ -158,6 +158,12 @@ export function LinkPaneRows<T>({ pane, items, scroller, keyOf, render }: LinkPa
     [keyOf],
   );
 
+  // Other rows: a row held or claimed by its place is no longer that row.
+  useEffect(() => {
+    held.index = null;
+    held.claimed = false;
+  }, [items, held]);
+
   const live = useRef({ items, listRef, held });
   live.current = { items, listRef, held };
   useEffect(() => {
