@@ -1,5 +1,6 @@
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, type ReactNode } from 'react';
-import { List, useDynamicRowHeight, useListRef, type ListImperativeAPI, type RowComponentProps } from 'react-window';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { List, useListRef, type DynamicRowHeight, type ListImperativeAPI, type RowComponentProps } from 'react-window';
+import { RowHeights } from './rowHeights';
 
 /** A row of one line: a line of text (21 px) with 6 px of padding above and below, and the 2 px gap below it. */
 const ROW_ESTIMATE_PX = 35;
@@ -77,6 +78,57 @@ function LinkPaneRow<T>({ index, style, ariaAttributes, items, render, held, scr
   );
 }
 
+/** Where the list writes a drawn row's index. */
+const ROW_INDEX = 'data-react-window-index';
+
+/**
+ * The list's row heights (`RowHeights`), new for each list of rows: each drawn row is measured as
+ * it is drawn and resized, and the list is told of a change only when a row is not of the height
+ * it was placed by.
+ */
+function useRowHeights(items: readonly unknown[]): DynamicRowHeight {
+  const [list, setList] = useState(() => ({ items, heights: new RowHeights(ROW_ESTIMATE_PX) }));
+  let heights = list.heights;
+  if (list.items !== items) {
+    // Other rows: their heights are measured anew.
+    heights = new RowHeights(ROW_ESTIMATE_PX);
+    setList({ items, heights });
+  }
+  const [version, setVersion] = useState(0);
+  const current = useRef(heights);
+  current.current = heights;
+  const observer = useRef<ResizeObserver | null>(null);
+  useEffect(() => () => observer.current?.disconnect(), []);
+  return useMemo<DynamicRowHeight>(
+    () => ({
+      getAverageRowHeight: () => heights.typicalHeight(),
+      getRowHeight: (index) => heights.heightOf(index),
+      setRowHeight: (index, size) => {
+        if (heights.measured(index, size)) setVersion((n) => n + 1);
+      },
+      observeRowElements: (elements) => {
+        if (typeof ResizeObserver === 'undefined') return () => undefined;
+        observer.current ??= new ResizeObserver((entries) => {
+          let changed = false;
+          for (const entry of entries) {
+            const index = Number(entry.target.getAttribute(ROW_INDEX) ?? NaN);
+            const size = entry.borderBoxSize[0]?.blockSize ?? entry.target.getBoundingClientRect().height;
+            if (Number.isInteger(index) && current.current.measured(index, size)) changed = true;
+          }
+          if (changed) setVersion((n) => n + 1);
+        });
+        const watching = observer.current;
+        const rows = [...elements];
+        for (const row of rows) watching.observe(row);
+        return () => rows.forEach((row) => watching.unobserve(row));
+      },
+    }),
+    // A new object whenever a height the rows are placed by changed: the list places them again.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [heights, version],
+  );
+}
+
 export interface LinkPaneRowsProps<T> {
   readonly pane: 'backlinks' | 'outgoing';
   readonly items: readonly T[];
@@ -96,7 +148,7 @@ export interface LinkPaneRowsProps<T> {
 export function LinkPaneRows<T>({ pane, items, scroller, keyOf, render }: LinkPaneRowsProps<T>) {
   const listRef = useListRef(null);
   const held = useMemo<HeldFocus>(() => ({ index: null, control: 0, claimed: false }), []);
-  const rowHeight = useDynamicRowHeight({ defaultRowHeight: ROW_ESTIMATE_PX });
+  const rowHeight = useRowHeights(items);
   const rowProps = useMemo<RowProps<T>>(() => ({ items, render, held, scroller }), [items, render, held, scroller]);
   const rowKey = useCallback(
     (index: number, props: RowProps<T>) => {
@@ -105,6 +157,12 @@ export function LinkPaneRows<T>({ pane, items, scroller, keyOf, render }: LinkPa
     },
     [keyOf],
   );
+
+  // Other rows: a row held or claimed by its place is no longer that row.
+  useEffect(() => {
+    held.index = null;
+    held.claimed = false;
+  }, [items, held]);
 
   const live = useRef({ items, listRef, held });
   live.current = { items, listRef, held };

@@ -21,12 +21,13 @@ afterEach(() => {
  * (or their count), and the reads of the rows of either list.
  */
 function counting(adapter: HostAdapter) {
-  const reads = { own: 0, backlinks: 0, backlinkRows: 0, outgoingRows: 0 };
+  const reads = { own: 0, backlinks: 0, backlinkRows: 0, outgoingRows: 0, targets: 0 };
   const select: HostAdapter['select'] = (sql, params, options) => {
     if (/FROM note_links(?: nl)?\b.*WHERE (?:nl\.)?source_note_id = \?/s.test(sql)) reads.own += 1;
     if (/WHERE (?:nl\.)?target_note_id = \?/.test(sql)) reads.backlinks += 1;
     if (/^SELECT source_note_id, target_title_raw FROM note_links WHERE target_note_id = \?/.test(sql)) reads.backlinkRows += 1;
     if (/^SELECT source_note_id, target_note_id, target_title_raw/.test(sql)) reads.outgoingRows += 1;
+    if (/^SELECT nl\.target_title_raw, nl\.target_note_id/.test(sql)) reads.targets += 1;
     return adapter.select(sql, params, options);
   };
   return { adapter: Object.assign(Object.create(adapter) as HostAdapter, { select }), reads };
@@ -94,6 +95,20 @@ describe('the link panes after a change', () => {
       await waitFor(() => expect(reads.backlinks).toBe(backlinks + 1));
       expect(reads.own).toBe(own);
     });
+  });
+});
+
+describe('the link panes as their views change', () => {
+  it('read the rows of the links when their view is shown, and the link targets only once', async () => {
+    const { reads, hook, input } = await opened();
+    const targets = reads.targets;
+    const rows = reads.outgoingRows;
+    hook.rerender({ ...input, segment: 'editor' });
+    await waitFor(() => expect(hook.result.current.outgoing).toBeNull());
+    expect(hook.result.current.outgoingCount).toBe(1);
+    hook.rerender({ ...input, segment: 'outgoing' });
+    await waitFor(() => expect(hook.result.current.outgoing).toHaveLength(1));
+    expect([reads.outgoingRows, reads.targets]).toEqual([rows + 1, targets]);
   });
 });
 

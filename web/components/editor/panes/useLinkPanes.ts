@@ -89,8 +89,10 @@ export function useLinkPanes({ noteId, segment, updatedAt, linkGraphVersion, sto
   const pendingPins = useRef(new Map<string, string>());
   const generation = useRef(0);
   const [tick, setTick] = useState(0);
-  // What the shown link rows were read for: the note, segment, link graph and reload asked for.
+  // What the note's own link rows were read for: the note, link graph and reload asked for; and
+  // what the shown list of its links was read for (null while not shown).
   const linksReadFor = useRef<string | null>(null);
+  const outgoingReadFor = useRef<string | null>(null);
 
   useLayoutEffect(() => {
     pendingPins.current = new Map();
@@ -101,17 +103,19 @@ export function useLinkPanes({ noteId, segment, updatedAt, linkGraphVersion, sto
     if (noteId === null) return;
     const mine = ++generation.current;
     const pending = pendingPins.current;
-    const linksKey = JSON.stringify([noteId, segment, linkGraphVersion, tick]);
+    const linksKey = JSON.stringify([noteId, linkGraphVersion, tick]);
     const ownLinks = pending.size > 0 || linksReadFor.current !== linksKey;
+    const backlinksShown = segment === 'backlinks';
+    const outgoingShown = segment === 'outgoing';
+    // The list of the note's links: read when its view is shown, and again with its rows.
+    const readOutgoing = outgoingShown && (ownLinks || outgoingReadFor.current !== linksKey);
     void (async () => {
       try {
         for (const [title, target] of [...pending]) await store.pinWikiLinkTarget(noteId, title, target);
-        const backlinksShown = segment === 'backlinks';
-        const outgoingShown = segment === 'outgoing';
         const [backlinks, backlinkCount, outgoing, outgoingCount, linkTargets, tasks] = await Promise.all([
           backlinksShown ? store.getBacklinks(noteId) : null,
           backlinksShown ? null : store.getBacklinkCount(noteId),
-          ownLinks && outgoingShown ? store.getOutgoingLinks(noteId) : null,
+          readOutgoing ? store.getOutgoingLinks(noteId) : null,
           ownLinks && !outgoingShown ? store.getOutgoingLinkCount(noteId) : null,
           ownLinks ? store.getLinkTargets(noteId) : null,
           side.listNoteTasks(noteId),
@@ -121,14 +125,15 @@ export function useLinkPanes({ noteId, segment, updatedAt, linkGraphVersion, sto
         for (const [title, target] of [...pending]) if (linkTargets?.get(title) === target) pending.delete(title);
         if (mine !== generation.current) return;
         if (ownLinks) linksReadFor.current = linksKey;
+        outgoingReadFor.current = outgoingShown ? linksKey : null;
         const shown = linkTargets === null ? null : new Map(linkTargets);
         for (const [title, target] of pending) shown?.set(title, target);
         setData((current) =>
           keptLinkPanes(current, {
             backlinks,
             backlinkCount: backlinks?.length ?? backlinkCount ?? 0,
-            outgoing: ownLinks ? outgoing : current.outgoing,
-            outgoingCount: ownLinks ? (outgoing?.length ?? outgoingCount ?? 0) : current.outgoingCount,
+            outgoing: outgoing ?? (outgoingShown ? current.outgoing : null),
+            outgoingCount: outgoing?.length ?? outgoingCount ?? current.outgoingCount,
             linkTargets: shown ?? current.linkTargets,
             tasks,
           }),
