@@ -52,6 +52,13 @@ const shapes = [
   { name: 'a line of a megabyte of plain words', links: 0, usable: true, text: () => ['Words', plainLine(1_000_000)].join('\n') },
 ].filter((shape) => ALL_SHAPES || shape.all !== true);
 
+/**
+ * The host rolls back a transaction that has run no statement for 20 s: a page that stops that
+ * long may lose the save it was in. No frame of these pastes may come near it (the limits they are
+ * meant to keep are 0.5 s and 2 s; those are measured and written to the log, not asserted).
+ */
+const HOST_IDLE_MS = 20_000;
+
 const shownLines = `
   const lines = document.querySelectorAll('.panelCell[data-panel-visible] .cm-content .cm-line');
   return [...lines].map((line) => line.textContent);`;
@@ -130,7 +137,9 @@ async function typeOnTheLongLine(t, app, editor, body) {
   assert.ok(at > title.length + 2 && at < title.length + 2 + 400, `E at ${at - title.length - 2} of the long line, in its first row`);
   assert.equal(row.slice(0, at) + row.slice(at + 1), `${title}!\n${typed}\n`, 'the rest of the text as it was');
   await shows('E in the first row of the long line', row.slice(at - 10, at + 1));
-  t.diagnostic(`typing on the long line: every key saved after ${Date.now() - started} ms; longest frame gap: ${await longestFrameGap(app)} ms`);
+  const gap = await longestFrameGap(app);
+  t.diagnostic(`typing on the long line: every key saved after ${Date.now() - started} ms; longest frame gap: ${gap} ms`);
+  assert.ok(gap < HOST_IDLE_MS, `the page stopped for ${gap} ms while keys were typed`);
 }
 
 describe('a paste of many links or of one long line', () => {
@@ -150,9 +159,11 @@ describe('a paste of many links or of one long line', () => {
         const stored = Date.now() - started;
         await waitUntil(async () => (await linkRows(app, id)) === shape.links, 'the link rows of the pasted text');
         const linked = Date.now() - started;
+        const gap = await longestFrameGap(app);
         t.diagnostic(
-          `${shape.name} (${body.length - 1} characters): body stored after ${stored} ms, ${shape.links} link rows after ${linked} ms; longest frame gap: ${await longestFrameGap(app)} ms`,
+          `${shape.name} (${body.length - 1} characters): body stored after ${stored} ms, ${shape.links} link rows after ${linked} ms; longest frame gap: ${gap} ms`,
         );
+        assert.ok(gap < HOST_IDLE_MS, `the page stopped for ${gap} ms while the paste was saved`);
         if (shape.usable) await typeOnTheLongLine(t, app, editor, body);
       } finally {
         clipboard?.kill();
