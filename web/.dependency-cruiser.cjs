@@ -25,6 +25,7 @@ const SCREEN_IMPORTS = {
   shell: ['colors', 'drawings-place', 'filters', 'places', 'settings', 'tabs', 'tags', 'tasks', 'workspace-keys', 'zone'],
   tabs: ['drawing-windows', 'selection'],
   tasks: ['place', 'selection', 'task-picker'],
+  'unstored-text': ['selection'],
   'workspace-keys': ['place'],
   zone: ['drawing-panel', 'editor', 'tabs'],
 };

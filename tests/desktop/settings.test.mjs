@@ -10,6 +10,7 @@ import { App, makeHome } from './lib/app.mjs';
 import { installFakeHandler } from './lib/fake_handler.mjs';
 import { homeEnv } from './lib/launch.mjs';
 import { HANG_MS } from './lib/wait.mjs';
+import { trayObject, trayStatus } from './lib/tray.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -42,38 +43,6 @@ async function waitFor(check, what, timeoutMs = HANG_MS) {
 }
 
 const clickIn = (selector) => app.session.execute(`document.querySelector(${JSON.stringify(selector)}).click()`);
-
-function gdbus(...args) {
-  return execFileSync('gdbus', ['call', '--session', ...args], { encoding: 'utf8', timeout: 5000, stdio: ['ignore', 'pipe', 'pipe'] }).trim();
-}
-
-// The D-Bus object of the program's tray icon: the connection of its process that exports a
-// StatusNotifierItem, and the object's path.
-function trayObject(pid) {
-  const names = gdbus('--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus', '--method', 'org.freedesktop.DBus.ListNames');
-  for (const name of names.match(/:\d+\.\d+/g) ?? []) {
-    let owner;
-    try {
-      owner = gdbus('--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus', '--method', 'org.freedesktop.DBus.GetConnectionUnixProcessID', name);
-    } catch {
-      continue;
-    }
-    if (Number(/\d+(?=,\))/.exec(owner)?.[0]) !== pid) continue;
-    const tree = spawnSync('gdbus', ['introspect', '--session', '--dest', name, '--object-path', '/', '--recurse'], { encoding: 'utf8', timeout: 5000 }).stdout;
-    let node = null;
-    for (const line of tree.split('\n')) {
-      const at = /^\s*node (\S+) \{/.exec(line);
-      if (at) node = at[1];
-      if (node && line.includes('interface org.kde.StatusNotifierItem')) return { name, path: node };
-    }
-  }
-  return null;
-}
-
-function trayStatus(icon) {
-  const reply = gdbus('--dest', icon.name, '--object-path', icon.path, '--method', 'org.freedesktop.DBus.Properties.Get', 'org.kde.StatusNotifierItem', 'Status');
-  return /'(\w+)'/.exec(reply)?.[1];
-}
 
 test('the folder buttons open the backups and drawings folders', async () => {
   await clickIn('[data-settings-item="backup-folder"] button');

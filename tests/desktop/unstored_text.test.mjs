@@ -1,119 +1,37 @@
 // A note whose text the disk refused, in the real program: the data folder is a small file system
-// (tmpfs) filled while a note is open. The note's panel shows that its text is not stored, the
-// window refuses to close with it, and once space is freed the text is stored without a key and
+// (tmpfs) filled while a note is open. The note's panel shows that its text is not stored, a
+// close of its window asks first, and once space is freed the text is stored without a key and
 // the mark goes: by the program's own retries, and at once when the window (the main one or the
 // note's own) gains the focus. The mark is looked at in both languages, both themes and a narrow
 // window (KELPA_SHOTS=<folder> keeps the screenshots).
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { closeSync, mkdirSync, mkdtempSync, openSync, rmdirSync, unlinkSync, writeFileSync, writeSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { App, makeHome, SCREENSHOT_ENV } from './lib/app.mjs';
+import { App, SCREENSHOT_ENV } from './lib/app.mjs';
 import { CONTROL, END, ENTER, RELEASE, newNote, typeInEditor, waitForText, xdotool } from './lib/editor.mjs';
 import { recordNotices } from './lib/notices.mjs';
 import { afterRender, waitUntil } from './lib/wait.mjs';
-import { removeHome } from './lib/windows.mjs';
+import { setLook, shoot } from './lib/look.mjs';
+import { bodyOf, fillDisk, homeOnSmallDisk, noSmallDisk } from './lib/small_disk.mjs';
 import { activeWindow } from './lib/xfocus.mjs';
 import { searchWindows } from './lib/xsearch.mjs';
 
-// The size of the data folder's file system: the database, its log and the day's backup fit.
-const DISK_SIZE = '16m';
 /** The wait of the program's retries once a run of failures is long (`retryDelayMs` in the pages). */
 const LONGEST_RETRY_MS = 15_000;
 
-const mount = (dir) => spawnSync('mount', ['-t', 'tmpfs', '-o', `size=${DISK_SIZE},mode=0700`, 'tmpfs', dir], { encoding: 'utf8' });
-const unmount = (dir) => spawnSync('umount', ['-l', dir], { encoding: 'utf8' });
-
-/** Why a small file system cannot be made here, or null when it can. */
-function noSmallDisk() {
-  if (process.getuid?.() !== 0) return 'mounting a tmpfs needs root';
-  const probe = mkdtempSync(path.join(os.tmpdir(), 'kelpa-tmpfs-probe-'));
-  try {
-    const mounted = mount(probe);
-    if (mounted.status !== 0) return `mount -t tmpfs is not permitted here: ${mounted.stderr.trim()}`;
-    unmount(probe);
-    return null;
-  } finally {
-    rmdirSync(probe);
-  }
-}
 const skip = noSmallDisk() ?? false;
-
-/** A home whose data folder is a small file system of its own; `remove` unmounts and removes it. */
-function homeOnSmallDisk() {
-  const home = makeHome();
-  mkdirSync(home.appData, { recursive: true });
-  const mounted = mount(home.appData);
-  assert.equal(mounted.status, 0, mounted.stderr);
-  return {
-    home,
-    remove() {
-      unmount(home.appData);
-      removeHome(home);
-    },
-  };
-}
-
-/**
- * Empties the database's write-ahead log into the file and cuts it to nothing (from a connection of
- * its own, as any other program may), so that the next write must grow it: a log already grown
- * takes writes in place, needing no new room.
- */
-async function emptyLog(home) {
-  const file = path.join(home.appData, 'notes.db');
-  await waitUntil(() => {
-    const run = spawnSync('sqlite3', [file, '.timeout 5000', 'PRAGMA wal_checkpoint(TRUNCATE);'], { encoding: 'utf8' });
-    assert.equal(run.status, 0, run.stderr);
-    // busy | frames in the log | frames moved
-    return run.stdout.trim() === '0|0|0';
-  }, 'the log emptied');
-}
-
-/**
- * Fills the data folder's file system to the last byte, its log emptied first; answers the
- * function that frees it.
- */
-async function fillDisk(home) {
-  await emptyLog(home);
-  const file = path.join(home.appData, 'filler');
-  const fd = openSync(file, 'w');
-  try {
-    for (const size of [1 << 20, 1 << 16, 1 << 12, 1 << 9, 1]) {
-      const chunk = Buffer.alloc(size, 0x2e);
-      try {
-        for (;;) writeSync(fd, chunk);
-      } catch (err) {
-        if (err.code !== 'ENOSPC') throw err;
-      }
-    }
-  } finally {
-    closeSync(fd);
-  }
-  return () => unlinkSync(file);
-}
-
-const db = async (app) => (await app.invoke('get_db_url')).value;
-
-async function bodyOf(app, id) {
-  const reply = await app.invoke('sql.select', { db: await db(app), query: 'SELECT body FROM entities WHERE id = ?', values: [id] });
-  assert.equal(reply.ok, true, reply.error);
-  return reply.value[0]?.body ?? null;
-}
 
 const visiblePanelId = "return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null";
 const MARK = '[data-testid=panel-unstored]';
 
 /**
  * Follows, in the page of the current window, the failed writes of notes' texts (each is logged, or
- * reported once per run), the closes refused for unstored text, the window's focus events, and
+ * reported once per run), the window's focus events, and
  * when the panel's mark came and went (page clock, ms).
  */
 const followSaves = (app) =>
   app.session.execute(`
     if (window.__kelpaSaves) return;
-    const saves = (window.__kelpaSaves = { failures: [], refusedCloses: 0, focuses: [], markShown: [], markGone: [] });
+    const saves = (window.__kelpaSaves = { failures: [], focuses: [], markShown: [], markGone: [] });
     const warn = console.warn.bind(console);
     console.warn = (...args) => {
       if (String(args[0]).startsWith('[notesStore] saving a note failed')) saves.failures.push(performance.now());
@@ -122,7 +40,6 @@ const followSaves = (app) =>
     const error = console.error.bind(console);
     console.error = (...args) => {
       if (args[0] === '[notes] failed to save the note') saves.failures.push(performance.now());
-      if (String(args[0]).startsWith('closeRequestHandler: flushOpenNote failed (the window stays open')) saves.refusedCloses += 1;
       error(...args);
     };
     document.addEventListener('kelpa:event', (event) => {
@@ -169,32 +86,6 @@ async function markOf(app, scope = '.panelCell[data-panel-visible] ') {
       step: Number(mark.closest('header').getAttribute('data-header-step')),
       wordsClipped: [...mark.querySelectorAll('.panelHeaderMarkWords')].some((w) => w.scrollWidth > w.clientWidth),
     };`);
-}
-
-/** Switches the page's language and colour scheme as the settings and another window would. */
-async function setLook(app, language, scheme) {
-  await app.session.executeAsync(
-    `const [scheme, lang, done] = arguments;
-     localStorage.setItem('kelpa-color-scheme', scheme);
-     window.dispatchEvent(new StorageEvent('storage', { key: 'kelpa-color-scheme', newValue: scheme, storageArea: localStorage }));
-     window.__kelpaDev.changeLanguage(lang).then(() => done(true), () => done(false));`,
-    scheme,
-    language,
-  );
-  await app.session.waitFor(
-    "return document.documentElement.getAttribute('data-mantine-color-scheme') === arguments[0] && document.documentElement.lang === arguments[1]",
-    { args: [scheme, language] },
-  );
-  await afterRender(app);
-}
-
-async function shoot(app, name) {
-  const folder = process.env.KELPA_SHOTS;
-  if (!folder) return;
-  mkdirSync(folder, { recursive: true });
-  await app.session.waitFor("return document.fonts.status === 'loaded'");
-  await afterRender(app);
-  writeFileSync(path.join(folder, `${name}.png`), Buffer.from(await app.session.cmd('GET', '/screenshot'), 'base64'));
 }
 
 const MARK_TEXTS = {
@@ -327,7 +218,7 @@ async function storedByFocus(app, free, xid, id, text) {
 }
 
 describe('a note whose text the disk refused, when its window gains the focus', { skip }, () => {
-  test('is stored at once, in its own window and in the main one; its window refuses to close until then', async (t) => {
+  test('is stored at once, in its own window and in the main one; its window asks before it closes until then', async (t) => {
     const { home, remove } = homeOnSmallDisk();
     const app = await App.start({ home, env: SCREENSHOT_ENV });
     try {
@@ -373,11 +264,14 @@ describe('a note whose text the disk refused, when its window gains the focus', 
       assert.deepEqual([mark.name, mark.inside, mark.overlaps], [MARK_TEXTS.ru.name, true, 0]);
       await shoot(app, `unstored-window-ru-light-step${mark.step}`);
 
-      // Closing the window is refused while its text is not stored: the window, the text and the mark stay.
+      // Closing the window while its text is not stored asks first; kept open, the window, the text
+      // and the mark stay.
       await app.session.switchTo(main);
       assert.deepEqual(await app.invoke('window.close', { label: `note-${letter}` }), { ok: true, value: null });
       await app.session.switchTo(window);
-      await waitUntil(async () => (await saves(app)).refusedCloses === 1, 'the close refused');
+      await app.session.waitFor("return document.activeElement?.getAttribute('data-unstored-answer') === 'keep'");
+      await app.session.clickOn('[data-unstored-answer=keep]');
+      await app.session.waitFor('return document.querySelector("[data-unstored-question]") === null');
       assert.ok((await app.session.windowHandles()).includes(window));
       assert.equal(await app.session.execute("return document.querySelector('.cm-content').textContent"), 'LetterDear Anna, thank you');
       assert.notEqual(await app.session.execute(`return document.querySelector('${MARK}')`), null);

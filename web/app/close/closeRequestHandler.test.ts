@@ -88,14 +88,12 @@ describe('closeRequestHandler', () => {
     expect(calls).toEqual(expected);
   });
 
-  it('keeps the window when the open note cannot be saved, and closes on the next request', async () => {
+  it('closes with a warning when a save fails but no text is left unstored', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     const { calls, handler } = page({ fail: ['flush'] });
     await handler();
-    expect(calls).toEqual(['flush']);
-    expect(error.mock.calls[0]?.[0]).toMatch(/^closeRequestHandler: flushOpenNote failed \(the window stays open/);
-    await handler();
-    expect(calls).toEqual(['flush', 'flush', 'tasks', 'others(none)', 'beforeDestroy', 'destroy']);
+    expect(calls).toEqual(['flush', 'tasks', 'others(none)', 'beforeDestroy', 'destroy']);
+    expect(error.mock.calls[0]?.[0]).toMatch(/^closeRequestHandler: flushOpenNote failed \(window will still close\)/);
   });
 
   it('handles one close at a time', async () => {
@@ -152,5 +150,110 @@ describe('closing right after a done click', () => {
     await closing;
     detach();
     expect(calls).toEqual(['commit task-1', 'destroy']);
+  });
+});
+
+/**
+ * A page whose notes store holds texts a full disk refused: a flush fails while any is unstored,
+ * and each question is answered from `answers` in turn (an answer "stored" stores the texts first).
+ */
+function pageWithUnstoredText(options: { mode?: 'exit' | 'hide'; answers?: ('keep' | 'discard' | 'stored')[]; drawings?: boolean } = {}) {
+  const calls: string[] = [];
+  const unstored = new Set(['n1']);
+  const answers = [...(options.answers ?? [])];
+  const step = (name: string) => async () => void calls.push(name);
+  const callbacks: CloseCallbacks = {
+    flushOpenNote: async () => {
+      calls.push('flush');
+      if (unstored.size > 0) throw new Error('(code: 13) database or disk is full');
+    },
+    unstoredNoteIds: () => [...unstored],
+    askAboutUnstoredText: async () => {
+      const answer = answers.shift() ?? 'keep';
+      calls.push(`ask→${answer}`);
+      if (answer !== 'keep') unstored.clear();
+      return answer;
+    },
+    showWindow: step('show'),
+    applyPendingActions: step('tasks'),
+    closeOtherWindows: step('others'),
+    onBeforeDestroy: step('beforeDestroy'),
+    resolveCloseMode: () => options.mode ?? 'exit',
+    hideWindow: step('hide'),
+    destroyWindow: step('destroy'),
+    ...(options.drawings
+      ? {
+          confirmDirtyDrawings: async () => {
+            calls.push('drawings?');
+            return 'discard-all' as const;
+          },
+          discardAllDirtyDrawings: step('discardAll'),
+        }
+      : {}),
+  };
+  return { calls, unstored, handler: closeRequestHandler(callbacks) };
+}
+
+describe('closing over a text the disk refused', () => {
+  const EXIT = ['tasks', 'others', 'beforeDestroy', 'destroy'];
+  it.each([
+    { name: 'keep: the window stays', options: { answers: ['keep' as const] }, calls: ['flush', 'show', 'ask→keep'] },
+    {
+      name: 'close and lose: the window goes',
+      options: { answers: ['discard' as const] },
+      calls: ['flush', 'show', 'ask→discard', 'flush', ...EXIT],
+    },
+    {
+      name: 'stored while asked: the close goes on',
+      options: { answers: ['stored' as const] },
+      calls: ['flush', 'show', 'ask→stored', 'flush', ...EXIT],
+    },
+    { name: 'a hide keeps the text and asks nothing', options: { mode: 'hide' as const }, calls: ['flush', 'tasks', 'hide'] },
+    {
+      name: 'asked before the drawings: keeping discards no drawing',
+      options: { answers: ['keep' as const], drawings: true },
+      calls: ['flush', 'show', 'ask→keep'],
+    },
+    {
+      name: 'asked before the drawings: losing the text goes on to them',
+      options: { answers: ['discard' as const], drawings: true },
+      calls: ['flush', 'show', 'ask→discard', 'flush', 'drawings?', 'discardAll', ...EXIT],
+    },
+  ])('$name', async ({ options, calls: expected }) => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { calls, handler } = pageWithUnstoredText(options);
+    await handler();
+    expect(calls).toEqual(expected);
+  });
+
+  it('asks at every close: a second close is no consent', async () => {
+    const { calls, handler } = pageWithUnstoredText({ answers: ['keep', 'keep'] });
+    await handler();
+    await handler();
+    expect(calls).toEqual(['flush', 'show', 'ask→keep', 'flush', 'show', 'ask→keep']);
+  });
+
+  it('asks again after a run that was stored and a disk that filled once more', async () => {
+    const { calls, unstored, handler } = pageWithUnstoredText({ answers: ['keep', 'keep'] });
+    await handler();
+    unstored.clear();
+    unstored.add('n2');
+    await handler();
+    expect(calls).toEqual(['flush', 'show', 'ask→keep', 'flush', 'show', 'ask→keep']);
+  });
+
+  it('keeps the window when nobody can be asked', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const calls: string[] = [];
+    const handler = closeRequestHandler({
+      flushOpenNote: async () => {
+        calls.push('flush');
+        throw new Error('(code: 13) database or disk is full');
+      },
+      unstoredNoteIds: () => ['n1'],
+      destroyWindow: async () => void calls.push('destroy'),
+    });
+    await handler();
+    expect(calls).toEqual(['flush']);
   });
 });

@@ -1,14 +1,26 @@
 // What a page does when its window is asked to close: save what is pending, then exit (closing the
 // other windows first, for the main window) or hide. The default close is always cancelled; the
 // page closes or hides its window itself.
+//
+// An exit never drops text that could not be stored unless the user chose that for this very
+// close: the page asks (keep the window, copy the text, or close and lose it), and the question
+// goes by itself, letting the close go on, once the text is stored. A window that only hides keeps
+// the text and its retries, and asks nothing.
 
 import type { CloseMode } from '../../feature/desktop';
+import type { UnstoredAnswer } from '../../stores/notes-store';
 
 export type DirtyDrawingsDecision = 'cancel' | 'save-all' | 'discard-all' | 'proceed';
 
 export interface CloseCallbacks {
   /** The notes store closes its open note, saving pending content. */
   readonly flushOpenNote: () => Promise<void>;
+  /** The notes of this page whose text is not stored (a write of it failed). */
+  readonly unstoredNoteIds?: () => readonly string[];
+  /** Asks whether to close over those texts; see `NotesActions.askAboutUnstoredText`. */
+  readonly askAboutUnstoredText?: () => Promise<UnstoredAnswer>;
+  /** Brings the window up (it may be hidden) so that a question can be seen. */
+  readonly showWindow?: () => Promise<void>;
   /** Pending task commits, waited for at most 3000 ms. */
   readonly applyPendingActions?: () => Promise<void>;
   readonly closeOtherWindows?: (decision: DirtyDrawingsDecision | null) => Promise<void>;
@@ -26,18 +38,56 @@ export interface CloseRequestHandler {
 }
 
 /**
+ * Saves every pending text; for an exit, asks about the texts that are still not stored. Answers
+ * whether the close goes on.
+ */
+async function settleTexts(callbacks: CloseCallbacks, mode: CloseMode): Promise<boolean> {
+  for (;;) {
+    try {
+      await callbacks.flushOpenNote();
+      return true;
+    } catch (err) {
+      const unstored = callbacks.unstoredNoteIds?.() ?? [];
+      if (unstored.length === 0) {
+        console.error('closeRequestHandler: flushOpenNote failed (window will still close):', err);
+        return true;
+      }
+      if (mode === 'hide') {
+        console.warn('closeRequestHandler: the window hides with texts not stored; they are written again meanwhile', err);
+        return true;
+      }
+      if (callbacks.askAboutUnstoredText === undefined) {
+        console.error('closeRequestHandler: texts are not stored and nobody can be asked (the window stays open):', err);
+        return false;
+      }
+    }
+    try {
+      await callbacks.showWindow?.();
+    } catch (err) {
+      console.error('closeRequestHandler: showing the window for the question failed', err);
+    }
+    const answer = await callbacks.askAboutUnstoredText();
+    if (answer === 'keep') return false;
+    // "discard": those texts are dropped; "stored": they are in. Either way whatever else waits is
+    // written (and asked about) again before the window goes.
+  }
+}
+
+/**
  * The close-request handler of a page. One close runs at a time (a request that comes while one is
- * being handled is dropped). When saving the open note fails, the window stays open so that its
- * text is not lost with it (the store has shown the failure); a further close request closes it
- * even if that save fails again.
+ * being handled is dropped). Each request decides anew: nothing is carried from an earlier one.
  */
 export function closeRequestHandler(callbacks: CloseCallbacks): CloseRequestHandler {
   let running = false;
-  let previousFlushFailed = false;
 
   const handle = async (): Promise<void> => {
     const mode: CloseMode = callbacks.resolveCloseMode?.() ?? 'exit';
     let decision: DirtyDrawingsDecision | null = null;
+
+    // Texts already known not to be stored are asked about before the drawings are: a window kept
+    // open for them must not have had its drawings discarded first.
+    const askFirst = mode === 'exit' && (callbacks.unstoredNoteIds?.().length ?? 0) > 0;
+    if (askFirst && !(await settleTexts(callbacks, mode))) return;
 
     if (mode === 'exit' && callbacks.confirmDirtyDrawings) {
       decision = await callbacks.confirmDirtyDrawings();
@@ -58,17 +108,7 @@ export function closeRequestHandler(callbacks: CloseCallbacks): CloseRequestHand
       }
     }
 
-    try {
-      await callbacks.flushOpenNote();
-      previousFlushFailed = false;
-    } catch (err) {
-      if (!previousFlushFailed) {
-        previousFlushFailed = true;
-        console.error('closeRequestHandler: flushOpenNote failed (the window stays open so that the text is not lost):', err);
-        return;
-      }
-      console.error('closeRequestHandler: flushOpenNote failed again (window will still close):', err);
-    }
+    if (!askFirst && !(await settleTexts(callbacks, mode))) return;
 
     if (callbacks.applyPendingActions) {
       try {

@@ -1,6 +1,6 @@
-// A window asked to close while a note's text is not stored stays open with the text and its
-// mark (whether the close would exit or hide); the store keeps trying meanwhile, and once the text
-// is in, the next close goes through. On the real host with fake timers.
+// A window asked to close while a note's text is not stored, on the real host with fake timers: an
+// exit asks (the store's question), and the close goes on by itself once a retry stores the text;
+// a hide goes at once and keeps the text, which the store goes on writing.
 
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setUpSqlHost } from '../../test/setUpSqlHost';
@@ -19,8 +19,10 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
+const until = (check: () => void | Promise<void>) => vi.waitFor(check, { interval: 0 });
+
 describe('closing with a text not stored', () => {
-  it.each(['exit', 'hide'] as const)('keeps the window (%s) until the text is in', async (mode) => {
+  it.each(['exit', 'hide'] as const)('%s: the text is never dropped', async (mode) => {
     const flaky = flakySaves(host.adapter('main'));
     const { store } = testStore(flaky.adapter);
     const db = host.adapter('main');
@@ -29,6 +31,8 @@ describe('closing with a text not stored', () => {
     const calls: string[] = [];
     const handler = closeRequestHandler({
       flushOpenNote: () => store.flushOpenNote(),
+      unstoredNoteIds: () => [...store.getState().unstoredNoteIds],
+      askAboutUnstoredText: () => store.askAboutUnstoredText('window'),
       resolveCloseMode: () => mode,
       hideWindow: async () => void calls.push('hide'),
       destroyWindow: async () => void calls.push('destroy'),
@@ -36,22 +40,25 @@ describe('closing with a text not stored', () => {
     flaky.failNext = 1000;
     store.queueContentUpdate(note.id, 'Typed on a full disk');
     await vi.advanceTimersByTimeAsync(500);
-    await vi.waitFor(() => expect(store.getState().unstoredNoteIds.has(note.id)).toBe(true), { interval: 0 });
+    await until(() => expect(store.getState().unstoredNoteIds.has(note.id)).toBe(true));
 
-    await handler();
-    expect(calls).toEqual([]);
-    expect(store.getState().unstoredNoteIds.has(note.id)).toBe(true);
+    const closing = handler();
+    if (mode === 'exit') {
+      await until(() => expect(store.getState().unstoredQuestion?.kind).toBe('window'));
+      expect(calls).toEqual([]);
+    } else {
+      await closing;
+      expect(calls).toEqual(['hide']);
+      expect(store.getState().unstoredQuestion).toBeNull();
+    }
     expect(await bodyOf(db, note.id)).toBe('Start\n');
 
     // The disk takes writes again: the next retry stores the text, no key or close needed.
-    const tried = flaky.writes.length;
     flaky.failNext = 0;
     await vi.advanceTimersByTimeAsync(15_000);
-    await vi.waitFor(async () => expect(await bodyOf(db, note.id)).toBe('Typed on a full disk'), { interval: 0 });
-    expect(flaky.writes.length).toBeGreaterThan(tried);
-    await vi.waitFor(() => expect(store.getState().unstoredNoteIds.size).toBe(0), { interval: 0 });
-
-    await handler();
+    await closing;
+    await until(async () => expect(await bodyOf(db, note.id)).toBe('Typed on a full disk'));
+    expect(store.getState().unstoredQuestion).toBeNull();
     expect(calls).toEqual([mode === 'exit' ? 'destroy' : 'hide']);
     expect(flaky.mostOpen).toBe(1);
   });

@@ -17,7 +17,9 @@ interface DirtyDrawingsCallbacks {
 
 export interface CloseHandlerOptions {
   readonly adapter: PlatformAdapter;
-  readonly notesStore: Pick<NotesStore, 'flushOpenNote'>;
+  readonly notesStore: Pick<NotesStore, 'flushOpenNote' | 'askAboutUnstoredText' | 'getState'>;
+  /** Brings a hidden window up before a question is asked in it (the main window after the tray's Quit). */
+  readonly showWindow?: () => Promise<void>;
   readonly applyPendingActions?: () => Promise<void>;
   readonly closeOtherWindows?: (decision: DirtyDrawingsDecision | null) => Promise<void>;
   readonly onBeforeDestroy?: () => Promise<void>;
@@ -31,6 +33,9 @@ export function installCloseHandler(options: CloseHandlerOptions): () => void {
   const { dirtyDrawings } = options;
   const handler = closeRequestHandler({
     flushOpenNote: () => options.notesStore.flushOpenNote(),
+    unstoredNoteIds: () => [...options.notesStore.getState().unstoredNoteIds],
+    askAboutUnstoredText: () => options.notesStore.askAboutUnstoredText('window'),
+    ...(options.showWindow ? { showWindow: options.showWindow } : {}),
     ...(options.applyPendingActions ? { applyPendingActions: options.applyPendingActions } : {}),
     ...(options.closeOtherWindows ? { closeOtherWindows: options.closeOtherWindows } : {}),
     ...(options.onBeforeDestroy ? { onBeforeDestroy: options.onBeforeDestroy } : {}),

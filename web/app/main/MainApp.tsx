@@ -3,6 +3,7 @@
 import { useEffect, useMemo, type ReactNode } from 'react';
 import { AppShell } from '../../components/shell';
 import { ScreenCaptureProvider } from '../../components/drawing-actions';
+import { UnstoredTextPromptHost } from '../../components/unstored-text';
 import { createCaptureStart } from '../../feature/capture-start';
 import { WindowEvictionProvider } from '../../feature/windows';
 import { DirtyDrawingsStoreProvider } from '../../stores/dirty-drawings';
@@ -84,6 +85,7 @@ export function MainApp({ boot }: { boot: MainBootResult | null }) {
                 <>
                   {shell}
                   {boot.drawings.promptHost}
+                  <UnstoredTextPromptHost />
                 </>,
               )}
             </DirtyDrawingsStoreProvider>

@@ -29,6 +29,7 @@ export function installMainWindowHandlers(boot: MainBootResult, capture: Capture
       await closeOtherWindows();
     },
     onBeforeDestroy: () => drawings.drainDrawingSaveTails(),
+    showWindow: () => showMainWindow(),
     resolveCloseMode: () => resolveMainCloseMode(adapter),
     dirtyDrawings: {
       confirm: async () => {

@@ -2,6 +2,7 @@
 
 // The window is its note's editor: its code comes with the window's, not on demand.
 import { EditorPanel } from '../../components/editor/EditorPanel';
+import { UnstoredTextPromptHost } from '../../components/unstored-text';
 import { cachedNote, useNotesStore } from '../../stores/notes-store';
 import { useSetting, editorNoteColorSetting, satelliteNoteColorSetting } from '../../platform/settings';
 import { bootstrapNoteWindow, type NoteWindowBoot } from './noteWindowBootstrap';
@@ -16,6 +17,7 @@ function NoteWindowView({ boot }: { boot: NoteWindowBoot }) {
   return (
     <SatelliteRoot className={colored ? `noteColor-${color} coloredTitleBar` : undefined}>
       <EditorPanel noteId={boot.noteId} visible isWindow onWindowNoteGone={boot.onNoteGone} />
+      <UnstoredTextPromptHost />
     </SatelliteRoot>
   );
 }

@@ -33,9 +33,10 @@ async function closeThroughGate(core: StoreCore, close: GatedClose): Promise<Gat
   const toClose = tabsToCloseAfterVerdict(close.requested, candidates, open, result);
   const affected = close.affected(workspace);
   const next = coversAll(toClose, affected) ? removeTabs(close.whole(workspace), toClose) : removeTabs(workspace, toClose);
-  await applyWorkspace(core, next);
+  // A text not stored among the notes it would close, kept by the user: nothing closes.
+  const applied = await applyWorkspace(core, next);
   await drawingCleanups(core);
-  return { cancelled: false };
+  return applied ? { cancelled: false } : { cancelled: true, refusedAny: false };
 }
 
 export async function closeAllTabs(core: StoreCore): Promise<boolean> {

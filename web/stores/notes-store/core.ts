@@ -23,6 +23,7 @@ import type {
   NoteText,
   NoteTitle,
   PendingMembership,
+  UnstoredAnswer,
 } from './types';
 
 export type ResolvedOptions = Required<Omit<NotesStoreOptions, 'windows' | 'openNoteWindow'>> & {
@@ -55,6 +56,10 @@ interface FailureRun {
   failures: number;
   /** Whether `onSaveFailed` has told of this run. */
   reported: boolean;
+  /** What the last failed write answered: the reason a question about the text names. */
+  lastError: unknown;
+  /** The text that write tried to store. */
+  text: string;
 }
 
 /** A view's plain list as it was shown, and the data version it was read at. */
@@ -110,6 +115,12 @@ export interface StoreCore {
    * The state's `unstoredNoteIds` follows its keys.
    */
   readonly failedSaves: Map<string, FailureRun>;
+  /** Notes whose text the user chose to lose while a write of it was under way: its failure keeps nothing. */
+  readonly droppedWhileWriting: Set<string>;
+  /** The open question about texts not stored (`unstoredQuestion.ts`), with its answer's resolver. */
+  question: { readonly id: number; readonly ids: readonly string[]; readonly settle: (answer: UnstoredAnswer) => void } | null;
+  /** Counts the questions asked, for their ids. */
+  questionsAsked: number;
   /** Note id to the bringing in step of its link rows after its saves (`linkCatchUp.ts`). */
   readonly linkCatchUps: Map<string, LinkCatchUp>;
   readonly pendingMemberships: Map<string, PendingMembership>;
@@ -186,6 +197,9 @@ export function createCore(init: CoreInit): StoreCore {
     pendingSaves: new Map(),
     writes: new Map(),
     failedSaves: new Map(),
+    droppedWhileWriting: new Set(),
+    question: null,
+    questionsAsked: 0,
     linkCatchUps: new Map(),
     pendingMemberships: new Map(),
     discarding: new Set(),

@@ -30,6 +30,7 @@ import {
   warmSaves,
 } from './saves';
 import { notifySaveFailed } from './saveFailureNotice';
+import { answerUnstoredQuestion, askAboutUnstoredText, unstoredTextsOf } from './unstoredQuestion';
 import { acquireNoteTitles, releaseNoteTitles } from './titles';
 import type { NotesActions, NotesStore, NotesStoreOptions } from './types';
 import { openSingleEntity, openSingleNote, setSearchQuery, setView, showView } from './viewActions';
@@ -119,6 +120,9 @@ function actionsOf(core: StoreCore): NotesActions {
     flushAllContentUpdates: () => flushAllContentUpdates(core),
     flushOpenNote: () => flushOpenNote(core),
     registerPendingMembership: (id, kind) => registerPendingMembership(core, id, kind),
+    askAboutUnstoredText: (kind, ids) => askAboutUnstoredText(core, kind, ids),
+    answerUnstoredQuestion: (questionId, answer) => answerUnstoredQuestion(core, questionId, answer),
+    unstoredTextsOf: (ids) => unstoredTextsOf(core, ids),
 
     createNote: (input) => data.createNote(core, input),
     createNoteInGroup: (groupId) => data.createNoteInGroup(core, groupId),

@@ -83,6 +83,7 @@ export function initialNotesState(workspace: Workspace): NotesState {
     listTotal: null,
     error: null,
     unstoredNoteIds: EMPTY_SET,
+    unstoredQuestion: null,
   };
   return { ...base, ...deriveWorkspace(base, workspace) };
 }

@@ -94,7 +94,7 @@ describe('leaving a new note', () => {
     expect(await exists(db, note.id)).toBe(true);
   });
 
-  it('whose text failed to save is kept, and its text written once writes work', async () => {
+  it('whose text failed to save is kept open unless the user chooses otherwise, and its text written once writes work', async () => {
     const { store, switches, saveFailures, db } = setup();
     const note = await store.createNote({ content: '\n', contentType: 'text' });
     await store.openNote(note.id);
@@ -102,7 +102,12 @@ describe('leaving a new note', () => {
     store.queueContentUpdate(note.id, 'Unsaved words');
     await vi.advanceTimersByTimeAsync(500);
     await vi.waitFor(() => expect(saveFailures).toHaveLength(1));
-    await expect(store.closeTab(note.id)).rejects.toThrow('disk I/O error (test)');
+    // Its tab closes only if the user chooses to lose the text; kept, the note stays open.
+    const closing = store.closeTab(note.id);
+    await vi.waitFor(() => expect(store.getState().unstoredQuestion?.notes.map((n) => n.id)).toEqual([note.id]));
+    store.answerUnstoredQuestion(store.getState().unstoredQuestion!.id, 'keep');
+    await closing;
+    expect(store.getState().workspace.groups.some((group) => group.tabs.some((tab) => tab.id === note.id))).toBe(true);
     expect(await exists(db, note.id)).toBe(true);
 
     switches.failWrites = false;

@@ -2,7 +2,13 @@
 // a note still empty and never changed is deleted for good; otherwise its pending membership
 // (archive or pin) is applied. A note whose text has not reached the database (a write failed or
 // newer text waits) is never discarded.
+//
+// A workspace that would close the last panel or tab of a note whose text is not stored is put in
+// only after the user was asked and chose to lose the text (or the text got stored meanwhile);
+// otherwise nothing closes and the note stays in sight with its mark. A text the disk refuses just
+// as its note is left (its last write was the leave's own) brings the note back into sight.
 
+import { noteRef } from '../../domain/workspace/tabRef';
 import type { Workspace } from '../../domain/workspace/types';
 import { discardEmptyNote, getNote } from '../../feature/notes-crud/notesRepository';
 import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
@@ -10,6 +16,7 @@ import type { StoreCore } from './core';
 import { dropFromCache, refresh } from './loading';
 import { applyPendingMembership, flushContentUpdate } from './saves';
 import { refreshTitlesOf } from './titles';
+import { askAboutUnstoredText } from './unstoredQuestion';
 import { installWorkspace, notesGoneSince } from './workspaceInstall';
 
 /** Deletes an untouched note this page leaves; its purge is this page's own doing. */
@@ -22,8 +29,29 @@ async function discardOwn(core: StoreCore, id: string): Promise<boolean> {
   }
 }
 
+/** Whether the note is shown in a group of this page or in a window of its own. */
+function inSight(core: StoreCore, id: string): boolean {
+  return noteIdsOf(core.state.workspace).has(id) || core.state.windowedNoteIdsSet.has(id);
+}
+
+/** A note left while its text could not be stored comes back as a tab, where its mark shows. */
+function bringBack(core: StoreCore, id: string): void {
+  if (core.singleMode || inSight(core, id)) return;
+  core.actions
+    .openTabRef(noteRef(id), 'backgroundTab', undefined, { promoteCurrent: false })
+    .catch((err: unknown) => console.error('[notesStore] showing a note whose text is not stored failed', err));
+}
+
 async function leaveNote(core: StoreCore, id: string): Promise<void> {
-  await flushContentUpdate(core, id);
+  try {
+    await flushContentUpdate(core, id);
+  } catch (err) {
+    if (!core.failedSaves.has(id)) throw err;
+    // The text waits in this page and is written again by itself; the note shows that it does.
+    console.warn('[notesStore] a note was left with its text not stored; it stays in sight', err);
+    bringBack(core, id);
+    return;
+  }
   if (core.pendingSaves.has(id) || core.failedSaves.has(id)) return;
   const note = await getNote(core.adapter, id);
   if (note !== null && isEmptyAndUnchanged(note) && (await discardOwn(core, id))) {
@@ -52,9 +80,40 @@ export async function leaveNotes(core: StoreCore, ids: readonly string[]): Promi
   if (failure !== null) throw failure.error;
 }
 
-/** Installs the workspace, then leaves the notes it no longer holds. */
-export async function applyWorkspace(core: StoreCore, next: Workspace): Promise<void> {
-  const previous = core.state.workspace;
+function noteIdsOf(workspace: Workspace): Set<string> {
+  const ids = new Set<string>();
+  for (const group of workspace.groups) for (const tab of group.tabs) if (tab.kind === 'note') ids.add(tab.id);
+  return ids;
+}
+
+/** The notes whose text is not stored that `next` would no longer show anywhere. */
+function unstoredLeaving(core: StoreCore, previous: Workspace, next: Workspace): string[] {
+  if (core.failedSaves.size === 0) return [];
+  const kept = noteIdsOf(next);
+  return [...noteIdsOf(previous)].filter((id) => core.failedSaves.has(id) && !kept.has(id) && !core.state.windowedNoteIdsSet.has(id));
+}
+
+async function installAndLeave(core: StoreCore, previous: Workspace, next: Workspace): Promise<void> {
   installWorkspace(core, next);
   await leaveNotes(core, notesGoneSince(core, previous));
+}
+
+async function askThenApply(core: StoreCore, previous: Workspace, next: Workspace, unstored: readonly string[]): Promise<boolean> {
+  const answer = await askAboutUnstoredText(core, 'panel', unstored);
+  if (answer === 'keep') return false;
+  // The workspace changed while the user was asked: this close is not put in over that change.
+  if (core.state.workspace !== previous) return false;
+  await installAndLeave(core, previous, next);
+  return true;
+}
+
+/**
+ * Installs the workspace, then leaves the notes it no longer holds; answers whether it was put in.
+ * Without a text not stored among the notes it closes, the workspace is in when this returns.
+ */
+export function applyWorkspace(core: StoreCore, next: Workspace): Promise<boolean> {
+  const previous = core.state.workspace;
+  const unstored = unstoredLeaving(core, previous, next);
+  if (unstored.length > 0) return askThenApply(core, previous, next, unstored);
+  return installAndLeave(core, previous, next).then(() => true);
 }

@@ -76,10 +76,14 @@ function showUnstored(core: StoreCore): void {
 }
 
 /** A write of the note's text failed: one more in its run of failures. */
-function countFailure(core: StoreCore, id: string): number {
+function countFailure(core: StoreCore, id: string, text: string, error: unknown): number {
   const run = core.failedSaves.get(id);
-  if (run !== undefined) return ++run.failures;
-  core.failedSaves.set(id, { failures: 1, reported: false });
+  if (run !== undefined) {
+    run.lastError = error;
+    run.text = text;
+    return ++run.failures;
+  }
+  core.failedSaves.set(id, { failures: 1, reported: false, lastError: error, text });
   showUnstored(core);
   return 1;
 }
@@ -121,9 +125,11 @@ async function writeOnce(core: StoreCore, id: string, content: string, timed: bo
   try {
     saved = await updateNoteBody(core.adapter, core.deviceId, id, content);
   } catch (err) {
-    putBack(core, id, content, countFailure(core, id));
+    // A text the user chose to lose while this write was under way is not kept by its failure.
+    if (!core.droppedWhileWriting.delete(id)) putBack(core, id, content, countFailure(core, id, content, err));
     throw new SaveFailure(err);
   }
+  core.droppedWhileWriting.delete(id);
   endFailures(core, id);
   if (saved !== null) catchUpLinks(core, id, saved);
   if (await applyPendingMembership(core, id)) return;
@@ -265,6 +271,25 @@ export async function flushAllContentUpdates(core: StoreCore): Promise<void> {
 
 export function registerPendingMembership(core: StoreCore, id: string, kind: PendingMembership): void {
   core.pendingMemberships.set(id, kind);
+}
+
+/** The text of the note that waits to be written (the newest), or that its last failed write tried to store. */
+export function unstoredTextOf(core: StoreCore, id: string): string | null {
+  const pending = core.pendingSaves.get(id);
+  if (pending !== undefined) return String(pending.content);
+  return core.failedSaves.get(id)?.text ?? null;
+}
+
+/**
+ * The user chose to lose the notes' texts that are not stored: nothing of them is written any
+ * more, and a write of them under way keeps nothing when it fails.
+ */
+export function dropUnstoredTexts(core: StoreCore, ids: Iterable<string>): void {
+  for (const id of ids) {
+    takePending(core, id);
+    if (core.writes.has(id)) core.droppedWhileWriting.add(id);
+    endFailures(core, id);
+  }
 }
 
 /** Forgets everything pending for notes that are gone for good. */

@@ -135,7 +135,36 @@ export interface NotesState {
    * itself until it is stored. Their panels say so.
    */
   readonly unstoredNoteIds: ReadonlySet<string>;
+  /** The question shown now about closing over texts not stored, or null. */
+  readonly unstoredQuestion: UnstoredQuestion | null;
 }
+
+/** Where a question about texts not stored comes from: a window that closes, or a panel or tab. */
+export type UnstoredQuestionKind = 'window' | 'panel';
+
+/** Why a note's text is not stored, as its last failed write told. */
+export type UnstoredReason = 'diskRefused' | 'notWritable' | 'damaged' | 'other';
+
+export interface UnstoredNote {
+  readonly id: string;
+  /** The title of the text waiting (its first line), empty when that line is blank. */
+  readonly title: string;
+  readonly reason: UnstoredReason;
+  /** The last failed write's own words. */
+  readonly detail: string;
+}
+
+export interface UnstoredQuestion {
+  readonly id: number;
+  readonly kind: UnstoredQuestionKind;
+  readonly notes: readonly UnstoredNote[];
+}
+
+/**
+ * The answer to a question about texts not stored: keep (nothing closes), discard (the user chose
+ * to lose them), or stored (every text asked about got stored while the question was open).
+ */
+export type UnstoredAnswer = 'keep' | 'discard' | 'stored';
 
 /** What `setSearchQuery` takes besides view, text and exact match. */
 export interface NotesSearchOptions extends Chips {
@@ -213,6 +242,16 @@ export interface NotesActions {
   /** The close path of a window: flushes every pending save, then leaves the notes shown in groups. */
   flushOpenNote(): Promise<void>;
   registerPendingMembership(id: string, kind: PendingMembership): void;
+  /**
+   * Asks the user about closing over the texts not stored (all of them, or those of `ids`): the
+   * question shows in the state until answered, or until every one of those texts is stored
+   * ("stored"). Asked while another question is open, answers "keep" at once.
+   */
+  askAboutUnstoredText(kind: UnstoredQuestionKind, ids?: readonly string[]): Promise<UnstoredAnswer>;
+  /** Answers the open question; "discard" drops the texts it asked about. Ignored unless `questionId` is the open one. */
+  answerUnstoredQuestion(questionId: number, answer: 'keep' | 'discard'): void;
+  /** The texts not stored of those notes (each as it waits to be written), in that order. */
+  unstoredTextsOf(ids: readonly string[]): string[];
 
   // Data.
   createNote(input: CreateNoteInput): Promise<NoteRecord>;

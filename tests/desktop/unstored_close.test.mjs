@@ -1,0 +1,300 @@
+// Closing over a text the disk refused, in the real program: the data folder is a small file
+// system (tmpfs) filled while a note is typed. Every close of a window (the window manager's
+// Alt+F4, the title bar's ×, a request from another window), every quit (the tray's Quit, the main
+// window's exit over a note window) and every close of a panel asks first, each time anew, with
+// the focus on keeping the text; keeping leaves all as it was, copying puts the text on the
+// clipboard, losing it closes, and a text stored while the question is open lets the close go on.
+// With the tray on, a close hides the window and keeps the text. The question is looked at in
+// both languages, both themes and a narrow window (KELPA_SHOTS=<folder> keeps the screenshots).
+import { test, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { App, SCREENSHOT_ENV } from './lib/app.mjs';
+import { CONTROL, END, ENTER, RELEASE, newNote, typeInEditor, waitForText, xdotool } from './lib/editor.mjs';
+import { setLook, shoot } from './lib/look.mjs';
+import { bodyOf, fillDisk, homeOnSmallDisk, noSmallDisk, storedBody } from './lib/small_disk.mjs';
+import { clickTrayItem, trayObject } from './lib/tray.mjs';
+import { waitUntil } from './lib/wait.mjs';
+import { labels } from './lib/windows.mjs';
+import { activeWindow } from './lib/xfocus.mjs';
+import { searchWindows } from './lib/xsearch.mjs';
+
+const skip = noSmallDisk() ?? false;
+
+const MARK = '[data-testid=panel-unstored]';
+const visiblePanelId = "return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null";
+
+const TEXTS = {
+  ru: { title: 'Текст не сохранён', reason: /диск отказал в записи/, keep: 'Оставить открытым', copy: 'Скопировать текст', discard: 'Закрыть и потерять текст' },
+  en: { title: 'Text not saved', reason: /the disk refused the writes/, keep: 'Keep open', copy: 'Copy the text', discard: 'Close and lose the text' },
+};
+
+/** Waits for the question of `kind` in the current window's page; answers what it shows. */
+async function question(app, kind) {
+  await app.session.waitFor(`return document.querySelector('[data-unstored-question="${kind}"]') !== null`);
+  // The dialog takes the focus as it opens (on the choice that keeps the text).
+  await app.session.waitFor("return document.activeElement?.closest('[role=dialog]') != null");
+  return app.session.execute(`
+    const dialog = document.querySelector('[data-unstored-question]').closest('[role=dialog]');
+    const buttons = [...dialog.querySelectorAll('[data-unstored-answer]')];
+    const inView = (box) => box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight;
+    return {
+      title: dialog.querySelector('h2')?.textContent ?? '',
+      body: dialog.querySelector('[data-unstored-question]').textContent,
+      notes: [...dialog.querySelectorAll('[data-unstored-note]')].map((item) => item.textContent),
+      focused: document.activeElement?.getAttribute('data-unstored-answer') ?? null,
+      buttons: buttons.map((b) => b.textContent),
+      allInView: buttons.every((b) => inView(b.getBoundingClientRect())),
+    };`);
+}
+
+const noQuestion = (app) => app.session.waitFor('return document.querySelector("[data-unstored-question]") === null');
+
+async function answer(app, choice) {
+  await app.session.clickOn(`[data-unstored-answer=${choice}]`);
+  if (choice !== 'copy') await noQuestion(app);
+}
+
+/** Whether the program's process has ended. */
+function ended(app) {
+  try {
+    app.programPid();
+    return false;
+  } catch {
+    return true;
+  }
+}
+
+const clipboard = () => execFileSync('xclip', ['-o', '-selection', 'clipboard'], { encoding: 'utf8', timeout: 10000 });
+
+/** Makes the X window `xid` the active one, with the keyboard. */
+async function activate(xid) {
+  xdotool('windowactivate', '--sync', xid);
+  await waitUntil(() => activeWindow() === String(xid), `window ${xid} active`);
+}
+
+/** The window manager's close of the X window `xid` (Alt+F4 with the window active). */
+function altF4(xid) {
+  xdotool('windowactivate', '--sync', xid, 'key', '--clearmodifiers', 'alt+F4');
+}
+
+const visibleMain = () => searchWindows(['--onlyvisible', '--name', '^Kelpa$']).at(-1) ?? null;
+
+/** A program on a small disk with a note whose first text is stored; answers the note's id. */
+async function startWithNote(home, keys, text) {
+  const app = await App.start({ home, env: SCREENSHOT_ENV });
+  await app.waitForBoot();
+  await newNote(app, keys);
+  await waitForText(app, text, 'the new note');
+  const id = await app.session.execute(visiblePanelId);
+  await waitUntil(async () => (await bodyOf(app, id)) === text, 'the first text stored');
+  return { app, id };
+}
+
+/** With the disk filled, types `keys` at the end of the visible note until its mark shows. */
+async function typeOnFullDisk(app, home, keys) {
+  const free = await fillDisk(home);
+  await typeInEditor(app, `${CONTROL}${END}${RELEASE}${keys}`);
+  await app.session.waitFor(`return document.querySelector('${MARK}') !== null`);
+  return free;
+}
+
+describe('closing the main window over a text the disk refused', { skip }, () => {
+  test('asks at every close, keeps or copies the text, and closes once the text is stored', async () => {
+    const { home, remove } = homeOnSmallDisk();
+    const { app, id } = await startWithNote(home, `Shopping list${ENTER}eggs`, 'Shopping list\neggs');
+    try {
+      const mainX = app.xWindow('Kelpa').id;
+      let free = await typeOnFullDisk(app, home, ', milk');
+
+      // The window manager's close: the question, in Russian, on the choice that keeps the text.
+      altF4(mainX);
+      let shown = await question(app, 'window');
+      assert.deepEqual(
+        { title: shown.title, notes: shown.notes, focused: shown.focused, buttons: shown.buttons },
+        { title: TEXTS.ru.title, notes: ['Shopping list'], focused: 'keep', buttons: [TEXTS.ru.keep, TEXTS.ru.copy, TEXTS.ru.discard] },
+      );
+      assert.match(shown.body, TEXTS.ru.reason);
+      await shoot(app, 'unstored-close-ru-light');
+      // Escape keeps the window, the text and its mark.
+      xdotool('key', 'Escape');
+      await noQuestion(app);
+      assert.ok((await labels(app)).includes('main'));
+      assert.notEqual(await app.session.execute(`return document.querySelector('${MARK}')`), null);
+
+      // A second close (the title bar's ×) is no consent: it asks again. The text can be copied.
+      await app.session.clickOn('.titleBarCloseButton');
+      shown = await question(app, 'window');
+      assert.equal(shown.focused, 'keep');
+      await answer(app, 'copy');
+      await waitUntil(() => clipboard() === 'Shopping list\neggs, milk', 'the text on the clipboard');
+      await answer(app, 'keep');
+      assert.ok((await labels(app)).includes('main'));
+
+      // Room again: the text is stored and the mark goes. Then the disk fills once more.
+      free();
+      await waitUntil(async () => (await bodyOf(app, id)) === 'Shopping list\neggs, milk', 'the text stored by a retry');
+      await app.session.waitFor(`return document.querySelector('${MARK}') === null`);
+      free = await typeOnFullDisk(app, home, ', bread');
+
+      // One close after a recovered run asks too; storing the text while asked lets it go on.
+      altF4(mainX);
+      await question(app, 'window');
+      free();
+      await waitUntil(() => ended(app), 'the program to end once the text was stored');
+    } finally {
+      await app.stop();
+    }
+    try {
+      assert.equal(storedBody(home, id), 'Shopping list\neggs, milk, bread');
+    } finally {
+      remove();
+    }
+  });
+});
+
+describe('closing with the tray on over a text the disk refused', { skip }, () => {
+  test('hides the window with the text kept; the tray Quit shows it and asks, each time', async () => {
+    const { home, remove } = homeOnSmallDisk();
+    const { app, id } = await startWithNote(home, `Packing${ENTER}socks`, 'Packing\nsocks');
+    try {
+      await app.session.execute("localStorage.setItem('kelpa:tray-enabled', 'true')");
+      const mainX = app.xWindow('Kelpa').id;
+      await typeOnFullDisk(app, home, ', hat');
+
+      // With the tray on a close hides the window: no question, the text and its mark stay in the page.
+      altF4(mainX);
+      await waitUntil(() => visibleMain() === null, 'the main window hidden');
+      assert.equal(await app.session.execute('return document.querySelector("[data-unstored-question]")'), null);
+      assert.notEqual(await app.session.execute(`return document.querySelector('${MARK}')`), null);
+      assert.equal(ended(app), false);
+
+      // The tray's Quit brings the window up with the question; keeping it leaves the window shown.
+      const icon = await waitUntil(() => trayObject(app.programPid()), 'the tray icon on the bus');
+      clickTrayItem(icon, /^(Выход|Quit)$/);
+      const shown = await question(app, 'window');
+      assert.deepEqual([shown.notes, shown.focused], [['Packing'], 'keep']);
+      await waitUntil(() => visibleMain() !== null, 'the main window shown for the question');
+      await answer(app, 'keep');
+      assert.equal(ended(app), false);
+
+      // Quit again asks again; losing the text, knowingly, ends the program.
+      clickTrayItem(icon, /^(Выход|Quit)$/);
+      await question(app, 'window');
+      await answer(app, 'discard');
+      await waitUntil(() => ended(app), 'the program to end');
+    } finally {
+      await app.stop();
+    }
+    try {
+      assert.equal(storedBody(home, id), 'Packing\nsocks');
+    } finally {
+      remove();
+    }
+  });
+});
+
+describe("closing a note's own window over a text the disk refused", { skip }, () => {
+  test('asks in that window at its own close and at the main window exit; losing the text closes it', async () => {
+    const { home, remove } = homeOnSmallDisk();
+    const app = await App.start({ home, env: SCREENSHOT_ENV });
+    try {
+      await app.waitForBoot();
+      await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true')");
+      await app.session.navigate('kelpa://localhost/index.html');
+      await app.waitForBoot();
+      const mainX = app.xWindow('Kelpa').id;
+      await newNote(app, `Letter${ENTER}Dear Anna`);
+      await waitForText(app, 'Letter\nDear Anna', 'the letter');
+      const letter = await app.session.execute(visiblePanelId);
+      await waitUntil(async () => (await bodyOf(app, letter)) === 'Letter\nDear Anna', 'the letter stored');
+      const before = await app.session.windowHandles();
+      await app.session.clickOn(`[data-editor-panel="${letter}"] [data-testid=panel-action-openInWindow]`);
+      const window = await waitUntil(async () => (await app.session.windowHandles()).find((h) => !before.includes(h)), 'the letter window');
+      await app.session.switchTo(window);
+      await app.waitForBoot();
+      await app.session.waitFor("return document.querySelector('.cm-content')?.textContent.startsWith('Letter')");
+      const windowX = await waitUntil(() => searchWindows(['--onlyvisible', '--name', '^Kelpa — Letter$']).at(-1), 'the X window of the letter');
+      await activate(windowX);
+      const free = await fillDisk(home);
+      await app.session.sendKeys(await app.session.find('.cm-content'), `${CONTROL}${END}${RELEASE}, thank you`);
+      await app.session.waitFor(`return document.querySelector('${MARK}') !== null`);
+
+      // Its own close (Alt+F4) asks in it; kept.
+      altF4(windowX);
+      let shown = await question(app, 'window');
+      assert.deepEqual([shown.notes, shown.focused], [['Letter'], 'keep']);
+      xdotool('key', 'Escape');
+      await noQuestion(app);
+
+      // The main window's exit asks the note window's page too, which keeps its window: the main
+      // window goes, the note window and its text stay.
+      altF4(mainX);
+      shown = await question(app, 'window');
+      assert.deepEqual(shown.notes, ['Letter']);
+      await answer(app, 'keep');
+      await waitUntil(async () => !(await labels(app)).includes('main'), 'the main window gone');
+      assert.ok((await labels(app)).includes(`note-${letter}`));
+      assert.equal(await app.session.execute("return document.querySelector('.cm-content').textContent"), 'LetterDear Anna, thank you');
+
+      // A close asked for by the program (as the main window's exit does) asks again; losing the text closes the window, the last one.
+      assert.deepEqual(await app.invoke('window.close', { label: `note-${letter}` }), { ok: true, value: null });
+      await question(app, 'window');
+      await app.session.clickOn('[data-unstored-answer=discard]');
+      await waitUntil(() => ended(app), 'the program to end with its last window');
+      free();
+    } finally {
+      await app.stop();
+    }
+    try {
+      const stored = execFileSync('sqlite3', [`${home.appData}/notes.db`, "SELECT body FROM entities WHERE body LIKE 'Letter%';"], { encoding: 'utf8' });
+      assert.equal(stored.trim(), 'Letter\nDear Anna');
+    } finally {
+      remove();
+    }
+  });
+});
+
+describe("closing a note's panel over a text the disk refused", { skip }, () => {
+  test('asks, keeps the panel with its mark, and closes it once the text is stored', async () => {
+    const { home, remove } = homeOnSmallDisk();
+    const { app, id } = await startWithNote(home, `Plan${ENTER}Monday`, 'Plan\nMonday');
+    try {
+      const free = await typeOnFullDisk(app, home, ', Tuesday');
+      const close = `.panelCell[data-panel-visible] [data-editor-panel="${id}"] [data-testid=panel-action-close]`;
+
+      await app.session.clickOn(close);
+      let shown = await question(app, 'panel');
+      assert.deepEqual([shown.title, shown.notes, shown.focused], [TEXTS.ru.title, ['Plan'], 'keep']);
+      xdotool('key', 'Escape');
+      await noQuestion(app);
+      assert.equal(await app.session.execute(visiblePanelId), id);
+      assert.notEqual(await app.session.execute(`return document.querySelector('${MARK}')`), null);
+
+      // Looked at in English and the dark theme, wide and narrow: every choice on screen.
+      await setLook(app, 'en', 'dark');
+      const mainX = app.xWindow('Kelpa').id;
+      for (const width of [1100, 480]) {
+        xdotool('windowsize', mainX, width, 720);
+        await app.session.waitFor('return Math.abs(window.innerWidth - arguments[0]) < 40', { args: [width] });
+        await app.session.clickOn(width > 600 ? close : `.panelCell[data-panel-visible] [data-testid=panel-action-close], .panelCell[data-panel-visible] [data-testid=panel-more]`);
+        if (width <= 600 && (await app.session.execute('return document.querySelector("[data-unstored-question]") === null')))
+          await app.session.clickOn('[role=menuitem][data-testid=panel-action-close], [role=menu] [data-menu-item=close]');
+        shown = await question(app, 'panel');
+        assert.deepEqual([shown.title, shown.buttons, shown.allInView], [TEXTS.en.title, [TEXTS.en.keep, TEXTS.en.copy, TEXTS.en.discard], true]);
+        assert.match(shown.body, TEXTS.en.reason);
+        await shoot(app, `unstored-close-en-dark-${width}`);
+        if (width > 600) await answer(app, 'keep');
+      }
+
+      // Room again while asked: the question goes, the panel closes, the text is in.
+      free();
+      await noQuestion(app);
+      await app.session.waitFor(`return document.querySelector('[data-editor-panel="${id}"]') === null`);
+      assert.equal(await bodyOf(app, id), 'Plan\nMonday, Tuesday');
+    } finally {
+      await app.stop();
+      remove();
+    }
+  });
+});

@@ -1,0 +1,1 @@
+export { UnstoredTextPromptHost } from './UnstoredTextPromptHost';

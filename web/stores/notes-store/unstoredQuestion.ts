@@ -1,0 +1,80 @@
+// The question put to the user before a close would drop texts that are not stored (the disk or
+// the folder refused their writes): a window that closes, a panel or a tab. One question at a
+// time per page; it is asked anew for each close and never answered by an earlier one. While it is
+// open the texts are still written again by themselves, and once every one it asks about is
+// stored the question goes by itself and the close goes on ("stored").
+
+import { canonicalTitleForm } from '../../domain/markdown';
+import { engineFailureKind } from '../../domain/database-health';
+import { messageOf } from '../../platform/notifications';
+import type { StoreCore } from './core';
+import { dropUnstoredTexts, unstoredTextOf } from './saves';
+import type { UnstoredAnswer, UnstoredNote, UnstoredQuestionKind, UnstoredReason } from './types';
+
+function reasonOf(error: unknown): UnstoredReason {
+  switch (engineFailureKind(messageOf(error))) {
+    case 'diskRefused':
+      return 'diskRefused';
+    case 'notWritable':
+      return 'notWritable';
+    case 'damaged':
+    case 'notADatabase':
+      return 'damaged';
+    default:
+      return 'other';
+  }
+}
+
+/** The title of a text: its first line in the canonical form. */
+function titleOfText(text: string): string {
+  const end = text.indexOf('\n');
+  return canonicalTitleForm(end < 0 ? text : text.slice(0, end));
+}
+
+function unstoredNote(core: StoreCore, id: string): UnstoredNote {
+  const run = core.failedSaves.get(id);
+  return {
+    id,
+    title: titleOfText(unstoredTextOf(core, id) ?? ''),
+    reason: reasonOf(run?.lastError),
+    detail: run === undefined ? '' : messageOf(run.lastError),
+  };
+}
+
+export function unstoredTextsOf(core: StoreCore, ids: readonly string[]): string[] {
+  const texts: string[] = [];
+  for (const id of ids) {
+    const text = unstoredTextOf(core, id);
+    if (text !== null) texts.push(text);
+  }
+  return texts;
+}
+
+export function askAboutUnstoredText(core: StoreCore, kind: UnstoredQuestionKind, only?: readonly string[]): Promise<UnstoredAnswer> {
+  const ids = [...core.failedSaves.keys()].filter((id) => only === undefined || only.includes(id));
+  if (ids.length === 0) return Promise.resolve('stored');
+  if (core.question !== null) {
+    console.warn('[notesStore] a question about texts not stored is open already; this close keeps its notes');
+    return Promise.resolve('keep');
+  }
+  const id = ++core.questionsAsked;
+  return new Promise<UnstoredAnswer>((resolve) => {
+    const unsubscribe = core.subscribe(() => {
+      if (core.question?.id === id && !ids.some((noteId) => core.failedSaves.has(noteId))) settle('stored');
+    });
+    function settle(answer: UnstoredAnswer): void {
+      if (core.question?.id !== id) return;
+      core.question = null;
+      unsubscribe();
+      if (answer === 'discard') dropUnstoredTexts(core, ids);
+      core.set({ unstoredQuestion: null });
+      resolve(answer);
+    }
+    core.question = { id, ids, settle };
+    core.set({ unstoredQuestion: { id, kind, notes: ids.map((noteId) => unstoredNote(core, noteId)) } });
+  });
+}
+
+export function answerUnstoredQuestion(core: StoreCore, questionId: number, answer: 'keep' | 'discard'): void {
+  if (core.question?.id === questionId) core.question.settle(answer);
+}
