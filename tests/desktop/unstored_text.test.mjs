@@ -173,7 +173,7 @@ async function markOf(app, scope = '.panelCell[data-panel-visible] ') {
       // With its glyph alone, the room the row leaves it (its own and the spacer's) and the room
       // its words would take.
       room: Math.round(box.width + mark.closest('header').querySelector('.panelHeaderSpacer').getBoundingClientRect().width),
-      wordsNeed: Math.round(mark.closest('header').querySelector('.panelHeaderMarkSizer').getBoundingClientRect().width),
+      wordsNeed: Math.round(mark.closest('header').querySelector('.panelHeaderMarkSizer')?.getBoundingClientRect().width ?? 0),
       focused: document.activeElement === mark,
       editorFocused: document.activeElement?.closest('.cm-content') != null,
     };`);
