@@ -3,9 +3,11 @@
 // all of it in the interface's language.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { chmodSync, copyFileSync, mkdirSync, openSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync, writeSync, closeSync } from 'node:fs';
 import path from 'node:path';
 import { App, makeHome } from './lib/app.mjs';
+import { recordNotices, waitForNotice } from './lib/notices.mjs';
 import { sql, select } from './lib/sql.mjs';
 import { waitUntil } from './lib/wait.mjs';
 
@@ -20,10 +22,11 @@ async function withApp(home, body) {
 
 // A real notes.db with a table of filler rows (most of the file, so its middle) which no query
 // of the program reads, and seven good backups of it from earlier days.
-async function homeWithGoodBackups() {
+async function homeWithGoodBackups(seed = async () => {}) {
   const home = makeHome();
   await withApp(home, async (app) => {
     await app.waitForBoot();
+    await seed(app);
     await sql(app, 'CREATE TABLE filler (x TEXT)');
     await sql(app, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) INSERT INTO filler SELECT printf('%0100d', i) FROM n");
   });
@@ -77,27 +80,109 @@ describe('a damaged notes.db', () => {
   });
 });
 
+/** Runs the sqlite3 shell on `file` (a program of its own beside Kelpa); answers its output. */
+function sqliteShell(file, statement) {
+  const run = spawnSync('sqlite3', [file, '.timeout 5000', statement], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout;
+}
+
+/** Two notes written as the program writes them: their rows and their full-text rows. */
+async function twoNotes(app) {
+  const now = Date.now();
+  await sql(
+    app,
+    `INSERT INTO entities (id, kind, title, body, content_type, color, is_pinned, created_at, updated_at, device_id, local_seq, position)
+     VALUES ('n-wombat', 'note', 'Wombat', 'Wombat' || char(10) || 'digs burrows', 'text', 'default', 0, ?, ?, 'seed', 1, 1),
+            ('n-numbat', 'note', 'Numbat', 'Numbat' || char(10) || 'eats termites', 'text', 'default', 0, ?, ?, 'seed', 2, 2)`,
+    [now, now, now + 1, now + 1],
+  );
+  await sql(app, "INSERT INTO entities_note_fts (rowid, entity_id, title, body) SELECT rowid, id, title, body FROM entities WHERE id LIKE 'n-%'");
+}
+
+const cardTitles = "return [...document.querySelectorAll('[data-note-card] [data-testid=note-card-title]')].map((t) => t.textContent)";
+
+describe('a notes.db damaged while the program runs', () => {
+  test('a search says it failed and lists nothing; New note says the damage in plain words with the backups folder', async () => {
+    const { home, backups } = await homeWithGoodBackups(twoNotes);
+    const file = path.join(home.appData, 'notes.db');
+    try {
+      await withApp(home, async (app) => {
+        await app.waitForBoot();
+        await waitUntil(async () => (await app.session.execute(cardTitles)).length === 2, 'the two notes listed');
+        // The day's copy is written first: the damage comes after the start-up's backup.
+        await waitUntil(() => readdirSync(backups).length === 8 && !readdirSync(backups).some((name) => name.endsWith('.tmp')), "the day's backup");
+        await recordNotices(app);
+
+        // The first bytes of every page but those of the schema are zeroed; a table made by another
+        // program then makes the program's connections read the file again.
+        const schema = new Set(sqliteShell(file, "SELECT pageno FROM dbstat WHERE name = 'sqlite_schema'").trim().split('\n').map(Number));
+        const pages = statSync(file).size / 4096;
+        const fd = openSync(file, 'r+');
+        for (let page = 2; page <= pages; page++) if (!schema.has(page)) writeSync(fd, Buffer.alloc(16), 0, 16, (page - 1) * 4096);
+        closeSync(fd);
+        sqliteShell(file, 'CREATE TABLE touch (x)');
+
+        await app.session.clickOn('[data-testid=search-field]');
+        await app.session.sendKeys(await app.session.find('[data-testid=search-field]'), 'Wombat');
+        const failure = await app.session.waitFor(
+          "return document.querySelector('[data-place-failure]')?.textContent ?? null",
+        );
+        assert.match(failure, /Поиск не удался|The search failed/);
+        assert.match(failure, /База заметок повреждена|The notes database is damaged/);
+        assert.ok(failure.includes(backups), failure);
+        assert.match(failure, /\(code: 11\)/);
+        assert.deepEqual(await app.session.execute(cardTitles), []);
+
+        await app.session.clickOn('[data-testid=new-note]');
+        const notice = await waitForNotice(app, /Не удалось создать заметку|Could not create the note/);
+        assert.match(notice.message, /База заметок повреждена|The notes database is damaged/);
+        assert.ok(notice.message.includes(backups), notice.message);
+        assert.match(notice.message, /\(code: 11\) database disk image is malformed/);
+        assert.match(notice.message, /[а-я]/);
+      });
+    } finally {
+      rmSync(home.root, { recursive: true, force: true });
+    }
+  });
+});
+
 describe('a start-up that cannot open notes.db', () => {
   const cases = [
     {
       what: 'a file that is not a database',
       prepare: (home) => writeFileSync(path.join(home.appData, 'notes.db'), 'these are not the notes you are looking for\n'.repeat(100)),
       words: /не база данных|is not a database/,
+      restore: true,
+    },
+    {
+      what: 'a file damaged at its first page',
+      prepare: (home) => {
+        const file = path.join(home.appData, 'notes.db');
+        sqliteShell(file, 'CREATE TABLE t (x)');
+        const fd = openSync(file, 'r+');
+        writeSync(fd, Buffer.alloc(12), 0, 12, 100);
+        closeSync(fd);
+      },
+      words: /повреждён|is damaged/,
+      restore: true,
     },
     {
       what: 'a data folder nobody may write to',
       prepare: (home) => chmodSync(home.appData, 0o555),
       words: /нельзя писать|not writable/,
+      restore: false,
       skip: process.getuid?.() === 0 && 'folder permissions do not bind root',
     },
     {
       what: 'a folder in the place of the file',
       prepare: (home) => mkdirSync(path.join(home.appData, 'notes.db')),
       words: /нельзя писать|not writable/,
+      restore: false,
     },
   ];
   for (const c of cases) {
-    test(`${c.what}: the boot fallback says why and where the backups are`, { skip: c.skip }, async () => {
+    test(`${c.what}: the boot fallback says why, where the backups are and whether to restore one`, { skip: c.skip }, async () => {
       const home = makeHome();
       mkdirSync(home.appData, { recursive: true });
       c.prepare(home);
@@ -112,6 +197,9 @@ describe('a start-up that cannot open notes.db', () => {
               line: text('#boot-fallback-error .boot-fallback-line'), restart: text('#boot-fallback-restart'), copy: text('#boot-fallback-copy') };`);
           assert.match(screen.cause ?? '', c.words);
           assert.ok(screen.cause.includes(path.join(home.appData, 'backups')), screen.cause);
+          // The steps to copy a backup over notes.db only for a file that is damaged or no database.
+          assert.equal(/backup-\*\.db поверх notes\.db/.test(screen.cause), c.restore, screen.cause);
+          if (!c.restore) assert.match(screen.cause, /восстанавливать резервную копию не нужно/);
           assert.deepEqual(
             { lang: screen.lang, line: screen.line, restart: screen.restart, copy: screen.copy },
             { lang: 'ru', line: 'При запуске что-то пошло не так, извините.', restart: 'Перезапустить', copy: 'Скопировать ошибку' },

@@ -395,9 +395,9 @@ TEST(NotADatabase, IsTheDisksWhenTheFileCannotBeReadAgain) {
 struct OpenShape {
   const char* name;
   std::function<void(DbFolder&, TestProbe&)> happen;
-  int code;                        // the first code the error names
-  std::vector<std::string> says;   // with these words
-  int reads;                       // how many times the file was read again
+  int code;                       // the first code the error names
+  std::vector<std::string> says;  // with these words
+  int reads;                      // how many times the file was read again
 };
 
 void PrintTo(const OpenShape& shape, std::ostream* os) { *os << shape.name; }
@@ -420,17 +420,20 @@ const OpenShape kOpenShapes[] = {
     {"TheDiskStoppedAnswering",
      opens_fail(EIO, 0),
      SQLITE_IOERR_READ,
-     {"(code: 266) disk I/O error: reading ", "Input/output error", "the engine's own error: error returned from database: " + kCannotOpen},
+     {"(code: 266) disk I/O error: reading ", "Input/output error",
+      "the engine's own error: error returned from database: " + kCannotOpen},
      1},
     {"TheFolderIsFull",
      opens_fail(0, ENOSPC),
      SQLITE_FULL,
-     {"the folder takes no write: creating a file in ", "No space left on device", "the engine's own error: error returned from database: " + kCannotOpen},
+     {"the folder takes no write: creating a file in ", "No space left on device",
+      "the engine's own error: error returned from database: " + kCannotOpen},
      1},
     {"TheFolderIsReadOnly",
      opens_fail(0, EROFS),
      SQLITE_READONLY_DIRECTORY,
-     {"the folder takes no write: ", "Read-only file system", "the engine's own error: error returned from database: " + kCannotOpen},
+     {"the folder takes no write: ", "Read-only file system",
+      "the engine's own error: error returned from database: " + kCannotOpen},
      1},
     {"TheFolderDoesNotTakeThisUsersWrites", opens_fail(0, EACCES), SQLITE_CANTOPEN, {kCannotOpen}, 1},
     {"TheDiskAnswersAgain", opens_fail(0, 0), SQLITE_CANTOPEN, {kCannotOpen}, 1},

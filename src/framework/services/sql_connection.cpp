@@ -276,7 +276,8 @@ std::string Connection::looked_at_open(int code, std::string text) {
   request.busy_timeout = options_.busy_timeout;
   const DiskFinding found = look_at_failed_open(request, code, *options_.probe);
   if (!found.disk_error.empty()) return found.disk_error + "; the engine's own error: " + text;
-  if (found.damaged && !found.findings.empty()) return text + "; the engine's check of the file found: " + found.findings;
+  if (found.damaged && !found.findings.empty())
+    return text + "; the engine's check of the file found: " + found.findings;
   return text;
 }
 

@@ -262,7 +262,8 @@ DiskFinding look_at_failed_open(const DiskLookRequest& r, int code, DiskProbe& p
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) {
     // A folder that is not there is the engine's to say; one the disk cannot look up is the disk's.
-    if (disk_failed(errno)) found.disk_error = error_line(SQLITE_IOERR_READ, ProbeResult{errno, "looking up " + folder}.text());
+    if (disk_failed(errno))
+      found.disk_error = error_line(SQLITE_IOERR_READ, ProbeResult{errno, "looking up " + folder}.text());
     return found;
   }
   if (::stat(r.database.c_str(), &st) != 0) {

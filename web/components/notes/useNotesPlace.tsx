@@ -237,7 +237,8 @@ export function useNotesPlace(): NotesPlaceModel {
   const narrowed = debouncedQuery.trim() !== '' || hasActiveConditions(chips);
   let emptyContent: ReactNode = null;
   // A read that failed leaves no list that answers another query: the place says what failed.
-  if (loadError !== null) emptyContent = <PlaceFailure title={t(narrowed ? 'database.searchFailed' : 'database.listReadFailed')} error={loadError} />;
+  if (loadError !== null)
+    emptyContent = <PlaceFailure title={t(narrowed ? 'database.searchFailed' : 'database.listReadFailed')} error={loadError} />;
   else if (settled) {
     if (narrowed) emptyContent = <p className="placeEmptyText">{t('emptyState.noResults')}</p>;
     else if (view === 'notes' || view === 'archive')

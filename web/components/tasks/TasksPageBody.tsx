@@ -130,7 +130,8 @@ export function TasksPageBody({ chipsStore }: { readonly chipsStore: FilterChips
   );
 
   let emptyContent: ReactNode = null;
-  if (loadError !== null) emptyContent = <PlaceFailure title={t(narrowed ? 'database.searchFailed' : 'database.listReadFailed')} error={loadError} />;
+  if (loadError !== null)
+    emptyContent = <PlaceFailure title={t(narrowed ? 'database.searchFailed' : 'database.listReadFailed')} error={loadError} />;
   else if (settled) {
     if (narrowed) emptyContent = <p className="placeEmptyText">{t('emptyState.noResults')}</p>;
     else {

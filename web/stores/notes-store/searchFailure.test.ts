@@ -35,7 +35,12 @@ describe('a list read that fails', () => {
       (s) => s.setSearchQuery('notes', 'wombat', false, {}),
       [],
     ],
-    ['a search narrowed by a colour alone', (s) => s.setView('notes'), (s) => s.setSearchQuery('notes', '', false, { colorKeys: ['coral'] }), []],
+    [
+      'a search narrowed by a colour alone',
+      (s) => s.setView('notes'),
+      (s) => s.setSearchQuery('notes', '', false, { colorKeys: ['coral'] }),
+      [],
+    ],
     ['another place', (s) => s.setView('notes'), (s) => s.setView('trash'), []],
     ['a refresh of the list shown', (s) => s.setView('notes'), (s) => s.refresh(), 'kept'],
   ])('%s: says why and shows no list of another query', async (_what, before, failing, shown) => {
