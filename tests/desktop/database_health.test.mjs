@@ -4,7 +4,8 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { chmodSync, copyFileSync, mkdirSync, openSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync, writeSync, closeSync } from 'node:fs';
+import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, rmdirSync, openSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync, writeSync, closeSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { App, makeHome } from './lib/app.mjs';
 import { recordNotices, waitForNotice } from './lib/notices.mjs';
@@ -87,6 +88,26 @@ function sqliteShell(file, statement) {
   return run.stdout;
 }
 
+/** Why a small file system of its own (tmpfs) cannot be mounted here, or false when it can. */
+const noSmallDisk = (() => {
+  if (process.getuid?.() !== 0) return 'mounting a tmpfs needs root';
+  const probe = mkdtempSync(path.join(os.tmpdir(), 'kelpa-tmpfs-probe-'));
+  try {
+    const mounted = spawnSync('mount', ['-t', 'tmpfs', '-o', 'size=1m', 'tmpfs', probe], { encoding: 'utf8' });
+    if (mounted.status !== 0) return `mount -t tmpfs is not permitted here: ${mounted.stderr.trim()}`;
+    spawnSync('umount', ['-l', probe]);
+    return false;
+  } finally {
+    rmdirSync(probe);
+  }
+})();
+
+/** The data folder becomes a small file system of its own (unmounted by the test's end). */
+function onSmallDisk(home) {
+  const mounted = spawnSync('mount', ['-t', 'tmpfs', '-o', 'size=2m,mode=0700', 'tmpfs', home.appData], { encoding: 'utf8' });
+  assert.equal(mounted.status, 0, mounted.stderr);
+}
+
 /** Two notes written as the program writes them: their rows and their full-text rows. */
 async function twoNotes(app) {
   const now = Date.now();
@@ -111,7 +132,12 @@ describe('a notes.db damaged while the program runs', () => {
         await app.waitForBoot();
         await waitUntil(async () => (await app.session.execute(cardTitles)).length === 2, 'the two notes listed');
         // The day's copy is written first: the damage comes after the start-up's backup.
-        await waitUntil(() => readdirSync(backups).length === 8 && !readdirSync(backups).some((name) => name.endsWith('.tmp')), "the day's backup");
+        const now = new Date();
+        const today = `backup-${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}.db`;
+        await waitUntil(() => {
+          const names = readdirSync(backups);
+          return names.includes(today) && names.length === 7;
+        }, "the day's backup, the oldest copy pruned");
         await recordNotices(app);
 
         // The first bytes of every page but those of the schema are zeroed; a table made by another
@@ -175,6 +201,29 @@ describe('a start-up that cannot open notes.db', () => {
       skip: process.getuid?.() === 0 && 'folder permissions do not bind root',
     },
     {
+      what: 'a data folder on a full disk',
+      prepare: (home) => {
+        onSmallDisk(home);
+        sqliteShell(path.join(home.appData, 'notes.db'), 'CREATE TABLE t (x)');
+        spawnSync('dd', ['if=/dev/zero', `of=${path.join(home.appData, 'filler')}`, 'bs=64k'], { encoding: 'utf8' });
+      },
+      words: /перестали отвечать|stopped answering/,
+      restore: false,
+      skip: noSmallDisk,
+    },
+    {
+      what: 'a data folder on a disk mounted read-only',
+      prepare: (home) => {
+        onSmallDisk(home);
+        sqliteShell(path.join(home.appData, 'notes.db'), 'CREATE TABLE t (x)');
+        const remounted = spawnSync('mount', ['-o', 'remount,ro', home.appData], { encoding: 'utf8' });
+        assert.equal(remounted.status, 0, remounted.stderr);
+      },
+      words: /нельзя писать|not writable/,
+      restore: false,
+      skip: noSmallDisk,
+    },
+    {
       what: 'a folder in the place of the file',
       prepare: (home) => mkdirSync(path.join(home.appData, 'notes.db')),
       words: /нельзя писать|not writable/,
@@ -207,6 +256,7 @@ describe('a start-up that cannot open notes.db', () => {
           assert.match(screen.cause, /[а-я]/);
         });
       } finally {
+        spawnSync('umount', ['-l', home.appData]);
         chmodSync(home.appData, 0o755);
         rmSync(home.root, { recursive: true, force: true });
       }
