@@ -1,7 +1,8 @@
 // A data folder on a disk that dies while a note is typed: the folder is an ext4 file system on a
 // loop device, shut down under the running program (as a failing disk behaves). The save that
 // fails names the disk, never damage, and once the folder is mounted again notes.db is whole with
-// what was saved before. Mounting needs root and a kernel that lends loop devices; where either is
+// what was saved before; a start while it is still dead names the disk too, and offers no backup to
+// copy over the sound file. Mounting needs root and a kernel that lends loop devices; where either is
 // missing the test is skipped and says why.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -61,6 +62,9 @@ function unmount(folder) {
   }
 }
 
+const bootFallbackScript = `const cause = document.getElementById('boot-fallback-cause');
+  return { cause: cause && !cause.hidden ? cause.textContent : null, detail: document.getElementById('boot-fallback-detail')?.textContent ?? '' };`;
+
 const savedNotes = (app, text) => select(app, "SELECT body FROM entities WHERE kind = 'note' AND body LIKE ?", [`${text}%`]);
 
 test('a save on a disk that died names the disk, not damage, and the file is whole once mounted again', async (t) => {
@@ -99,6 +103,21 @@ test('a save on a disk that died names the disk, not damage, and the file is who
       assert.ok([10, 13].includes(Number(/\(code: (\d+)\)/.exec(read.error)[1]) & 0xff), read.error);
     } finally {
       await app.stop();
+    }
+
+    // Started again while the disk is still dead: the start page names the disk, says the file is
+    // not damaged as far as can be told and gives no steps to copy a backup over it.
+    const dead = await App.start({ home });
+    try {
+      assert.equal(await dead.waitForPage(), 'failed');
+      const screen = await dead.session.execute(bootFallbackScript);
+      t.diagnostic(screen.detail);
+      assert.equal(Number(/\(code: (\d+)\)/.exec(screen.detail)?.[1]) & 0xff, 10, screen.detail);
+      assert.match(screen.cause ?? '', /перестали отвечать|stopped answering/);
+      assert.match(screen.cause, /восстанавливать резервную копию не нужно|no need to restore a backup/);
+      assert.doesNotMatch(screen.cause, /backup-\*\.db|поверх notes\.db|over notes\.db/);
+    } finally {
+      await dead.stop();
     }
 
     unmount(home.appData);

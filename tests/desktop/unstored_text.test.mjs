@@ -2,10 +2,13 @@
 // (tmpfs) filled while a note is open. The note's panel shows that its text is not stored, a
 // close of its window asks first, and once space is freed the text is stored without a key and
 // the mark goes: by the program's own retries, and at once when the window (the main one or the
-// note's own) gains the focus. The mark is looked at in both languages, both themes and a narrow
-// window (KELPA_SHOTS=<folder> keeps the screenshots).
+// note's own) gains the focus. The mark is looked at in both languages, both themes, the default
+// window and narrow ones: its words wherever the header has room for them, its glyph alone only
+// where it has not, reached by Tab with its tooltip either way (KELPA_SHOTS=<folder> keeps the
+// screenshots).
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { App, SCREENSHOT_ENV } from './lib/app.mjs';
 import { CONTROL, END, ENTER, RELEASE, newNote, typeInEditor, waitForText, xdotool } from './lib/editor.mjs';
 import { recordNotices } from './lib/notices.mjs';
@@ -85,7 +88,85 @@ async function markOf(app, scope = '.panelCell[data-panel-visible] ') {
       width: Math.round(box.width),
       step: Number(mark.closest('header').getAttribute('data-header-step')),
       wordsClipped: [...mark.querySelectorAll('.panelHeaderMarkWords')].some((w) => w.scrollWidth > w.clientWidth),
+      // With its glyph alone, the room the row leaves it (its own and the spacer's) and the room
+      // its words would take.
+      room: Math.round(box.width + mark.closest('header').querySelector('.panelHeaderSpacer').getBoundingClientRect().width),
+      wordsNeed: Math.round(mark.closest('header').querySelector('.panelHeaderMarkSizer')?.getBoundingClientRect().width ?? 0),
+      focused: document.activeElement === mark,
+      editorFocused: document.activeElement?.closest('.cm-content') != null,
     };`);
+}
+
+const key = (name) => execFileSync('xdotool', ['key', '--clearmodifiers', name]);
+
+/** The focused element, marked so that a move of the focus shows. */
+const FOCUSED = `
+  const el = document.activeElement;
+  if (el === null || el === document.body) return null;
+  el.dataset.focusProbe ??= String(Math.random());
+  const s = getComputedStyle(el);
+  return {
+    probe: el.dataset.focusProbe,
+    name: el.getAttribute('aria-label') ?? el.textContent.trim(),
+    mark: el.matches('${MARK}'),
+    inHeader: el.closest('.panelCell[data-panel-visible] header') !== null,
+    ring: s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 1,
+  };`;
+
+/** Presses `name` and answers the control the focus moved to. */
+async function press(app, name) {
+  const before = await app.session.execute(FOCUSED);
+  key(name);
+  return app.session.waitFor(`const now = (() => { ${FOCUSED} })(); return now !== null && now.probe !== arguments[0] ? now : null;`, {
+    args: [before?.probe ?? null],
+  });
+}
+
+/** The tooltip shown, or null. */
+const shownTip = "const tip = document.querySelector('.kelpaTooltip'); return tip && tip.style.visibility !== 'hidden' ? tip.textContent : null";
+
+/**
+ * From the editor, Shift+Tab goes back through the header's controls after the mark (in their own
+ * order) to the mark, whose tooltip shows while it has the focus and goes at Escape and with the
+ * focus; Tab goes on from it to the next control. Answers the controls passed on the way.
+ */
+async function walkToMark(app, language) {
+  await app.session.execute("document.querySelector('.panelCell[data-panel-visible] .cm-content').focus()");
+  await app.session.waitFor("return document.activeElement?.closest('.panelCell[data-panel-visible] .cm-content') != null");
+  // The header's controls after the mark, as Tab reaches them.
+  const after = await app.session.execute(`
+    const mark = document.querySelector('.panelCell[data-panel-visible] ${MARK}');
+    return [...mark.closest('header').querySelectorAll('button')]
+      .filter((b) => !b.disabled && b.tabIndex >= 0 && b.getClientRects().length > 0 && (mark.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING))
+      .map((b) => b.getAttribute('aria-label'));`);
+  const passed = [];
+  let stop = await press(app, 'shift+Tab');
+  for (let i = 0; !stop.mark && i < 12; i += 1) {
+    passed.push(stop);
+    stop = await press(app, 'shift+Tab');
+  }
+  assert.equal(stop.mark, true, `Shift+Tab from the editor never reached the mark: ${JSON.stringify(passed)}`);
+  assert.deepEqual(
+    passed.map((p) => [p.name, p.inHeader]),
+    [...after].reverse().map((name) => [name, true]),
+  );
+  assert.deepEqual([stop.name, stop.ring], [MARK_TEXTS[language].name, true]);
+  assert.match(await app.session.waitFor(shownTip), MARK_TEXTS[language].hint);
+  // Escape closes the tooltip and nothing else: the focus stays on the mark, the note open.
+  key('Escape');
+  await app.session.waitFor(`return (() => { ${shownTip} })() === null`);
+  assert.deepEqual(await app.session.execute(`return [document.activeElement?.matches('${MARK}'), document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]') !== null]`), [
+    true,
+    true,
+  ]);
+  // Tab goes on to the next control, the tooltip going with the focus; Shift+Tab comes back to it.
+  if (after.length > 0) {
+    assert.equal((await press(app, 'Tab')).name, after[0]);
+    await app.session.waitFor(`return (() => { ${shownTip} })() === null`);
+    assert.equal((await press(app, 'shift+Tab')).mark, true);
+    assert.match(await app.session.waitFor(shownTip), MARK_TEXTS[language].hint);
+  }
+  return passed.map((p) => p.name);
 }
 
 const MARK_TEXTS = {
@@ -99,9 +180,10 @@ describe('a note whose text the disk refused', { skip }, () => {
     const app = await App.start({ home, env: SCREENSHOT_ENV });
     try {
       await app.waitForBoot();
-      const window = app.xWindow('Kelpa').id;
-      xdotool('windowsize', window, 1400, 900);
-      await app.session.waitFor('return window.innerWidth >= 1300');
+      const { id: window, width, height } = app.xWindow('Kelpa');
+      assert.deepEqual([width, height], [1100, 720], 'the default window');
+      await app.session.waitFor("return document.querySelector('[data-testid=sidebar].sidebarDocked:not([data-icon-only])') !== null");
+      await activate(window);
       await newNote(app, `Shopping list${ENTER}eggs`);
       await waitForText(app, 'Shopping list\neggs', 'the new note');
       const id = await app.session.execute(visiblePanelId);
@@ -116,14 +198,20 @@ describe('a note whose text the disk refused', { skip }, () => {
       await typeInEditor(app, `${END}, milk, bread`);
       await waitForText(app, 'Shopping list\neggs, milk, bread', 'the typed text');
 
-      // Russian and the light theme by default.
+      // Russian and the light theme by default; the default window with the sidebar open and one
+      // panel shows the words. The mark came while typing went on: the editor kept the focus.
       let mark = await markOf(app);
       assert.deepEqual(
-        { role: mark.role, name: mark.name, words: mark.words, inside: mark.inside, overlaps: mark.overlaps, clipped: mark.wordsClipped },
-        { role: 'status', name: MARK_TEXTS.ru.name, words: MARK_TEXTS.ru.name, inside: true, overlaps: 0, clipped: false },
+        { role: mark.role, name: mark.name, words: mark.words, inside: mark.inside, overlaps: mark.overlaps, clipped: mark.wordsClipped, editor: mark.editorFocused },
+        { role: 'status', name: MARK_TEXTS.ru.name, words: MARK_TEXTS.ru.name, inside: true, overlaps: 0, clipped: false, editor: true },
       );
       assert.match(mark.tooltip, MARK_TEXTS.ru.hint);
       await shoot(app, 'unstored-ru-light');
+      // Reached by the keys, with its tooltip.
+      t.diagnostic(`Shift+Tab from the editor passed ${JSON.stringify(await walkToMark(app, 'ru'))} to the mark`);
+      await shoot(app, 'unstored-ru-light-focus');
+      key('Escape');
+      await app.session.waitFor(`return (() => { ${shownTip} })() === null`);
       // Its tooltip says what it means.
       const at = await app.session.pointAt(`.panelCell[data-panel-visible] ${MARK}`);
       await app.session.cmd('POST', '/actions', {
@@ -139,32 +227,79 @@ describe('a note whose text the disk refused', { skip }, () => {
         actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', x: 700, y: 500, origin: 'viewport' }] }],
       });
       await app.session.cmd('DELETE', '/actions');
-      await setLook(app, 'en', 'dark');
-      mark = await markOf(app);
-      assert.deepEqual([mark.name, mark.words, mark.inside, mark.overlaps], [MARK_TEXTS.en.name, MARK_TEXTS.en.name, true, 0]);
-      assert.match(mark.tooltip, MARK_TEXTS.en.hint);
-      await shoot(app, 'unstored-en-dark');
 
-      // Narrow windows: the mark stays inside the header over no button, with its words while the
-      // header keeps its segments whole, its glyph alone once it folds further.
-      for (const [width, language, scheme] of [
-        [640, 'en', 'dark'],
-        [480, 'en', 'dark'],
-        [480, 'ru', 'light'],
+      // Every language and theme, in the default window and narrow ones: the mark stays inside the
+      // header over no button, with its words whole wherever the row leaves them room (always in
+      // the default window), its glyph alone only where it does not; named by its words either way.
+      for (const [width, height] of [
+        [1100, 720],
+        [640, 700],
+        [480, 700],
       ]) {
-        xdotool('windowsize', window, width, 700);
-        await app.session.waitFor('return window.innerWidth <= arguments[0]', { args: [width] });
+        xdotool('windowsize', window, width, height);
+        await app.session.waitFor('return innerWidth === arguments[0] && innerHeight === arguments[1]', { args: [width, height] });
+        for (const [language, scheme] of [
+          ['en', 'dark'],
+          ['en', 'light'],
+          ['ru', 'dark'],
+          ['ru', 'light'],
+        ]) {
+          await setLook(app, language, scheme);
+          mark = await markOf(app);
+          const words = mark.words !== '';
+          t.diagnostic(`${width} px, ${language}: header step ${mark.step}, mark ${mark.width} px, words ${words} (need ${mark.wordsNeed} px, room ${mark.room} px)`);
+          assert.deepEqual(
+            [mark.name, mark.words, mark.inside, mark.overlaps, mark.wordsClipped],
+            [MARK_TEXTS[language].name, words ? MARK_TEXTS[language].name : '', true, 0, false],
+          );
+          assert.match(mark.tooltip, MARK_TEXTS[language].hint);
+          if (width === 1100) assert.ok(words, `the words show in the default window (${language})`);
+          else if (!words) assert.ok(mark.wordsNeed > mark.room, `the glyph alone with room for the words: ${JSON.stringify(mark)}`);
+          await shoot(app, `unstored-${language}-${scheme}-${width}`);
+        }
+        // The keys reach it there too, with its tooltip (in the last look, Russian and light).
+        if (width !== 1100) {
+          t.diagnostic(`${width} px: Shift+Tab from the editor passed ${JSON.stringify(await walkToMark(app, 'ru'))} to the mark`);
+          await shoot(app, `unstored-ru-light-${width}-focus`);
+          key('Escape');
+          await app.session.waitFor(`return (() => { ${shownTip} })() === null`);
+        }
+      }
+      xdotool('windowsize', window, 1100, 720);
+      await app.session.waitFor('return innerWidth === 1100');
+
+      // Truly narrow: with a second panel beside the note's and the "open in window" action in its
+      // header, the row leaves the words no room even in the default window; the glyph alone is
+      // named by them, and the keys reach it all the same.
+      await app.session.execute(`
+        localStorage.setItem('kelpa:windows-enabled', 'true');
+        window.dispatchEvent(new StorageEvent('storage', { key: 'kelpa:windows-enabled', newValue: 'true', storageArea: localStorage }));`);
+      await app.session.waitFor(`return document.querySelector('[data-editor-panel="${id}"] [data-testid=panel-action-openInWindow]') !== null`);
+      await app.session.clickOn(`[data-editor-panel="${id}"] [data-testid=panel-action-split]`);
+      await app.session.waitFor("return document.querySelectorAll('.panelCell[data-panel-visible]').length === 2");
+      // The pointer rests where no tooltip is (the window's foot, under the sidebar).
+      await app.session.cmd('POST', '/actions', {
+        actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', x: 20, y: 600, origin: 'viewport' }] }],
+      });
+      await app.session.cmd('DELETE', '/actions');
+      for (const [language, scheme] of [
+        ['en', 'dark'],
+        ['en', 'light'],
+        ['ru', 'dark'],
+        ['ru', 'light'],
+      ]) {
         await setLook(app, language, scheme);
         mark = await markOf(app);
-        t.diagnostic(`${width} px, ${language}: header step ${mark.step}, mark ${mark.width} px`);
-        assert.deepEqual(
-          [mark.name, mark.words, mark.inside, mark.overlaps, mark.wordsClipped],
-          [MARK_TEXTS[language].name, mark.step >= 2 ? '' : MARK_TEXTS[language].name, true, 0, false],
-        );
-        await shoot(app, `unstored-${language}-${scheme}-${width}`);
+        t.diagnostic(`two panels, ${language}: header step ${mark.step}, mark ${mark.width} px (words need ${mark.wordsNeed} px, room ${mark.room} px)`);
+        assert.deepEqual([mark.name, mark.words, mark.inside, mark.overlaps], [MARK_TEXTS[language].name, '', true, 0]);
+        assert.match(mark.tooltip, MARK_TEXTS[language].hint);
+        assert.ok(mark.wordsNeed > mark.room, `the glyph alone with room for the words: ${JSON.stringify(mark)}`);
+        await shoot(app, `unstored-${language}-${scheme}-two-panels`);
       }
-      xdotool('windowsize', window, 1400, 900);
-      await app.session.waitFor('return window.innerWidth >= 1300');
+      t.diagnostic(`two panels: Shift+Tab from the editor passed ${JSON.stringify(await walkToMark(app, 'ru'))} to the mark`);
+      await shoot(app, 'unstored-ru-light-two-panels-focus');
+      key('Escape');
+      await app.session.waitFor(`return (() => { ${shownTip} })() === null`);
 
       // The program kept trying meanwhile, the disk still full; the card keeps the stored text.
       await failuresReach(app, 3);

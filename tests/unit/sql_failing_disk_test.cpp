@@ -29,6 +29,9 @@ std::atomic<bool> reads_lost{false};
 // does and take no write, as writes_refused.
 std::atomic<long> lost_before{0};
 std::atomic<long> opened{0};
+// When not 0, a database file cannot be opened: the open fails with this errno, as on a disk that
+// stopped answering (or a folder full or read-only, for the files the engine makes beside it).
+std::atomic<int> opens_refused{0};
 
 sqlite3_vfs* base_vfs = nullptr;
 sqlite3_vfs failing_vfs;
@@ -94,6 +97,10 @@ const sqlite3_io_methods failing_methods = {
 int open_file(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out_flags) {
   auto* f = reinterpret_cast<FailingFile*>(file);
   f->file.pMethods = nullptr;
+  if (opens_refused != 0 && (flags & SQLITE_OPEN_MAIN_DB)) {
+    errno = opens_refused;
+    return SQLITE_CANTOPEN;
+  }
   f->real = static_cast<sqlite3_file*>(std::calloc(1, static_cast<std::size_t>(base_vfs->szOsFile)));
   if (!f->real) return SQLITE_NOMEM;
   const int rc = base_vfs->xOpen(base_vfs, name, f->real, flags, out_flags);
@@ -383,6 +390,100 @@ TEST(NotADatabase, IsTheDisksWhenTheFileCannotBeReadAgain) {
     EXPECT_EQ(probe->database_reads, 1);
   }
 }
+
+// What is wrong under a database the engine could not open, and what the load's error says first.
+struct OpenShape {
+  const char* name;
+  std::function<void(DbFolder&, TestProbe&)> happen;
+  int code;                       // the first code the error names
+  std::vector<std::string> says;  // with these words
+  int reads;                      // how many times the file was read again
+};
+
+void PrintTo(const OpenShape& shape, std::ostream* os) { *os << shape.name; }
+
+void a_database_in(DbFolder& folder) { EXPECT_EQ(RawDb(folder.file()).exec("CREATE TABLE t (x)"), ""); }
+
+// The engine cannot open the file, and the disk answers as `read` and `write` say (0: as it is).
+std::function<void(DbFolder&, TestProbe&)> opens_fail(int read, int write) {
+  return [read, write](DbFolder& folder, TestProbe& probe) {
+    a_database_in(folder);
+    opens_refused = EIO;
+    probe.read_error = read;
+    probe.write_error = write;
+  };
+}
+
+const std::string kCannotOpen = "(code: 14) unable to open database file";
+
+const OpenShape kOpenShapes[] = {
+    {"TheDiskStoppedAnswering",
+     opens_fail(EIO, 0),
+     SQLITE_IOERR_READ,
+     {"(code: 266) disk I/O error: reading ", "Input/output error",
+      "the engine's own error: error returned from database: " + kCannotOpen},
+     1},
+    {"TheFolderIsFull",
+     opens_fail(0, ENOSPC),
+     SQLITE_FULL,
+     {"the folder takes no write: creating a file in ", "No space left on device",
+      "the engine's own error: error returned from database: " + kCannotOpen},
+     1},
+    {"TheFolderIsReadOnly",
+     opens_fail(0, EROFS),
+     SQLITE_READONLY_DIRECTORY,
+     {"the folder takes no write: ", "Read-only file system",
+      "the engine's own error: error returned from database: " + kCannotOpen},
+     1},
+    {"TheFolderDoesNotTakeThisUsersWrites", opens_fail(0, EACCES), SQLITE_CANTOPEN, {kCannotOpen}, 1},
+    {"TheDiskAnswersAgain", opens_fail(0, 0), SQLITE_CANTOPEN, {kCannotOpen}, 1},
+    {"AFolderStandsInThePlaceOfTheFile",
+     [](DbFolder& folder, TestProbe&) { stdfs::create_directory(folder.file()); },
+     SQLITE_CANTOPEN,
+     {kCannotOpen},
+     0},
+    {"TheFolderIsNotThere",
+     [](DbFolder& folder, TestProbe&) { stdfs::remove_all(folder.dir()); },
+     SQLITE_CANTOPEN,
+     {kCannotOpen},
+     0},
+    {"TheFileIsDamaged",
+     [](DbFolder& folder, TestProbe&) {
+       a_database_in(folder);
+       // The schema's page, past the file's header, overwritten.
+       std::fstream file(folder.file(), std::ios::in | std::ios::out | std::ios::binary);
+       file.seekp(100);
+       const std::string garbage(3996, '\xa5');
+       file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+     },
+     SQLITE_CORRUPT,
+     {"database disk image is malformed"},
+     1},
+};
+
+class OpenFailure : public ::testing::TestWithParam<OpenShape> {
+ protected:
+  void TearDown() override { opens_refused = 0; }
+};
+
+TEST_P(OpenFailure, SaysFirstWhatTheDiskOrTheFileDid) {
+  ASSERT_TRUE(registered);
+  const OpenShape& shape = GetParam();
+  DbFolder folder;
+  auto probe = std::make_shared<TestProbe>();
+  shape.happen(folder, *probe);
+  fw::SqlServiceOptions options;
+  options.databases.emplace(folder.url(), fw::SqlDatabaseConfig{});
+  options.disk_probe = probe;
+  SqlHarness h(std::move(options));
+  const std::string error = h.error("sql.load", {{"db", folder.url()}});
+  EXPECT_EQ(code_of(error), shape.code) << error;
+  for (const auto& words : shape.says) EXPECT_NE(error.find(words), std::string::npos) << words << " in " << error;
+  EXPECT_EQ(probe->database_reads, shape.reads) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(FailingDisk, OpenFailure, ::testing::ValuesIn(kOpenShapes),
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 }  // namespace
 }  // namespace kelpa::sqltest

@@ -117,9 +117,11 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, Connection
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
   int rc = sqlite3_open_v2(path.c_str(), &c->db_, flags, guarded_vfs_name());
   if (rc != SQLITE_OK) {
-    std::string text = "unable to open database file " + path + ": " + database_error(c->db_, rc);
-    throw SqlError(text);
+    const int code = c->db_ ? sqlite3_extended_errcode(c->db_) : rc;
+    throw SqlError("unable to open database file " + path + ": " + c->looked_at_open(code, database_error(c->db_, rc)));
   }
+  // Until the connection is set up, an error of the file or the disk is looked into as one of the open.
+  c->opening_ = true;
   sqlite3_extended_result_codes(c->db_, 1);
   sqlite3_busy_timeout(c->db_, static_cast<int>(c->options_.busy_timeout.count()));
   // Foreign keys are enforced on every connection; WAL lets readers and the one writer work side
@@ -133,6 +135,7 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, Connection
   sqlite3_progress_handler(c->db_, kStepsPerStopCheck, &Connection::progress, c.get());
   // The log is copied into the database file after a commit, not inside it (see checkpoint).
   sqlite3_wal_hook(c->db_, &Connection::wal_committed, c.get());
+  c->opening_ = false;
   return c;
 }
 
@@ -219,6 +222,7 @@ std::string Connection::explained(int code, std::string text) {
     case SQLITE_FULL:
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
+      if (opening_) text = looked_at_open(code, std::move(text));
       options_.disk->write_refused(text);
       break;
     case SQLITE_CORRUPT:
@@ -262,6 +266,19 @@ std::string Connection::looked_at(std::string text) {
     damage = found.findings;
   }
   return damage->empty() ? text : text + "; the engine's check of the file found: " + *damage;
+}
+
+std::string Connection::looked_at_open(int code, std::string text) {
+  DiskLookRequest request;
+  request.database = path_;
+  request.wal = path_ + "-wal";
+  request.vfs = guarded_vfs_name();
+  request.busy_timeout = options_.busy_timeout;
+  const DiskFinding found = look_at_failed_open(request, code, *options_.probe);
+  if (!found.disk_error.empty()) return found.disk_error + "; the engine's own error: " + text;
+  if (found.damaged && !found.findings.empty())
+    return text + "; the engine's check of the file found: " + found.findings;
+  return text;
 }
 
 void Connection::forget_misread_pages() {

@@ -170,6 +170,10 @@ class Connection {
   // `text`, a report of a malformed file that no refused write explains, as the look at the disk
   // finds it (sql_disk_look.h).
   std::string looked_at(std::string text);
+  // `text`, the engine's error of extended code `code` while the file is opened, with what a look at
+  // the disk finds in front of it (sql_disk_look.h, look_at_failed_open); unchanged when it finds
+  // nothing of its own.
+  std::string looked_at_open(int code, std::string text);
   // Frees the pages cached before a malformed report, once no statement holds them: they may be
   // the ones that did not match.
   void forget_misread_pages();
@@ -192,6 +196,7 @@ class Connection {
   std::string refusal_;             // why the authorizer last refused
   bool checkpoint_due_ = false;     // set by a commit on this connection's thread
   bool misread_ = false;            // a malformed report came since the pages were last freed
+  bool opening_ = false;            // open() is setting the connection up
 };
 
 // Binds one JSON value to parameter `index` (from 1): null as NULL; true/false as 1/0; an

@@ -181,24 +181,11 @@ std::shared_ptr<DiskProbe> system_disk_probe() {
   return probe;
 }
 
-DiskFinding look_at_disk(const DiskLookRequest& r, DiskProbe& probe) {
+namespace {
+
+// Both looks worked: the engine's check, on a connection of its own, decides.
+DiskFinding checked(const DiskLookRequest& r) {
   DiskFinding found;
-  ProbeResult read = probe.read_back(r.database);
-  struct stat st {};
-  if (read.ok() && !r.wal.empty() && !(::stat(r.wal.c_str(), &st) != 0 && errno == ENOENT)) {
-    read = probe.read_back(r.wal);
-  }
-  if (!read.ok()) {
-    found.disk_error = error_line(SQLITE_IOERR_READ, read.text());
-    return found;
-  }
-  const ProbeResult write = probe.write_into(folder_of(r.database));
-  if (!write.ok()) {
-    const bool full = write.error == ENOSPC || write.error == EDQUOT;
-    found.disk_error =
-        error_line(full ? SQLITE_FULL : SQLITE_IOERR_WRITE, "the folder takes no write: " + write.text());
-    return found;
-  }
   const Check check = quick_check(r);
   const int primary = check.rc & 0xff;
   if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
@@ -217,6 +204,96 @@ DiskFinding look_at_disk(const DiskLookRequest& r, DiskProbe& probe) {
     found.damaged = true;
     found.findings = joined(check.findings);
   }
+  return found;
+}
+
+// An error of the disk itself, not of what is (or is not) at a name: the device or the file system
+// under the folder stopped answering.
+bool disk_failed(int error) {
+  switch (error) {
+    case EIO:
+    case ETIMEDOUT:
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+    case ESTALE:
+    case ENOTCONN:
+    case EUCLEAN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The folder's refusal of the small write, as the engine's error a caller acts on.
+std::string write_refusal(const ProbeResult& write) {
+  const std::string detail = "the folder takes no write: " + write.text();
+  if (write.error == ENOSPC || write.error == EDQUOT) return error_line(SQLITE_FULL, detail);
+  if (write.error == EROFS) return error_line(SQLITE_READONLY_DIRECTORY, detail);
+  return error_line(SQLITE_IOERR_WRITE, detail);
+}
+
+}  // namespace
+
+DiskFinding look_at_disk(const DiskLookRequest& r, DiskProbe& probe) {
+  DiskFinding found;
+  ProbeResult read = probe.read_back(r.database);
+  struct stat st {};
+  if (read.ok() && !r.wal.empty() && !(::stat(r.wal.c_str(), &st) != 0 && errno == ENOENT)) {
+    read = probe.read_back(r.wal);
+  }
+  if (!read.ok()) {
+    found.disk_error = error_line(SQLITE_IOERR_READ, read.text());
+    return found;
+  }
+  const ProbeResult write = probe.write_into(folder_of(r.database));
+  if (!write.ok()) {
+    const bool full = write.error == ENOSPC || write.error == EDQUOT;
+    found.disk_error =
+        error_line(full ? SQLITE_FULL : SQLITE_IOERR_WRITE, "the folder takes no write: " + write.text());
+    return found;
+  }
+  return checked(r);
+}
+
+DiskFinding look_at_failed_open(const DiskLookRequest& r, int code, DiskProbe& probe) {
+  DiskFinding found;
+  const std::string folder = folder_of(r.database);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) {
+    // A folder that is not there is the engine's to say; one the disk cannot look up is the disk's.
+    if (disk_failed(errno))
+      found.disk_error = error_line(SQLITE_IOERR_READ, ProbeResult{errno, "looking up " + folder}.text());
+    return found;
+  }
+  if (::stat(r.database.c_str(), &st) != 0) {
+    if (errno != ENOENT) {
+      if (disk_failed(errno)) {
+        found.disk_error = error_line(SQLITE_IOERR_READ, ProbeResult{errno, "looking up " + r.database}.text());
+      }
+      return found;
+    }
+  } else if (!S_ISREG(st.st_mode)) {
+    return found;  // a folder (or anything else) in the place of the file
+  } else {
+    ProbeResult read = probe.read_back(r.database);
+    struct stat log {};
+    if (read.ok() && !r.wal.empty() && !(::stat(r.wal.c_str(), &log) != 0 && errno == ENOENT)) {
+      read = probe.read_back(r.wal);
+    }
+    if (!read.ok()) {
+      if (disk_failed(read.error)) found.disk_error = error_line(SQLITE_IOERR_READ, read.text());
+      return found;  // else a file this user may not read: the engine's error stands
+    }
+  }
+  const ProbeResult write = probe.write_into(folder);
+  if (!write.ok()) {
+    // A folder this user may not write to is the engine's to say (it cannot open the file).
+    if (write.error != EACCES && write.error != EPERM) found.disk_error = write_refusal(write);
+    return found;
+  }
+  const int primary = code & 0xff;
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return checked(r);
   return found;
 }
 

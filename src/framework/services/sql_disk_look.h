@@ -63,4 +63,15 @@ struct DiskLookRequest {
 // Looks at the disk under a database the engine called malformed (see the top of this file).
 DiskFinding look_at_disk(const DiskLookRequest& request, DiskProbe& probe);
 
+// Looks at the disk under a database the engine could not open, `code` being the engine's extended
+// error (it cannot open the file, an I/O error, a read-only file, a full disk, damage, no
+// database). A disk that stopped answering makes the engine say only that it cannot open the file,
+// and a user told that may take the file for lost. So the same looks: the file (when it is there)
+// is read again to its end, the folder asked to take a small write, and for damage or no database
+// the engine's check decides. A reading that fails on the disk is an I/O error, a folder that is
+// full or mounted read-only says so; a file or a folder that is not there, a folder in the place of
+// the file and a file this user may not open are no failing disk: the finding is then empty and
+// the engine's own error stands.
+DiskFinding look_at_failed_open(const DiskLookRequest& request, int code, DiskProbe& probe);
+
 }  // namespace kelpa::fw::sql

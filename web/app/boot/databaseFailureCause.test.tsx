@@ -25,36 +25,109 @@ describe('the cause of a failed start-up on notes.db', () => {
     [
       'error returned from database: (code: 14) unable to open database file',
       /data folder \/home\/u\/.*com\.kelpa\.desktop is probably not writable/,
+      'disk',
     ],
-    ['error returned from database: (code: 8) attempt to write a readonly database', /probably not writable/],
-    ['error returned from database: (code: 26) file is not a database', /notes\.db in \/home\/u\/.*com\.kelpa\.desktop is not a database/],
-    ['first: migration 3 failed: error returned from database: (code: 11) database disk image is malformed', /is damaged/],
+    ['error returned from database: (code: 8) attempt to write a readonly database', /probably not writable/, 'disk'],
+    [
+      'error returned from database: (code: 26) file is not a database',
+      /notes\.db in \/home\/u\/.*com\.kelpa\.desktop is not a database/,
+      'file',
+    ],
+    ['first: migration 3 failed: error returned from database: (code: 11) database disk image is malformed', /is damaged/, 'file'],
     [
       'error returned from database: (code: 778) disk I/O error',
       /could not read or write notes\.db in \/home\/u\/.*Check the disk and its free space/,
+      'disk',
     ],
-    ['error returned from database: (code: 13) database or disk is full', /Check the disk and its free space/],
+    ['error returned from database: (code: 13) database or disk is full', /Check the disk and its free space/, 'disk'],
     [
       'error returned from database: (code: 778) disk I/O error; what was read after it did not match: (code: 11) database disk image is malformed',
       /the disk or folder holding it stopped answering/,
+      'disk',
     ],
     [
       'error returned from database: (code: 266) disk I/O error: opening /home/u/.local/share/com.kelpa.desktop/notes.db again: Input/output error; what was read did not match: error returned from database: (code: 11) database disk image is malformed',
       /the disk or folder holding it stopped answering/,
+      'disk',
     ],
     [
       'while executing migration 3 (links): error returned from database: (code: 13) database or disk is full: the folder takes no write: creating a file in /home/u/.local/share/com.kelpa.desktop: No space left on device; what was read did not match: error returned from database: (code: 26) file is not a database',
       /Check the disk and its free space/,
+      'disk',
     ],
     [
       "error returned from database: (code: 266) disk I/O error: /home/u/.local/share/com.kelpa.desktop/notes.db reads whole again, its folder takes writes and the engine's check finds no damage in it; what was read did not match: error returned from database: (code: 11) database disk image is malformed",
       /the disk or folder holding it stopped answering/,
+      'disk',
     ],
-  ])('%s is said in plain words, with the backups folder', (message, words) => {
-    const lines = databaseFailureLines(message, folders, (key, values) => i18n.t(key, values));
-    expect(lines[0]).toMatch(words);
-    expect(lines[1]).toContain('Daily backups are in /home/u/.local/share/com.kelpa.desktop/backups.');
-  });
+    [
+      "unable to open database file /home/u/.local/share/com.kelpa.desktop/notes.db: error returned from database: (code: 266) disk I/O error: reading /home/u/.local/share/com.kelpa.desktop/notes.db again at byte 0: Input/output error; the engine's own error: error returned from database: (code: 14) unable to open database file",
+      /the disk or folder holding it stopped answering/,
+      'disk',
+    ],
+    [
+      "unable to open database file /home/u/.local/share/com.kelpa.desktop/notes.db: error returned from database: (code: 1544) attempt to write a readonly database: the folder takes no write: creating a file in /home/u/.local/share/com.kelpa.desktop: Read-only file system; the engine's own error: error returned from database: (code: 14) unable to open database file",
+      /probably not writable/,
+      'disk',
+    ],
+  ] as const)(
+    '%s is said in plain words, with the backups folder and, for a damaged file only, how to restore one',
+    (message, words, fault) => {
+      const lines = databaseFailureLines(message, folders, (key, values) => i18n.t(key, values));
+      expect(lines[0]).toMatch(words);
+      expect(lines[1]).toContain('/home/u/.local/share/com.kelpa.desktop/backups');
+      if (fault === 'file') {
+        expect(lines[1]).toBe(
+          'Daily backups are in /home/u/.local/share/com.kelpa.desktop/backups. To restore: quit the app, copy the desired backup-*.db over notes.db, then relaunch.',
+        );
+      } else {
+        expect(lines[1]).toMatch(/notes\.db itself is not damaged: there is no need to restore a backup/);
+        expect(lines[1]).not.toMatch(/backup-\*\.db|over notes\.db/);
+      }
+    },
+  );
+
+  it.each([
+    [
+      'ru',
+      'error returned from database: (code: 266) disk I/O error',
+      /перестали отвечать/,
+      /восстанавливать резервную копию не нужно/,
+      /скопируйте/,
+    ],
+    [
+      'en',
+      'error returned from database: (code: 266) disk I/O error',
+      /stopped answering/,
+      /no need to restore a backup/,
+      /copy the desired/,
+    ],
+    [
+      'ru',
+      'error returned from database: (code: 11) database disk image is malformed',
+      /повреждён/,
+      /скопируйте нужный backup-\*\.db поверх notes\.db/,
+      /не нужно/,
+    ],
+    [
+      'en',
+      'error returned from database: (code: 11) database disk image is malformed',
+      /is damaged/,
+      /copy the desired backup-\*\.db over notes\.db/,
+      /no need/,
+    ],
+  ])(
+    'in %s, %s: the cause and what to do with the backups in the language of the interface',
+    async (language, message, cause, backups, absent) => {
+      await i18n.changeLanguage(language);
+      const lines = databaseFailureLines(message, folders, (key, values) => i18n.t(key, values));
+      expect(lines).toHaveLength(2);
+      expect(lines[0]).toMatch(cause);
+      expect(lines[1]).toMatch(backups);
+      expect(lines[1]).toContain(folders.backupsDir);
+      expect(lines.join(' ')).not.toMatch(absent);
+    },
+  );
 
   it.each(['database is locked', 'error returned from database: (code: 5) database is locked', 'page has no #root element'])(
     '%s adds nothing',

@@ -19,6 +19,18 @@ const CAUSE_KEYS: Record<EngineFailureKind, string> = {
   damaged: 'database.bootDamaged',
 };
 
+/**
+ * What follows the cause: the restore steps only for a file that is damaged or no database; a disk
+ * or folder that refused is no sign of damage, and a backup copied over a sound file loses what
+ * was written since.
+ */
+const BACKUPS_KEYS: Record<EngineFailureKind, string> = {
+  notWritable: 'database.bootNoRestore',
+  diskRefused: 'database.bootNoRestore',
+  notADatabase: 'database.bootBackups',
+  damaged: 'database.bootBackups',
+};
+
 /** The cause and the backups' folder for an engine error about the file; none for any other error. */
 export function databaseFailureLines(
   message: string,
@@ -27,7 +39,7 @@ export function databaseFailureLines(
 ): string[] {
   const kind = engineFailureKind(message);
   if (kind === null) return [];
-  return [translate(CAUSE_KEYS[kind], { folder: folders.dataDir }), translate('database.bootBackups', { folder: folders.backupsDir })];
+  return [translate(CAUSE_KEYS[kind], { folder: folders.dataDir }), translate(BACKUPS_KEYS[kind], { folder: folders.backupsDir })];
 }
 
 /**

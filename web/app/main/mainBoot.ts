@@ -3,7 +3,7 @@
 // every store exists. The boot waits for the notes list's first records only; the rest of the list
 // arrives after the shell shows.
 
-import { runDailyBackup } from '../../domain/backup';
+import { learnBackupsFolder, runDailyBackup } from '../../domain/backup';
 import { getDeviceId } from '../../domain/device';
 import { purgeRemovedBackdrop } from '../../domain/drawings';
 import { hasIndex } from '../../domain/db/indexes';
@@ -63,6 +63,7 @@ export async function runMainBoot(parts: MainBootParts): Promise<MainBootResult>
   const tracker = parts.startDrawingWindowTracker(adapter);
   parts.installClickProbe(adapter);
   await adapter.openDatabase();
+  void learnBackupsFolder(adapter);
   await runMigrations(adapter);
   // Whether the host added its supporting indexes, asked now: the first counts of the notes place
   // name one of them when it is there.

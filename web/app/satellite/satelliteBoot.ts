@@ -1,6 +1,7 @@
 // The common boot of satellite pages: adapter, crash logs, drawing-window tracker, database, then
 // the page's own bootstrap. No migration check, scan, backup, clean-up or click probe here.
 
+import { learnBackupsFolder } from '../../domain/backup';
 import { getDeviceId } from '../../domain/device';
 import type { WindowEviction } from '../../feature/windows';
 import type { PlatformAdapter } from '../../platform/adapter';
@@ -32,6 +33,7 @@ export async function runSatelliteBoot<R extends SatelliteBootResult>(parts: Sat
   installCrashLogHandlers(adapter);
   const { isEvictable } = parts.startDrawingWindowTracker(adapter);
   await adapter.openDatabase();
+  void learnBackupsFolder(adapter);
   const result = await parts.bootstrap(adapter, getDeviceId(adapter), isEvictable);
   hideBootFallback();
   return { adapter, isEvictable, result };

@@ -19,6 +19,7 @@ export const GLYPHS = {
   drawings: 0xe746,
   edit: 0xe150,
   editNote: 0xe745,
+  error: 0xe000,
   emptyNotes: 0xf1fc,
   folderOpen: 0xe2c8,
   filters: 0xe429,

@@ -27,6 +27,7 @@ import type { CardContext } from '../list-place/cardContext';
 import { NotesGrid } from './NotesGrid';
 import { NotesList } from './NotesList';
 import { OrderMenu } from '../list-place/OrderMenu';
+import { PlaceFailure } from '../list-place/PlaceFailure';
 import { PlaceStatusPage } from '../list-place/PlaceStatusPage';
 import { TimelineStrip } from '../list-place/TimelineStrip';
 import type { NotesViewHandle } from './NotesRowsView';
@@ -93,6 +94,7 @@ export function useNotesPlace(): NotesPlaceModel {
   const chips = useFilterChipsStore(useCallback((s) => s, []));
   const view = useNotesStore((s) => s.view);
   const notes = useNotesStore((s) => s.notes);
+  const loadError = useNotesStore((s) => s.error);
   const counts = useNotesStore((s) => s.segmentCounts);
   const scopeAll = useNotesStore((s) => s.scopeAll);
   const snippets = useNotesStore((s) => s.searchSnippets);
@@ -234,7 +236,10 @@ export function useNotesPlace(): NotesPlaceModel {
   // Empty content.
   const narrowed = debouncedQuery.trim() !== '' || hasActiveConditions(chips);
   let emptyContent: ReactNode = null;
-  if (settled) {
+  // A read that failed leaves no list that answers another query: the place says what failed.
+  if (loadError !== null)
+    emptyContent = <PlaceFailure title={t(narrowed ? 'database.searchFailed' : 'database.listReadFailed')} error={loadError} />;
+  else if (settled) {
     if (narrowed) emptyContent = <p className="placeEmptyText">{t('emptyState.noResults')}</p>;
     else if (view === 'notes' || view === 'archive')
       emptyContent = (
@@ -248,7 +253,7 @@ export function useNotesPlace(): NotesPlaceModel {
   }
   // Marked once the result is in the document, not while it renders: a long first render is done
   // in slices, between which the window draws frames that do not show it yet.
-  const hasResult = notes.length > 0 || settled;
+  const hasResult = notes.length > 0 || settled || loadError !== null;
   useLayoutEffect(() => {
     if (hasResult) markFirstContent();
   }, [hasResult]);

@@ -9,6 +9,7 @@ import { useTaskPending, useTasksStore, useTasksStoreApi, type TaskPageCategory,
 import { GLYPHS } from '../kit/icons';
 import { PlaceFrame } from '../place';
 import { OrderMenu } from '../list-place/OrderMenu';
+import { PlaceFailure } from '../list-place/PlaceFailure';
 import { PlaceStatusPage } from '../list-place/PlaceStatusPage';
 import { isOnScrollbar } from '../list-place/scrollbarZone';
 import { useDebouncedValue } from '@mantine/hooks';
@@ -38,6 +39,7 @@ export function TasksPageBody({ chipsStore }: { readonly chipsStore: FilterChips
   const notesStore = useNotesStoreApi();
   const category = useTasksStore(useCallback((s) => s.pageCategory, []));
   const tasks = useTasksStore(useCallback((s) => s.tasks, []));
+  const loadError = useTasksStore(useCallback((s) => s.error, []));
   const knownDoneCount = useTasksStore(useCallback((s) => s.doneCount, []));
   const firstScreenCounts = useTasksStore(useCallback((s) => s.firstScreenCounts, []));
   const sortBy = useFilterChipsStore(useCallback((s) => s.sortBy, []));
@@ -128,7 +130,9 @@ export function TasksPageBody({ chipsStore }: { readonly chipsStore: FilterChips
   );
 
   let emptyContent: ReactNode = null;
-  if (settled) {
+  if (loadError !== null)
+    emptyContent = <PlaceFailure title={t(narrowed ? 'database.searchFailed' : 'database.listReadFailed')} error={loadError} />;
+  else if (settled) {
     if (narrowed) emptyContent = <p className="placeEmptyText">{t('emptyState.noResults')}</p>;
     else {
       const kind = category === 'done' ? 'tasksDone' : 'tasks';

@@ -7,7 +7,7 @@
 // never copied: its copy would push a good one out of the seven.
 
 import type { PlatformAdapter } from '../../platform/adapter/types';
-import { databaseProblems } from '../database-health';
+import { databaseProblems, rememberBackupsFolder } from '../database-health';
 import { joinPath } from '../paths';
 
 const BACKUP_KEEP = 7;
@@ -40,6 +40,19 @@ export class DamagedDatabaseError extends Error {
 /** The backups folder as the framework's path service resolves it. */
 export function defaultBackupsDir(adapter: PlatformAdapter): Promise<string> {
   return adapter.resolveDirectory('AppLocalData', BACKUPS_FOLDER);
+}
+
+/**
+ * Tells the words of damage met later in the page where the backups are (desktop only; the
+ * browser development mode has no folders). Never rejects.
+ */
+export async function learnBackupsFolder(adapter: PlatformAdapter): Promise<void> {
+  if (adapter.runtime !== 'desktop') return;
+  try {
+    rememberBackupsFolder(await defaultBackupsDir(adapter));
+  } catch (err) {
+    console.error('[backup] the backups folder could not be resolved', err);
+  }
 }
 
 function isDesktop(adapter: PlatformAdapter, options: Pick<BackupOptions, 'desktop'>): boolean {

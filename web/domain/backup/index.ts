@@ -1,1 +1,8 @@
-export { backupDatabaseDaily, DamagedDatabaseError, defaultBackupsDir, openBackupFolder, runDailyBackup } from './backup';
+export {
+  backupDatabaseDaily,
+  DamagedDatabaseError,
+  defaultBackupsDir,
+  learnBackupsFolder,
+  openBackupFolder,
+  runDailyBackup,
+} from './backup';

@@ -9,6 +9,7 @@ import type { PlatformAdapter } from '../../platform/adapter/types';
 import type * as Notifications from '../../platform/notifications';
 import { engineFailureKind, type EngineFailureKind } from './engineFailure';
 import { databaseProblems } from './quickCheck';
+import { databaseFailureWords, rememberBackupsFolder } from './sessionFailure';
 import { reportWriteFailure } from './writeFailure';
 
 const shown = vi.hoisted(() => [] as unknown[]);
@@ -83,16 +84,19 @@ describe('a malformed file the host looked at', () => {
     expect(engineFailureKind(text)).toBe(kind);
   });
 
-  it.each(TEXTS)('%s: the notice of the failed write names the disk, or else says the text', (_what, text, kind) => {
-    vi.spyOn(console, 'error').mockImplementation(() => {});
-    reportWriteFailure((key) => `<${key}>`, '[test]', 'editor.saveFailedTitle', new Error(text));
-    const disk = kind === 'diskRefused' || kind === 'notWritable';
-    expect(shown).toEqual([
-      disk
-        ? { title: '<editor.saveFailedTitle>', message: '<database.diskRefusedWrites>', copyExtra: text }
-        : { title: '<editor.saveFailedTitle>', message: text },
-    ]);
-  });
+  it.each(TEXTS)(
+    '%s: the notice of the failed write names the disk, or the damage with the backups, in plain words',
+    (_what, text, kind) => {
+      vi.spyOn(console, 'error').mockImplementation(() => {});
+      reportWriteFailure((key) => `<${key}>`, '[test]', 'editor.saveFailedTitle', new Error(text));
+      const disk = kind === 'diskRefused' || kind === 'notWritable';
+      expect(shown).toEqual([
+        disk
+          ? { title: '<editor.saveFailedTitle>', message: '<database.diskRefusedWrites>', copyExtra: text }
+          : { title: '<editor.saveFailedTitle>', message: '<database.damagedInSession>', detail: text, autoClose: false },
+      ]);
+    },
+  );
 
   it.each(TEXTS)('%s: the check before a backup calls only damage a finding', async (_what, text, kind) => {
     const adapter = { select: () => Promise.reject(new Error(text)) } as unknown as PlatformAdapter;
@@ -101,5 +105,47 @@ describe('a malformed file the host looked at', () => {
     } else {
       await expect(databaseProblems(adapter)).rejects.toThrow(text);
     }
+  });
+});
+
+describe('the words of an engine error met while the program runs', () => {
+  const BACKUPS = `${FOLDER}/backups`;
+  const DAMAGED = `${MALFORMED}; the engine's check of the file found: *** in database main *** Page 4: btreeInitPage() returns error code 11`;
+
+  it.each([
+    ['ru', /База заметок повреждена/, /скопируйте нужный backup-\*\.db поверх notes\.db/],
+    ['en', /The notes database is damaged/, /copy the desired backup-\*\.db over notes\.db/],
+  ])(
+    'in %s: damage is said in the language of the page, with the backups folder and the engine text as the detail',
+    async (language, damaged, restore) => {
+      const { i18n, initTextResource } = await import('../../locales');
+      initTextResource();
+      await i18n.changeLanguage(language);
+      const translate = (key: string, values?: Record<string, string>) => i18n.t(key, values);
+      rememberBackupsFolder(BACKUPS);
+      const words = databaseFailureWords(translate, DAMAGED, 'database.diskStoppedAnswering');
+      expect(words).toEqual({ kind: 'damage', message: expect.stringMatching(damaged), detail: DAMAGED });
+      expect(words?.message).toMatch(restore);
+      expect(words?.message).toContain(BACKUPS);
+      const [, diskText] = TEXTS[0]!;
+      const disk = databaseFailureWords(translate, diskText, 'database.diskStoppedAnswering');
+      expect(disk).toEqual({ kind: 'disk', message: i18n.t('database.diskStoppedAnswering'), detail: diskText });
+      expect(disk?.message).not.toMatch(restore);
+    },
+  );
+
+  it('names where the backups lie while their folder is not known yet', async () => {
+    vi.resetModules();
+    const fresh = await import('./sessionFailure');
+    const words = fresh.databaseFailureWords(
+      (key, values) => `<${key}${values ? ` ${values.folder}` : ''}>`,
+      DAMAGED,
+      'database.diskStoppedAnswering',
+    );
+    expect(words?.message).toBe('<database.damagedInSession <database.backupsBesideNotes>>');
+  });
+
+  it.each(['database is locked', 'error returned from database: (code: 5) database is locked'])('%s has no words of its own', (text) => {
+    expect(databaseFailureWords((key) => key, text, 'database.diskStoppedAnswering')).toBeNull();
   });
 });

@@ -1,3 +1,4 @@
+export { CopyIconButton } from './CopyIconButton';
 export { messageOf } from './copyText';
 export { reportFailure, showFailureNotification } from './failureNotification';
 export type { TranslateFunction } from './failureNotification';

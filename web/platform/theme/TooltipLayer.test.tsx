@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, render } from '@testing-library/react';
-import { afterEach, beforeEach, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { tooltipProps } from './tooltip';
 import { TOOLTIP_DELAY_MS, TooltipLayer } from './TooltipLayer';
 
@@ -79,4 +79,56 @@ it('goes at a key press and lets the key reach the page', () => {
   expect(seen).toHaveBeenCalledTimes(1);
   expect(seen.mock.calls[0]![0].defaultPrevented).toBe(false);
   window.removeEventListener('keydown', seen);
+});
+
+describe('an element that shows its tooltip on the focus too', () => {
+  let mark: HTMLElement;
+  beforeEach(() => {
+    mark = document.createElement('span');
+    mark.tabIndex = 0;
+    Object.entries(tooltipProps('Not saved yet', 'bottom', { onFocus: true })).forEach(([name, value]) => mark.setAttribute(name, value));
+    document.body.append(mark);
+  });
+  const focus = () => act(() => mark.focus());
+
+  it('shows it at once as it takes the focus, and keeps it while the pointer goes elsewhere', () => {
+    focus();
+    expect(tip()).toBe('Not saved yet');
+    pointer('pointerover', other);
+    pointer('pointerout', mark, other);
+    rest();
+    expect(tip()).toBe('Not saved yet');
+  });
+
+  it.each([
+    ['it loses the focus', () => act(() => mark.blur())],
+    ['Escape is pressed', () => act(() => void mark.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })))],
+    ['it leaves the page', () => act(() => (mark.remove(), vi.advanceTimersByTime(50)))],
+  ])('is gone when %s', (_name, leave) => {
+    focus();
+    leave();
+    expect(tip()).toBeNull();
+  });
+
+  it('gives way to another element under the pointer', () => {
+    focus();
+    pointer('pointerover', button);
+    rest();
+    expect(tip()).toBe('Close tab');
+  });
+
+  it('keeps a tooltip the pointer brought when the element takes the focus, until the focus goes', () => {
+    pointer('pointerover', mark);
+    rest();
+    focus();
+    pointer('pointerout', mark, other);
+    expect(tip()).toBe('Not saved yet');
+    act(() => mark.blur());
+    expect(tip()).toBeNull();
+  });
+
+  it('an element without the mark shows nothing on the focus', () => {
+    act(() => button.focus());
+    expect(tip()).toBeNull();
+  });
 });

@@ -137,6 +137,8 @@ export interface StoreCore {
 
   // Loading.
   loader: () => Promise<void>;
+  /** The loader whose result the list shows (null before any): a list of another one answers another query. */
+  listedBy: (() => Promise<void>) | null;
   loadGeneration: number;
   /**
    * Settles once the latest load shows records (its first page or its whole list), or once a newer
@@ -208,6 +210,7 @@ export function createCore(init: CoreInit): StoreCore {
     typedAt: Number.NEGATIVE_INFINITY,
     bulkWrites: new Set(),
     loader: () => Promise.resolve(),
+    listedBy: null,
     loadGeneration: 0,
     shown: Promise.resolve(),
     latestRefresh: null,

@@ -83,6 +83,7 @@ const LIST_COUNT = 'notes-list-count';
 
 /** Installs a load's result: entries shared with the previous list, the records read merged into the cache. */
 function install(core: StoreCore, result: LoadResult, complete = true): void {
+  core.listedBy = core.loader;
   const { listedById } = core.state;
   // A kept list is shown with its own entries and their index, neither made again.
   const notes =
@@ -166,6 +167,11 @@ async function runLoad(
       return;
     }
     showFailure(err);
+    // The list shown answers another query (the one before a search, say): it goes, and the place
+    // shows the failure instead. A failed refresh of the same query keeps what it read last.
+    if (core.listedBy !== core.loader) {
+      install(core, { notes: [], records: [], segmentCounts: core.state.segmentCounts, scopeAll: core.state.scopeAll, snippetOwner: null });
+    }
     core.set({ isLoading: false, error: messageOf(err) });
     throw err;
   }

@@ -8,5 +8,5 @@ import { i18n } from '../../locales/i18n';
 const SAVE_FAILED_TITLE_KEY = 'editor.saveFailedTitle';
 
 export function notifySaveFailed(_noteId: string, error: unknown): void {
-  reportWriteFailure((key) => i18n.t(key), '[notes] failed to save the note', SAVE_FAILED_TITLE_KEY, error);
+  reportWriteFailure((key, values) => i18n.t(key, values), '[notes] failed to save the note', SAVE_FAILED_TITLE_KEY, error);
 }

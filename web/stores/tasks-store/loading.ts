@@ -54,6 +54,11 @@ function installPage(core: TasksCore, all: readonly TaskRecord[]): void {
   });
 }
 
+/** The page's list emptied: its read failed, and the list held answers another query. */
+export function clearPage(core: TasksCore): void {
+  installPage(core, []);
+}
+
 /** The first screen replaces the live list only: the trashed tasks come after every live one. */
 function installFirstScreen(core: TasksCore, first: readonly TaskRecord[], counts: ListedTaskCounts): void {
   core.set({

@@ -1,12 +1,12 @@
 import { Menu } from '@mantine/core';
-import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { forwardRef, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon, tooltipProps } from '../../../platform/theme';
 import { holdKeysFromPress } from '../heldKeys';
 import { IconButton } from '../IconButton';
 import { GLYPHS } from '../icons';
 import { headerRowAt, type HeaderAction, type HeaderActionGroups } from './headerActions';
-import { panelHeaderLayoutStep, type HeaderShape, type HeaderStep } from './panelHeaderLayoutStep';
+import { markWordsFit, panelHeaderLayoutStep, type HeaderShape, type HeaderStep } from './panelHeaderLayoutStep';
 
 export interface PanelHeaderProps {
   readonly actions: HeaderActionGroups;
@@ -30,7 +30,10 @@ export interface PanelHeaderProps {
   readonly mark?: PanelMark | null;
 }
 
-/** A quiet mark before the panel actions: a glyph and a few words (the glyph alone when narrow). */
+/**
+ * A quiet mark before the panel actions: a glyph and a few words, the glyph alone when the row
+ * leaves no room for the words. It takes the keyboard focus (never from a click) to show its tooltip.
+ */
 export interface PanelMark {
   readonly glyph: number;
   /** The few words, also its accessible name. */
@@ -40,21 +43,90 @@ export interface PanelMark {
   readonly testId: string;
 }
 
+const FOCUSABLE = 'button:not(:disabled), [href], input:not(:disabled), [tabindex]:not([tabindex="-1"])';
+
 function Mark({ mark, short }: { readonly mark: PanelMark; readonly short: boolean }) {
+  const own = useRef<HTMLSpanElement | null>(null);
+  // The state ends (the text is stored) while the mark may have the focus: the focus goes on to the
+  // header's next control rather than falling out of the panel.
+  useLayoutEffect(() => {
+    const element = own.current;
+    return () => {
+      if (element === null || document.activeElement !== element) return;
+      const all = element.closest('header')?.querySelectorAll<HTMLElement>('*') ?? [];
+      const controls = [...all].filter((control) => control.matches(FOCUSABLE));
+      const at = controls.indexOf(element);
+      const next =
+        controls.slice(at + 1).find((c) => c.offsetParent !== null) ??
+        controls
+          .slice(0, at)
+          .reverse()
+          .find((c) => c.offsetParent !== null);
+      next?.focus({ preventScroll: true });
+    };
+  }, []);
   return (
     <span
+      ref={own}
       className="panelHeaderMark"
       role="status"
+      tabIndex={0}
       aria-label={mark.label}
       aria-description={mark.hint}
       data-testid={mark.testId}
       data-short={short || undefined}
-      {...tooltipProps(mark.hint, 'bottom')}
+      // A click leaves the focus where it was (the editor, as a rule): the tooltip shows on hover.
+      onMouseDown={(event) => event.preventDefault()}
+      {...tooltipProps(mark.hint, 'bottom', { onFocus: true })}
     >
       <Icon codePoint={mark.glyph} size="md" />
       {!short && <span className="panelHeaderMarkWords">{mark.label}</span>}
     </span>
   );
+}
+
+/** The mark as it is with its words, out of sight and out of the row: its width is the room the words need. */
+const MarkSizer = forwardRef<HTMLSpanElement, { readonly mark: PanelMark }>(function MarkSizer({ mark }, ref) {
+  return (
+    <span ref={ref} className="panelHeaderMark panelHeaderMarkSizer" aria-hidden>
+      <Icon codePoint={mark.glyph} size="md" />
+      <span className="panelHeaderMarkWords">{mark.label}</span>
+    </span>
+  );
+});
+
+const OTHER_ITEMS = '.panelHeaderSpacer, .panelHeaderMark';
+
+/**
+ * Whether the mark's words fit the header row as drawn: followed as the header, its other items
+ * (actions fold, segments shorten) and the words (another language) change size.
+ */
+function useMarkWords(
+  header: RefObject<HTMLElement | null>,
+  sizer: RefObject<HTMLElement | null>,
+  shown: boolean,
+  /** Changes whenever the row's items may be other elements. */
+  items: string,
+): boolean {
+  const [words, setWords] = useState(true);
+  useLayoutEffect(() => {
+    const element = header.current;
+    const sized = sizer.current;
+    if (!shown || element === null || sized === null) return;
+    const parts = () => [...element.children].filter((child) => !child.matches(OTHER_ITEMS));
+    const measure = () => {
+      const style = getComputedStyle(element);
+      const inner = element.getBoundingClientRect().width - (parseFloat(style.paddingLeft) || 0) - (parseFloat(style.paddingRight) || 0);
+      const row = { inner, parts: parts().map((part) => part.getBoundingClientRect().width), gap: parseFloat(style.columnGap) || 0 };
+      setWords(markWordsFit(row, sized.getBoundingClientRect().width));
+    };
+    measure();
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    for (const target of [element, sized, ...parts()]) observer.observe(target);
+    return () => observer.disconnect();
+  }, [header, sizer, shown, items]);
+  return words;
 }
 
 function ActionButton({ action }: { readonly action: HeaderAction }) {
@@ -107,6 +179,8 @@ export function PanelHeader({ actions, segmented = null, active, backToList = nu
   };
   const step: HeaderStep = width === null ? 0 : panelHeaderLayoutStep(width, shape);
   const row = headerRowAt(step, actions, segmented?.items ?? []);
+  const sizerRef = useRef<HTMLSpanElement | null>(null);
+  const markWords = useMarkWords(ref, sizerRef, mark !== null && replacement === null, `${step} ${segmented === null}`);
 
   if (replacement !== null)
     return (
@@ -153,7 +227,8 @@ export function PanelHeader({ actions, segmented = null, active, backToList = nu
       </div>
       {segmented !== null && <div className="panelHeaderSegments">{segmented.render(step >= 2)}</div>}
       <div className="panelHeaderSpacer" />
-      {mark !== null && <Mark mark={mark} short={step >= 2} />}
+      {mark !== null && <Mark mark={mark} short={!markWords} />}
+      {mark !== null && <MarkSizer ref={sizerRef} mark={mark} />}
       <div className="panelHeaderRight">
         {row.right.map((action) => (
           <ActionButton key={action.key} action={action} />

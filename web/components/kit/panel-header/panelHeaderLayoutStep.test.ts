@@ -5,6 +5,7 @@ import {
   headerContentWidth,
   headerThresholds,
   MARK_WITH_WORDS,
+  markWordsFit,
   OWN_SIZES,
   panelHeaderLayoutStep,
   type HeaderShape,
@@ -28,7 +29,7 @@ describe('panel header layout', () => {
     expect(headerThresholds(shape)[0]).toBe(470 + 292 - 412);
   });
 
-  it('gives a mark its words up to step 1 and a button after, so the header folds earlier while it shows', () => {
+  it('counts a mark with its words up to step 1 and as a button after, so the header folds earlier while it shows', () => {
     const marked = { ...shape, mark: true };
     expect(headerContentWidth(marked, 0, OWN_SIZES)).toBe(292 + MARK_WITH_WORDS + 4);
     expect(headerContentWidth(marked, 1, OWN_SIZES)).toBe(148 + MARK_WITH_WORDS + 4);
@@ -45,6 +46,20 @@ describe('panel header layout', () => {
     expect(panelHeaderLayoutStep(t0 - 1, shape)).toBe(t1 <= t0 - 1 ? 1 : 2);
     expect(panelHeaderLayoutStep(t2, shape)).toBeLessThanOrEqual(2);
     expect(panelHeaderLayoutStep(Math.min(t3, t2, t1, t0) - 1, shape)).toBe(4);
+  });
+});
+
+describe("room for a mark's words", () => {
+  // Two parts of 100 and 60 px and 4 px gaps: with the spacer and the mark, four items and three
+  // gaps, so 400 - 160 - 12 = 228 px are left for the mark.
+  it.each([
+    { inner: 0, mark: 500, fits: true }, // not laid out yet
+    { inner: 400, mark: 228, fits: true },
+    { inner: 400, mark: 228.4, fits: true }, // rounding
+    { inner: 400, mark: 229, fits: false },
+    { inner: 200, mark: 28, fits: true }, // the glyph alone fits where the words do not
+  ])('a header $inner px wide fits a mark $mark px wide: $fits', ({ inner, mark, fits }) => {
+    expect(markWordsFit({ inner, parts: [100, 60], gap: 4 }, mark)).toBe(fits);
   });
 });
 

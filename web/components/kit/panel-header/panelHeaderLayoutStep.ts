@@ -1,8 +1,8 @@
 // How much of the panel header fits: step 0 shows every action; from step 1 the left actions fold
-// into an overflow menu, from step 2 the segmented control keeps only two segments (and a state
-// mark only its glyph), and from step 3 the navigation action goes into the menu too. The
+// into an overflow menu, from step 2 the segmented control keeps only two segments, and from step 3 the navigation action goes into the menu too. The
 // thresholds are the reference header's widths corrected by how much wider or narrower this
-// header's content is at each step.
+// header's content is at each step. Whether a mark shows its words is decided apart, by the room
+// the drawn row leaves it (`markWordsFit`).
 
 export type HeaderStep = 0 | 1 | 2 | 3 | 4;
 
@@ -13,7 +13,7 @@ export interface HeaderShape {
   readonly panelActions: number;
   /** Segment counts of the segmented control (full and truncated), or null without one. */
   readonly segments: { readonly full: number; readonly truncated: number } | null;
-  /** A state mark is shown (`PanelHeader`'s `mark`): with its words up to step 1, its glyph alone after. */
+  /** A state mark is shown (`PanelHeader`'s `mark`): counted with its words up to step 1, as a button after. */
   readonly mark?: boolean;
 }
 
@@ -58,6 +58,28 @@ export function panelHeaderLayoutStep(width: number, shape: HeaderShape): Header
     if (width >= (thresholds[step] ?? Number.POSITIVE_INFINITY)) return step as HeaderStep;
   }
   return 4;
+}
+
+/** The widths a header row is drawn with, as measured: what decides whether a state mark shows its words. */
+export interface DrawnHeaderRow {
+  /** The header's inner width (0 before it is laid out). */
+  readonly inner: number;
+  /** The widths of the row's other items (the actions, the segments) as drawn at the header's step. */
+  readonly parts: readonly number[];
+  /** The gap between two items of the row. */
+  readonly gap: number;
+}
+
+/**
+ * Whether a state mark of width `markWidth` (glyph and words) fits beside the other items of the
+ * row: the room left is the inner width less those items and the gaps between all of them, the
+ * spacer and the mark included. An unmeasured header counts as having room.
+ */
+export function markWordsFit(row: DrawnHeaderRow, markWidth: number): boolean {
+  if (row.inner <= 0) return true;
+  const room = row.inner - row.parts.reduce((sum, width) => sum + width, 0) - (row.parts.length + 1) * row.gap;
+  // Half a pixel for the rounding of fractional widths.
+  return markWidth <= room + 0.5;
 }
 
 /** The most bulk actions a bulk bar ever shows inline. */
