@@ -24,7 +24,8 @@ import path from "node:path";
 import { App, makeHome, SCREENSHOT_ENV } from "./lib/app.mjs";
 import { recordNotices, waitForNotice } from "./lib/notices.mjs";
 import { sql, select } from "./lib/sql.mjs";
-import { afterRender, waitUntil } from "./lib/wait.mjs";
+import { setLook, shoot } from "./lib/look.mjs";
+import { waitUntil } from "./lib/wait.mjs";
 
 async function withApp(home, body) {
   const app = await App.start({
@@ -193,29 +194,10 @@ const cardTitles =
   "return [...document.querySelectorAll('[data-note-card] [data-testid=note-card-title]')].map((t) => t.textContent)";
 
 /** With KELPA_SHOTS=<folder>: the window in a language and a colour scheme, kept as a PNG there. */
-async function shoot(app, name, language, scheme) {
-  const folder = process.env.KELPA_SHOTS;
-  if (!folder) return;
-  await app.session.executeAsync(
-    `const [scheme, lang, done] = arguments;
-     localStorage.setItem('kelpa-color-scheme', scheme);
-     window.dispatchEvent(new StorageEvent('storage', { key: 'kelpa-color-scheme', newValue: scheme, storageArea: localStorage }));
-     window.__kelpaDev.changeLanguage(lang).then(() => done(true), () => done(false));`,
-    scheme,
-    language,
-  );
-  await app.session.waitFor(
-    "return document.documentElement.getAttribute('data-mantine-color-scheme') === arguments[0] && document.documentElement.lang === arguments[1] && document.fonts.status === 'loaded'",
-    {
-      args: [scheme, language],
-    },
-  );
-  await afterRender(app);
-  mkdirSync(folder, { recursive: true });
-  writeFileSync(
-    path.join(folder, `${name}.png`),
-    Buffer.from(await app.session.cmd("GET", "/screenshot"), "base64"),
-  );
+async function shootIn(app, name, language, scheme) {
+  if (!process.env.KELPA_SHOTS) return;
+  await setLook(app, language, scheme);
+  await shoot(app, name);
 }
 
 describe("a notes.db damaged while the program runs", () => {
@@ -293,7 +275,7 @@ describe("a notes.db damaged while the program runs", () => {
           ["ru", "light"],
           ["en", "dark"],
         ])
-          await shoot(
+          await shootIn(
             app,
             `search-failed-${language}-${scheme}`,
             language,

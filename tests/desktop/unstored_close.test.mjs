@@ -33,7 +33,11 @@ const TEXTS = {
 async function question(app, kind) {
   await app.session.waitFor(`return document.querySelector('[data-unstored-question="${kind}"]') !== null`);
   // The dialog takes the focus as it opens (on the choice that keeps the text).
-  await app.session.waitFor("return document.activeElement?.closest('[role=dialog]') != null");
+  await app.session.waitFor("return document.activeElement?.closest('[role=dialog]') != null").catch(async (err) => {
+    const where = await app.session.execute("const el = document.activeElement; return el === null ? null : el.outerHTML.slice(0, 160)");
+    await shoot(app, `unstored-close-focus-lost-${kind}`);
+    throw new Error(`${err.message}; the focus is on ${where}`);
+  });
   return app.session.execute(`
     const dialog = document.querySelector('[data-unstored-question]').closest('[role=dialog]');
     const buttons = [...dialog.querySelectorAll('[data-unstored-answer]')];
@@ -65,7 +69,14 @@ function ended(app) {
   }
 }
 
-const clipboard = () => execFileSync('xclip', ['-o', '-selection', 'clipboard'], { encoding: 'utf8', timeout: 10000 });
+/** The desktop clipboard's text, or null while it holds none. */
+function clipboard() {
+  try {
+    return execFileSync('xclip', ['-o', '-selection', 'clipboard'], { encoding: 'utf8', timeout: 10000, stdio: ['ignore', 'pipe', 'ignore'] });
+  } catch {
+    return null;
+  }
+}
 
 /** Makes the X window `xid` the active one, with the keyboard. */
 async function activate(xid) {
@@ -94,8 +105,17 @@ async function startWithNote(home, keys, text) {
 /** With the disk filled, types `keys` at the end of the visible note until its mark shows. */
 async function typeOnFullDisk(app, home, keys) {
   const free = await fillDisk(home);
-  await typeInEditor(app, `${CONTROL}${END}${RELEASE}${keys}`);
-  await app.session.waitFor(`return document.querySelector('${MARK}') !== null`);
+  // The caret to the end, then the text: keys sent with a modifier released in the same call
+  // would be typed with it still held.
+  await typeInEditor(app, `${CONTROL}${END}${RELEASE}`);
+  await typeInEditor(app, keys);
+  await waitUntil(
+    async () => (await app.session.execute(`return document.querySelector('${MARK}') !== null`)) || null,
+    `the mark of a text not stored`,
+  ).catch(async (err) => {
+    const text = await app.session.execute("return document.querySelector('.panelCell[data-panel-visible] .cm-content')?.textContent ?? null");
+    throw new Error(`${err.message}; the editor shows ${JSON.stringify(text)}`);
+  });
   return free;
 }
 
@@ -127,7 +147,10 @@ describe('closing the main window over a text the disk refused', { skip }, () =>
       shown = await question(app, 'window');
       assert.equal(shown.focused, 'keep');
       await answer(app, 'copy');
-      await waitUntil(() => clipboard() === 'Shopping list\neggs, milk', 'the text on the clipboard');
+      let copied = null;
+      await waitUntil(() => (copied = clipboard()) === 'Shopping list\neggs, milk', 'the text on the clipboard').catch((err) => {
+        throw new Error(`${err.message}; it holds ${JSON.stringify(copied)}`);
+      });
       await answer(app, 'keep');
       assert.ok((await labels(app)).includes('main'));
 
@@ -217,7 +240,9 @@ describe("closing a note's own window over a text the disk refused", { skip }, (
       const windowX = await waitUntil(() => searchWindows(['--onlyvisible', '--name', '^Kelpa — Letter$']).at(-1), 'the X window of the letter');
       await activate(windowX);
       const free = await fillDisk(home);
-      await app.session.sendKeys(await app.session.find('.cm-content'), `${CONTROL}${END}${RELEASE}, thank you`);
+      const editor = await app.session.find('.cm-content');
+      await app.session.sendKeys(editor, `${CONTROL}${END}${RELEASE}`);
+      await app.session.sendKeys(editor, ', thank you');
       await app.session.waitFor(`return document.querySelector('${MARK}') !== null`);
 
       // Its own close (Alt+F4) asks in it; kept.
@@ -271,21 +296,33 @@ describe("closing a note's panel over a text the disk refused", { skip }, () => 
       assert.equal(await app.session.execute(visiblePanelId), id);
       assert.notEqual(await app.session.execute(`return document.querySelector('${MARK}')`), null);
 
-      // Looked at in English and the dark theme, wide and narrow: every choice on screen.
-      await setLook(app, 'en', 'dark');
+      // Looked at in both languages and themes, wide and narrow (the window's question there): every
+      // choice on screen, the focus on keeping the text.
       const mainX = app.xWindow('Kelpa').id;
-      for (const width of [1100, 480]) {
+      for (const [width, language, scheme] of [
+        [1100, 'en', 'dark'],
+        [480, 'en', 'dark'],
+        [480, 'ru', 'light'],
+      ]) {
         xdotool('windowsize', mainX, width, 720);
         await app.session.waitFor('return Math.abs(window.innerWidth - arguments[0]) < 40', { args: [width] });
-        await app.session.clickOn(width > 600 ? close : `.panelCell[data-panel-visible] [data-testid=panel-action-close], .panelCell[data-panel-visible] [data-testid=panel-more]`);
-        if (width <= 600 && (await app.session.execute('return document.querySelector("[data-unstored-question]") === null')))
-          await app.session.clickOn('[role=menuitem][data-testid=panel-action-close], [role=menu] [data-menu-item=close]');
-        shown = await question(app, 'panel');
-        assert.deepEqual([shown.title, shown.buttons, shown.allInView], [TEXTS.en.title, [TEXTS.en.keep, TEXTS.en.copy, TEXTS.en.discard], true]);
-        assert.match(shown.body, TEXTS.en.reason);
-        await shoot(app, `unstored-close-en-dark-${width}`);
-        if (width > 600) await answer(app, 'keep');
+        await setLook(app, language, scheme);
+        await app.session.clickOn(width > 600 ? close : '.titleBarCloseButton');
+        shown = await question(app, width > 600 ? 'panel' : 'window');
+        // Stacked on a narrow window, the action on top and "keep" at the bottom; in a row, "keep" first.
+        const order = [TEXTS[language].keep, TEXTS[language].copy, TEXTS[language].discard];
+        assert.deepEqual(
+          [shown.title, shown.buttons, shown.focused, shown.allInView],
+          [TEXTS[language].title, width < 840 ? [...order].reverse() : order, 'keep', true],
+        );
+        assert.match(shown.body, TEXTS[language].reason);
+        await shoot(app, `unstored-close-${language}-${scheme}-${width}`);
+        await answer(app, 'keep');
       }
+      xdotool('windowsize', mainX, 1100, 720);
+      await app.session.waitFor('return window.innerWidth > 1000');
+      await app.session.clickOn(close);
+      await question(app, 'panel');
 
       // Room again while asked: the question goes, the panel closes, the text is in.
       free();

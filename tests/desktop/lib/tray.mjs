@@ -41,7 +41,7 @@ export function clickTrayItem(icon, label) {
     gdbus('--dest', icon.name, '--object-path', icon.path, '--method', 'org.freedesktop.DBus.Properties.Get', 'org.kde.StatusNotifierItem', 'Menu'),
   )?.[1];
   if (!menu) throw new Error('the tray icon has no menu');
-  const layout = gdbus('--dest', icon.name, '--object-path', menu, '--method', 'com.canonical.dbusmenu.GetLayout', '0', '-1', '[]');
+  const layout = gdbus('--dest', icon.name, '--object-path', menu, '--method', 'com.canonical.dbusmenu.GetLayout', '0', 'int32 -1', '@as []');
   // Each item: (id, {'label': <'text'>, ...}, [children])
   const items = [...layout.matchAll(/\((\d+), \{([^}]*)\}/g)].map((m) => ({ id: m[1], label: /'label': <'([^']*)'>/.exec(m[2])?.[1] ?? '' }));
   const item = items.find((entry) => label.test(entry.label.replace(/_/g, '')));

@@ -16,7 +16,9 @@ export interface ModalActionRowProps {
  * a column with the primary actions first (the last one on top) and cancel below.
  */
 export function ModalActionRow({ cancel, children }: ModalActionRowProps) {
-  const narrow = useMediaQuery(`(max-width: ${STACKED_BUTTONS_BELOW_PX - 0.02}px)`) ?? false;
+  // Read as the row first renders: a row that turned into a column after its first paint would put
+  // new buttons in place of the old, and the focus the dialog gave its cancel button would be lost.
+  const narrow = useMediaQuery(`(max-width: ${STACKED_BUTTONS_BELOW_PX - 0.02}px)`, undefined, { getInitialValueInEffect: false });
   if (narrow) {
     return (
       <Stack gap="xs" mt="md" data-modal-action-row="stacked">
