@@ -10,11 +10,12 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { DiscardDialog } from '../components/capture-overlay/DiscardDialog';
 import { DrawingCloseDialog } from '../components/drawing-close/DrawingCloseDialog';
 import { DeleteFilterModal } from '../components/filters/DeleteFilterModal';
-import { installMantineTestShims } from '../components/kit/mantineTestShims';
+import { fixedMediaQuery, installMantineTestShims } from '../components/kit/mantineTestShims';
 import { PlaceScopeTiles } from '../components/places/PlaceScopeTiles';
 import { confirmRemoval, heldRemoval } from '../components/selection/removalConfirms';
 import { DeleteTagModal } from '../components/tags/DeleteTagModal';
 import { MergeTagsModal } from '../components/tags/MergeTagsModal';
+import { UnstoredTextDialog } from '../components/unstored-text/UnstoredTextDialog';
 import { askConfirmation } from '../feature/windows/confirmDialog';
 import { i18n, initTextResource } from '../locales';
 import { ThemeRoot } from '../platform/theme';
@@ -58,6 +59,11 @@ interface Case {
 const nothing = () => {};
 const drawingPrompt = { id: 1, kind: 'close', drawingIds: ['d1'], saveOffered: true, unsaveableIds: [] } as const;
 const drawingLines = { names: '«Sketch»', trashedNames: '', missingNames: '' };
+const unstoredQuestion = {
+  id: 1,
+  kind: 'window',
+  notes: [{ id: 'n1', title: 'Plan', reason: 'diskRefused', detail: '(code: 13)' }],
+} as const;
 
 const CASES: Readonly<Record<string, Case>> = {
   'the removal of one note': {
@@ -124,6 +130,15 @@ const CASES: Readonly<Record<string, Case>> = {
     view: () => <DeleteFilterModal filter={{ id: 'f1', name: 'Work' } as SavedFilter} onCancel={nothing} onConfirm={nothing} />,
     cancel: (t) => t('savedFilters.deleteConfirmCancel'),
   },
+  'closing over a text not stored': {
+    view: () => <UnstoredTextDialog question={unstoredQuestion} onAnswer={nothing} textsOf={() => []} />,
+    cancel: (t) => t('unstoredClose.keep'),
+  },
+  'closing over a text not stored in a narrow window': {
+    view: () => <UnstoredTextDialog question={unstoredQuestion} onAnswer={nothing} textsOf={() => []} />,
+    cancel: (t) => t('unstoredClose.keep'),
+    narrow: true,
+  },
   'leaving a capture with annotations': {
     view: () => <DiscardDialog opened count={2} onChoose={nothing} />,
     cancel: (t) => t('capture.discardCancel'),
@@ -156,19 +171,7 @@ describe.each(['ru', 'en'])('every confirmation in %s', (language) => {
     await i18n.changeLanguage(language);
     const t = i18n.getFixedT(language) as TFunction;
     if (c.narrow) {
-      vi.spyOn(window, 'matchMedia').mockImplementation(
-        (query: string) =>
-          ({
-            matches: query.includes('max-width'),
-            media: query,
-            onchange: null,
-            addEventListener: () => {},
-            removeEventListener: () => {},
-            addListener: () => {},
-            removeListener: () => {},
-            dispatchEvent: () => false,
-          }) as unknown as MediaQueryList,
-      );
+      vi.spyOn(window, 'matchMedia').mockImplementation((query: string) => fixedMediaQuery(query, query.includes('max-width')));
     }
     render(
       <ThemeRoot>

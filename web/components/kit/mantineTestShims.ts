@@ -1,8 +1,9 @@
 // What Mantine's modals need of a browser that jsdom does not have: media queries and resize observers.
 
-export function installMantineTestShims(): void {
-  window.matchMedia ??= ((query: string) => ({
-    matches: false,
+/** A media query's answer that never changes. */
+export function fixedMediaQuery(query: string, matches: boolean): MediaQueryList {
+  return {
+    matches,
     media: query,
     onchange: null,
     addEventListener: () => {},
@@ -10,7 +11,11 @@ export function installMantineTestShims(): void {
     addListener: () => {},
     removeListener: () => {},
     dispatchEvent: () => false,
-  })) as unknown as typeof window.matchMedia;
+  } as unknown as MediaQueryList;
+}
+
+export function installMantineTestShims(): void {
+  window.matchMedia ??= (query: string) => fixedMediaQuery(query, false);
   globalThis.ResizeObserver ??= class {
     observe() {}
     unobserve() {}

@@ -5,6 +5,7 @@
 import { cleanup, render } from '@testing-library/react';
 import { Button, MantineProvider } from '@mantine/core';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { fixedMediaQuery } from '../kit/mantineTestShims';
 import { ModalActionRow } from './ModalActionRow';
 
 afterEach(() => {
@@ -16,16 +17,7 @@ afterEach(() => {
 function windowOfWidth(width: number) {
   vi.stubGlobal('matchMedia', (query: string) => {
     const max = /max-width: ([\d.]+)px/.exec(query);
-    return {
-      matches: max !== null && width <= Number(max[1]),
-      media: query,
-      onchange: null,
-      addEventListener: () => {},
-      removeEventListener: () => {},
-      addListener: () => {},
-      removeListener: () => {},
-      dispatchEvent: () => false,
-    };
+    return fixedMediaQuery(query, max !== null && width <= Number(max[1]));
   });
 }
 
