@@ -67,11 +67,16 @@ describe('the notice of a failed save', () => {
     expect(shownRequest(show).message).toMatch(/^Диск или папка, где лежат заметки, перестали принимать запись\. Проверьте диск/);
   });
 
-  it('leaves damage the host found with writes landing as the engine says it', async () => {
+  it('says damage the host found with writes landing in plain words, the engine text under them', async () => {
     await i18n.changeLanguage('en');
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const show = vi.spyOn(notifications, 'show').mockReturnValue('n');
     notifySaveFailed('n1', new Error(DAMAGED));
-    expect(shownRequest(show)).toEqual({ title: 'Could not save the note', message: DAMAGED });
+    expect(shownRequest(show)).toEqual({
+      title: 'Could not save the note',
+      message: expect.stringMatching(/^The notes database is damaged: .* Daily backups are in .*To restore: quit the app/),
+      detail: DAMAGED,
+      autoClose: false,
+    });
   });
 });

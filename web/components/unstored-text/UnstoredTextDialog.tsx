@@ -6,7 +6,7 @@ import { Button, getDefaultZIndex, List, Modal, Stack, Text } from '@mantine/cor
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { CONFIRM_CANCEL_PROPS } from '../../platform/theme';
-import type { UnstoredQuestion } from '../../stores/notes-store';
+import type { UnstoredNote, UnstoredQuestion } from '../../stores/notes-store';
 import { ModalActionRow } from '../selection/ModalActionRow';
 
 export interface UnstoredTextDialogProps {
@@ -19,6 +19,13 @@ export interface UnstoredTextDialogProps {
 }
 
 const COPIED_FOR_MS = 2000;
+
+const REASON_KEYS: Readonly<Record<UnstoredNote['reason'], string>> = {
+  diskRefused: 'unstoredClose.reasonDiskRefused',
+  notWritable: 'unstoredClose.reasonNotWritable',
+  damaged: 'unstoredClose.reasonDamaged',
+  other: 'unstoredClose.reasonOther',
+};
 
 type CopyState = 'idle' | 'copied' | 'failed';
 
@@ -80,7 +87,7 @@ export function UnstoredTextDialog({ question, onAnswer, textsOf, writeClipboard
     >
       {question !== null && (
         <Stack gap="xs" data-unstored-question={question.kind}>
-          <Text size="sm">{t(bodyKey, { reason: t(`unstoredClose.reason_${reason}`) })}</Text>
+          <Text size="sm">{t(bodyKey, { reason: t(REASON_KEYS[reason]) })}</Text>
           <List size="sm" data-unstored-notes="">
             {notes.map((note) => (
               <List.Item key={note.id} data-unstored-note={note.id}>
