@@ -201,7 +201,7 @@ async function shootIn(app, name, language, scheme) {
 }
 
 describe("a notes.db damaged while the program runs", () => {
-  test("a search says it failed and lists nothing; New note says the damage in plain words with the backups folder", async () => {
+  test("a search says it failed and lists nothing, in the notes and the drawings; New note says the damage in plain words with the backups folder", async () => {
     const { home, backups } = await homeWithGoodBackups(twoNotes);
     const file = path.join(home.appData, "notes.db");
     try {
@@ -281,6 +281,28 @@ describe("a notes.db damaged while the program runs", () => {
             language,
             scheme,
           );
+
+        // The drawings place reads the same file: its search says it failed too, and lists nothing.
+        await app.session.clickOn("[data-nav-item=drawings]");
+        await app.session.clickOn("[data-testid=search-field]");
+        await app.session.sendKeys(
+          await app.session.find("[data-testid=search-field]"),
+          "Harbour",
+        );
+        const drawingsFailure = await app.session.waitFor(
+          "const text = document.querySelector('[data-place-failure]')?.textContent ?? ''; return /Поиск не удался|The search failed/.test(text) ? text : null",
+        );
+        assert.match(
+          drawingsFailure,
+          /База заметок повреждена|The notes database is damaged/,
+        );
+        assert.match(drawingsFailure, /\(code: 11\)/);
+        assert.equal(
+          await app.session.execute(
+            "return document.querySelectorAll('[data-drawing-card], [data-drawing-row]').length",
+          ),
+          0,
+        );
       });
     } finally {
       rmSync(home.root, { recursive: true, force: true });

@@ -40,6 +40,7 @@ import { DrawingPlaceMenu, DrawingSelectionActions, NewDrawingAction, RenameFiel
 import { GalleryZoomMenu } from './GalleryZoomMenu';
 import { useColorScheme } from './useColorScheme';
 import { useDrawingsQuery } from './useDrawingsQuery';
+import { PlaceFailure } from '../list-place/PlaceFailure';
 
 interface DrawingsViewHeader {
   readonly title: ReactNode;
@@ -106,6 +107,8 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
   const drawingsById = useDrawingsStore((s) => s.drawingsById);
   const thumbVersions = useDrawingsStore((s) => s.thumbVersionById);
   const segmentCounts = useDrawingsStore((s) => s.segmentCounts);
+  const placeListError = useDrawingsStore((s) => s.listError);
+  const facetListError = useDrawingsStore((s) => s.placeListError);
   const viewMode = useSetting(drawingsViewModeSetting);
   const step = useSetting(drawingsGalleryZoomSetting);
   const weekStart = useSetting(weekStartSetting);
@@ -253,7 +256,11 @@ export function useDrawingsView(facet?: DrawingsFacetInput): DrawingsViewModel {
   // Empty states.
   const narrowed = chips.queryText.trim() !== '' || debouncedQuery.trim() !== '' || hasActiveConditions(chips);
   let emptyContent: ReactNode = null;
-  if (query.settled && drawings.length === 0) {
+  const loadError = scope === null ? placeListError : facetListError;
+  // A read that failed leaves no list that answers another query: the place says what failed.
+  if (loadError !== null && drawings.length === 0)
+    emptyContent = <PlaceFailure title={t(narrowed ? 'database.searchFailed' : 'database.listReadFailed')} error={loadError} />;
+  else if (query.settled && drawings.length === 0) {
     if (narrowed) emptyContent = <p className="placeEmptyText">{t('drawings.emptyState.noResults')}</p>;
     else if (placeKind === 'trash' || placeKind === 'opened')
       emptyContent = (

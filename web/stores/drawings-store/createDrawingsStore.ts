@@ -27,6 +27,7 @@ import {
 import { isColorKey } from '../../domain/colors/colorKeys';
 import { countTrash, purgeEntities, purgeShownTrash, purgeTrash } from '../../domain/purge';
 import type { PlatformAdapter } from '../../platform/adapter/types';
+import { messageOf } from '../../platform/notifications';
 import { createStore } from '../../platform/store';
 import { mainLoaderFor, runMainLoader, type MainLoader } from './listLoaders';
 import { listWithout, mergeEntries, reconcileList, reconcileRecord, sameAnnotationList, withoutKeys } from './reconcile';
@@ -40,6 +41,8 @@ const INITIAL_STATE: DrawingsStoreState = {
   annotationsByDrawingId: new Map(),
   thumbVersionById: new Map(),
   segmentCounts: null,
+  listError: null,
+  placeListError: null,
 };
 
 export type DrawingsDirSource = () => Promise<string | null>;
@@ -61,6 +64,10 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
   const appliedRowRead = new Map<string, number>();
   const appliedAnnotationRead = new Map<string, number>();
   let foreignChain: Promise<void> = Promise.resolve();
+  /** The query whose result `drawings` shows (its loader's text), null while it shows none. */
+  let listedBy: string | null = null;
+  /** The same for `placeDrawings`. */
+  let placeListedBy: string | null = null;
 
   const knownRecords = (records: readonly DrawingRecord[]) =>
     mergeEntries(
@@ -74,6 +81,7 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
     const loader = mainLoader;
     if (loader === null) return;
     const generation = ++mainGeneration;
+    const asked = JSON.stringify(loader);
     try {
       const { drawings, counts } = await runMainLoader(adapter, loader);
       if (generation !== mainGeneration) return;
@@ -83,14 +91,21 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
       );
       if (generation !== mainGeneration) return;
       const byId = knownRecords(drawings);
+      listedBy = asked;
       set({
         drawings: reconcileList(store.state.drawings, drawings, byId),
         drawingsById: byId,
         thumbVersionById: mergeEntries(store.state.thumbVersionById, versions),
         segmentCounts: sameCounts(store.state.segmentCounts, counts) ? store.state.segmentCounts : counts,
+        listError: null,
       });
     } catch (err) {
-      if (generation === mainGeneration) throw err;
+      if (generation !== mainGeneration) return;
+      // The list shown answers another query (the plain list under a search, say): it goes, and the
+      // place says what failed. A failed re-read of the list shown keeps what it read last.
+      if (listedBy !== asked) listedBy = null;
+      set({ ...(listedBy === null ? { drawings: [] } : {}), listError: messageOf(err) });
+      throw err;
     }
   }
 
@@ -98,6 +113,7 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
     const query = placeQuery;
     if (query === null) return;
     const generation = ++placeGeneration;
+    const asked = JSON.stringify(query);
     try {
       const drawings = await searchDrawings(adapter, query);
       if (generation !== placeGeneration) return;
@@ -107,13 +123,18 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
       );
       if (generation !== placeGeneration) return;
       const byId = knownRecords(drawings);
+      placeListedBy = asked;
       set({
         placeDrawings: reconcileList(store.state.placeDrawings, drawings, byId),
         drawingsById: byId,
         thumbVersionById: mergeEntries(store.state.thumbVersionById, versions),
+        placeListError: null,
       });
     } catch (err) {
-      if (generation === placeGeneration) throw err;
+      if (generation !== placeGeneration) return;
+      if (placeListedBy !== asked) placeListedBy = null;
+      set({ ...(placeListedBy === null ? { placeDrawings: [] } : {}), placeListError: messageOf(err) });
+      throw err;
     }
   }
 
@@ -276,7 +297,8 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
       if (query === null) {
         placeGeneration += 1;
         placeQuery = null;
-        if (store.state.placeDrawings.length > 0) set({ placeDrawings: [] });
+        placeListedBy = null;
+        if (store.state.placeDrawings.length > 0 || store.state.placeListError !== null) set({ placeDrawings: [], placeListError: null });
         return;
       }
       placeQuery = placeQueryOf(query);

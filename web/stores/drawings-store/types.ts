@@ -22,6 +22,10 @@ export interface DrawingsStoreState {
   readonly annotationsByDrawingId: ReadonlyMap<string, readonly DrawingAnnotation[]>;
   readonly thumbVersionById: ReadonlyMap<string, number>;
   readonly segmentCounts: DrawingPlaceCounts | null;
+  /** Why the last read of the drawings place's list failed, or null after one that worked. */
+  readonly listError: string | null;
+  /** The same for the list of the place query. */
+  readonly placeListError: string | null;
 }
 
 export interface DrawingSearchOptions {
