@@ -275,8 +275,19 @@ describe('a note whose text the disk refused', { skip }, () => {
         localStorage.setItem('kelpa:windows-enabled', 'true');
         window.dispatchEvent(new StorageEvent('storage', { key: 'kelpa:windows-enabled', newValue: 'true', storageArea: localStorage }));`);
       await app.session.waitFor(`return document.querySelector('[data-editor-panel="${id}"] [data-testid=panel-action-openInWindow]') !== null`);
+      // The keyboard walks are over: the focus goes back into the text, as a click there would put
+      // it, and the header is drawn with its new action before the split is pressed.
+      await app.session.execute("document.querySelector('.panelCell[data-panel-visible] .cm-content').focus()");
+      await app.session.waitFor(`return document.activeElement?.closest('.cm-content') != null && (() => { ${shownTip} })() === null`);
+      await afterRender(app);
       await app.session.clickOn(`[data-editor-panel="${id}"] [data-testid=panel-action-split]`);
-      await app.session.waitFor("return document.querySelectorAll('.panelCell[data-panel-visible]').length === 2");
+      await app.session.waitFor("return document.querySelectorAll('.panelCell[data-panel-visible]').length === 2").catch(async (err) => {
+        const seen = await app.session.execute(
+          "return { dialog: document.querySelector('[role=dialog]')?.textContent ?? null, focus: document.activeElement?.outerHTML.slice(0, 120) ?? null, panels: document.querySelectorAll('.panelCell').length, width: innerWidth }",
+        );
+        await shoot(app, 'unstored-split-failed');
+        throw new Error(`${err.message}; the page: ${JSON.stringify(seen)}`);
+      });
       // The pointer rests where no tooltip is (the window's foot, under the sidebar).
       await app.session.cmd('POST', '/actions', {
         actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', x: 20, y: 600, origin: 'viewport' }] }],
