@@ -428,6 +428,7 @@ describe("a start-up that cannot open notes.db", () => {
               },
             );
             assert.match(screen.cause, /[а-я]/);
+            await shoot(app, `start-${c.what.replace(/\W+/g, "-")}`);
           });
         } finally {
           spawnSync("umount", ["-l", home.appData]);
