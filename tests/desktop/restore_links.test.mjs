@@ -148,6 +148,12 @@ describe('notes restored before their link rows were written', () => {
       const restored = Date.now();
       await rowMenuAction(again, fromMenu, 'restore');
       await rowMenuAction(again, trashedNow, 'restore');
+      // The trash lists the restored notes no more before the one left is pressed: a card pressed
+      // while the list above it still shrinks is no longer under the press.
+      await waitUntil(
+        async () => (await again.session.execute('return document.querySelectorAll(arguments[0]).length', `${cardOf(fromMenu)}, ${cardOf(trashedNow)}`)) === 0,
+        'the restored notes gone from the trash',
+      );
       await openNote(again, fromBanner);
       await again.session.clickOn(`[data-editor-panel="${fromBanner}"] [data-panel-state-banner] button`);
       for (const id of ids) {
