@@ -200,6 +200,18 @@ async function shootIn(app, name, language, scheme) {
   await shoot(app, name);
 }
 
+/** Types `text` into the place's search field; answers what the place then says of the failed search. */
+async function searchFailure(app, text) {
+  await app.session.clickOn("[data-testid=search-field]");
+  await app.session.sendKeys(
+    await app.session.find("[data-testid=search-field]"),
+    text,
+  );
+  return app.session.waitFor(
+    "const text = document.querySelector('[data-place-failure]')?.textContent ?? ''; return /Поиск не удался|The search failed/.test(text) ? text : null",
+  );
+}
+
 describe("a notes.db damaged while the program runs", () => {
   test("a search says it failed and lists nothing, in the notes and the drawings; New note says the damage in plain words with the backups folder", async () => {
     const { home, backups } = await homeWithGoodBackups(twoNotes);
@@ -239,14 +251,7 @@ describe("a notes.db damaged while the program runs", () => {
         closeSync(fd);
         sqliteShell(file, "CREATE TABLE touch (x)");
 
-        await app.session.clickOn("[data-testid=search-field]");
-        await app.session.sendKeys(
-          await app.session.find("[data-testid=search-field]"),
-          "Wombat",
-        );
-        const failure = await app.session.waitFor(
-          "return document.querySelector('[data-place-failure]')?.textContent ?? null",
-        );
+        const failure = await searchFailure(app, "Wombat");
         assert.match(failure, /Поиск не удался|The search failed/);
         assert.match(
           failure,
@@ -284,14 +289,7 @@ describe("a notes.db damaged while the program runs", () => {
 
         // The drawings place reads the same file: its search says it failed too, and lists nothing.
         await app.session.clickOn("[data-nav-item=drawings]");
-        await app.session.clickOn("[data-testid=search-field]");
-        await app.session.sendKeys(
-          await app.session.find("[data-testid=search-field]"),
-          "Harbour",
-        );
-        const drawingsFailure = await app.session.waitFor(
-          "const text = document.querySelector('[data-place-failure]')?.textContent ?? ''; return /Поиск не удался|The search failed/.test(text) ? text : null",
-        );
+        const drawingsFailure = await searchFailure(app, "Harbour");
         assert.match(
           drawingsFailure,
           /База заметок повреждена|The notes database is damaged/,

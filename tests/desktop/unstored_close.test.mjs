@@ -221,6 +221,7 @@ describe("closing a note's own window over a text the disk refused", { skip }, (
   test('asks in that window at its own close and at the main window exit; losing the text closes it', async () => {
     const { home, remove } = homeOnSmallDisk();
     const app = await App.start({ home, env: SCREENSHOT_ENV });
+    let letter = null;
     try {
       await app.waitForBoot();
       await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true')");
@@ -229,7 +230,7 @@ describe("closing a note's own window over a text the disk refused", { skip }, (
       const mainX = app.xWindow('Kelpa').id;
       await newNote(app, `Letter${ENTER}Dear Anna`);
       await waitForText(app, 'Letter\nDear Anna', 'the letter');
-      const letter = await app.session.execute(visiblePanelId);
+      letter = await app.session.execute(visiblePanelId);
       await waitUntil(async () => (await bodyOf(app, letter)) === 'Letter\nDear Anna', 'the letter stored');
       const before = await app.session.windowHandles();
       await app.session.clickOn(`[data-editor-panel="${letter}"] [data-testid=panel-action-openInWindow]`);
@@ -272,8 +273,7 @@ describe("closing a note's own window over a text the disk refused", { skip }, (
       await app.stop();
     }
     try {
-      const stored = execFileSync('sqlite3', [`${home.appData}/notes.db`, "SELECT body FROM entities WHERE body LIKE 'Letter%';"], { encoding: 'utf8' });
-      assert.equal(stored.trim(), 'Letter\nDear Anna');
+      assert.equal(storedBody(home, letter), 'Letter\nDear Anna');
     } finally {
       remove();
     }

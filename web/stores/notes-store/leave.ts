@@ -17,7 +17,7 @@ import { dropFromCache, refresh } from './loading';
 import { applyPendingMembership, flushContentUpdate } from './saves';
 import { refreshTitlesOf } from './titles';
 import { askAboutUnstoredText } from './unstoredQuestion';
-import { installWorkspace, notesGoneSince } from './workspaceInstall';
+import { idsOfKind, installWorkspace, notesGoneBetween, notesGoneSince } from './workspaceInstall';
 
 /** Deletes an untouched note this page leaves; its purge is this page's own doing. */
 async function discardOwn(core: StoreCore, id: string): Promise<boolean> {
@@ -31,7 +31,7 @@ async function discardOwn(core: StoreCore, id: string): Promise<boolean> {
 
 /** Whether the note is shown in a group of this page or in a window of its own. */
 function inSight(core: StoreCore, id: string): boolean {
-  return noteIdsOf(core.state.workspace).has(id) || core.state.windowedNoteIdsSet.has(id);
+  return idsOfKind(core.state.workspace, 'note').includes(id) || core.state.windowedNoteIdsSet.has(id);
 }
 
 /** A note left while its text could not be stored comes back as a tab, where its mark shows. */
@@ -80,17 +80,10 @@ export async function leaveNotes(core: StoreCore, ids: readonly string[]): Promi
   if (failure !== null) throw failure.error;
 }
 
-function noteIdsOf(workspace: Workspace): Set<string> {
-  const ids = new Set<string>();
-  for (const group of workspace.groups) for (const tab of group.tabs) if (tab.kind === 'note') ids.add(tab.id);
-  return ids;
-}
-
 /** The notes whose text is not stored that `next` would no longer show anywhere. */
 function unstoredLeaving(core: StoreCore, previous: Workspace, next: Workspace): string[] {
   if (core.failedSaves.size === 0) return [];
-  const kept = noteIdsOf(next);
-  return [...noteIdsOf(previous)].filter((id) => core.failedSaves.has(id) && !kept.has(id) && !core.state.windowedNoteIdsSet.has(id));
+  return notesGoneBetween(core, previous, next).filter((id) => core.failedSaves.has(id));
 }
 
 async function installAndLeave(core: StoreCore, previous: Workspace, next: Workspace): Promise<void> {

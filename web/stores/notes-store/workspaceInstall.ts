@@ -10,7 +10,7 @@ import type { StoreCore } from './core';
 import { deriveWorkspace } from './derived';
 import { sameIds } from './sharing';
 
-function idsOfKind(workspace: Workspace, kind: TabKind): string[] {
+export function idsOfKind(workspace: Workspace, kind: TabKind): string[] {
   const ids: string[] = [];
   for (const group of workspace.groups) for (const tab of group.tabs) if (tab.kind === kind && !ids.includes(tab.id)) ids.push(tab.id);
   return ids;
@@ -57,10 +57,15 @@ export function installWorkspace(core: StoreCore, next: Workspace): void {
   announceOpenNotes(core);
 }
 
+/** Notes open in `previous` that are open in no group of `next` and in no window. */
+export function notesGoneBetween(core: StoreCore, previous: Workspace, next: Workspace): string[] {
+  const kept = new Set(idsOfKind(next, 'note'));
+  return idsOfKind(previous, 'note').filter((id) => !kept.has(id) && !core.state.windowedNoteIdsSet.has(id));
+}
+
 /** Notes open in `previous` that are open in no group now and in no window. */
 export function notesGoneSince(core: StoreCore, previous: Workspace): string[] {
-  const now = new Set(idsOfKind(core.state.workspace, 'note'));
-  return idsOfKind(previous, 'note').filter((id) => !now.has(id) && !core.state.windowedNoteIdsSet.has(id));
+  return notesGoneBetween(core, previous, core.state.workspace);
 }
 
 /** Waits for the clean-ups of closed drawings scheduled so far. */
