@@ -26,7 +26,7 @@ class ManifestGrants : public ::testing::Test {
   fw::Acl acl{build_manifest().grants};
 };
 
-TEST_F(ManifestGrants, GrantsOneHundredTwentyNineServiceCommands) { EXPECT_EQ(acl.granted_commands(), 129u); }
+TEST_F(ManifestGrants, GrantsOneHundredThirtyServiceCommands) { EXPECT_EQ(acl.granted_commands(), 130u); }
 
 TEST_F(ManifestGrants, PerWindowKind) {
   struct Case {
@@ -71,6 +71,11 @@ TEST_F(ManifestGrants, PerWindowKind) {
       {"window.create", "main", true},
       {"window.create", "note-1", false},
       {"dialog.open", "main", true},
+      // The pages that hold notes' text answer an exit without asking; the capture overlay holds none.
+      {"app.exit_ready", "main", true},
+      {"app.exit_ready", "note-1", true},
+      {"app.exit_ready", "drawing-1", true},
+      {"app.exit_ready", "capture", false},
       // A label without the hyphen matches no pattern.
       {"event.listen", "note", false},
       {"event.listen", "noteX", false},

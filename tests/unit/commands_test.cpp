@@ -126,7 +126,10 @@ TEST_F(Commands, TheTableHoldsExactlyTheHostCommands) {
                                     "set_tray_enabled",
                                     "set_tray_menu_labels",
                                     "touch_diag_log",
-                                    "touch_diag_path"};
+                                    "touch_diag_path",
+                                    "rescue_unsaved_notes",
+                                    "unsaved_notes_notice",
+                                    "dismiss_unsaved_notes_notice"};
   EXPECT_EQ(command_table().size(), names.size());
   for (const auto& n : names) EXPECT_TRUE(command_table().contains(n)) << n;
 }

@@ -113,3 +113,22 @@ export const exportDirMatches = (outputDir: string | null, dir: string): Promise
   invoke<boolean>('export_dir_matches', { outputDir, dir });
 export const exportDialogDefaultPath = (outputDir: string | null, lastDir: string | null, fileName: string): Promise<string> =>
   invoke<string>('export_dialog_default_path', { outputDir, lastDir, fileName });
+
+// An exit without asking (the desktop ends the program: a logout, a shutdown) and the notes' texts
+// the database refused meanwhile.
+/** This page has saved what it holds for an exit without asking; the host ends once every page has. */
+export const exitReady = (): Promise<void> => invoke<void>('app.exit_ready');
+export interface RescuedNotes {
+  /** The files written, one per note taken. */
+  readonly files: readonly string[];
+  /** The ids of the notes no folder took. */
+  readonly lost: readonly string[];
+}
+/** Writes the texts as files into a folder outside the data folder, for the next start to tell of. */
+export const rescueUnsavedNotes = (notes: readonly { id: string; title: string; text: string }[]): Promise<RescuedNotes> =>
+  invoke<RescuedNotes>('rescue_unsaved_notes', { notes: notes.map(({ id, title, text }) => ({ id, title, text })) });
+/** The folders holding notes' texts kept at an earlier exit that the user has not been told of. */
+export const unsavedNotesNotice = (): Promise<{ readonly folders: readonly string[] }> =>
+  invoke<{ readonly folders: readonly string[] }>('unsaved_notes_notice');
+/** The user has seen the notice of that folder; its files stay. */
+export const dismissUnsavedNotesNotice = (folder: string): Promise<boolean> => invoke<boolean>('dismiss_unsaved_notes_notice', { folder });

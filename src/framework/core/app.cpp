@@ -75,6 +75,7 @@ Application::Application(Manifest manifest, AssetTable assets, std::unique_ptr<P
   unsigned n = std::thread::hardware_concurrency();
   workers_ = std::make_unique<WorkerPool>("async", n < 4 ? 4 : n);
   events_ = std::make_unique<EventHub>(*platform_);
+  exit_ = std::make_unique<ExitRequest>(*platform_, *events_);
   inboxes_ = std::make_shared<Inboxes>();
   parts_ = std::make_unique<RequestParts>([this](std::string_view command) { return request_limit(command); });
   readers_ = std::make_unique<WorkerPool>("reader", 1);
@@ -286,7 +287,13 @@ void Application::on_window_event(const std::string& label, const WindowEvent& e
     parts_->forget(label);
   }
   for (auto& h : window_event_handlers_) h(*this, label, event);
+  // A page that is gone has nothing more to save.
+  if (event.kind == WindowEventKind::Destroyed || event.kind == WindowEventKind::PageGone) exit_->answered(label);
 }
+
+void Application::exit_without_asking(std::chrono::milliseconds bound) { exit_->begin(bound); }
+
+void Application::exit_answered(const std::string& label) { exit_->answered(label); }
 
 int Application::run() {
   return platform_->run([this] {

@@ -14,6 +14,7 @@
 #include "assets.h"
 #include "command_table.h"
 #include "events.h"
+#include "exit_request.h"
 #include "manifest.h"
 #include "platform.h"
 #include "request_parts.h"
@@ -103,6 +104,11 @@ class Application {
 
   // Called by the platform.
   void on_window_event(const std::string& label, const WindowEvent& event);
+  // The desktop asked the program to end (a signal): the pages save what they hold first, within
+  // `bound` (exit_request.h); a second call meanwhile ends the loop at once.
+  void exit_without_asking(std::chrono::milliseconds bound = kExitAnswerBound);
+  // The page of `label` has saved what it holds for such an exit (app.exit_ready).
+  void exit_answered(const std::string& label);
 
   // Runs the main loop: setup hook first, then pages are served. Returns the exit status.
   int run();
@@ -126,6 +132,7 @@ class Application {
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<WorkerPool> workers_;
   std::unique_ptr<EventHub> events_;
+  std::unique_ptr<ExitRequest> exit_;
   // The requests waiting behind one being read, by window (main thread); shared with the reader's
   // tasks, which find it gone once the application is.
   std::shared_ptr<Inboxes> inboxes_;

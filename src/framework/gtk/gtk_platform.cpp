@@ -39,15 +39,21 @@ DesktopPlatform::DesktopPlatform(const Options& options)
   clipboard_ = make_clipboard();
   dialogs_ = make_dialogs(*this);
   opener_ = make_opener();
-  // SIGTERM (logout, `kill`), SIGINT and SIGHUP end the loop like quit(0) would, so everything
-  // the program keeps is closed in order. Caught from here on, not only once the loop runs: a
-  // signal during the set-up waits for the loop instead of ending the process where it stands
-  // (which left the single-instance socket and lock behind).
+  // SIGTERM (logout, `kill`), SIGINT and SIGHUP are an exit without asking: the pages save what
+  // they hold, within a bound, and then the loop ends like quit(0) would, so everything the
+  // program keeps is closed in order (exit_request.h). Caught from here on, not only once the loop
+  // runs: a signal during the set-up waits for the loop instead of ending the process where it
+  // stands (which left the single-instance socket and lock behind).
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     signal_sources_.push_back(g_unix_signal_add(
         signal,
-        [](gpointer self) -> gboolean {
-          static_cast<DesktopPlatform*>(self)->quit(0);
+        [](gpointer data) -> gboolean {
+          auto* self = static_cast<DesktopPlatform*>(data);
+          const bool asked = self->app_ && self->running_ && guarded_or(false, "exit on a signal", [&] {
+                               self->app_->exit_without_asking();
+                               return true;
+                             });
+          if (!asked) self->quit(0);
           return G_SOURCE_CONTINUE;
         },
         this));

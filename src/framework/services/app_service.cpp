@@ -14,6 +14,11 @@ class AppService final : public Service {
     table.sync("app.bundle_type", [](Call&) -> Json { return nullptr; });
     table.sync("app.supports_multiple_windows", [](Call&) -> Json { return true; });
     table.sync("app.framework_version", [](Call&) -> Json { return kFrameworkVersion; });
+    // The calling page has saved what it holds for an exit without asking (exit_request.h).
+    table.sync("app.exit_ready", [](Call& c) -> Json {
+      c.app.exit_answered(c.window());
+      return nullptr;
+    });
   }
 };
 

@@ -17,6 +17,7 @@ std::vector<fw::Grant> grants() {
        {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "supports_multiple_windows",
         "version", "framework_version"},
        kAll},
+      {"app", {"exit_ready"}, kMainNoteDrawing},
       {"event", {"emit", "emit_to", "listen", "unlisten"}, kAll},
       {"fs", {"exists", "mkdir", "open", "read_dir", "remove", "write", "write_file"}, kAll},
       {"fs", {"read_file"}, kMainCaptureDrawing},

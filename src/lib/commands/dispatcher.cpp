@@ -13,6 +13,7 @@ fw::CommandTable make_table() {
   register_capture_commands(t);
   register_desktop_commands(t);
   register_shortcut_commands(t);
+  register_unsaved_notes_commands(t);
   return t;
 }
 

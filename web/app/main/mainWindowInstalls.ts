@@ -1,5 +1,6 @@
 // What the main page installs once its stores exist, inside the desktop host only: the close
-// handler, the retry of unstored texts on every focus, the desktop integration, and the listener
+// handler and the handler of an exit without asking (with the notice of texts an earlier one kept),
+// the retry of unstored texts on every focus, the desktop integration, and the listener
 // for entities coming back from windows.
 
 import { notifications } from '@mantine/notifications';
@@ -12,8 +13,10 @@ import { isDesktopRuntime } from '../../platform/runtime';
 import { flushAllTaskPending } from '../../stores/tasks-store';
 import { startGlobalHotkeys } from '../../components/shortcuts/startupHotkeys';
 import { installCloseHandler } from '../close/installCloseHandler';
+import { installExitHandler } from '../close/installExitHandler';
 import { installRetryOnFocus } from '../saves/retryOnFocus';
 import { QUICK_NOTE_INPUT, type MainBootResult } from './mainBoot';
+import { showUnsavedNotesNotice } from './unsavedNotesNotice';
 
 /** Answers the function that removes everything installed. */
 export function installMainWindowHandlers(boot: MainBootResult, capture: CaptureHandlers): () => void {
@@ -40,6 +43,9 @@ export function installMainWindowHandlers(boot: MainBootResult, capture: Capture
       discardAll: drawings.discardAllDirty,
     },
   });
+
+  const stopExit = installExitHandler({ adapter, notesStore, applyPendingActions: () => flushAllTaskPending() });
+  void showUnsavedNotesNotice(adapter);
 
   const stopRetry = installRetryOnFocus(adapter, notesStore);
 
@@ -88,6 +94,7 @@ export function installMainWindowHandlers(boot: MainBootResult, capture: Capture
 
   return () => {
     stopClose();
+    stopExit();
     stopRetry();
     stopDesktop();
     stopReturn();

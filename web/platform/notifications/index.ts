@@ -1,3 +1,4 @@
+export { CommandBlock } from './CommandBlock';
 export { CopyIconButton } from './CopyIconButton';
 export { messageOf } from './copyText';
 export { reportFailure, showFailureNotification } from './failureNotification';

@@ -117,6 +117,8 @@ export interface StoreCore {
   readonly failedSaves: Map<string, FailureRun>;
   /** Notes whose text the user chose to lose while a write of it was under way: its failure keeps nothing. */
   readonly droppedWhileWriting: Set<string>;
+  /** Note id to the text its write under way stores, until that write ends either way. */
+  readonly writingTexts: Map<string, string>;
   /** The open question about texts not stored (`unstoredQuestion.ts`), with its answer's resolver. */
   question: { readonly id: number; readonly ids: readonly string[]; readonly settle: (answer: UnstoredAnswer) => void } | null;
   /** Counts the questions asked, for their ids. */
@@ -200,6 +202,7 @@ export function createCore(init: CoreInit): StoreCore {
     writes: new Map(),
     failedSaves: new Map(),
     droppedWhileWriting: new Set(),
+    writingTexts: new Map(),
     question: null,
     questionsAsked: 0,
     linkCatchUps: new Map(),

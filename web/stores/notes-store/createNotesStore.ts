@@ -30,7 +30,7 @@ import {
   warmSaves,
 } from './saves';
 import { notifySaveFailed } from './saveFailureNotice';
-import { answerUnstoredQuestion, askAboutUnstoredText, unstoredTextsOf } from './unstoredQuestion';
+import { answerUnstoredQuestion, askAboutUnstoredText, textsNotStoredWithTitles, unstoredTextsOf } from './unstoredQuestion';
 import { acquireNoteTitles, releaseNoteTitles } from './titles';
 import type { NotesActions, NotesStore, NotesStoreOptions } from './types';
 import { openSingleEntity, openSingleNote, setSearchQuery, setView, showView } from './viewActions';
@@ -123,6 +123,7 @@ function actionsOf(core: StoreCore): NotesActions {
     askAboutUnstoredText: (kind, ids) => askAboutUnstoredText(core, kind, ids),
     answerUnstoredQuestion: (questionId, answer) => answerUnstoredQuestion(core, questionId, answer),
     unstoredTextsOf: (ids) => unstoredTextsOf(core, ids),
+    textsNotStored: () => textsNotStoredWithTitles(core),
 
     createNote: (input) => data.createNote(core, input),
     createNoteInGroup: (groupId) => data.createNoteInGroup(core, groupId),

@@ -122,13 +122,16 @@ export async function applyPendingMembership(core: StoreCore, id: string): Promi
 
 async function writeOnce(core: StoreCore, id: string, content: string, timed: boolean): Promise<void> {
   let saved: SavedBody | null;
+  core.writingTexts.set(id, content);
   try {
     saved = await updateNoteBody(core.adapter, core.deviceId, id, content);
   } catch (err) {
+    core.writingTexts.delete(id);
     // A text the user chose to lose while this write was under way is not kept by its failure.
     if (!core.droppedWhileWriting.delete(id)) putBack(core, id, content, countFailure(core, id, content, err));
     throw new SaveFailure(err);
   }
+  core.writingTexts.delete(id);
   core.droppedWhileWriting.delete(id);
   endFailures(core, id);
   if (saved !== null) catchUpLinks(core, id, saved);
@@ -278,6 +281,21 @@ export function unstoredTextOf(core: StoreCore, id: string): string | null {
   const pending = core.pendingSaves.get(id);
   if (pending !== undefined) return String(pending.content);
   return core.failedSaves.get(id)?.text ?? null;
+}
+
+/**
+ * Every text of this page not known to be stored, newest first for each note: waiting to be
+ * written, being written now, or refused by its last write. What an exit without asking keeps.
+ */
+export function textsNotStored(core: StoreCore): { id: string; text: string }[] {
+  const ids = new Set([...core.pendingSaves.keys(), ...core.writingTexts.keys(), ...core.failedSaves.keys()]);
+  const out: { id: string; text: string }[] = [];
+  for (const id of ids) {
+    if (core.droppedWhileWriting.has(id) && !core.pendingSaves.has(id)) continue;
+    const text = core.pendingSaves.get(id)?.content ?? core.writingTexts.get(id) ?? core.failedSaves.get(id)?.text;
+    if (text !== undefined) out.push({ id, text: String(text) });
+  }
+  return out;
 }
 
 /**

@@ -160,6 +160,13 @@ export interface UnstoredQuestion {
   readonly notes: readonly UnstoredNote[];
 }
 
+/** A text of a page not known to be stored, with the title its first line gives. */
+export interface TextNotStored {
+  readonly id: string;
+  readonly title: string;
+  readonly text: string;
+}
+
 /**
  * The answer to a question about texts not stored: keep (nothing closes), discard (the user chose
  * to lose them), or stored (every text asked about got stored while the question was open).
@@ -252,6 +259,11 @@ export interface NotesActions {
   answerUnstoredQuestion(questionId: number, answer: 'keep' | 'discard'): void;
   /** The texts not stored of those notes (each as it waits to be written), in that order. */
   unstoredTextsOf(ids: readonly string[]): string[];
+  /**
+   * Every text of this page not known to be stored (waiting to be written, being written, or
+   * refused by its last write), each note once with its newest text: what an exit without asking keeps.
+   */
+  textsNotStored(): TextNotStored[];
 
   // Data.
   createNote(input: CreateNoteInput): Promise<NoteRecord>;

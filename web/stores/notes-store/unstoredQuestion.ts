@@ -8,8 +8,8 @@ import { canonicalTitleForm } from '../../domain/markdown';
 import { engineFailureKind } from '../../domain/database-health';
 import { messageOf } from '../../platform/notifications';
 import type { StoreCore } from './core';
-import { dropUnstoredTexts, unstoredTextOf } from './saves';
-import type { UnstoredAnswer, UnstoredNote, UnstoredQuestionKind, UnstoredReason } from './types';
+import { dropUnstoredTexts, textsNotStored, unstoredTextOf } from './saves';
+import type { TextNotStored, UnstoredAnswer, UnstoredNote, UnstoredQuestionKind, UnstoredReason } from './types';
 
 function reasonOf(error: unknown): UnstoredReason {
   switch (engineFailureKind(messageOf(error))) {
@@ -48,6 +48,10 @@ export function unstoredTextsOf(core: StoreCore, ids: readonly string[]): string
     if (text !== null) texts.push(text);
   }
   return texts;
+}
+
+export function textsNotStoredWithTitles(core: StoreCore): TextNotStored[] {
+  return textsNotStored(core).map(({ id, text }) => ({ id, title: titleOfText(text), text }));
 }
 
 export function askAboutUnstoredText(core: StoreCore, kind: UnstoredQuestionKind, only?: readonly string[]): Promise<UnstoredAnswer> {
