@@ -185,16 +185,22 @@ describe('closing a panel that holds a drawing and a note whose text is not stor
   // Every question is asked before anything is acted on: the text is dropped, and the drawing
   // closed, only when every answer said to go on. "changed" is a panel opened while the text's
   // question was open: the close does not go over it.
-  it.each([
+  const SHAPES: { shape: string; close: (s: Awaited<ReturnType<typeof panelWithBoth>>) => Promise<unknown> }[] = [
+    { shape: "the panel's ×", close: (s) => s.store.closeGroup(s.groupId) },
+    { shape: 'closing every tab', close: (s) => s.store.closeAllTabs() },
+    { shape: 'closing both tabs by ref', close: (s) => s.store.closeTabsByRefs([noteRef(s.note), { kind: 'drawing', id: 'd' }]) },
+  ];
+  const CHAINS = [
     { drawings: 'cancel', text: null, closed: false },
     { drawings: 'proceed', text: 'keep', closed: false },
     { drawings: 'proceed', text: 'discard', closed: true },
     { drawings: 'proceed', text: 'discard', changed: true, closed: false },
-  ] as const)(
-    'drawings: $drawings, text: $text (changed meanwhile: $changed): closed $closed',
-    async ({ drawings, text, closed, ...rest }) => {
+  ] as const;
+  it.each(SHAPES.flatMap((shape) => CHAINS.map((chain) => ({ ...shape, ...chain }))))(
+    '$shape, drawings: $drawings, text: $text (changed meanwhile: $changed): closed $closed',
+    async ({ close, drawings, text, closed, ...rest }) => {
       const s = await panelWithBoth(drawings);
-      const closing = s.store.closeGroup(s.groupId);
+      const closing = close(s).then((result) => result === true || result === 'proceed');
       if (text !== null) {
         await until(() => expect(s.store.getState().unstoredQuestion).not.toBeNull());
         s.asked.push(`text→${text}`);
