@@ -335,3 +335,107 @@ describe("closing a note's panel over a text the disk refused", { skip }, () => 
     }
   });
 });
+
+/** A new drawing with a rectangle not saved, in the active panel; answers its panel's selector. */
+async function newDirtyDrawing(app) {
+  await app.session.clickOn('[data-nav-item=drawings]');
+  await app.session.clickOn('[data-testid=new-drawing]');
+  const id = await app.session.waitFor(
+    "const p = document.querySelector('[data-drawing-panel][data-drawing-mode=edit]'); return p ? p.getAttribute('data-drawing-panel') : null",
+  );
+  const panel = `[data-drawing-panel="${id}"]`;
+  await app.session.clickOn(`${panel} [data-drawing-tool="rect"] button`);
+  const box = await app.session.waitFor(
+    `const svg = document.querySelector('${panel} svg[data-tool]');
+     if (!svg) return null;
+     const r = svg.getBoundingClientRect();
+     return r.width > 0 ? { x: r.left, y: r.top, w: r.width, h: r.height } : null;`,
+  );
+  const at = (fx, fy) => ({ type: 'pointerMove', origin: 'viewport', x: Math.round(box.x + box.w * fx), y: Math.round(box.y + box.h * fy), duration: 60 });
+  await app.session.cmd('POST', '/actions', {
+    actions: [
+      {
+        type: 'pointer',
+        id: 'mouse',
+        parameters: { pointerType: 'mouse' },
+        actions: [at(0.2, 0.2), { type: 'pointerDown', button: 0 }, at(0.3, 0.3), at(0.45, 0.4), at(0.6, 0.5), { type: 'pointerUp', button: 0 }],
+      },
+    ],
+  });
+  await app.session.waitFor(`return document.querySelector('${panel}[data-drawing-dirty="true"]')`);
+  return panel;
+}
+
+const DRAWINGS_EXIT = '[data-drawing-close-dialog=exit]';
+
+describe('an exit over a text the disk refused and an unsaved drawing', { skip }, () => {
+  test('losing the text, then cancelling at the drawings, keeps the text marked and written again', async () => {
+    const { home, remove } = homeOnSmallDisk();
+    const app = await App.start({ home, env: SCREENSHOT_ENV });
+    let id = null;
+    try {
+      await app.waitForBoot();
+      const mainX = app.xWindow('Kelpa').id;
+      xdotool('windowsize', mainX, 1400, 800);
+      await app.session.waitFor('return window.innerWidth > 1300');
+      // The drawing in one panel, the note in another beside it.
+      const drawing = await newDirtyDrawing(app);
+      await app.session.clickOn(`${drawing} [data-testid=panel-action-split]`);
+      await app.session.clickOn('[data-nav-item=notes]');
+      await newNote(app, `Recipe${ENTER}flour`);
+      await waitForText(app, 'Recipe\nflour', 'the note');
+      id = await app.session.execute(visiblePanelId);
+      await waitUntil(async () => (await bodyOf(app, id)) === 'Recipe\nflour', 'the first text stored');
+      assert.notEqual(await app.session.execute('return document.querySelector(arguments[0])', drawing), null, 'the drawing beside the note');
+      let free = await typeOnFullDisk(app, home, ', eggs');
+
+      // Alt+F4: the text's question first; losing the text leads to the drawings' question.
+      altF4(mainX);
+      await question(app, 'window');
+      await answer(app, 'discard');
+      await app.session.waitFor(`return document.querySelector('${DRAWINGS_EXIT}') !== null`);
+      await shoot(app, 'unstored-close-then-drawings-ru');
+      // Cancel there: the exit does not happen, and nothing of it was acted on.
+      await app.session.clickOn('[data-drawing-close-answer=cancel]');
+      await app.session.waitFor(`return document.querySelector('${DRAWINGS_EXIT}') === null`);
+      assert.ok((await labels(app)).includes('main'));
+      assert.equal(await app.session.execute(`return document.querySelector('${drawing}')?.dataset.drawingDirty ?? null`), 'true');
+      assert.notEqual(await app.session.execute(`return document.querySelector('${MARK}')`), null, 'the text is still marked as not saved');
+      assert.equal(await app.session.execute("return document.querySelector('.panelCell[data-panel-visible] .cm-content').textContent"), 'Recipeflour, eggs');
+
+      // Room again: the retries store the text, and the mark goes.
+      free();
+      await waitUntil(async () => (await bodyOf(app, id)) === 'Recipe\nflour, eggs', 'the text stored once there is room');
+      await app.session.waitFor(`return document.querySelector('${MARK}') === null`);
+
+      // The same in English: a question that waits on a text goes within a couple of seconds of the
+      // room coming back (the text is written again every second meanwhile), and the exit goes on to
+      // the drawings.
+      await setLook(app, 'en', 'dark');
+      free = await typeOnFullDisk(app, home, ', milk');
+      altF4(mainX);
+      const shown = await question(app, 'window');
+      assert.deepEqual([shown.title, shown.notes], [TEXTS.en.title, ['Recipe']]);
+      await shoot(app, 'unstored-close-then-drawings-en-dark');
+      free();
+      const freed = Date.now();
+      await noQuestion(app);
+      const waited = Date.now() - freed;
+      // Its usual retries would have waited up to 15 s by now.
+      assert.ok(waited < 5000, `the question went ${waited} ms after the room came back`);
+      await app.session.waitFor(`return document.querySelector('${DRAWINGS_EXIT}') !== null`);
+      await shoot(app, 'unstored-close-drawings-en-dark');
+      await app.session.clickOn('[data-drawing-close-answer=cancel]');
+      await app.session.waitFor(`return document.querySelector('${DRAWINGS_EXIT}') === null`);
+      assert.equal(await bodyOf(app, id), 'Recipe\nflour, eggs, milk');
+      assert.equal(await app.session.execute(`return document.querySelector('${MARK}')`), null);
+    } finally {
+      await app.stop();
+    }
+    try {
+      assert.equal(storedBody(home, id), 'Recipe\nflour, eggs, milk');
+    } finally {
+      remove();
+    }
+  });
+});

@@ -69,7 +69,7 @@ describe('closeRequestHandler', () => {
     {
       name: 'unsaved drawings, discard all fails: the window still closes',
       options: { mode: 'exit' as const, decision: 'discard-all' as const, fail: ['discardAll'] },
-      calls: ['confirm', 'discardAll', 'flush', 'tasks', 'others(discard-all)', 'beforeDestroy', 'destroy'],
+      calls: ['confirm', 'flush', 'discardAll', 'tasks', 'others(discard-all)', 'beforeDestroy', 'destroy'],
     },
     {
       name: 'a hide asks nothing about drawings',
@@ -153,26 +153,46 @@ describe('closing right after a done click', () => {
   });
 });
 
+type TextAnswer = 'keep' | 'discard' | 'stored';
+
 /**
- * A page whose notes store holds texts a full disk refused: a flush fails while any is unstored,
- * and each question is answered from `answers` in turn (an answer "stored" stores the texts first).
+ * A page whose notes store holds a text a full disk refused (`known`: before the close; otherwise
+ * the close's own flush is refused): a flush fails while a text is unstored, the questions are
+ * answered from `answers` in turn (an answer "stored" stores the text first), and a text the user
+ * chose to lose is dropped only by `dropUnstoredTexts`.
  */
-function pageWithUnstoredText(options: { mode?: 'exit' | 'hide'; answers?: ('keep' | 'discard' | 'stored')[]; drawings?: boolean } = {}) {
+function pageWithUnstoredText(
+  options: {
+    mode?: 'exit' | 'hide';
+    known?: boolean;
+    answers?: TextAnswer[];
+    drawings?: DirtyDrawingsDecision;
+    saveFails?: boolean;
+    /** A second text the first flush after a question finds refused. */
+    refusedLater?: string;
+  } = {},
+) {
   const calls: string[] = [];
-  const unstored = new Set(['n1']);
+  const unstored = new Set(options.known === false ? [] : ['n1']);
   const answers = [...(options.answers ?? [])];
   const step = (name: string) => async () => void calls.push(name);
   const callbacks: CloseCallbacks = {
     flushOpenNote: async () => {
       calls.push('flush');
+      if (options.known === false && !calls.includes('asked')) unstored.add('n1');
+      if (options.refusedLater !== undefined && calls.filter((call) => call === 'asked').length === 1) unstored.add(options.refusedLater);
       if (unstored.size > 0) throw new Error('(code: 13) database or disk is full');
     },
     unstoredNoteIds: () => [...unstored],
-    askAboutUnstoredText: async () => {
+    askAboutUnstoredText: async (ids) => {
       const answer = answers.shift() ?? 'keep';
-      calls.push(`ask→${answer}`);
-      if (answer !== 'keep') unstored.clear();
+      calls.push('asked', `text(${ids.join()})→${answer}`);
+      if (answer === 'stored') unstored.clear();
       return answer;
+    },
+    dropUnstoredTexts: (ids) => {
+      calls.push(`drop(${ids.join()})`);
+      for (const id of ids) unstored.delete(id);
     },
     showWindow: step('show'),
     applyPendingActions: step('tasks'),
@@ -184,8 +204,12 @@ function pageWithUnstoredText(options: { mode?: 'exit' | 'hide'; answers?: ('kee
     ...(options.drawings
       ? {
           confirmDirtyDrawings: async () => {
-            calls.push('drawings?');
-            return 'discard-all' as const;
+            calls.push(`drawings→${options.drawings}`);
+            return options.drawings!;
+          },
+          saveAllDirtyDrawings: async () => {
+            calls.push('saveAll');
+            if (options.saveFails) throw new Error('disk full');
           },
           discardAllDirtyDrawings: step('discardAll'),
         }
@@ -194,31 +218,31 @@ function pageWithUnstoredText(options: { mode?: 'exit' | 'hide'; answers?: ('kee
   return { calls, unstored, handler: closeRequestHandler(callbacks) };
 }
 
+/** What a close came to: the questions in their order, and what was acted on. */
+function outcomeOf(calls: readonly string[]) {
+  return {
+    questions: calls.filter((call) => call.startsWith('text') || call.startsWith('drawings')).map((call) => call.replace(/\(.*\)/, '')),
+    textDropped: calls.some((call) => call.startsWith('drop')),
+    drawingsDiscarded: calls.includes('discardAll'),
+    closed: calls.includes('destroy'),
+  };
+}
+
 describe('closing over a text the disk refused', () => {
   const EXIT = ['tasks', 'others', 'beforeDestroy', 'destroy'];
   it.each([
-    { name: 'keep: the window stays', options: { answers: ['keep' as const] }, calls: ['flush', 'show', 'ask→keep'] },
+    { name: 'keep: the window stays', options: { answers: ['keep' as const] }, calls: ['flush', 'show', 'asked', 'text(n1)→keep'] },
     {
-      name: 'close and lose: the window goes',
+      name: 'close and lose: the text goes with the window',
       options: { answers: ['discard' as const] },
-      calls: ['flush', 'show', 'ask→discard', 'flush', ...EXIT],
+      calls: ['flush', 'show', 'asked', 'text(n1)→discard', 'flush', ...EXIT.slice(0, -1), 'drop(n1)', 'destroy'],
     },
     {
       name: 'stored while asked: the close goes on',
       options: { answers: ['stored' as const] },
-      calls: ['flush', 'show', 'ask→stored', 'flush', ...EXIT],
+      calls: ['flush', 'show', 'asked', 'text(n1)→stored', 'flush', ...EXIT],
     },
     { name: 'a hide keeps the text and asks nothing', options: { mode: 'hide' as const }, calls: ['flush', 'tasks', 'hide'] },
-    {
-      name: 'asked before the drawings: keeping discards no drawing',
-      options: { answers: ['keep' as const], drawings: true },
-      calls: ['flush', 'show', 'ask→keep'],
-    },
-    {
-      name: 'asked before the drawings: losing the text goes on to them',
-      options: { answers: ['discard' as const], drawings: true },
-      calls: ['flush', 'show', 'ask→discard', 'flush', 'drawings?', 'discardAll', ...EXIT],
-    },
   ])('$name', async ({ options, calls: expected }) => {
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     const { calls, handler } = pageWithUnstoredText(options);
@@ -226,11 +250,60 @@ describe('closing over a text the disk refused', () => {
     expect(calls).toEqual(expected);
   });
 
+  // Every question of the close is asked before anything is acted on: a text the user chose to lose
+  // is dropped, and drawings are discarded, only when every answer said to go on.
+  const T = 'text→';
+  const D = 'drawings→';
+  it.each([
+    // A text known not to be stored: its question first.
+    { known: true, answers: ['keep'], drawings: 'discard-all', questions: [`${T}keep`], outcome: 'kept' },
+    { known: true, answers: ['discard'], drawings: 'cancel', questions: [`${T}discard`, `${D}cancel`], outcome: 'kept' },
+    { known: true, answers: ['discard'], drawings: 'discard-all', questions: [`${T}discard`, `${D}discard-all`], outcome: 'closed' },
+    { known: true, answers: ['discard'], drawings: 'save-all', questions: [`${T}discard`, `${D}save-all`], outcome: 'closed' },
+    {
+      known: true,
+      answers: ['discard'],
+      drawings: 'save-all',
+      saveFails: true,
+      questions: [`${T}discard`, `${D}save-all`],
+      outcome: 'kept',
+    },
+    { known: true, answers: ['stored'], drawings: 'cancel', questions: [`${T}stored`, `${D}cancel`], outcome: 'kept' },
+    // A text the close's own flush finds refused: the drawings' question first.
+    { known: false, answers: [], drawings: 'cancel', questions: [`${D}cancel`], outcome: 'kept' },
+    { known: false, answers: ['keep'], drawings: 'discard-all', questions: [`${D}discard-all`, `${T}keep`], outcome: 'kept' },
+    { known: false, answers: ['keep'], drawings: 'save-all', questions: [`${D}save-all`, `${T}keep`], outcome: 'kept' },
+    { known: false, answers: ['discard'], drawings: 'discard-all', questions: [`${D}discard-all`, `${T}discard`], outcome: 'closed' },
+  ] as const)('text known: $known, answers $questions: $outcome', async ({ known, answers, drawings, questions, outcome, ...rest }) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { calls, handler } = pageWithUnstoredText({ known, answers: [...answers], drawings, saveFails: 'saveFails' in rest });
+    await handler();
+    const closed = outcome === 'closed';
+    expect(outcomeOf(calls)).toEqual({
+      questions,
+      textDropped: closed && answers.includes('discard' as never),
+      drawingsDiscarded: closed && drawings === 'discard-all',
+      closed,
+    });
+  });
+
+  it('a close cancelled after "close and lose" is no consent for the next one', async () => {
+    const { calls, handler } = pageWithUnstoredText({ answers: ['discard', 'keep'], drawings: 'cancel' });
+    await handler();
+    await handler();
+    expect(outcomeOf(calls)).toEqual({
+      questions: ['text→discard', 'drawings→cancel', 'text→keep'],
+      textDropped: false,
+      drawingsDiscarded: false,
+      closed: false,
+    });
+  });
+
   it('asks at every close: a second close is no consent', async () => {
     const { calls, handler } = pageWithUnstoredText({ answers: ['keep', 'keep'] });
     await handler();
     await handler();
-    expect(calls).toEqual(['flush', 'show', 'ask→keep', 'flush', 'show', 'ask→keep']);
+    expect(calls).toEqual(['flush', 'show', 'asked', 'text(n1)→keep', 'flush', 'show', 'asked', 'text(n1)→keep']);
   });
 
   it('asks again after a run that was stored and a disk that filled once more', async () => {
@@ -239,7 +312,18 @@ describe('closing over a text the disk refused', () => {
     unstored.clear();
     unstored.add('n2');
     await handler();
-    expect(calls).toEqual(['flush', 'show', 'ask→keep', 'flush', 'show', 'ask→keep']);
+    expect(calls).toEqual(['flush', 'show', 'asked', 'text(n1)→keep', 'flush', 'show', 'asked', 'text(n2)→keep']);
+  });
+
+  it('asks about a text refused after the user chose to lose another, and drops both only as the window goes', async () => {
+    const { calls, handler } = pageWithUnstoredText({ answers: ['discard', 'discard'], refusedLater: 'n2' });
+    await handler();
+    expect(calls.filter((call) => /^(text|drop|destroy)/.test(call))).toEqual([
+      'text(n1)→discard',
+      'text(n2)→discard',
+      'drop(n1,n2)',
+      'destroy',
+    ]);
   });
 
   it('keeps the window when nobody can be asked', async () => {

@@ -6,6 +6,10 @@
 // close: the page asks (keep the window, copy the text, or close and lose it), and the question
 // goes by itself, letting the close go on, once the text is stored. A window that only hides keeps
 // the text and its retries, and asks nothing.
+//
+// Every question of an exit is asked before anything is acted on: texts the user chose to lose are
+// dropped, and unsaved drawings discarded, only once every answer said to go on. An exit cancelled
+// at a later question leaves those texts waiting, written again and marked as not stored.
 
 import type { CloseMode } from '../../feature/desktop';
 import type { UnstoredAnswer } from '../../stores/notes-store';
@@ -17,8 +21,10 @@ export interface CloseCallbacks {
   readonly flushOpenNote: () => Promise<void>;
   /** The notes of this page whose text is not stored (a write of it failed). */
   readonly unstoredNoteIds?: () => readonly string[];
-  /** Asks whether to close over those texts; see `NotesActions.askAboutUnstoredText`. */
-  readonly askAboutUnstoredText?: () => Promise<UnstoredAnswer>;
+  /** Asks whether to close over those of the texts; see `NotesActions.askAboutUnstoredText`. */
+  readonly askAboutUnstoredText?: (ids: readonly string[]) => Promise<UnstoredAnswer>;
+  /** Drops the texts the user chose to lose, as the window goes; see `NotesActions.dropUnstoredTexts`. */
+  readonly dropUnstoredTexts?: (ids: readonly string[]) => void;
   /** Brings the window up (it may be hidden) so that a question can be seen. */
   readonly showWindow?: () => Promise<void>;
   /** Pending task commits, waited for at most 3000 ms. */
@@ -38,20 +44,24 @@ export interface CloseRequestHandler {
 }
 
 /**
- * Saves every pending text; for an exit, asks about the texts that are still not stored. Answers
+ * Saves every pending text; for an exit, asks about the texts that are still not stored and that
+ * the user has not yet chosen to lose (`losing`, which a "close and lose" answer adds to). Answers
  * whether the close goes on.
  */
-async function settleTexts(callbacks: CloseCallbacks, mode: CloseMode): Promise<boolean> {
+async function settleTexts(callbacks: CloseCallbacks, mode: CloseMode, losing: Set<string>): Promise<boolean> {
+  let unstored: string[];
   for (;;) {
     try {
       await callbacks.flushOpenNote();
       return true;
     } catch (err) {
-      const unstored = callbacks.unstoredNoteIds?.() ?? [];
-      if (unstored.length === 0) {
+      const all = callbacks.unstoredNoteIds?.() ?? [];
+      if (all.length === 0) {
         console.error('closeRequestHandler: flushOpenNote failed (window will still close):', err);
         return true;
       }
+      unstored = all.filter((id) => !losing.has(id));
+      if (unstored.length === 0) return true;
       if (mode === 'hide') {
         console.warn('closeRequestHandler: the window hides with texts not stored; they are written again meanwhile', err);
         return true;
@@ -66,10 +76,11 @@ async function settleTexts(callbacks: CloseCallbacks, mode: CloseMode): Promise<
     } catch (err) {
       console.error('closeRequestHandler: showing the window for the question failed', err);
     }
-    const answer = await callbacks.askAboutUnstoredText();
+    const answer = await callbacks.askAboutUnstoredText(unstored);
     if (answer === 'keep') return false;
-    // "discard": those texts are dropped; "stored": they are in. Either way whatever else waits is
-    // written (and asked about) again before the window goes.
+    // "discard": those texts are to be lost, once the close goes on; "stored": they are in. Either
+    // way whatever else waits is written (and asked about) again.
+    if (answer === 'discard') for (const id of unstored) losing.add(id);
   }
 }
 
@@ -83,15 +94,16 @@ export function closeRequestHandler(callbacks: CloseCallbacks): CloseRequestHand
   const handle = async (): Promise<void> => {
     const mode: CloseMode = callbacks.resolveCloseMode?.() ?? 'exit';
     let decision: DirtyDrawingsDecision | null = null;
+    const losing = new Set<string>();
 
-    // Texts already known not to be stored are asked about before the drawings are: a window kept
-    // open for them must not have had its drawings discarded first.
+    // Texts already known not to be stored are asked about before the drawings are.
     const askFirst = mode === 'exit' && (callbacks.unstoredNoteIds?.().length ?? 0) > 0;
-    if (askFirst && !(await settleTexts(callbacks, mode))) return;
+    if (askFirst && !(await settleTexts(callbacks, mode, losing))) return;
 
     if (mode === 'exit' && callbacks.confirmDirtyDrawings) {
       decision = await callbacks.confirmDirtyDrawings();
       if (decision === 'cancel') return;
+      // Saving loses nothing: it is done before the texts are settled.
       if (decision === 'save-all') {
         try {
           await callbacks.saveAllDirtyDrawings?.();
@@ -99,16 +111,19 @@ export function closeRequestHandler(callbacks: CloseCallbacks): CloseRequestHand
           console.error('closeRequestHandler: saving dirty drawings failed (app stays open):', err);
           return;
         }
-      } else if (decision === 'discard-all') {
-        try {
-          await callbacks.discardAllDirtyDrawings?.();
-        } catch (err) {
-          console.error('closeRequestHandler: discarding drawing drafts failed (window will still close):', err);
-        }
       }
     }
 
-    if (!askFirst && !(await settleTexts(callbacks, mode))) return;
+    if (!askFirst && !(await settleTexts(callbacks, mode, losing))) return;
+
+    // Every answer said to go on: now the drawings are discarded.
+    if (decision === 'discard-all') {
+      try {
+        await callbacks.discardAllDirtyDrawings?.();
+      } catch (err) {
+        console.error('closeRequestHandler: discarding drawing drafts failed (window will still close):', err);
+      }
+    }
 
     if (callbacks.applyPendingActions) {
       try {
@@ -127,6 +142,8 @@ export function closeRequestHandler(callbacks: CloseCallbacks): CloseRequestHand
       console.error('closeRequestHandler: closing the other windows failed (window will still close):', err);
     }
 
+    // The texts the user chose to lose go with the window.
+    if (losing.size > 0) callbacks.dropUnstoredTexts?.([...losing]);
     if (mode === 'hide' && callbacks.hideWindow) await callbacks.hideWindow();
     else await callbacks.destroyWindow();
   };

@@ -17,7 +17,7 @@ interface DirtyDrawingsCallbacks {
 
 export interface CloseHandlerOptions {
   readonly adapter: PlatformAdapter;
-  readonly notesStore: Pick<NotesStore, 'flushOpenNote' | 'askAboutUnstoredText' | 'getState'>;
+  readonly notesStore: Pick<NotesStore, 'flushOpenNote' | 'askAboutUnstoredText' | 'dropUnstoredTexts' | 'getState'>;
   /** Brings a hidden window up before a question is asked in it (the main window after the tray's Quit). */
   readonly showWindow?: () => Promise<void>;
   readonly applyPendingActions?: () => Promise<void>;
@@ -34,7 +34,8 @@ export function installCloseHandler(options: CloseHandlerOptions): () => void {
   const handler = closeRequestHandler({
     flushOpenNote: () => options.notesStore.flushOpenNote(),
     unstoredNoteIds: () => [...options.notesStore.getState().unstoredNoteIds],
-    askAboutUnstoredText: () => options.notesStore.askAboutUnstoredText('window'),
+    askAboutUnstoredText: (ids) => options.notesStore.askAboutUnstoredText('window', ids),
+    dropUnstoredTexts: (ids) => options.notesStore.dropUnstoredTexts(ids),
     ...(options.showWindow ? { showWindow: options.showWindow } : {}),
     ...(options.applyPendingActions ? { applyPendingActions: options.applyPendingActions } : {}),
     ...(options.closeOtherWindows ? { closeOtherWindows: options.closeOtherWindows } : {}),

@@ -21,6 +21,7 @@ import { showNoteSnippets } from './snippets';
 import { openTabRef } from './openTabRef';
 import { linkCatchUpsSettled } from './linkCatchUp';
 import {
+  dropUnstoredTexts,
   flushAllContentUpdates,
   flushContentUpdate,
   queueContentUpdate,
@@ -122,6 +123,7 @@ function actionsOf(core: StoreCore): NotesActions {
     registerPendingMembership: (id, kind) => registerPendingMembership(core, id, kind),
     askAboutUnstoredText: (kind, ids) => askAboutUnstoredText(core, kind, ids),
     answerUnstoredQuestion: (questionId, answer) => answerUnstoredQuestion(core, questionId, answer),
+    dropUnstoredTexts: (ids) => dropUnstoredTexts(core, ids),
     unstoredTextsOf: (ids) => unstoredTextsOf(core, ids),
     textsNotStored: () => textsNotStoredWithTitles(core),
 

@@ -4,8 +4,9 @@
 // newer text waits) is never discarded.
 //
 // A workspace that would close the last panel or tab of a note whose text is not stored is put in
-// only after the user was asked and chose to lose the text (or the text got stored meanwhile);
-// otherwise nothing closes and the note stays in sight with its mark. A text the disk refuses just
+// only after the user was asked and chose to lose the text (or the text got stored meanwhile); the
+// text is dropped only as that workspace goes in. Otherwise nothing closes and the note stays in
+// sight with its mark. A text the disk refuses just
 // as its note is left (its last write was the leave's own) brings the note back into sight.
 
 import { noteRef } from '../../domain/workspace/tabRef';
@@ -14,7 +15,7 @@ import { discardEmptyNote, getNote } from '../../feature/notes-crud/notesReposit
 import { isEmptyAndUnchanged } from '../../feature/notes-crud/untouchedEmptyNote';
 import type { StoreCore } from './core';
 import { dropFromCache, refresh } from './loading';
-import { applyPendingMembership, flushContentUpdate } from './saves';
+import { applyPendingMembership, dropUnstoredTexts, flushContentUpdate } from './saves';
 import { refreshTitlesOf } from './titles';
 import { askAboutUnstoredText } from './unstoredQuestion';
 import { idsOfKind, installWorkspace, notesGoneBetween, notesGoneSince } from './workspaceInstall';
@@ -94,8 +95,11 @@ async function installAndLeave(core: StoreCore, previous: Workspace, next: Works
 async function askThenApply(core: StoreCore, previous: Workspace, next: Workspace, unstored: readonly string[]): Promise<boolean> {
   const answer = await askAboutUnstoredText(core, 'panel', unstored);
   if (answer === 'keep') return false;
-  // The workspace changed while the user was asked: this close is not put in over that change.
+  // The workspace changed while the user was asked: this close is not put in over that change, and
+  // the texts stay (with their retries and their marks).
   if (core.state.workspace !== previous) return false;
+  // The close goes on: the texts the user chose to lose go with it.
+  if (answer === 'discard') dropUnstoredTexts(core, unstored);
   await installAndLeave(core, previous, next);
   return true;
 }

@@ -188,12 +188,13 @@ function writeInBackground(core: StoreCore, id: string): void {
 }
 
 /**
- * Writes at once the waiting text of every note whose last write failed and that has no write in
- * flight (whose end brings its own retry): the window came back to the user, and perhaps the disk
- * with it.
+ * Writes at once the waiting text of every note (or of those of `only`) whose last write failed
+ * and that has no write in flight (whose end brings its own retry): the window came back to the
+ * user, and perhaps the disk with it, or a question waits on the text.
  */
-export function retryUnstoredNow(core: StoreCore): void {
-  for (const id of [...core.failedSaves.keys()]) {
+export function retryUnstoredNow(core: StoreCore, only?: readonly string[]): void {
+  for (const id of only ?? [...core.failedSaves.keys()]) {
+    if (!core.failedSaves.has(id)) continue;
     if (core.writes.has(id)) continue;
     const pending = core.pendingSaves.get(id);
     if (pending !== undefined && pending.timers.kind === 'retry') writeInBackground(core, id);
@@ -299,11 +300,13 @@ export function textsNotStored(core: StoreCore): { id: string; text: string }[] 
 }
 
 /**
- * The user chose to lose the notes' texts that are not stored: nothing of them is written any
- * more, and a write of them under way keeps nothing when it fails.
+ * The user chose to lose the notes' texts that are not stored, and the close that asked goes on:
+ * nothing of them is written any more, and a write of them under way keeps nothing when it fails.
+ * A text stored since the answer is no longer the user's to lose: whatever waits of it stays.
  */
 export function dropUnstoredTexts(core: StoreCore, ids: Iterable<string>): void {
   for (const id of ids) {
+    if (!core.failedSaves.has(id)) continue;
     takePending(core, id);
     if (core.writes.has(id)) core.droppedWhileWriting.add(id);
     endFailures(core, id);

@@ -252,11 +252,18 @@ export interface NotesActions {
   /**
    * Asks the user about closing over the texts not stored (all of them, or those of `ids`): the
    * question shows in the state until answered, or until every one of those texts is stored
-   * ("stored"). Asked while another question is open, answers "keep" at once.
+   * ("stored"); meanwhile those texts are written again every second. Asked while another question
+   * is open, answers "keep" at once. The answer drops nothing: see `dropUnstoredTexts`.
    */
   askAboutUnstoredText(kind: UnstoredQuestionKind, ids?: readonly string[]): Promise<UnstoredAnswer>;
-  /** Answers the open question; "discard" drops the texts it asked about. Ignored unless `questionId` is the open one. */
+  /** Answers the open question. Ignored unless `questionId` is the open one. */
   answerUnstoredQuestion(questionId: number, answer: 'keep' | 'discard'): void;
+  /**
+   * Drops the texts not stored of those notes (nothing of them is written any more, their marks
+   * go): called by a close whose question was answered "discard", once every question of that
+   * close said to go on. A text stored since the answer is left alone.
+   */
+  dropUnstoredTexts(ids: readonly string[]): void;
   /** The texts not stored of those notes (each as it waits to be written), in that order. */
   unstoredTextsOf(ids: readonly string[]): string[];
   /**

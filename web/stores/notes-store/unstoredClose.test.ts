@@ -156,3 +156,77 @@ describe('the question of a window', () => {
     expect(s.store.getState().unstoredNoteIds.size).toBe(2);
   });
 });
+
+describe('closing a panel that holds a drawing and a note whose text is not stored', () => {
+  /** A panel with the note's tab and a drawing's; the drawings' question answers `verdict`. */
+  async function panelWithBoth(verdict: 'proceed' | 'cancel') {
+    const flaky = flakySaves(host.adapter('main'));
+    const asked: string[] = [];
+    const closedDrawings: string[] = [];
+    const { store } = testStore(flaky.adapter, {
+      getTabsEnabled: () => true,
+      onDrawingClosed: (id) => void closedDrawings.push(id),
+      confirmClosingTabs: async () => {
+        asked.push(`drawings→${verdict}`);
+        return { verdict, parked: [], refused: [] };
+      },
+    });
+    const db = host.adapter('main');
+    const note = (await store.createNote({ content: 'Start\n', contentType: 'text' })).id;
+    const other = (await store.createNote({ content: 'Other\n', contentType: 'text' })).id;
+    await store.openNoteInTab(note);
+    const groupId = store.getState().workspace.activeGroupId!;
+    await store.openDrawingInTab('d', groupId);
+    const s = { flaky, store, db, note, other, groupId };
+    await typeOnFullDisk(s);
+    return { ...s, asked, closedDrawings };
+  }
+
+  // Every question is asked before anything is acted on: the text is dropped, and the drawing
+  // closed, only when every answer said to go on. "changed" is a panel opened while the text's
+  // question was open: the close does not go over it.
+  const SHAPES: { shape: string; close: (s: Awaited<ReturnType<typeof panelWithBoth>>) => Promise<unknown> }[] = [
+    { shape: "the panel's ×", close: (s) => s.store.closeGroup(s.groupId) },
+    { shape: 'closing every tab', close: (s) => s.store.closeAllTabs() },
+    { shape: 'closing both tabs by ref', close: (s) => s.store.closeTabsByRefs([noteRef(s.note), { kind: 'drawing', id: 'd' }]) },
+  ];
+  const CHAINS = [
+    { drawings: 'cancel', text: null, closed: false },
+    { drawings: 'proceed', text: 'keep', closed: false },
+    { drawings: 'proceed', text: 'discard', closed: true },
+    { drawings: 'proceed', text: 'discard', changed: true, closed: false },
+  ] as const;
+  it.each(SHAPES.flatMap((shape) => CHAINS.map((chain) => ({ ...shape, ...chain }))))(
+    '$shape, drawings: $drawings, text: $text (changed meanwhile: $changed): closed $closed',
+    async ({ close, drawings, text, closed, ...rest }) => {
+      const s = await panelWithBoth(drawings);
+      const closing = close(s).then((result) => result === true || result === 'proceed');
+      if (text !== null) {
+        await until(() => expect(s.store.getState().unstoredQuestion).not.toBeNull());
+        s.asked.push(`text→${text}`);
+        if ('changed' in rest) await s.store.openNoteInNewGroup(s.other);
+        s.store.answerUnstoredQuestion(s.store.getState().unstoredQuestion!.id, text);
+      }
+      expect(await closing).toBe(closed);
+      expect(s.asked).toEqual(text === null ? [`drawings→${drawings}`] : [`drawings→${drawings}`, `text→${text}`]);
+      expect(s.store.getState().unstoredQuestion).toBeNull();
+      expect(shownNotes(s.store).includes(s.note)).toBe(!closed);
+      expect(s.closedDrawings).toEqual(closed ? ['d'] : []);
+      if (closed) {
+        expect(s.store.getState().unstoredNoteIds.size).toBe(0);
+        const tried = s.flaky.writes.length;
+        s.flaky.failNext = 0;
+        await vi.advanceTimersByTimeAsync(60_000);
+        expect(s.flaky.writes.length).toBe(tried);
+        expect(await bodyOf(s.db, s.note)).toBe('Start\n');
+      } else {
+        // The note stays with its mark, and its text is stored once there is room.
+        expect(s.store.getState().unstoredNoteIds.has(s.note)).toBe(true);
+        s.flaky.failNext = 0;
+        await vi.advanceTimersByTimeAsync(15_000);
+        await until(async () => expect(await bodyOf(s.db, s.note)).toBe('Typed on a full disk'));
+        await until(() => expect(s.store.getState().unstoredNoteIds.size).toBe(0));
+      }
+    },
+  );
+});

@@ -1,15 +1,23 @@
 // The question put to the user before a close would drop texts that are not stored (the disk or
 // the folder refused their writes): a window that closes, a panel or a tab. One question at a
 // time per page; it is asked anew for each close and never answered by an earlier one. While it is
-// open the texts are still written again by themselves, and once every one it asks about is
-// stored the question goes by itself and the close goes on ("stored").
+// open its texts are written again every second (one write of a text at a time), and once every
+// one it asks about is stored the question goes by itself and the close goes on ("stored").
+//
+// An answer acts on nothing: "discard" is the user's consent, and the texts are dropped
+// (`dropUnstoredTexts`) only by the close that asked, once every other question of that close
+// said to go on as well. A close cancelled later leaves the texts waiting, written again by
+// themselves and marked as not stored.
 
 import { canonicalTitleForm } from '../../domain/markdown';
 import { engineFailureKind } from '../../domain/database-health';
 import { messageOf } from '../../platform/notifications';
 import type { StoreCore } from './core';
-import { dropUnstoredTexts, textsNotStored, unstoredTextOf } from './saves';
+import { retryUnstoredNow, textsNotStored, unstoredTextOf } from './saves';
 import type { TextNotStored, UnstoredAnswer, UnstoredNote, UnstoredQuestionKind, UnstoredReason } from './types';
+
+/** How often the texts a question waits on are written again while it is open. */
+const QUESTION_RETRY_MS = 1000;
 
 function reasonOf(error: unknown): UnstoredReason {
   switch (engineFailureKind(messageOf(error))) {
@@ -66,11 +74,16 @@ export function askAboutUnstoredText(core: StoreCore, kind: UnstoredQuestionKind
     const unsubscribe = core.subscribe(() => {
       if (core.question?.id === id && !ids.some((noteId) => core.failedSaves.has(noteId))) settle('stored');
     });
+    // The user waits on these texts: they are tried again at a short pace, not the backing-off one.
+    let retry = setTimeout(function again() {
+      retryUnstoredNow(core, ids);
+      retry = setTimeout(again, QUESTION_RETRY_MS);
+    }, QUESTION_RETRY_MS);
     function settle(answer: UnstoredAnswer): void {
       if (core.question?.id !== id) return;
       core.question = null;
+      clearTimeout(retry);
       unsubscribe();
-      if (answer === 'discard') dropUnstoredTexts(core, ids);
       core.set({ unstoredQuestion: null });
       resolve(answer);
     }
