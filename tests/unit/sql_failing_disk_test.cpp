@@ -313,7 +313,7 @@ const Shape kShapes[] = {
        held_handles_read_nothing(d, p);
        p.write_error = EROFS;
      },
-     "(code: 778) disk I/O error: the folder takes no write: creating a file in ",
+     "(code: 1544) attempt to write a readonly database: the folder takes no write: creating a file in ",
      {"Read-only file system"},
      1},
     {"TheFileReadsWholeAndPassesTheCheck",

@@ -225,7 +225,9 @@ bool disk_failed(int error) {
   }
 }
 
-// The folder's refusal of the small write, as the engine's error a caller acts on.
+// The folder's refusal of the small write, as the engine's error a caller acts on: the same code
+// whether the look came at the start or while the program runs, so that a full or read-only folder
+// is named the same way both times.
 std::string write_refusal(const ProbeResult& write) {
   const std::string detail = "the folder takes no write: " + write.text();
   if (write.error == ENOSPC || write.error == EDQUOT) return error_line(SQLITE_FULL, detail);
@@ -248,9 +250,7 @@ DiskFinding look_at_disk(const DiskLookRequest& r, DiskProbe& probe) {
   }
   const ProbeResult write = probe.write_into(folder_of(r.database));
   if (!write.ok()) {
-    const bool full = write.error == ENOSPC || write.error == EDQUOT;
-    found.disk_error =
-        error_line(full ? SQLITE_FULL : SQLITE_IOERR_WRITE, "the folder takes no write: " + write.text());
+    found.disk_error = write_refusal(write);
     return found;
   }
   return checked(r);

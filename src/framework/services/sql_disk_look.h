@@ -44,7 +44,8 @@ struct DiskFinding {
   // The engine's check, run after the disk answered both looks, found the file damaged.
   bool damaged = false;
   // Not damaged: why the report is the disk's, as one error with its own "(code: N)" (an I/O
-  // error or a full disk), which goes in front of the engine's text.
+  // error, a full disk or a read-only folder, the last two coded as when the file is opened), which
+  // goes in front of the engine's text.
   std::string disk_error;
   // Damaged: the check's findings, joined with "; " (empty when the check itself stopped on the
   // damage with the engine's error).

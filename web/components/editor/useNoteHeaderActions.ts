@@ -115,7 +115,9 @@ export function useNoteHeaderActions({
         onSelect: () => {
           store
             .popOutNote(id, { toWindow: true })
-            .then(() => {
+            .then((moved) => {
+              // A note whose text is not stored stays in its tab (the store said why).
+              if (!moved) return;
               // Named once the note's last keys are saved: the window carries the title just typed,
               // not the one the panel held a moment before.
               const title = windowTitleOf(cachedNote(store.getState(), id) ?? note, t('editor.untitled'));

@@ -50,7 +50,9 @@ export function useOpenInWindows(): (notes: readonly OpenableNote[]) => Promise<
       if (notes.length === 1) {
         const note = notes[0]!;
         if (!(await confirmWindowCount(1))) return 'cancelled';
-        if (groupHolding(store.getState().workspace, noteRef(note.id)) !== null) await store.popOutNote(note.id, { toWindow: true });
+        // A note whose text is not stored stays in its tab (the store said why).
+        if (groupHolding(store.getState().workspace, noteRef(note.id)) !== null && !(await store.popOutNote(note.id, { toWindow: true })))
+          return 'none';
         // Named once its pending keys are saved (`popOutNote` waits for them).
         const [record] = await store.noteRecordsOf([note.id]);
         await openNoteWindow(adapter, note.id, windowTitleOf(record ?? UNREAD, untitled), [...store.getState().satelliteMruOrder], {
@@ -62,17 +64,19 @@ export function useOpenInWindows(): (notes: readonly OpenableNote[]) => Promise<
       }
 
       const takenOut: string[] = [];
+      const staying = new Set<string>();
       for (const note of notes) {
         if (groupHolding(store.getState().workspace, noteRef(note.id)) === null) continue;
-        await store.popOutNote(note.id, { toWindow: true });
-        takenOut.push(note.id);
+        if (await store.popOutNote(note.id, { toWindow: true })) takenOut.push(note.id);
+        else staying.add(note.id);
       }
+      const going = notes.filter((note) => !staying.has(note.id));
       const dropTakenOut = (ids: readonly string[]) => {
         for (const id of ids) store.dropWindowEntry(noteRef(id));
       };
       const openCount = (await listOpenEntityWindows()).length;
       const plan = planWindowBatch(
-        notes.map((n) => n.id),
+        going.map((n) => n.id),
         store.getState().windowedNoteIds.filter((id) => !takenOut.includes(id)),
         { openWindowCount: openCount, limit: maxSatelliteWindowsSetting.get(adapter) },
       );
@@ -99,7 +103,7 @@ export function useOpenInWindows(): (notes: readonly OpenableNote[]) => Promise<
       }
       const planned = new Set(plan.toOpen);
       dropTakenOut(takenOut.filter((id) => !planned.has(id)));
-      const records = await store.noteRecordsOf(notes.filter((n) => planned.has(n.id)).map((n) => n.id));
+      const records = await store.noteRecordsOf(going.filter((n) => planned.has(n.id)).map((n) => n.id));
       await openNoteWindows(
         adapter,
         records.map((record) => ({ id: record.id, title: windowTitleOf(record, untitled) })),

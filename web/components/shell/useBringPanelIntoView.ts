@@ -1,5 +1,5 @@
 import { useEffect, useRef, type RefObject } from 'react';
-import { nextSnapPoint, zoneSnapPoints, type ZoneLayout } from '../../domain/workspace';
+import { nextSnapPoint, restingOffset, zonePanelStarts, zoneSnapPoints, type ZoneLayout } from '../../domain/workspace';
 import type { GroupSignal } from '../../stores/notes-store';
 
 export interface BringIntoViewInput {
@@ -31,8 +31,13 @@ function panelSpan(grid: HTMLElement, groupId: string, row: boolean): { start: n
 }
 
 /**
- * In scroll mode: a panel something was just opened in scrolls to the viewport's start; after
- * other layout changes the active panel is brought in by one snap step toward it.
+ * In scroll mode: a panel something was just opened in scrolls to the viewport's start (or, when
+ * the scroll does not reach that far, to where the zone rests for it: `restingOffset`); after
+ * other layout changes the active panel is brought in by one snap step toward it (never past where
+ * the zone rests for it), unless the zone rests for it already, and a zone left between two
+ * panels' starts with the panel in view comes to rest for it. Those moves after a layout change
+ * are instant: the engine takes a smooth scroll begun while the layout still settles over, and
+ * snaps back to the panel it snapped to before (the one a scroll made for the old layout aimed at).
  */
 export function useBringPanelIntoView({
   gridRef,
@@ -58,14 +63,29 @@ export function useBringPanelIntoView({
     const span = panelSpan(grid, target, row);
     if (span === null) return;
     const viewportSize = row ? grid.clientWidth : grid.clientHeight;
-    if (span.start >= -0.5 && span.end <= viewportSize + 0.5) return;
     const offset = row ? grid.scrollLeft : grid.scrollTop;
-    if (newSignal) {
-      grid.scrollTo({ [row ? 'left' : 'top']: offset + span.start, behavior: 'smooth' });
+    const zone = { viewportSize, tracks: layout.panels.map((p) => p.track), trailingSpacerPx: trailingSpacer };
+    const resting = restingOffset(
+      zone,
+      layout.panels.findIndex((p) => p.groupId === target),
+    );
+    if (resting !== null && Math.abs(offset - resting) <= 1) return;
+    if (span.start >= -0.5 && span.end <= viewportSize + 0.5) {
+      // In view, but the layout changed under a scroll made for another one (the sidebar folding
+      // just after a panel opened, say): the zone may be left between two panels' starts.
+      if (newSignal || resting === null || zonePanelStarts(zone.tracks).some((start) => Math.abs(start - offset) <= 1)) return;
+      grid.scrollTo({ [row ? 'left' : 'top']: resting, behavior: 'instant' });
       return;
     }
-    const points = zoneSnapPoints({ viewportSize, tracks: layout.panels.map((p) => p.track), trailingSpacerPx: trailingSpacer });
-    const next = nextSnapPoint(points, offset, span.start < 0 ? -1 : 1);
-    if (next !== null) grid.scrollTo({ [row ? 'left' : 'top']: next, behavior: 'smooth' });
+    if (newSignal) {
+      const start = offset + span.start;
+      grid.scrollTo({ [row ? 'left' : 'top']: resting !== null && resting < start - 0.5 ? resting : start, behavior: 'smooth' });
+      return;
+    }
+    const direction = span.start < 0 ? -1 : 1;
+    const next = nextSnapPoint(zoneSnapPoints(zone), offset, direction);
+    // Never past where the zone rests for the panel (the scroll's end may lie beyond it).
+    const step = next !== null && resting !== null && (next - resting) * direction > 0 ? resting : next;
+    if (step !== null) grid.scrollTo({ [row ? 'left' : 'top']: step, behavior: 'instant' });
   }, [gridRef, layout, activeGroupId, lastOpenSignal, lastTabActivation, listShown, trailingSpacer]);
 }

@@ -57,35 +57,35 @@ describe('the question about texts not stored', () => {
       'a window, the disk full',
       'en',
       { id: 1, kind: 'window', notes: [note('a', 'Shopping list'), note('b', '')] },
-      /^Kelpa could not store the text of these notes: the disk refused the writes \(it may be full or failing\)\. If you close the window now/,
+      /^Kelpa could not store the text of 2 notes: the disk refused the writes \(it may be full or failing\)\. If you close the window now/,
       ['Shopping list', 'Untitled note'],
     ],
     [
       'a panel, one note, a folder taking no writes',
       'en',
       { id: 2, kind: 'panel', notes: [note('a', 'Plan', 'notWritable')] },
-      /^Kelpa could not store the text of this note: the data folder does not take writes\. If you close it now/,
+      /^Kelpa could not store the text of 1 note: the data folder does not take writes\. If you close it now/,
       ['Plan'],
     ],
     [
       'a panel, two notes, a damaged file',
       'en',
       { id: 3, kind: 'panel', notes: [note('a', 'Plan', 'damaged'), note('b', 'Letter', 'damaged')] },
-      /^Kelpa could not store the text of these notes: the database file is damaged\. If you close them now/,
+      /^Kelpa could not store the text of 2 notes: the database file is damaged\. If you close them now/,
       ['Plan', 'Letter'],
     ],
     [
       'a window in Russian',
       'ru',
       { id: 4, kind: 'window', notes: [note('a', 'Список')] },
-      /^Kelpa не удалось записать текст этих заметок: диск отказал в записи .*Если закрыть окно сейчас/,
+      /^Kelpa не удалось записать текст 1 заметки: диск отказал в записи .*Если закрыть окно сейчас/,
       ['Список'],
     ],
     [
       'a panel in Russian, another failure',
       'ru',
       { id: 5, kind: 'panel', notes: [note('a', '', 'other')] },
-      /^Kelpa не удалось записать текст этой заметки: запись не удалась\. Если закрыть её сейчас/,
+      /^Kelpa не удалось записать текст 1 заметки: запись не удалась\. Если закрыть сейчас/,
       ['Заметка без названия'],
     ],
   ])('%s', (_name, language, question, body, titles) => {
@@ -96,6 +96,25 @@ describe('the question about texts not stored', () => {
     expect(document.querySelector('[data-unstored-detail]') !== null).toBe(question.notes[0]!.reason !== 'other');
     // The choice that keeps the text is where the focus starts.
     expect(button('keep').hasAttribute('data-autofocus')).toBe(true);
+  });
+
+  // The count in each plural form of both languages (Russian: 1 and 21 one, 3 few, 5 and 11 many).
+  it.each<['en' | 'ru', UnstoredQuestion['kind'], number, string]>([
+    ['en', 'window', 1, 'Kelpa could not store the text of 1 note: writing it failed. If you close the window now'],
+    ['en', 'window', 3, 'Kelpa could not store the text of 3 notes: writing it failed. If you close the window now'],
+    ['en', 'panel', 1, 'Kelpa could not store the text of 1 note: writing it failed. If you close it now'],
+    ['en', 'panel', 21, 'Kelpa could not store the text of 21 notes: writing it failed. If you close them now'],
+    ['ru', 'window', 1, 'Kelpa не удалось записать текст 1 заметки: запись не удалась. Если закрыть окно сейчас'],
+    ['ru', 'window', 3, 'Kelpa не удалось записать текст 3 заметок: запись не удалась. Если закрыть окно сейчас'],
+    ['ru', 'window', 5, 'Kelpa не удалось записать текст 5 заметок: запись не удалась. Если закрыть окно сейчас'],
+    ['ru', 'window', 21, 'Kelpa не удалось записать текст 21 заметки: запись не удалась. Если закрыть окно сейчас'],
+    ['ru', 'panel', 1, 'Kelpa не удалось записать текст 1 заметки: запись не удалась. Если закрыть сейчас'],
+    ['ru', 'panel', 11, 'Kelpa не удалось записать текст 11 заметок: запись не удалась. Если закрыть их сейчас'],
+    ['ru', 'panel', 21, 'Kelpa не удалось записать текст 21 заметки: запись не удалась. Если закрыть сейчас'],
+  ])('%s, a %s, %i notes: the body counts them', (language, kind, count, body) => {
+    const notes = Array.from({ length: count }, (_, index) => note(`n${index}`, `Note ${index}`, 'other'));
+    show({ id: 6, kind, notes }, { language });
+    expect(dialog().querySelector('p')!.textContent!.startsWith(body)).toBe(true);
   });
 
   it.each([

@@ -69,12 +69,7 @@ export function UnstoredTextDialog({ question, onAnswer, textsOf, writeClipboard
   const notes = question?.notes ?? [];
   const reason = notes[0]?.reason ?? 'other';
   const detail = notes.find((note) => note.detail !== '')?.detail ?? '';
-  const bodyKey =
-    question?.kind === 'panel'
-      ? notes.length > 1
-        ? 'unstoredClose.panelBodyMany'
-        : 'unstoredClose.panelBody'
-      : 'unstoredClose.windowBody';
+  const bodyKey = question?.kind === 'panel' ? 'unstoredClose.panelBody' : 'unstoredClose.windowBody';
 
   return (
     <Modal
@@ -87,7 +82,7 @@ export function UnstoredTextDialog({ question, onAnswer, textsOf, writeClipboard
     >
       {question !== null && (
         <Stack gap="xs" data-unstored-question={question.kind}>
-          <Text size="sm">{t(bodyKey, { reason: t(REASON_KEYS[reason]) })}</Text>
+          <Text size="sm">{t(bodyKey, { count: notes.length, reason: t(REASON_KEYS[reason]) })}</Text>
           <List size="sm" data-unstored-notes="">
             {notes.map((note) => (
               <List.Item key={note.id} data-unstored-note={note.id}>

@@ -9,7 +9,7 @@ export { selectEvictedPanels } from './eviction';
 export { nextLruOrder } from './lru';
 export * from './zone/constants';
 export { computeZoneLayout } from './zone/computeZoneLayout';
-export { nearestSnapPoint, nextSnapPoint, trailingSpacerWidth, zoneSnapPoints } from './zone/snapPoints';
+export { nearestSnapPoint, nextSnapPoint, restingOffset, trailingSpacerWidth, zonePanelStarts, zoneSnapPoints } from './zone/snapPoints';
 export { resolveTabDrop } from './tabDrop';
 export type { TabDropTarget } from './tabDrop';
 export { tabMenuSections } from './tabMenu';

@@ -1,6 +1,7 @@
-// Builds a page's drawings store. Lists load by generation (the newest started load wins), by-id
-// reads apply only when newer than the last applied one and the drawing was not forgotten
-// meanwhile, and other windows' changes are applied one batch after another in arrival order.
+// Builds a page's drawings store. Lists load by the rule of list reads (the newest started load
+// wins; a failed one leaves no list of another query), by-id reads apply only when newer than the
+// last applied one and the drawing was not forgotten meanwhile, and other windows' changes are
+// applied one batch after another in arrival order.
 
 import { onTagsChanged, onEntitiesChanged } from '../../domain/db/changeEvents';
 import { runPostCommitStep } from '../../domain/db/postCommit';
@@ -25,6 +26,7 @@ import {
   type DrawingQuery,
 } from '../../domain/drawings';
 import { isColorKey } from '../../domain/colors/colorKeys';
+import { createListReads } from '../../domain/list-reads/listReads';
 import { countTrash, purgeEntities, purgeShownTrash, purgeTrash } from '../../domain/purge';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { messageOf } from '../../platform/notifications';
@@ -57,17 +59,14 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
 
   let mainLoader: MainLoader | null = null;
   let placeQuery: DrawingQuery | null = null;
-  let mainGeneration = 0;
-  let placeGeneration = 0;
+  /** The reads of `drawings` and of `placeDrawings`, each by the rule of list reads. */
+  const mainReads = createListReads();
+  const placeReads = createListReads();
   let requestCounter = 0;
   const invalidation = new Map<string, number>();
   const appliedRowRead = new Map<string, number>();
   const appliedAnnotationRead = new Map<string, number>();
   let foreignChain: Promise<void> = Promise.resolve();
-  /** The query whose result `drawings` shows (its loader's text), null while it shows none. */
-  let listedBy: string | null = null;
-  /** The same for `placeDrawings`. */
-  let placeListedBy: string | null = null;
 
   const knownRecords = (records: readonly DrawingRecord[]) =>
     mergeEntries(
@@ -80,18 +79,16 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
   async function loadMain(): Promise<void> {
     const loader = mainLoader;
     if (loader === null) return;
-    const generation = ++mainGeneration;
-    const asked = JSON.stringify(loader);
+    const read = mainReads.begin(JSON.stringify(loader));
     try {
       const { drawings, counts } = await runMainLoader(adapter, loader);
-      if (generation !== mainGeneration) return;
+      if (!mainReads.current(read)) return;
       const versions = await readThumbnailVersions(
         adapter,
         drawings.map((d) => d.id),
       );
-      if (generation !== mainGeneration) return;
+      if (!mainReads.answered(read)) return;
       const byId = knownRecords(drawings);
-      listedBy = asked;
       set({
         drawings: reconcileList(store.state.drawings, drawings, byId),
         drawingsById: byId,
@@ -100,11 +97,10 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
         listError: null,
       });
     } catch (err) {
-      if (generation !== mainGeneration) return;
-      // The list shown answers another query (the plain list under a search, say): it goes, and the
-      // place says what failed. A failed re-read of the list shown keeps what it read last.
-      if (listedBy !== asked) listedBy = null;
-      set({ ...(listedBy === null ? { drawings: [] } : {}), listError: messageOf(err) });
+      // A list of another query goes, and the place says what failed.
+      const failed = mainReads.failed(read);
+      if (failed === 'superseded') return;
+      set({ ...(failed === 'cleared' ? { drawings: [] } : {}), listError: messageOf(err) });
       throw err;
     }
   }
@@ -112,18 +108,16 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
   async function loadPlace(): Promise<void> {
     const query = placeQuery;
     if (query === null) return;
-    const generation = ++placeGeneration;
-    const asked = JSON.stringify(query);
+    const read = placeReads.begin(JSON.stringify(query));
     try {
       const drawings = await searchDrawings(adapter, query);
-      if (generation !== placeGeneration) return;
+      if (!placeReads.current(read)) return;
       const versions = await readThumbnailVersions(
         adapter,
         drawings.map((d) => d.id),
       );
-      if (generation !== placeGeneration) return;
+      if (!placeReads.answered(read)) return;
       const byId = knownRecords(drawings);
-      placeListedBy = asked;
       set({
         placeDrawings: reconcileList(store.state.placeDrawings, drawings, byId),
         drawingsById: byId,
@@ -131,9 +125,9 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
         placeListError: null,
       });
     } catch (err) {
-      if (generation !== placeGeneration) return;
-      if (placeListedBy !== asked) placeListedBy = null;
-      set({ ...(placeListedBy === null ? { placeDrawings: [] } : {}), placeListError: messageOf(err) });
+      const failed = placeReads.failed(read);
+      if (failed === 'superseded') return;
+      set({ ...(failed === 'cleared' ? { placeDrawings: [] } : {}), placeListError: messageOf(err) });
       throw err;
     }
   }
@@ -295,9 +289,9 @@ export function createDrawingsStore(adapter: PlatformAdapter, deviceId: string, 
     },
     async setPlaceQuery(query) {
       if (query === null) {
-        placeGeneration += 1;
+        // Any read in flight is overtaken, and the empty list answers no query but this one.
+        placeReads.answered(placeReads.begin(JSON.stringify(null)));
         placeQuery = null;
-        placeListedBy = null;
         if (store.state.placeDrawings.length > 0 || store.state.placeListError !== null) set({ placeDrawings: [], placeListError: null });
         return;
       }

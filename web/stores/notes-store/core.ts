@@ -3,6 +3,7 @@
 // The store's parts are functions over this object; only `createNotesStore` builds it.
 
 import type { SavedBody } from '../../feature/notes-crud/notesRepository';
+import { createListReads, type ListReads } from '../../domain/list-reads/listReads';
 import type { PlaceCounts } from '../../domain/search';
 import type { TabRef } from '../../domain/workspace/types';
 import type { PlatformAdapter, WindowLabel } from '../../platform/adapter/types';
@@ -139,9 +140,8 @@ export interface StoreCore {
 
   // Loading.
   loader: () => Promise<void>;
-  /** The loader whose result the list shows (null before any): a list of another one answers another query. */
-  listedBy: (() => Promise<void>) | null;
-  loadGeneration: number;
+  /** The list's reads and the query it shows. */
+  readonly listReads: ListReads;
   /**
    * Settles once the latest load shows records (its first page or its whole list), or once a newer
    * load takes over; rejects when the load fails before it showed anything.
@@ -213,8 +213,7 @@ export function createCore(init: CoreInit): StoreCore {
     typedAt: Number.NEGATIVE_INFINITY,
     bulkWrites: new Set(),
     loader: () => Promise.resolve(),
-    listedBy: null,
-    loadGeneration: 0,
+    listReads: createListReads(),
     shown: Promise.resolve(),
     latestRefresh: null,
     idle: true,

@@ -142,7 +142,7 @@ export async function placeChangedNotes(core: StoreCore, ids: readonly string[])
 }
 
 async function place(core: StoreCore, ids: readonly string[]): Promise<boolean> {
-  const generation = core.loadGeneration;
+  const generation = core.listReads.generation;
   const view = core.state.view;
   const records = await getNotesByIds(core.adapter, ids);
   const fresh = new Map(records.map((record) => [record.id, record] as const));
@@ -150,7 +150,7 @@ async function place(core: StoreCore, ids: readonly string[]): Promise<boolean> 
   const first = placed(view, core.state.notes, cached, ids, fresh);
   if (first === null) return false;
   const counts = first.membersChanged && view !== 'trash' ? await readPlaceCounts(core) : null;
-  if (generation !== core.loadGeneration || !core.idle) {
+  if (generation !== core.listReads.generation || !core.idle) {
     // A load began after the change: it has the rows as they are now.
     await waitForQuiet(core);
     pruneCache(core);
@@ -199,11 +199,11 @@ export async function followTagChange(core: StoreCore): Promise<boolean> {
   const view = core.state.view;
   const place = view === 'windows' ? undefined : PLACE_OF_LIST[view];
   if (!core.showsPlainList || core.singleMode || !core.idle || place === undefined) return false;
-  const generation = core.loadGeneration;
+  const generation = core.listReads.generation;
   const candidates = await emptyUnchangedNoteIds(core.adapter, place);
   const tagged = candidates.length === 0 ? new Set<string>() : await noteIdsWithLiveTags(core.adapter, candidates);
   // A load that began meanwhile reads the rows as they are now.
-  if (generation !== core.loadGeneration || !core.idle) return true;
+  if (generation !== core.listReads.generation || !core.idle) return true;
   const listed = new Set(core.state.notes.map((note) => note.id));
   return candidates.every((id) => tagged.has(id) === listed.has(id));
 }

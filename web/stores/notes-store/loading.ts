@@ -1,6 +1,7 @@
 // Loading the current list: the plain list of a view, a search, or the one note of a satellite
-// window. Each load has a generation; a load overtaken by a newer one changes nothing. Untouched
-// empty notes are left out of every list.
+// window. The loads follow the rule of list reads (`domain/list-reads`): a load overtaken by a
+// newer one changes nothing, and a failed one leaves no list of another query. Untouched empty
+// notes are left out of every list.
 
 import { openedNoteIds } from '../../domain/workspace/opened';
 import type { TabRef } from '../../domain/workspace/types';
@@ -83,7 +84,6 @@ const LIST_COUNT = 'notes-list-count';
 
 /** Installs a load's result: entries shared with the previous list, the records read merged into the cache. */
 function install(core: StoreCore, result: LoadResult, complete = true): void {
-  core.listedBy = core.loader;
   const { listedById } = core.state;
   // A kept list is shown with its own entries and their index, neither made again.
   const notes =
@@ -112,7 +112,7 @@ export function readPlaceCounts(core: StoreCore): Promise<PlaceCounts> {
 }
 
 /**
- * Runs one load under a new generation; failures of the current load set `error` and reject. With
+ * Runs one load of `query` (see `ListReads`); failures of the current load set `error` and reject. With
  * a first page, that short read is asked first and shown; the whole list is asked once it is in
  * (its failure counts for nothing: the whole read reports), so that the first cards are drawn
  * while the database and the host are still busy with the whole list. Meanwhile the list is
@@ -121,11 +121,13 @@ export function readPlaceCounts(core: StoreCore): Promise<PlaceCounts> {
  */
 async function runLoad(
   core: StoreCore,
+  query: string,
   read: () => Promise<LoadResult>,
   firstPage?: () => Promise<LoadResult>,
   count?: () => Promise<number>,
 ): Promise<void> {
-  const generation = ++core.loadGeneration;
+  const reads = core.listReads;
+  const load = reads.begin(query);
   let showRecords: () => void = () => undefined;
   let showFailure: (err: unknown) => void = () => undefined;
   core.shown = new Promise<void>((resolve, reject) => {
@@ -138,38 +140,38 @@ async function runLoad(
   try {
     if (firstPage !== undefined) {
       const page = await firstPage().catch(() => null);
-      if (generation !== core.loadGeneration) {
+      if (!reads.current(load)) {
         showRecords();
         return;
       }
-      if (page !== null) {
+      if (page !== null && reads.answered(load)) {
         install(core, page, page.whole === true);
         showRecords();
         if (page.whole === true) return;
-        if (count !== undefined) countArriving(core, generation, count);
+        if (count !== undefined) countArriving(core, load.generation, count);
       }
     }
     const result = await read();
     showRecords();
-    if (generation !== core.loadGeneration) return;
+    if (!reads.current(load)) return;
     if (result.notes.length >= LONG_LIST && result.listedById === undefined) {
       // Putting it in takes a frame of its own: between the words, not on a key.
       if (core.state.listArriving) await typingPaused(core);
       const entries = await readiedEntries(core, result.notes);
-      if (generation !== core.loadGeneration) return;
+      if (!reads.answered(load)) return;
       install(core, { ...result, ...entries });
       return;
     }
-    install(core, result);
+    if (reads.answered(load)) install(core, result);
   } catch (err) {
-    if (generation !== core.loadGeneration) {
+    const failed = reads.failed(load);
+    if (failed === 'superseded') {
       showRecords();
       return;
     }
     showFailure(err);
-    // The list shown answers another query (the one before a search, say): it goes, and the place
-    // shows the failure instead. A failed refresh of the same query keeps what it read last.
-    if (core.listedBy !== core.loader) {
+    // A list of another query goes, and the place shows the failure instead.
+    if (failed === 'cleared') {
       install(core, { notes: [], records: [], segmentCounts: core.state.segmentCounts, scopeAll: core.state.scopeAll, snippetOwner: null });
     }
     core.set({ isLoading: false, error: messageOf(err) });
@@ -207,7 +209,7 @@ async function readiedEntries(
 function countArriving(core: StoreCore, generation: number, count: () => Promise<number>): void {
   count().then(
     (total) => {
-      if (generation === core.loadGeneration && core.state.listArriving) core.set({ listTotal: total });
+      if (generation === core.listReads.generation && core.state.listArriving) core.set({ listTotal: total });
     },
     (err: unknown) => console.error('[notesStore] failed to count the list', err),
   );
@@ -231,10 +233,10 @@ async function readWindowsPlace(core: StoreCore): Promise<NoteRecord[]> {
  * list) once a newer load has begun: the newer one shows instead.
  */
 async function readPlaceList(core: StoreCore, view: Exclude<NotesView, 'windows'>): Promise<ListedNote[]> {
-  const generation = core.loadGeneration;
+  const generation = core.listReads.generation;
   const proceed = async () => {
     await typingPaused(core);
-    return generation === core.loadGeneration;
+    return generation === core.listReads.generation;
   };
   return (await readListedNotes(core.adapter, PLACE_OF_LIST[view], proceed)) ?? [];
 }
@@ -260,6 +262,7 @@ function firstRunOnly(): () => boolean {
  * change of the data since), its first run shows that list again without reading it.
  */
 export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainList | null = null): () => Promise<void> {
+  const query = JSON.stringify({ plain: view });
   const isFirstRun = firstRunOnly();
   let restore = kept;
   return () => {
@@ -267,7 +270,9 @@ export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainLis
       const { notes, listedById, segmentCounts } = restore;
       restore = null;
       isFirstRun();
-      return runLoad(core, () => Promise.resolve({ notes, listedById, records: [], segmentCounts, scopeAll: false, snippetOwner: null }));
+      return runLoad(core, query, () =>
+        Promise.resolve({ notes, listedById, records: [], segmentCounts, scopeAll: false, snippetOwner: null }),
+      );
     }
     const result = async (read: readonly NoteRecord[], segmentCounts: PlaceCounts | null): Promise<LoadResult> => {
       const records = await withoutUntouchedEmpty(core, read);
@@ -295,6 +300,7 @@ export function plainLoader(core: StoreCore, view: NotesView, kept: KeptPlainLis
     // whole list, the whole list and the counts.
     return runLoad(
       core,
+      query,
       async () => {
         if (view === 'windows') return result(await readWindowsPlace(core), null);
         const entries = readPlaceList(core, view);
@@ -323,6 +329,7 @@ export function searchLoader(
   const isFirstRun = firstRunOnly();
   const build = () => buildSearchRequest(view, queryText, exactMatch, options, view === 'windows' ? windowsPlaceIds(core) : undefined);
   const owner: SnippetOwner = { request: build() };
+  const query = JSON.stringify({ search: view, queryText, exactMatch, options });
   return () => {
     const request = build();
     owner.request = request;
@@ -338,13 +345,14 @@ export function searchLoader(
     // Asked in this order: the first page, then the result's keys with the counts, then its entries.
     return runLoad(
       core,
+      query,
       async () => {
-        const generation = core.loadGeneration;
+        const generation = core.listReads.generation;
         const ranked = await rankSearchResult(core.adapter, request, { supersede: 'notes-search' });
         // The keys tell the list's length while its entries are still read: no count of its own,
         // which would run the text conditions over the bodies once more.
-        if (generation === core.loadGeneration && core.state.listArriving) core.set({ listTotal: ranked.rowids.length });
-        const notes = await readResultWindows(core, ranked.rowids, () => generation === core.loadGeneration);
+        if (generation === core.listReads.generation && core.state.listArriving) core.set({ listTotal: ranked.rowids.length });
+        const notes = await readResultWindows(core, ranked.rowids, () => generation === core.listReads.generation);
         return {
           notes,
           records: [],
@@ -402,7 +410,7 @@ function bareRecord(result: NoteSearchResult): NoteRecord {
 /** The loader of a satellite window: its note by id (none for a drawing or a missing note). */
 export function singleEntityLoader(core: StoreCore, ref: TabRef): () => Promise<void> {
   return () =>
-    runLoad(core, async () => {
+    runLoad(core, JSON.stringify({ one: ref }), async () => {
       const note = ref.kind === 'note' ? await getNote(core.adapter, ref.id) : null;
       const notes = note === null ? [] : [note];
       return {

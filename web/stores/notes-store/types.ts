@@ -340,7 +340,8 @@ export interface NotesActions {
   commitWindowedEntries(entries: readonly WindowedEntry[]): void;
   markWindowPending(ref: TabRef): void;
   dropWindowEntry(ref: TabRef): void;
-  popOutNote(id: string, options: { readonly toWindow: boolean }): Promise<void>;
+  /** False when the note stays, its text not stored (said to the user); see `windowActions.ts`. */
+  popOutNote(id: string, options: { readonly toWindow: boolean }): Promise<boolean>;
   /** False when no group holds the drawing. */
   popOutDrawing(id: string): boolean;
   markDrawingHandoff(id: string): void;

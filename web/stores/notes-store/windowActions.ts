@@ -8,6 +8,7 @@ import { drawingRef, noteRef, sameTab } from '../../domain/workspace/tabRef';
 import type { TabRef, Workspace } from '../../domain/workspace/types';
 import type { StoreCore } from './core';
 import { applyWorkspace } from './leave';
+import { notifyStaysForUnstoredText } from './saveFailureNotice';
 import { flushContentUpdate } from './saves';
 import type { DrawingPickup } from './types';
 import { markWindowPending } from './windowEntries';
@@ -22,14 +23,26 @@ function withoutTab(workspace: Workspace, ref: TabRef): Workspace {
 /**
  * Flushes the note's text; a note kept as a regular tab stays unless it goes to a window.
  * Otherwise its tab closes, and with `toWindow` its window is marked pending.
+ *
+ * A note whose text cannot be stored does not go to a window: a window reads the note as stored,
+ * while the newer text lives in this page's editor, and only this page writes it again. So it
+ * stays where it is, its text pending and written again with its "Not saved" mark, the user is
+ * told why, and the answer is false (the window is not to be opened).
  */
-export async function popOutNote(core: StoreCore, id: string, options: { readonly toWindow: boolean }): Promise<void> {
-  await flushContentUpdate(core, id);
-  if (core.state.openTabIds.includes(id) && !options.toWindow) return;
+export async function popOutNote(core: StoreCore, id: string, options: { readonly toWindow: boolean }): Promise<boolean> {
+  try {
+    await flushContentUpdate(core, id);
+  } catch (err) {
+    if (!options.toWindow) throw err;
+    notifyStaysForUnstoredText(err);
+    return false;
+  }
+  if (core.state.openTabIds.includes(id) && !options.toWindow) return true;
   const ref = noteRef(id);
   // Marked first, so that closing the tab does not leave (and discard) a note on its way to a window.
   if (options.toWindow) markWindowPending(core, ref);
   await applyWorkspace(core, withoutTab(core.state.workspace, ref));
+  return true;
 }
 
 /** False when no group holds the drawing; otherwise its tab closes without clean-up and its window is marked pending. */

@@ -2,6 +2,7 @@
 // bookkeeping of text edits. The store's parts are functions over this object.
 
 import type { Chips } from '../../domain/db/listPredicates';
+import { createListReads, type ListReads } from '../../domain/list-reads/listReads';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { createStore, snapshotWithActions, withLoading } from '../../platform/store';
 import type { TaskSortOptions, TaskTimers, TasksActions, TasksState, TasksStoreSnapshot } from './types';
@@ -29,8 +30,8 @@ export interface TasksCore {
 
   page: PageQuery;
   pageLoaded: boolean;
-  /** Counts page reads: a read overtaken by a newer one is dropped. */
-  pageReads: number;
+  /** The page list's reads and the query it shows. */
+  readonly pageReads: ListReads;
   readonly pendingTexts: Map<string, PendingText>;
   /** Tasks whose text was saved and not yet shown by a refresh. */
   readonly savedUnrefreshed: Set<string>;
@@ -71,7 +72,7 @@ export function createCore(adapter: PlatformAdapter, deviceId: string, timers: T
     actions: undefined as unknown as TasksActions,
     page: { queryText: null, chips: null, sort: {} },
     pageLoaded: false,
-    pageReads: 0,
+    pageReads: createListReads(),
     pendingTexts: new Map(),
     savedUnrefreshed: new Set(),
     savesInFlight: new Map(),

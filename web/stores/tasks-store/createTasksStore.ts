@@ -6,7 +6,7 @@ import type { Chips } from '../../domain/db/listPredicates';
 import type { PlatformAdapter } from '../../platform/adapter/types';
 import { createCore, guarded, realTimers } from './core';
 import { followTaskChanges } from './changeEvents';
-import { clearPage, countOnEnteringDone, loadNote, loadPage } from './loading';
+import { countOnEnteringDone, loadNote, loadPage } from './loading';
 import { beginTaskTextEdit, discardTaskText, flushTaskText, queueTaskText } from './textEdits';
 import type { TaskLoadOptions, TaskPageCategory, TasksStore, TasksStoreOptions } from './types';
 import { countDeletedTasks, writeActions } from './writeActions';
@@ -35,13 +35,7 @@ export function createTasksStore(adapter: PlatformAdapter, options: TasksStoreOp
         };
         const changed = JSON.stringify(core.page) !== previous;
         // A new query shows its first screen early; the same query again replaces the list it holds at once.
-        const loading = loadPage(core, sort.firstScreen === true && (!core.pageLoaded || changed));
-        const read = core.pageReads;
-        // A new query whose read fails shows no list of the query before it; a failed refresh keeps its list.
-        return loading.catch((err: unknown) => {
-          if (changed && read === core.pageReads) clearPage(core);
-          throw err;
-        });
+        return loadPage(core, sort.firstScreen === true && (!core.pageLoaded || changed));
       }),
     loadNoteTasks: (noteId: string) => guarded(core, () => loadNote(core, noteId)),
     queueTaskText: (id, text) => queueTaskText(core, id, text),

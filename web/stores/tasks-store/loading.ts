@@ -54,11 +54,6 @@ function installPage(core: TasksCore, all: readonly TaskRecord[]): void {
   });
 }
 
-/** The page's list emptied: its read failed, and the list held answers another query. */
-export function clearPage(core: TasksCore): void {
-  installPage(core, []);
-}
-
 /** The first screen replaces the live list only: the trashed tasks come after every live one. */
 function installFirstScreen(core: TasksCore, first: readonly TaskRecord[], counts: ListedTaskCounts): void {
   core.set({
@@ -71,29 +66,39 @@ function installFirstScreen(core: TasksCore, first: readonly TaskRecord[], count
 }
 
 /**
- * Reads the page list. With `firstScreen` its first live rows and the counts of the whole list are asked
- * first and shown while the whole list is on its way (their failure counts for nothing: the whole
- * read reports).
+ * Reads the page list by the rule of list reads (`domain/list-reads`): a read overtaken by a newer
+ * one changes nothing, and a failed one leaves no list of another query. With `firstScreen` its
+ * first live rows and the counts of the whole list are asked first and shown while the whole list
+ * is on its way (their failure counts for nothing: the whole read reports; their rows do not count
+ * as the query's list, the trashed ones being still those read before).
  */
 export async function loadPage(core: TasksCore, firstScreen = false): Promise<void> {
-  const read = ++core.pageReads;
+  const read = core.pageReads.begin(JSON.stringify(core.page));
   const options = pageListOptions(core);
   let whole = false;
   if (firstScreen) {
     // Asked in this order: the first rows, the counts, the whole list (the database may answer one at a time).
     Promise.all([listTasks(core.adapter, { ...options, limit: FIRST_SCREEN_TASKS }), countListedTasks(core.adapter, options)]).then(
       ([first, counts]) => {
-        if (!whole && read === core.pageReads) installFirstScreen(core, first, counts);
+        if (!whole && core.pageReads.current(read)) installFirstScreen(core, first, counts);
       },
       () => undefined,
     );
   }
   const counting =
     core.state.pageCategory === 'done' ? readDoneCount(core, '[tasks] failed to refresh the domain done count') : Promise.resolve();
-  const [all] = await Promise.all([listTasks(core.adapter, options), counting]).finally(() => {
-    whole = true;
-  });
-  if (read !== core.pageReads) return;
+  let all: TaskRecord[];
+  try {
+    [all] = await Promise.all([listTasks(core.adapter, options), counting]).finally(() => {
+      whole = true;
+    });
+  } catch (err) {
+    const failed = core.pageReads.failed(read);
+    if (failed === 'superseded') return;
+    if (failed === 'cleared') installPage(core, []);
+    throw err;
+  }
+  if (!core.pageReads.answered(read)) return;
   core.pageLoaded = true;
   installPage(core, all);
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { nearestSnapPoint, nextSnapPoint, trailingSpacerWidth, zoneSnapPoints } from './snapPoints';
+import { nearestSnapPoint, nextSnapPoint, restingOffset, trailingSpacerWidth, zoneSnapPoints } from './snapPoints';
 
 describe('zoneSnapPoints', () => {
   it.each([
@@ -16,6 +16,43 @@ describe('zoneSnapPoints', () => {
     { name: 'no viewport', viewport: 0, tracks: [320], spacer: 0, points: [] },
   ])('$name', ({ viewport, tracks, spacer, points }) => {
     expect(zoneSnapPoints({ viewportSize: viewport, tracks, trailingSpacerPx: spacer })).toEqual(points);
+  });
+});
+
+describe('restingOffset', () => {
+  it.each([
+    { name: 'a panel whose start the scroll reaches: its start', viewport: 500, tracks: [320, 320, 320], spacer: 0, index: 1, at: 332 },
+    { name: 'the first panel: the zone start', viewport: 606, tracks: [320, 320], spacer: 0, index: 0, at: 0 },
+    {
+      name: 'two panels in a zone narrower than both, the second: the first one whole',
+      viewport: 606,
+      tracks: [320, 320],
+      spacer: 0,
+      index: 1,
+      at: 0,
+    },
+    {
+      name: 'the last of three, half of it in view from the last start reached',
+      viewport: 500,
+      tracks: [320, 320, 320],
+      spacer: 0,
+      index: 2,
+      at: 332,
+    },
+    {
+      name: 'the last panel, under half of it in view from any start: the scroll end',
+      viewport: 700,
+      tracks: [320, 320, 320],
+      spacer: 0,
+      index: 2,
+      at: 284,
+    },
+    { name: 'a trailing spacer lets it reach its start', viewport: 500, tracks: [320, 320, 320], spacer: 180, index: 2, at: 664 },
+    { name: 'everything fits: the zone start', viewport: 1000, tracks: [320, 320], spacer: 0, index: 1, at: 0 },
+    { name: 'no such panel', viewport: 500, tracks: [320], spacer: 0, index: 1, at: null },
+    { name: 'no viewport', viewport: 0, tracks: [320], spacer: 0, index: 0, at: null },
+  ])('$name', ({ viewport, tracks, spacer, index, at }) => {
+    expect(restingOffset({ viewportSize: viewport, tracks, trailingSpacerPx: spacer }, index)).toBe(at);
   });
 });
 

@@ -3,18 +3,47 @@
 import type { ZoneSnapInput } from '../types';
 import { ZONE_GAP } from './constants';
 
-export function zoneSnapPoints(input: ZoneSnapInput): number[] {
-  const { viewportSize, tracks, trailingSpacerPx } = input;
-  if (tracks.length === 0 || !(viewportSize > 0)) return [];
+/** The largest scroll offset of the zone. */
+function lastOffset({ viewportSize, tracks, trailingSpacerPx }: ZoneSnapInput): number {
   const content = tracks.reduce((a, b) => a + b, 0) + ZONE_GAP * (tracks.length - 1) + trailingSpacerPx;
-  const last = Math.max(0, content - viewportSize);
-  const points = new Set<number>([last]);
+  return Math.max(0, content - viewportSize);
+}
+
+/** Each panel's start along the zone. */
+export function zonePanelStarts(tracks: readonly number[]): number[] {
+  const starts: number[] = [];
   let start = 0;
   for (const track of tracks) {
-    points.add(Math.min(start, last));
+    starts.push(start);
     start += track + ZONE_GAP;
   }
+  return starts;
+}
+
+export function zoneSnapPoints(input: ZoneSnapInput): number[] {
+  if (input.tracks.length === 0 || !(input.viewportSize > 0)) return [];
+  const last = lastOffset(input);
+  const points = new Set<number>([last]);
+  for (const start of zonePanelStarts(input.tracks)) points.add(Math.min(start, last));
   return [...points].sort((a, b) => a - b);
+}
+
+/**
+ * Where the zone rests to bring the panel `index` into view: at the panel's start when the scroll
+ * reaches it. Beyond the scroll's end the zone rests on the last panel start it reaches, as its
+ * snapping to the panels' starts asks, when at least half of the panel shows from there (the
+ * scroll's end would cut the panel before it at its left, title and buttons off screen, and start
+ * none at the zone's edge); else at the scroll's end. Null without the panel or a viewport.
+ */
+export function restingOffset(input: ZoneSnapInput, index: number): number | null {
+  const track = input.tracks[index];
+  if (track === undefined || !(input.viewportSize > 0)) return null;
+  const last = lastOffset(input);
+  const starts = zonePanelStarts(input.tracks);
+  const start = starts[index]!;
+  if (start <= last) return start;
+  const reached = Math.max(...starts.filter((s) => s <= last));
+  return start - reached + track / 2 <= input.viewportSize ? reached : last;
 }
 
 /** The nearest point more than 1 px beyond the offset in the direction (+1 forward, -1 back), or null. */
