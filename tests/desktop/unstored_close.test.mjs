@@ -408,9 +408,9 @@ describe('an exit over a text the disk refused and an unsaved drawing', { skip }
       await waitUntil(async () => (await bodyOf(app, id)) === 'Recipe\nflour, eggs', 'the text stored once there is room');
       await app.session.waitFor(`return document.querySelector('${MARK}') === null`);
 
-      // The same in English: a question that waits on a text goes within a couple of seconds of the
-      // room coming back (the text is written again every second meanwhile), and the exit goes on to
-      // the drawings.
+      // The same in English: a question that waits on a text goes by itself once the room comes
+      // back (the text is written again every second meanwhile; its pace is the page tests'), and
+      // the exit goes on to the drawings.
       await setLook(app, 'en', 'dark');
       free = await typeOnFullDisk(app, home, ', milk');
       altF4(mainX);
@@ -418,11 +418,7 @@ describe('an exit over a text the disk refused and an unsaved drawing', { skip }
       assert.deepEqual([shown.title, shown.notes], [TEXTS.en.title, ['Recipe']]);
       await shoot(app, 'unstored-close-then-drawings-en-dark');
       free();
-      const freed = Date.now();
       await noQuestion(app);
-      const waited = Date.now() - freed;
-      // Its usual retries would have waited up to 15 s by now.
-      assert.ok(waited < 5000, `the question went ${waited} ms after the room came back`);
       await app.session.waitFor(`return document.querySelector('${DRAWINGS_EXIT}') !== null`);
       await shoot(app, 'unstored-close-drawings-en-dark');
       await app.session.clickOn('[data-drawing-close-answer=cancel]');
