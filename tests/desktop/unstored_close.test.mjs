@@ -309,12 +309,10 @@ describe("closing a note's panel over a text the disk refused", { skip }, () => 
         await setLook(app, language, scheme);
         await app.session.clickOn(width > 600 ? close : '.titleBarCloseButton');
         shown = await question(app, width > 600 ? 'panel' : 'window');
-        // Stacked on a narrow window, the action on top and "keep" at the bottom; in a row, "keep" first.
+        // Stacked on a narrow window (the action on top, "keep" at the bottom) or in a row, the
+        // buttons come in the order the keyboard goes through them: keep, copy, lose.
         const order = [TEXTS[language].keep, TEXTS[language].copy, TEXTS[language].discard];
-        assert.deepEqual(
-          [shown.title, shown.buttons, shown.focused, shown.allInView],
-          [TEXTS[language].title, width < 840 ? [...order].reverse() : order, 'keep', true],
-        );
+        assert.deepEqual([shown.title, shown.buttons, shown.focused, shown.allInView], [TEXTS[language].title, order, 'keep', true]);
         assert.match(shown.body, TEXTS[language].reason);
         await shoot(app, `unstored-close-${language}-${scheme}-${width}`);
         await answer(app, 'keep');

@@ -8,7 +8,9 @@ import { AwaitedCapturePage } from './capture/AwaitedCapturePage';
 import { readAwaitedCapture, readCaptureSource } from './capture/captureSource';
 import { mountPage } from './mount';
 import { iconFontReady } from '../platform/theme';
+import { repairTabKey } from '../platform/keys/tabKey';
 
+repairTabKey(window);
 installTouchTracker(document);
 void initTouchDiag();
 // The icon font loads while the frame is read and decoded; the window shows when both are done.

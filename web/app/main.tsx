@@ -12,6 +12,7 @@ import { createPlatformAdapter, pageAdapter } from '../platform/adapter';
 import { releaseWindowKeys } from '../platform/commands';
 import { isDesktopRuntime } from '../platform/runtime';
 import { installDevConsoleHandle } from '../platform/devConsole';
+import { repairTabKey } from '../platform/keys/tabKey';
 import { App } from './App';
 import { loadMainWindow } from './main/MainWindow';
 import { wireBootFallbackCopy } from './boot/bootFallback';
@@ -24,6 +25,8 @@ import { applyLayoutVariables } from './entry/layoutVariables';
 import { suppressPinchZoom } from './entry/pinchZoom';
 import { applyScrollbarStyling } from './entry/scrollbars';
 
+// Before anything on the page listens to keys.
+repairTabKey(window);
 // The text resource is set up as the script loads, before anything renders.
 initTextResource();
 installDevConsoleHandle();

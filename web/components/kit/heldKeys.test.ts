@@ -242,4 +242,30 @@ describe('holding the keys while a closed panel hands the focus on', () => {
     expect(heldKeysHandedTo('n1')).toBe(false);
     second.cancel();
   });
+
+  // The question before a close opens while the hold is on: what is typed in it answers it.
+  it.each([
+    ['a letter', { key: 'x', code: 'KeyX' }],
+    ['Enter', { key: 'Enter', code: 'Enter' }],
+    ['Space', { key: ' ', code: 'Space' }],
+    ['Backspace', { key: 'Backspace', code: 'Backspace' }],
+  ] as const)("%s pressed in a dialog that opened meanwhile is the dialog's, keydown and keyup", (_name, init) => {
+    const dialog = document.createElement('section');
+    dialog.setAttribute('role', 'dialog');
+    dialog.setAttribute('aria-modal', 'true');
+    const keep = document.createElement('button');
+    dialog.append(keep);
+    document.body.append(dialog);
+    const reached = vi.fn();
+    keep.addEventListener('keydown', reached);
+    keep.addEventListener('keyup', reached);
+    holdKeys();
+    keyDown({ key: 'a', code: 'KeyA' });
+    const down = new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init });
+    const up = new KeyboardEvent('keyup', { bubbles: true, cancelable: true, ...init });
+    keep.dispatchEvent(down);
+    keep.dispatchEvent(up);
+    expect([down.defaultPrevented, up.defaultPrevented, reached.mock.calls.length]).toEqual([false, false, 2]);
+    expect(claimHeldKeys().map((k) => k.key)).toEqual(['a']);
+  });
 });

@@ -4,7 +4,8 @@
 // focus exists and can be written to, what is typed has nowhere to go: it would be lost, land in
 // the note that had the focus before, or (Space, Enter) press the focused button again. While a
 // hold is on, text keys, Enter and Backspace are kept here in order and no key reaches the page;
-// the editor that takes the focus claims them and types them in, however long that takes.
+// the editor that takes the focus claims them and types them in, however long that takes. Keys
+// pressed in a dialog that opens meanwhile (the question before a panel closes) are the dialog's.
 //
 // A hold ends with that claim, with a press of the pointer elsewhere or Escape (the user turned
 // to something else: the keys are dropped), when the action that moves the focus fails, or when
@@ -15,6 +16,8 @@
 // focus. Their time stamps (the input's own, from the display server) tell: a key typed before
 // the press goes where the keyboard was at the press, into the editor that had it, never into
 // the new note. Once a key typed after the press has come, no earlier one can follow.
+
+import { keyForDialog } from '../../platform/theme';
 
 export interface HeldKey {
   readonly key: string;
@@ -104,7 +107,7 @@ function endGuard(): void {
 
 function onKeyDown(event: KeyboardEvent): void {
   const hold = current;
-  if (hold === null || typedBeforePress(event)) return;
+  if (hold === null || typedBeforePress(event) || keyForDialog(event)) return;
   if (event.key === 'Escape') {
     stop();
     return;
@@ -125,7 +128,7 @@ function onKeyUp(event: KeyboardEvent): void {
     }
     return;
   }
-  if (current === null || !isKept(event)) return;
+  if (current === null || !isKept(event) || keyForDialog(event)) return;
   event.preventDefault();
   event.stopPropagation();
 }

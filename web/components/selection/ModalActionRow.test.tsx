@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 // The buttons of a confirmation are laid out once, as the row first renders: a column on a narrow
-// window from the start, so the cancel button a dialog focuses as it opens is never replaced.
+// window from the start, so the cancel button a dialog focuses as it opens is never replaced; the
+// keyboard goes through them in the same order in both layouts.
 
 import { cleanup, render } from '@testing-library/react';
 import { Button, MantineProvider } from '@mantine/core';
@@ -27,7 +28,7 @@ describe('the buttons of a confirmation', () => {
     [839, 'stacked'],
     [840, 'row'],
     [1400, 'row'],
-  ])('at %i px are a %s from the first render, the cancel button never replaced', (width, layout) => {
+  ])('at %i px are a %s from the first render, the cancel button never replaced, in the keyboard order', (width, layout) => {
     windowOfWidth(width);
     // Every cancel button put on the page, from the first commit on.
     const cancels = new Set<HTMLButtonElement>();
@@ -35,11 +36,18 @@ describe('the buttons of a confirmation', () => {
     render(
       <MantineProvider>
         <ModalActionRow cancel={<Button ref={keep}>Cancel</Button>}>
-          <Button>Go</Button>
+          <Button>Copy</Button>
+          <Button>Lose</Button>
         </ModalActionRow>
       </MantineProvider>,
     );
     expect(document.querySelector('[data-modal-action-row]')!.getAttribute('data-modal-action-row')).toBe(layout);
     expect(cancels.size).toBe(1);
+    // Tab goes cancel first, then the actions in their order, whichever way they are laid out.
+    expect([...document.querySelectorAll('[data-modal-action-row] button')].map((button) => button.textContent)).toEqual([
+      'Cancel',
+      'Copy',
+      'Lose',
+    ]);
   });
 });

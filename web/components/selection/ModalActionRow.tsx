@@ -1,6 +1,6 @@
-import { Group, Stack } from '@mantine/core';
+import { Flex, Group } from '@mantine/core';
 import { useMediaQuery } from '@mantine/hooks';
-import { Children, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 
 /** Below this window width the buttons of a confirmation stack up. */
 const STACKED_BUTTONS_BELOW_PX = 840;
@@ -13,7 +13,9 @@ export interface ModalActionRowProps {
 
 /**
  * The buttons of a confirmation: a right-aligned wrapping row with cancel first; on a narrow window
- * a column with the primary actions first (the last one on top) and cancel below.
+ * a column with the last primary action on top and cancel at the bottom. Tab goes the same way
+ * in both: from cancel through the primary actions in their order (in the column, upwards), so the
+ * first Tab from cancel never lands on the last action, the one that may cost the most.
  */
 export function ModalActionRow({ cancel, children }: ModalActionRowProps) {
   // Read as the row first renders: a row that turned into a column after its first paint would put
@@ -21,10 +23,10 @@ export function ModalActionRow({ cancel, children }: ModalActionRowProps) {
   const narrow = useMediaQuery(`(max-width: ${STACKED_BUTTONS_BELOW_PX - 0.02}px)`, undefined, { getInitialValueInEffect: false });
   if (narrow) {
     return (
-      <Stack gap="xs" mt="md" data-modal-action-row="stacked">
-        {[...Children.toArray(children)].reverse()}
+      <Flex direction="column-reverse" gap="xs" mt="md" data-modal-action-row="stacked">
         {cancel}
-      </Stack>
+        {children}
+      </Flex>
     );
   }
   return (

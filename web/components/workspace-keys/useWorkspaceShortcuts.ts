@@ -1,5 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { currentPlatform } from '../../platform/runtime';
+import { keyForDialog } from '../../platform/theme';
 import { workspaceShortcutOf } from './workspaceShortcut';
 
 export interface WorkspaceShortcutActions {
@@ -19,7 +20,7 @@ const inHotkeyRecorder = (target: EventTarget | null) => target instanceof Eleme
  * The window's workspace shortcuts, heard before anything else on the page: Ctrl+\ splits the
  * active panel, Alt+Left/Right step through its history, Ctrl+F opens the find panels of the
  * visible panels (when none can, the press goes on to the list's own Ctrl+F). A shortcut recorder
- * field keeps every press for itself.
+ * field and an open dialog keep every press for themselves.
  */
 export function useWorkspaceShortcuts(actions: WorkspaceShortcutActions): void {
   const latest = useRef(actions);
@@ -28,7 +29,7 @@ export function useWorkspaceShortcuts(actions: WorkspaceShortcutActions): void {
   useEffect(() => {
     const mac = currentPlatform() === 'macos';
     const onKeyDown = (event: KeyboardEvent) => {
-      if (inHotkeyRecorder(event.target)) return;
+      if (inHotkeyRecorder(event.target) || keyForDialog(event)) return;
       const shortcut = workspaceShortcutOf(event, mac);
       if (shortcut === null) return;
       const current = latest.current;

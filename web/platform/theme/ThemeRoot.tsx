@@ -6,11 +6,11 @@ import './page.css';
 
 import { localStorageColorSchemeManager, MantineProvider } from '@mantine/core';
 import { Notifications } from '@mantine/notifications';
-import { useMemo, type ReactNode } from 'react';
+import { useEffect, useMemo, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { SETTING_KEYS } from '../settings/keys';
 import { createAppTheme } from './createAppTheme';
-import { withDialogLabels } from './dialogs';
+import { dialogsTakeTheCaret, withDialogLabels } from './dialogs';
 import { installIconFont } from './iconFont';
 import { TooltipLayer } from './TooltipLayer';
 
@@ -28,12 +28,13 @@ const colorSchemeManager = localStorageColorSchemeManager({ key: SETTING_KEYS.co
  * The component library's provider with the application theme, its CSS-variables resolver, the
  * colour scheme (default auto), the high-contrast style sheet, the notification area at the
  * bottom right and the page's tooltip layer. The dialogs' close button is named in the page's
- * language.
+ * language; a dialog takes the caret with the focus.
  */
 export function ThemeRoot({ children }: { children?: ReactNode }) {
   const { t } = useTranslation();
   const closeLabel = t('actions.close');
   const theme = useMemo(() => withDialogLabels(appTheme.mantineTheme, closeLabel), [closeLabel]);
+  useEffect(() => dialogsTakeTheCaret(document), []);
   return (
     <MantineProvider
       theme={theme}
