@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -79,6 +81,26 @@ TEST_F(SystemDiskProbe, SaysWhyAFolderTakesNoWrite) {
     EXPECT_EQ(write.error, c.error) << write.text();
     EXPECT_EQ(write.text(), "creating a file in " + c.folder.string() + ": " + std::strerror(c.error));
   }
+}
+
+TEST_F(SystemDiskProbe, SaysWhetherAFoldersFileSystemIsMountedReadOnly) {
+  EXPECT_FALSE(probe_->read_only(folder_.dir().string())) << "a folder on a file system that takes writes";
+  EXPECT_FALSE(probe_->read_only((folder_.dir() / "gone").string())) << "a folder that is not there";
+
+  // A small file system of its own, mounted read-only: needs the right to mount.
+  const stdfs::path mounted = folder_.dir() / "read-only";
+  stdfs::create_directory(mounted);
+  if (::mount("tmpfs", mounted.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
+    GTEST_SKIP() << "mounting a tmpfs is not permitted here: " << std::strerror(errno);
+  }
+  EXPECT_TRUE(probe_->read_only(mounted.string()));
+  EXPECT_EQ(fw::sql::read_only_refusal((mounted / "notes.db").string(), *probe_),
+            "error returned from database: (code: 1544) attempt to write a readonly database: the folder takes no "
+            "write: the file system holding " +
+                mounted.string() + ": Read-only file system");
+  EXPECT_EQ(::umount2(mounted.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+  EXPECT_FALSE(probe_->read_only(mounted.string())) << "the folder once its file system is gone";
+  EXPECT_EQ(fw::sql::read_only_refusal((mounted / "notes.db").string(), *probe_), "");
 }
 
 // Whether another process would be refused a write lock on the database file's shared-lock bytes,

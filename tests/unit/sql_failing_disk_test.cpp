@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -24,6 +25,9 @@ namespace kelpa::sqltest {
 namespace {
 
 std::atomic<bool> writes_refused{false};
+// What a refused write answers: an I/O error (a disk that failed, a file system remounted
+// read-only under the program), or a full disk.
+std::atomic<int> refused_write{SQLITE_IOERR_WRITE};
 std::atomic<bool> reads_lost{false};
 // Handles opened before this number (their order of opening, from 1) read zeros as reads_lost
 // does and take no write, as writes_refused.
@@ -60,7 +64,7 @@ int file_read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
   return real_of(f)->pMethods->xRead(real_of(f), out, n, at);
 }
 int file_write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
-  if (writes_refused || lost(f)) return SQLITE_IOERR_WRITE;
+  if (writes_refused || lost(f)) return refused_write;
   return real_of(f)->pMethods->xWrite(real_of(f), data, n, at);
 }
 int file_truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -147,9 +151,22 @@ class TestProbe : public fw::sql::DiskProbe {
     if (write_error) return {write_error, "creating a file in " + folder};
     return real_->write_into(folder);
   }
+  bool read_only(const std::string& folder) override {
+    std::lock_guard lock(asked_mutex_);
+    asked_.push_back(folder);
+    return read_only_folder;
+  }
+  std::vector<std::string> asked() {
+    std::lock_guard lock(asked_mutex_);
+    return asked_;
+  }
+
+  std::atomic<bool> read_only_folder{false};  // what every question of the folder's mount answers
 
  private:
   std::shared_ptr<fw::sql::DiskProbe> real_ = fw::sql::system_disk_probe();
+  std::mutex asked_mutex_;
+  std::vector<std::string> asked_;  // the folders asked whether their file system is read-only
 };
 
 // The engine's result code the page acts on: the first one its error names.
@@ -174,6 +191,7 @@ class FailingDisk : public ::testing::Test {
   }
   void TearDown() override {
     writes_refused = false;
+    refused_write = SQLITE_IOERR_WRITE;
     reads_lost = false;
     lost_before = 0;
     h_.reset();
@@ -247,6 +265,78 @@ TEST_F(FailingDisk, OnceWritesLandAgainDamageIsDamage) {
   // Malformed pages, or a first page that is no database's: damage either way, as the engine says it.
   EXPECT_TRUE(code_of(read) == SQLITE_CORRUPT || code_of(read) == SQLITE_NOTADB) << read;
 }
+
+// A write refused while the program runs, and what the folder's mount says: the error's first
+// code is the one the page names it by, the same as a load's when the folder is read-only.
+struct RefusedWrite {
+  const char* name;
+  int refused;     // what the disk answers the write
+  bool read_only;  // whether the file system holding the folder is mounted read-only
+  int code;        // the first code the error names
+  std::vector<std::string> says;
+  std::vector<std::string> not_says;
+  bool asked;  // whether the folder's mount was asked
+};
+
+void PrintTo(const RefusedWrite& shape, std::ostream* os) { *os << shape.name; }
+
+const std::string kEngineWriteError = "error returned from database: (code: 778) disk I/O error";
+
+const RefusedWrite kRefusedWrites[] = {
+    {"OnAFileSystemMountedReadOnly",
+     SQLITE_IOERR_WRITE,
+     true,
+     SQLITE_READONLY_DIRECTORY,
+     {"(code: 1544) attempt to write a readonly database: the folder takes no write: the file system holding ",
+      "Read-only file system", "; the engine's own error: " + kEngineWriteError},
+     {},
+     true},
+    {"OnAFileSystemThatTakesWrites",
+     SQLITE_IOERR_WRITE,
+     false,
+     SQLITE_IOERR_WRITE,
+     {kEngineWriteError},
+     {"(code: 1544)", "the folder takes no write"},
+     true},
+    {"OnAFullDisk",
+     SQLITE_FULL,
+     false,
+     SQLITE_FULL,
+     {"(code: 13) database or disk is full"},
+     {"(code: 1544)", "the folder takes no write"},
+     false},
+};
+
+class WriteRefused : public FailingDisk, public ::testing::WithParamInterface<RefusedWrite> {};
+
+TEST_P(WriteRefused, IsNamedByWhatTheFoldersMountSays) {
+  const RefusedWrite& shape = GetParam();
+  probe_->read_only_folder = shape.read_only;
+  refused_write = shape.refused;
+  writes_refused = true;
+  const std::string saved = save();
+  const std::string created = h_->error("sql.execute", stmt("INSERT INTO note (body) VALUES ('')"));
+  for (const std::string& error : {saved, created}) {
+    EXPECT_EQ(code_of(error), shape.code) << error;
+    for (const auto& words : shape.says) EXPECT_NE(error.find(words), std::string::npos) << words << " in " << error;
+    for (const auto& words : shape.not_says)
+      EXPECT_EQ(error.find(words), std::string::npos) << words << " in " << error;
+  }
+  const std::vector<std::string> asked = probe_->asked();
+  if (shape.asked) {
+    ASSERT_FALSE(asked.empty());
+    for (const auto& folder : asked) EXPECT_EQ(folder, file().parent_path().string());
+  } else {
+    EXPECT_TRUE(asked.empty());
+  }
+
+  // Once writes land again, nothing is in front of what the engine says next.
+  writes_refused = false;
+  EXPECT_EQ(save(), "<saved>");
+}
+
+INSTANTIATE_TEST_SUITE_P(FailingDisk, WriteRefused, ::testing::ValuesIn(kRefusedWrites),
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 // What happened to the disk or the file before a save, and what the save's error then says first.
 struct Shape {

@@ -222,7 +222,12 @@ std::string Connection::explained(int code, std::string text) {
     case SQLITE_FULL:
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
-      if (opening_) text = looked_at_open(code, std::move(text));
+      if (opening_) {
+        text = looked_at_open(code, std::move(text));
+      } else if ((code & 0xff) != SQLITE_FULL && code != SQLITE_IOERR_READ && code != SQLITE_IOERR_SHORT_READ) {
+        // A full disk says so itself, and a read that failed is the disk's whatever its mount.
+        text = looked_at_refused_write(std::move(text));
+      }
       options_.disk->write_refused(text);
       break;
     case SQLITE_CORRUPT:
@@ -279,6 +284,13 @@ std::string Connection::looked_at_open(int code, std::string text) {
   if (found.damaged && !found.findings.empty())
     return text + "; the engine's check of the file found: " + found.findings;
   return text;
+}
+
+std::string Connection::looked_at_refused_write(std::string text) {
+  const char* file = db_ ? sqlite3_db_filename(db_, "main") : nullptr;
+  if (!file || !*file) return text;  // a database in memory has no folder
+  const std::string refused = read_only_refusal(file, *options_.probe);
+  return refused.empty() ? text : refused + "; the engine's own error: " + text;
 }
 
 void Connection::forget_misread_pages() {

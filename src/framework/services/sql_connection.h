@@ -174,6 +174,9 @@ class Connection {
   // the disk finds in front of it (sql_disk_look.h, look_at_failed_open); unchanged when it finds
   // nothing of its own.
   std::string looked_at_open(int code, std::string text);
+  // `text`, the engine's error of a write refused while the program runs, with the folder's refusal
+  // in front when its file system is mounted read-only (sql_disk_look.h, read_only_refusal).
+  std::string looked_at_refused_write(std::string text);
   // Frees the pages cached before a malformed report, once no statement holds them: they may be
   // the ones that did not match.
   void forget_misread_pages();

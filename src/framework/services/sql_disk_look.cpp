@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,6 +91,11 @@ class SystemDiskProbe final : public DiskProbe {
     if (::close(fd) != 0 && result.ok()) result = {errno, "closing " + name};
     if (::unlink(name.c_str()) != 0 && result.ok()) result = {errno, "removing " + name};
     return result;
+  }
+
+  bool read_only(const std::string& folder) override {
+    struct statvfs fs {};
+    return ::statvfs(folder.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
   }
 
  private:
@@ -236,6 +242,12 @@ std::string write_refusal(const ProbeResult& write) {
 }
 
 }  // namespace
+
+std::string read_only_refusal(const std::string& database, DiskProbe& probe) {
+  const std::string folder = folder_of(database);
+  if (!probe.read_only(folder)) return {};
+  return write_refusal({EROFS, "the file system holding " + folder});
+}
 
 DiskFinding look_at_disk(const DiskLookRequest& r, DiskProbe& probe) {
   DiskFinding found;

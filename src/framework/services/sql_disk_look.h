@@ -24,7 +24,7 @@ struct ProbeResult {
   std::string text() const;
 };
 
-// The two looks at the disk. The real one reads and writes files; a test puts its own in its place.
+// The looks at the disk. The real one reads and writes files; a test puts its own in its place.
 class DiskProbe {
  public:
   virtual ~DiskProbe() = default;
@@ -32,6 +32,8 @@ class DiskProbe {
   virtual ProbeResult read_back(const std::string& path) = 0;
   // Writes a small temporary file in `folder`, syncs it to the disk and removes it.
   virtual ProbeResult write_into(const std::string& folder) = 0;
+  // Whether the file system holding `folder` is mounted read-only (false when that cannot be told).
+  virtual bool read_only(const std::string& folder) = 0;
 };
 
 // The real looks, shared by every database. A look that takes longer than `limit` stops and
@@ -74,5 +76,13 @@ DiskFinding look_at_disk(const DiskLookRequest& request, DiskProbe& probe);
 // the file and a file this user may not open are no failing disk: the finding is then empty and
 // the engine's own error stands.
 DiskFinding look_at_failed_open(const DiskLookRequest& request, int code, DiskProbe& probe);
+
+// A write the engine was refused while the program runs. A file system remounted read-only under
+// the program makes the engine say only that a write failed (an I/O error), and the page would
+// name it a refused disk where the start names the same folder one that cannot be written. So
+// the folder of the database file is asked whether its file system is mounted read-only; when it
+// is, the answer is that refusal coded as at the start (to go in front of the engine's text), else
+// empty and the engine's error stands.
+std::string read_only_refusal(const std::string& database, DiskProbe& probe);
 
 }  // namespace kelpa::fw::sql

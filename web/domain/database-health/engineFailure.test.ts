@@ -53,8 +53,8 @@ const TEXTS: readonly [string, string, EngineFailureKind][] = [
   ],
   [
     'the folder became read-only',
-    `error returned from database: (code: 778) disk I/O error: the folder takes no write: creating a file in ${FOLDER}: Read-only file system; what was read did not match: ${MALFORMED}`,
-    'diskRefused',
+    `error returned from database: (code: 1544) attempt to write a readonly database: the folder takes no write: creating a file in ${FOLDER}: Read-only file system; what was read did not match: ${MALFORMED}`,
+    'notWritable',
   ],
   [
     'the file reads whole and the check finds no damage',
@@ -105,6 +105,29 @@ describe('a malformed file the host looked at', () => {
     } else {
       await expect(databaseProblems(adapter)).rejects.toThrow(text);
     }
+  });
+});
+
+// A write refused while the program runs: the host puts the folder's refusal, coded as when the
+// file is opened, in front of the engine's error when the folder's file system is mounted read-only.
+const REFUSED_WRITES: readonly [string, string, EngineFailureKind][] = [
+  [
+    'a write refused on a file system remounted read-only',
+    `error returned from database: (code: 1544) attempt to write a readonly database: the folder takes no write: the file system holding ${FOLDER}: Read-only file system; the engine's own error: error returned from database: (code: 778) disk I/O error`,
+    'notWritable',
+  ],
+  ['a write refused on a file system that takes writes', 'error returned from database: (code: 778) disk I/O error', 'diskRefused'],
+  ['a write refused on a full disk', 'error returned from database: (code: 13) database or disk is full', 'diskRefused'],
+  [
+    'the folder found read-only when the file is opened',
+    `error returned from database: (code: 1544) attempt to write a readonly database: the folder takes no write: creating a file in ${FOLDER}: Read-only file system; the engine's own error: error returned from database: (code: 14) unable to open database file`,
+    'notWritable',
+  ],
+];
+
+describe('a write refused while the program runs', () => {
+  it.each(REFUSED_WRITES)('%s is named by the first code', (_what, text, kind) => {
+    expect(engineFailureKind(text)).toBe(kind);
   });
 });
 

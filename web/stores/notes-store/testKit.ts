@@ -53,6 +53,8 @@ export interface FlakySaves {
   readonly adapter: PlatformAdapter;
   /** The next this many writes of a note's text fail at their COMMIT, as on a full disk. */
   failNext: number;
+  /** The error those writes fail with (a full disk unless set). */
+  failWith: string;
   /** Called before a write of a note's text sends its UPDATE or its COMMIT; the write waits for it. */
   before: ((stage: WriteStage, write: TextWrite) => Promise<void>) | null;
   /** Every write of a note's text, in the order they began. */
@@ -72,7 +74,7 @@ const messageOf = (error: unknown) => (error instanceof Error ? error.message : 
  */
 export function flakySaves(base: PlatformAdapter): FlakySaves {
   const open = new Map<number, TextWrite>();
-  const state: FlakySaves = { adapter: base, failNext: 0, before: null, writes: [], mostOpen: 0 };
+  const state: FlakySaves = { adapter: base, failNext: 0, failWith: DISK_FULL_TEST, before: null, writes: [], mostOpen: 0 };
   // A write is open from its UPDATE until its COMMIT went through or its rollback answered.
   const end = (handle: number, outcome: 'stored' | 'failed', error: unknown = null) => {
     const write = open.get(handle);
@@ -108,7 +110,7 @@ export function flakySaves(base: PlatformAdapter): FlakySaves {
           if (state.before !== null) await state.before('commit', write);
           if (state.failNext > 0) {
             state.failNext -= 1;
-            const error = new Error(DISK_FULL_TEST);
+            const error = new Error(state.failWith);
             end(handle, 'failed', error);
             throw error;
           }

@@ -133,6 +133,33 @@ describe('closing a panel or tab over a text not stored', () => {
   });
 });
 
+// The host's errors of a write refused while the program runs, and the reason the question names:
+// a folder on a file system mounted read-only is named as at the start, whatever the engine said.
+const FOLDER = '/home/u/.local/share/com.kelpa.desktop';
+const REFUSALS = [
+  {
+    what: 'a file system remounted read-only',
+    error: `error returned from database: (code: 1544) attempt to write a readonly database: the folder takes no write: the file system holding ${FOLDER}: Read-only file system; the engine's own error: error returned from database: (code: 778) disk I/O error`,
+    reason: 'notWritable',
+  },
+  { what: 'a disk that failed', error: 'error returned from database: (code: 778) disk I/O error', reason: 'diskRefused' },
+  { what: 'a full disk', error: 'error returned from database: (code: 13) database or disk is full', reason: 'diskRefused' },
+] as const;
+
+describe('the reason the question gives', () => {
+  it.each(REFUSALS)('$what: $reason', async ({ error, reason }) => {
+    const s = await setup(true);
+    s.flaky.failWith = error;
+    await typeOnFullDisk(s, 'Typed');
+    const closing = s.store.closeTab(s.note, s.groupId);
+    await until(() => expect(s.store.getState().unstoredQuestion).not.toBeNull());
+    const question = s.store.getState().unstoredQuestion!;
+    expect(question.notes).toEqual([expect.objectContaining({ id: s.note, reason, detail: error })]);
+    s.store.answerUnstoredQuestion(question.id, 'keep');
+    await closing;
+  });
+});
+
 describe('the question of a window', () => {
   it('names every note not stored, copies their newest text, and allows one question at a time', async () => {
     const s = await setup(true);
