@@ -5,7 +5,7 @@
 import { notifications } from '@mantine/notifications';
 import { readReturnedDrawing, type DrawingPickup } from '../../feature/drawing-windows';
 import { installDesktopIntegration, resolveMainCloseMode, type CaptureHandlers } from '../../feature/desktop';
-import { closeOtherWindows, ENTITY_RETURN_EVENT, openQuickNoteWindow, readEntityReturn } from '../../feature/windows';
+import { announceMainWindowReady, closeOtherWindows, ENTITY_RETURN_EVENT, openQuickNoteWindow, readEntityReturn } from '../../feature/windows';
 import { i18n } from '../../locales';
 import { showMainWindow } from '../../platform/commands';
 import { isDesktopRuntime } from '../../platform/runtime';
@@ -13,6 +13,8 @@ import { flushAllTaskPending } from '../../stores/tasks-store';
 import { startGlobalHotkeys } from '../../components/shortcuts/startupHotkeys';
 import { installCloseHandler } from '../close/installCloseHandler';
 import { installRetryOnFocus } from '../saves/retryOnFocus';
+import { installUnsavedWorkReport } from '../saves/reportUnsavedWork';
+import { hostWindow } from '../../platform/host';
 import { QUICK_NOTE_INPUT, type MainBootResult } from './mainBoot';
 
 /** Answers the function that removes everything installed. */
@@ -26,7 +28,7 @@ export function installMainWindowHandlers(boot: MainBootResult, capture: Capture
     applyPendingActions: () => flushAllTaskPending(),
     closeOtherWindows: async (decision) => {
       if (decision === 'save-all' || decision === 'discard-all') await drawings.announceExitResolved(decision);
-      await closeOtherWindows();
+      return closeOtherWindows();
     },
     onBeforeDestroy: () => drawings.drainDrawingSaveTails(),
     showWindow: () => showMainWindow(),
@@ -42,6 +44,7 @@ export function installMainWindowHandlers(boot: MainBootResult, capture: Capture
   });
 
   const stopRetry = installRetryOnFocus(adapter, notesStore);
+  const stopReport = installUnsavedWorkReport(notesStore, i18n, hostWindow);
 
   const stopDesktop = installDesktopIntegration({
     adapter,
@@ -86,9 +89,13 @@ export function installMainWindowHandlers(boot: MainBootResult, capture: Capture
     })();
   });
 
+  // Windows that outlived an earlier main window wait for this one to take what they hand back.
+  announceMainWindowReady(adapter);
+
   return () => {
     stopClose();
     stopRetry();
+    stopReport();
     stopDesktop();
     stopReturn();
   };
