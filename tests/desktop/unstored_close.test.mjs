@@ -7,38 +7,72 @@
 // question is open lets the close go on.
 // With the tray on, a close hides the window and keeps the text. The question is looked at in
 // both languages, both themes and a narrow window (KELPA_SHOTS=<folder> keeps the screenshots).
-import { test, describe } from 'node:test';
-import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { App, SCREENSHOT_ENV } from './lib/app.mjs';
-import { CONTROL, END, ENTER, RELEASE, newNote, typeInEditor, waitForText, xdotool } from './lib/editor.mjs';
-import { setLook, shoot } from './lib/look.mjs';
-import { bodyOf, fillDisk, homeOnSmallDisk, noSmallDisk, storedBody } from './lib/small_disk.mjs';
-import { clickTrayItem, trayObject } from './lib/tray.mjs';
-import { waitUntil } from './lib/wait.mjs';
-import { labels } from './lib/windows.mjs';
-import { activeWindow } from './lib/xfocus.mjs';
-import { searchWindows } from './lib/xsearch.mjs';
+import { test, describe } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { App, SCREENSHOT_ENV } from "./lib/app.mjs";
+import {
+  CONTROL,
+  END,
+  ENTER,
+  RELEASE,
+  newNote,
+  typeInEditor,
+  waitForText,
+  xdotool,
+} from "./lib/editor.mjs";
+import { setLook, shoot } from "./lib/look.mjs";
+import {
+  bodyOf,
+  fillDisk,
+  homeOnSmallDisk,
+  noSmallDisk,
+  storedBody,
+} from "./lib/small_disk.mjs";
+import { clickTrayItem, trayObject } from "./lib/tray.mjs";
+import { waitUntil } from "./lib/wait.mjs";
+import { labels } from "./lib/windows.mjs";
+import { activeWindow } from "./lib/xfocus.mjs";
+import { searchWindows } from "./lib/xsearch.mjs";
 
 const skip = noSmallDisk() ?? false;
 
-const MARK = '[data-testid=panel-unstored]';
-const visiblePanelId = "return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null";
+const MARK = "[data-testid=panel-unstored]";
+const visiblePanelId =
+  "return document.querySelector('.panelCell[data-panel-visible] [data-editor-panel]')?.getAttribute('data-editor-panel') ?? null";
 
 const TEXTS = {
-  ru: { title: 'Текст не сохранён', reason: /диск отказал в записи/, keep: 'Оставить открытым', copy: 'Скопировать текст', discard: 'Закрыть и потерять текст' },
-  en: { title: 'Text not saved', reason: /the disk refused the writes/, keep: 'Keep open', copy: 'Copy the text', discard: 'Close and lose the text' },
+  ru: {
+    title: "Текст не сохранён",
+    reason: /диск отказал в записи/,
+    keep: "Оставить открытым",
+    copy: "Скопировать текст",
+    discard: "Закрыть и потерять текст",
+  },
+  en: {
+    title: "Text not saved",
+    reason: /the disk refused the writes/,
+    keep: "Keep open",
+    copy: "Copy the text",
+    discard: "Close and lose the text",
+  },
 };
 
 /** Waits for the question of `kind` in the current window's page; answers what it shows. */
 async function question(app, kind) {
-  await app.session.waitFor(`return document.querySelector('[data-unstored-question="${kind}"]') !== null`);
+  await app.session.waitFor(
+    `return document.querySelector('[data-unstored-question="${kind}"]') !== null`,
+  );
   // The dialog takes the focus as it opens (on the choice that keeps the text).
-  await app.session.waitFor("return document.activeElement?.closest('[role=dialog]') != null").catch(async (err) => {
-    const where = await app.session.execute("const el = document.activeElement; return el === null ? null : el.outerHTML.slice(0, 160)");
-    await shoot(app, `unstored-close-focus-lost-${kind}`);
-    throw new Error(`${err.message}; the focus is on ${where}`);
-  });
+  await app.session
+    .waitFor("return document.activeElement?.closest('[role=dialog]') != null")
+    .catch(async (err) => {
+      const where = await app.session.execute(
+        "const el = document.activeElement; return el === null ? null : el.outerHTML.slice(0, 160)",
+      );
+      await shoot(app, `unstored-close-focus-lost-${kind}`);
+      throw new Error(`${err.message}; the focus is on ${where}`);
+    });
   return app.session.execute(`
     const dialog = document.querySelector('[data-unstored-question]').closest('[role=dialog]');
     const buttons = [...dialog.querySelectorAll('[data-unstored-answer]')];
@@ -53,11 +87,14 @@ async function question(app, kind) {
     };`);
 }
 
-const noQuestion = (app) => app.session.waitFor('return document.querySelector("[data-unstored-question]") === null');
+const noQuestion = (app) =>
+  app.session.waitFor(
+    'return document.querySelector("[data-unstored-question]") === null',
+  );
 
 async function answer(app, choice) {
   await app.session.clickOn(`[data-unstored-answer=${choice}]`);
-  if (choice !== 'copy') await noQuestion(app);
+  if (choice !== "copy") await noQuestion(app);
 }
 
 /** Whether the program's process has ended. */
@@ -73,7 +110,11 @@ function ended(app) {
 /** The desktop clipboard's text, or null while it holds none. */
 function clipboard() {
   try {
-    return execFileSync('xclip', ['-o', '-selection', 'clipboard'], { encoding: 'utf8', timeout: 10000, stdio: ['ignore', 'pipe', 'ignore'] });
+    return execFileSync("xclip", ["-o", "-selection", "clipboard"], {
+      encoding: "utf8",
+      timeout: 10000,
+      stdio: ["ignore", "pipe", "ignore"],
+    });
   } catch {
     return null;
   }
@@ -81,25 +122,29 @@ function clipboard() {
 
 /** Makes the X window `xid` the active one, with the keyboard. */
 async function activate(xid) {
-  xdotool('windowactivate', '--sync', xid);
+  xdotool("windowactivate", "--sync", xid);
   await waitUntil(() => activeWindow() === String(xid), `window ${xid} active`);
 }
 
 /** The window manager's close of the X window `xid` (Alt+F4 with the window active). */
 function altF4(xid) {
-  xdotool('windowactivate', '--sync', xid, 'key', '--clearmodifiers', 'alt+F4');
+  xdotool("windowactivate", "--sync", xid, "key", "--clearmodifiers", "alt+F4");
 }
 
-const visibleMain = () => searchWindows(['--onlyvisible', '--name', '^Kelpa$']).at(-1) ?? null;
+const visibleMain = () =>
+  searchWindows(["--onlyvisible", "--name", "^Kelpa$"]).at(-1) ?? null;
 
 /** A program on a small disk with a note whose first text is stored; answers the note's id. */
 async function startWithNote(home, keys, text) {
   const app = await App.start({ home, env: SCREENSHOT_ENV });
   await app.waitForBoot();
   await newNote(app, keys);
-  await waitForText(app, text, 'the new note');
+  await waitForText(app, text, "the new note");
   const id = await app.session.execute(visiblePanelId);
-  await waitUntil(async () => (await bodyOf(app, id)) === text, 'the first text stored');
+  await waitUntil(
+    async () => (await bodyOf(app, id)) === text,
+    "the first text stored",
+  );
   return { app, id };
 }
 
@@ -111,230 +156,362 @@ async function typeOnFullDisk(app, home, keys) {
   await typeInEditor(app, `${CONTROL}${END}${RELEASE}`);
   await typeInEditor(app, keys);
   await waitUntil(
-    async () => (await app.session.execute(`return document.querySelector('${MARK}') !== null`)) || null,
+    async () =>
+      (await app.session.execute(
+        `return document.querySelector('${MARK}') !== null`,
+      )) || null,
     `the mark of a text not stored`,
   ).catch(async (err) => {
-    const text = await app.session.execute("return document.querySelector('.panelCell[data-panel-visible] .cm-content')?.textContent ?? null");
+    const text = await app.session.execute(
+      "return document.querySelector('.panelCell[data-panel-visible] .cm-content')?.textContent ?? null",
+    );
     throw new Error(`${err.message}; the editor shows ${JSON.stringify(text)}`);
   });
   return free;
 }
 
-describe('closing the main window over a text the disk refused', { skip }, () => {
-  test('asks at every close, keeps or copies the text, and closes once the text is stored', async () => {
-    const { home, remove } = homeOnSmallDisk();
-    const { app, id } = await startWithNote(home, `Shopping list${ENTER}eggs`, 'Shopping list\neggs');
-    try {
-      const mainX = app.xWindow('Kelpa').id;
-      let free = await typeOnFullDisk(app, home, ', milk');
-
-      // The window manager's close: the question, in Russian, on the choice that keeps the text.
-      altF4(mainX);
-      let shown = await question(app, 'window');
-      assert.deepEqual(
-        { title: shown.title, notes: shown.notes, focused: shown.focused, buttons: shown.buttons },
-        { title: TEXTS.ru.title, notes: ['Shopping list'], focused: 'keep', buttons: [TEXTS.ru.keep, TEXTS.ru.copy, TEXTS.ru.discard] },
+describe(
+  "closing the main window over a text the disk refused",
+  { skip },
+  () => {
+    test("asks at every close, keeps or copies the text, and closes once the text is stored", async () => {
+      const { home, remove } = homeOnSmallDisk();
+      const { app, id } = await startWithNote(
+        home,
+        `Shopping list${ENTER}eggs`,
+        "Shopping list\neggs",
       );
-      assert.match(shown.body, TEXTS.ru.reason);
-      await shoot(app, 'unstored-close-ru-light');
-      // Escape keeps the window, the text and its mark.
-      xdotool('key', 'Escape');
-      await noQuestion(app);
-      assert.ok((await labels(app)).includes('main'));
-      assert.notEqual(await app.session.execute(`return document.querySelector('${MARK}')`), null);
+      try {
+        const mainX = app.xWindow("Kelpa").id;
+        let free = await typeOnFullDisk(app, home, ", milk");
 
-      // A second close (the title bar's ×) is no consent: it asks again. The text can be copied.
-      await app.session.clickOn('.titleBarCloseButton');
-      shown = await question(app, 'window');
-      assert.equal(shown.focused, 'keep');
-      await answer(app, 'copy');
-      let copied = null;
-      await waitUntil(() => (copied = clipboard()) === 'Shopping list\neggs, milk', 'the text on the clipboard').catch((err) => {
-        throw new Error(`${err.message}; it holds ${JSON.stringify(copied)}`);
-      });
-      await answer(app, 'keep');
-      assert.ok((await labels(app)).includes('main'));
-
-      // Room again: the text is stored and the mark goes. Then the disk fills once more.
-      free();
-      await waitUntil(async () => (await bodyOf(app, id)) === 'Shopping list\neggs, milk', 'the text stored by a retry');
-      await app.session.waitFor(`return document.querySelector('${MARK}') === null`);
-      free = await typeOnFullDisk(app, home, ', bread');
-
-      // One close after a recovered run asks too; storing the text while asked lets it go on.
-      altF4(mainX);
-      await question(app, 'window');
-      free();
-      await waitUntil(() => ended(app), 'the program to end once the text was stored');
-    } finally {
-      await app.stop();
-    }
-    try {
-      assert.equal(storedBody(home, id), 'Shopping list\neggs, milk, bread');
-    } finally {
-      remove();
-    }
-  });
-});
-
-describe('closing with the tray on over a text the disk refused', { skip }, () => {
-  test('hides the window with the text kept; the tray Quit shows it and asks, each time', async () => {
-    const { home, remove } = homeOnSmallDisk();
-    const { app, id } = await startWithNote(home, `Packing${ENTER}socks`, 'Packing\nsocks');
-    try {
-      await app.session.execute("localStorage.setItem('kelpa:tray-enabled', 'true')");
-      const mainX = app.xWindow('Kelpa').id;
-      await typeOnFullDisk(app, home, ', hat');
-
-      // With the tray on a close hides the window: no question, the text and its mark stay in the page.
-      altF4(mainX);
-      await waitUntil(() => visibleMain() === null, 'the main window hidden');
-      assert.equal(await app.session.execute('return document.querySelector("[data-unstored-question]")'), null);
-      assert.notEqual(await app.session.execute(`return document.querySelector('${MARK}')`), null);
-      assert.equal(ended(app), false);
-
-      // The tray's Quit brings the window up with the question; keeping it leaves the window shown.
-      const icon = await waitUntil(() => trayObject(app.programPid()), 'the tray icon on the bus');
-      clickTrayItem(icon, /^(Выход|Quit)$/);
-      const shown = await question(app, 'window');
-      assert.deepEqual([shown.notes, shown.focused], [['Packing'], 'keep']);
-      await waitUntil(() => visibleMain() !== null, 'the main window shown for the question');
-      await answer(app, 'keep');
-      assert.equal(ended(app), false);
-
-      // Quit again asks again; losing the text, knowingly, ends the program.
-      clickTrayItem(icon, /^(Выход|Quit)$/);
-      await question(app, 'window');
-      await answer(app, 'discard');
-      await waitUntil(() => ended(app), 'the program to end');
-    } finally {
-      await app.stop();
-    }
-    try {
-      assert.equal(storedBody(home, id), 'Packing\nsocks');
-    } finally {
-      remove();
-    }
-  });
-});
-
-describe("closing a note's own window over a text the disk refused", { skip }, () => {
-  test('asks in that window at its own close and at the main window exit, which stops when kept; losing the text closes it', async () => {
-    const { home, remove } = homeOnSmallDisk();
-    const app = await App.start({ home, env: SCREENSHOT_ENV });
-    let letter = null;
-    try {
-      await app.waitForBoot();
-      await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true')");
-      await app.session.navigate('kelpa://localhost/index.html');
-      await app.waitForBoot();
-      const mainX = app.xWindow('Kelpa').id;
-      const main = await app.session.windowHandle();
-      await newNote(app, `Letter${ENTER}Dear Anna`);
-      await waitForText(app, 'Letter\nDear Anna', 'the letter');
-      letter = await app.session.execute(visiblePanelId);
-      await waitUntil(async () => (await bodyOf(app, letter)) === 'Letter\nDear Anna', 'the letter stored');
-      const before = await app.session.windowHandles();
-      await app.session.clickOn(`[data-editor-panel="${letter}"] [data-testid=panel-action-openInWindow]`);
-      const window = await waitUntil(async () => (await app.session.windowHandles()).find((h) => !before.includes(h)), 'the letter window');
-      await app.session.switchTo(window);
-      await app.waitForBoot();
-      await app.session.waitFor("return document.querySelector('.cm-content')?.textContent.startsWith('Letter')");
-      const windowX = await waitUntil(() => searchWindows(['--onlyvisible', '--name', '^Kelpa — Letter$']).at(-1), 'the X window of the letter');
-      await activate(windowX);
-      const free = await fillDisk(home);
-      const editor = await app.session.find('.cm-content');
-      await app.session.sendKeys(editor, `${CONTROL}${END}${RELEASE}`);
-      await app.session.sendKeys(editor, ', thank you');
-      await app.session.waitFor(`return document.querySelector('${MARK}') !== null`);
-
-      // Its own close (Alt+F4) asks in it; kept.
-      altF4(windowX);
-      let shown = await question(app, 'window');
-      assert.deepEqual([shown.notes, shown.focused], [['Letter'], 'keep']);
-      xdotool('key', 'Escape');
-      await noQuestion(app);
-
-      // The main window's exit asks in the note window too, which keeps its window: the exit stops
-      // there, and the main window stays as well.
-      altF4(mainX);
-      shown = await question(app, 'window');
-      assert.deepEqual(shown.notes, ['Letter']);
-      await answer(app, 'keep');
-      assert.deepEqual((await labels(app)).sort(), ['main', `note-${letter}`]);
-      assert.equal(await app.session.execute("return document.querySelector('.cm-content').textContent"), 'LetterDear Anna, thank you');
-
-      // A close asked for by the program (as the main window's exit does) asks again; losing the
-      // text closes the window.
-      assert.deepEqual(await app.invoke('window.close', { label: `note-${letter}` }), { ok: true, value: null });
-      await question(app, 'window');
-      await app.session.clickOn('[data-unstored-answer=discard]');
-      await app.session.switchTo(main);
-      await waitUntil(async () => !(await labels(app)).includes(`note-${letter}`), 'the note window closed');
-      free();
-    } finally {
-      await app.stop();
-    }
-    try {
-      assert.equal(storedBody(home, letter), 'Letter\nDear Anna');
-    } finally {
-      remove();
-    }
-  });
-});
-
-describe("closing a note's panel over a text the disk refused", { skip }, () => {
-  test('asks, keeps the panel with its mark, and closes it once the text is stored', async () => {
-    const { home, remove } = homeOnSmallDisk();
-    const { app, id } = await startWithNote(home, `Plan${ENTER}Monday`, 'Plan\nMonday');
-    try {
-      const free = await typeOnFullDisk(app, home, ', Tuesday');
-      const close = `.panelCell[data-panel-visible] [data-editor-panel="${id}"] [data-testid=panel-action-close]`;
-
-      await app.session.clickOn(close);
-      let shown = await question(app, 'panel');
-      assert.deepEqual([shown.title, shown.notes, shown.focused], [TEXTS.ru.title, ['Plan'], 'keep']);
-      xdotool('key', 'Escape');
-      await noQuestion(app);
-      assert.equal(await app.session.execute(visiblePanelId), id);
-      assert.notEqual(await app.session.execute(`return document.querySelector('${MARK}')`), null);
-
-      // Looked at in both languages and themes, wide and narrow (the window's question there): every
-      // choice on screen, the focus on keeping the text.
-      const mainX = app.xWindow('Kelpa').id;
-      for (const [width, language, scheme] of [
-        [1100, 'en', 'dark'],
-        [480, 'en', 'dark'],
-        [480, 'ru', 'light'],
-      ]) {
-        xdotool('windowsize', mainX, width, 720);
-        await app.session.waitFor('return Math.abs(window.innerWidth - arguments[0]) < 40', { args: [width] });
-        await setLook(app, language, scheme);
-        await app.session.clickOn(width > 600 ? close : '.titleBarCloseButton');
-        shown = await question(app, width > 600 ? 'panel' : 'window');
-        // Stacked on a narrow window, the action on top and "keep" at the bottom; in a row, "keep" first.
-        const order = [TEXTS[language].keep, TEXTS[language].copy, TEXTS[language].discard];
+        // The window manager's close: the question, in Russian, on the choice that keeps the text.
+        altF4(mainX);
+        let shown = await question(app, "window");
         assert.deepEqual(
-          [shown.title, shown.buttons, shown.focused, shown.allInView],
-          [TEXTS[language].title, width < 840 ? [...order].reverse() : order, 'keep', true],
+          {
+            title: shown.title,
+            notes: shown.notes,
+            focused: shown.focused,
+            buttons: shown.buttons,
+          },
+          {
+            title: TEXTS.ru.title,
+            notes: ["Shopping list"],
+            focused: "keep",
+            buttons: [TEXTS.ru.keep, TEXTS.ru.copy, TEXTS.ru.discard],
+          },
         );
-        assert.match(shown.body, TEXTS[language].reason);
-        await shoot(app, `unstored-close-${language}-${scheme}-${width}`);
-        await answer(app, 'keep');
-      }
-      xdotool('windowsize', mainX, 1100, 720);
-      await app.session.waitFor('return window.innerWidth > 1000');
-      await app.session.clickOn(close);
-      await question(app, 'panel');
+        assert.match(shown.body, TEXTS.ru.reason);
+        await shoot(app, "unstored-close-ru-light");
+        // Escape keeps the window, the text and its mark.
+        xdotool("key", "Escape");
+        await noQuestion(app);
+        assert.ok((await labels(app)).includes("main"));
+        assert.notEqual(
+          await app.session.execute(`return document.querySelector('${MARK}')`),
+          null,
+        );
 
-      // Room again while asked: the question goes, the panel closes, the text is in.
-      free();
-      await noQuestion(app);
-      await app.session.waitFor(`return document.querySelector('[data-editor-panel="${id}"]') === null`);
-      assert.equal(await bodyOf(app, id), 'Plan\nMonday, Tuesday');
-    } finally {
-      await app.stop();
-      remove();
-    }
-  });
-});
+        // A second close (the title bar's ×) is no consent: it asks again. The text can be copied.
+        await app.session.clickOn(".titleBarCloseButton");
+        shown = await question(app, "window");
+        assert.equal(shown.focused, "keep");
+        await answer(app, "copy");
+        let copied = null;
+        await waitUntil(
+          () => (copied = clipboard()) === "Shopping list\neggs, milk",
+          "the text on the clipboard",
+        ).catch((err) => {
+          throw new Error(`${err.message}; it holds ${JSON.stringify(copied)}`);
+        });
+        await answer(app, "keep");
+        assert.ok((await labels(app)).includes("main"));
+
+        // Room again: the text is stored and the mark goes. Then the disk fills once more.
+        free();
+        await waitUntil(
+          async () => (await bodyOf(app, id)) === "Shopping list\neggs, milk",
+          "the text stored by a retry",
+        );
+        await app.session.waitFor(
+          `return document.querySelector('${MARK}') === null`,
+        );
+        free = await typeOnFullDisk(app, home, ", bread");
+
+        // One close after a recovered run asks too; storing the text while asked lets it go on.
+        altF4(mainX);
+        await question(app, "window");
+        free();
+        await waitUntil(
+          () => ended(app),
+          "the program to end once the text was stored",
+        );
+      } finally {
+        await app.stop();
+      }
+      try {
+        assert.equal(storedBody(home, id), "Shopping list\neggs, milk, bread");
+      } finally {
+        remove();
+      }
+    });
+  },
+);
+
+describe(
+  "closing with the tray on over a text the disk refused",
+  { skip },
+  () => {
+    test("hides the window with the text kept; the tray Quit shows it and asks, each time", async () => {
+      const { home, remove } = homeOnSmallDisk();
+      const { app, id } = await startWithNote(
+        home,
+        `Packing${ENTER}socks`,
+        "Packing\nsocks",
+      );
+      try {
+        await app.session.execute(
+          "localStorage.setItem('kelpa:tray-enabled', 'true')",
+        );
+        const mainX = app.xWindow("Kelpa").id;
+        await typeOnFullDisk(app, home, ", hat");
+
+        // With the tray on a close hides the window: no question, the text and its mark stay in the page.
+        altF4(mainX);
+        await waitUntil(() => visibleMain() === null, "the main window hidden");
+        assert.equal(
+          await app.session.execute(
+            'return document.querySelector("[data-unstored-question]")',
+          ),
+          null,
+        );
+        assert.notEqual(
+          await app.session.execute(`return document.querySelector('${MARK}')`),
+          null,
+        );
+        assert.equal(ended(app), false);
+
+        // The tray's Quit brings the window up with the question; keeping it leaves the window shown.
+        const icon = await waitUntil(
+          () => trayObject(app.programPid()),
+          "the tray icon on the bus",
+        );
+        clickTrayItem(icon, /^(Выход|Quit)$/);
+        const shown = await question(app, "window");
+        assert.deepEqual([shown.notes, shown.focused], [["Packing"], "keep"]);
+        await waitUntil(
+          () => visibleMain() !== null,
+          "the main window shown for the question",
+        );
+        await answer(app, "keep");
+        assert.equal(ended(app), false);
+
+        // Quit again asks again; losing the text, knowingly, ends the program.
+        clickTrayItem(icon, /^(Выход|Quit)$/);
+        await question(app, "window");
+        await answer(app, "discard");
+        await waitUntil(() => ended(app), "the program to end");
+      } finally {
+        await app.stop();
+      }
+      try {
+        assert.equal(storedBody(home, id), "Packing\nsocks");
+      } finally {
+        remove();
+      }
+    });
+  },
+);
+
+describe(
+  "closing a note's own window over a text the disk refused",
+  { skip },
+  () => {
+    test("asks in that window at its own close and at the main window exit, which stops when kept; losing the text closes it", async () => {
+      const { home, remove } = homeOnSmallDisk();
+      const app = await App.start({ home, env: SCREENSHOT_ENV });
+      let letter = null;
+      try {
+        await app.waitForBoot();
+        await app.session.execute(
+          "localStorage.setItem('kelpa:windows-enabled', 'true')",
+        );
+        await app.session.navigate("kelpa://localhost/index.html");
+        await app.waitForBoot();
+        const mainX = app.xWindow("Kelpa").id;
+        const main = await app.session.windowHandle();
+        await newNote(app, `Letter${ENTER}Dear Anna`);
+        await waitForText(app, "Letter\nDear Anna", "the letter");
+        letter = await app.session.execute(visiblePanelId);
+        await waitUntil(
+          async () => (await bodyOf(app, letter)) === "Letter\nDear Anna",
+          "the letter stored",
+        );
+        const before = await app.session.windowHandles();
+        await app.session.clickOn(
+          `[data-editor-panel="${letter}"] [data-testid=panel-action-openInWindow]`,
+        );
+        const window = await waitUntil(
+          async () =>
+            (await app.session.windowHandles()).find(
+              (h) => !before.includes(h),
+            ),
+          "the letter window",
+        );
+        await app.session.switchTo(window);
+        await app.waitForBoot();
+        await app.session.waitFor(
+          "return document.querySelector('.cm-content')?.textContent.startsWith('Letter')",
+        );
+        const windowX = await waitUntil(
+          () =>
+            searchWindows(["--onlyvisible", "--name", "^Kelpa — Letter$"]).at(
+              -1,
+            ),
+          "the X window of the letter",
+        );
+        await activate(windowX);
+        const free = await fillDisk(home);
+        const editor = await app.session.find(".cm-content");
+        await app.session.sendKeys(editor, `${CONTROL}${END}${RELEASE}`);
+        await app.session.sendKeys(editor, ", thank you");
+        await app.session.waitFor(
+          `return document.querySelector('${MARK}') !== null`,
+        );
+
+        // Its own close (Alt+F4) asks in it; kept.
+        altF4(windowX);
+        let shown = await question(app, "window");
+        assert.deepEqual([shown.notes, shown.focused], [["Letter"], "keep"]);
+        xdotool("key", "Escape");
+        await noQuestion(app);
+
+        // The main window's exit asks in the note window too, which keeps its window: the exit stops
+        // there, and the main window stays as well.
+        altF4(mainX);
+        shown = await question(app, "window");
+        assert.deepEqual(shown.notes, ["Letter"]);
+        await answer(app, "keep");
+        assert.deepEqual((await labels(app)).sort(), [
+          "main",
+          `note-${letter}`,
+        ]);
+        assert.equal(
+          await app.session.execute(
+            "return document.querySelector('.cm-content').textContent",
+          ),
+          "LetterDear Anna, thank you",
+        );
+
+        // A close asked for by the program (as the main window's exit does) asks again; losing the
+        // text closes the window.
+        assert.deepEqual(
+          await app.invoke("window.close", { label: `note-${letter}` }),
+          { ok: true, value: null },
+        );
+        await question(app, "window");
+        await app.session.clickOn("[data-unstored-answer=discard]");
+        await app.session.switchTo(main);
+        await waitUntil(
+          async () => !(await labels(app)).includes(`note-${letter}`),
+          "the note window closed",
+        );
+        free();
+      } finally {
+        await app.stop();
+      }
+      try {
+        assert.equal(storedBody(home, letter), "Letter\nDear Anna");
+      } finally {
+        remove();
+      }
+    });
+  },
+);
+
+describe(
+  "closing a note's panel over a text the disk refused",
+  { skip },
+  () => {
+    test("asks, keeps the panel with its mark, and closes it once the text is stored", async () => {
+      const { home, remove } = homeOnSmallDisk();
+      const { app, id } = await startWithNote(
+        home,
+        `Plan${ENTER}Monday`,
+        "Plan\nMonday",
+      );
+      try {
+        const free = await typeOnFullDisk(app, home, ", Tuesday");
+        const close = `.panelCell[data-panel-visible] [data-editor-panel="${id}"] [data-testid=panel-action-close]`;
+
+        await app.session.clickOn(close);
+        let shown = await question(app, "panel");
+        assert.deepEqual(
+          [shown.title, shown.notes, shown.focused],
+          [TEXTS.ru.title, ["Plan"], "keep"],
+        );
+        xdotool("key", "Escape");
+        await noQuestion(app);
+        assert.equal(await app.session.execute(visiblePanelId), id);
+        assert.notEqual(
+          await app.session.execute(`return document.querySelector('${MARK}')`),
+          null,
+        );
+
+        // Looked at in both languages and themes, wide and narrow (the window's question there): every
+        // choice on screen, the focus on keeping the text.
+        const mainX = app.xWindow("Kelpa").id;
+        for (const [width, language, scheme] of [
+          [1100, "en", "dark"],
+          [480, "en", "dark"],
+          [480, "ru", "light"],
+        ]) {
+          xdotool("windowsize", mainX, width, 720);
+          await app.session.waitFor(
+            "return Math.abs(window.innerWidth - arguments[0]) < 40",
+            { args: [width] },
+          );
+          await setLook(app, language, scheme);
+          await app.session.clickOn(
+            width > 600 ? close : ".titleBarCloseButton",
+          );
+          shown = await question(app, width > 600 ? "panel" : "window");
+          // Stacked on a narrow window, the action on top and "keep" at the bottom; in a row, "keep" first.
+          const order = [
+            TEXTS[language].keep,
+            TEXTS[language].copy,
+            TEXTS[language].discard,
+          ];
+          assert.deepEqual(
+            [shown.title, shown.buttons, shown.focused, shown.allInView],
+            [
+              TEXTS[language].title,
+              width < 840 ? [...order].reverse() : order,
+              "keep",
+              true,
+            ],
+          );
+          assert.match(shown.body, TEXTS[language].reason);
+          await shoot(app, `unstored-close-${language}-${scheme}-${width}`);
+          await answer(app, "keep");
+        }
+        xdotool("windowsize", mainX, 1100, 720);
+        await app.session.waitFor("return window.innerWidth > 1000");
+        await app.session.clickOn(close);
+        await question(app, "panel");
+
+        // Room again while asked: the question goes, the panel closes, the text is in.
+        free();
+        await noQuestion(app);
+        await app.session.waitFor(
+          `return document.querySelector('[data-editor-panel="${id}"]') === null`,
+        );
+        assert.equal(await bodyOf(app, id), "Plan\nMonday, Tuesday");
+      } finally {
+        await app.stop();
+        remove();
+      }
+    });
+  },
+);

@@ -228,7 +228,9 @@ class FakePlatform : public Platform {
   }
   // The hand-off of the window's last close request: its time limit passes, its page takes it, its
   // page could not take it, the user answers the question. Nothing when there is none.
-  void close_time_passes(const std::string& label) { with_hand_off(label, [](CloseHandOff& h) { h.timed_out(); }); }
+  void close_time_passes(const std::string& label) {
+    with_hand_off(label, [](CloseHandOff& h) { h.timed_out(); });
+  }
   void page_takes_close(const std::string& label) {
     with_hand_off(label, [&](CloseHandOff& h) {
       if (!h.settled()) deliveries.push_back({label, close_request_message()});
@@ -352,7 +354,8 @@ inline void FakeWindow::request_close() {
     case CloseDecision::AskPage: {
       FakePlatform& platform = platform_;
       // The user is being asked about this window already: that question stays the one.
-      if (auto it = platform.close_hand_offs.find(label); it != platform.close_hand_offs.end() && it->second->asking()) {
+      if (auto it = platform.close_hand_offs.find(label);
+          it != platform.close_hand_offs.end() && it->second->asking()) {
         return;
       }
       platform.close_hand_offs[label] = std::make_shared<CloseHandOff>(

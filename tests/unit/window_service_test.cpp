@@ -204,9 +204,9 @@ TEST_F(WindowServiceTest, TheTimeLimitEndsNoWindowWhosePageHoldsUnsavedWork) {
     const char* name;
     std::vector<Step> steps;
     bool window_stays;
-    int questions;  // put to the user
-    int withdrawn;  // of those, taken away because the page took the request
-    int deliveries; // close requests that reached the page
+    int questions;   // put to the user
+    int withdrawn;   // of those, taken away because the page took the request
+    int deliveries;  // close requests that reached the page
   };
   const Case cases[] = {
       {"nothing unsaved: the time limit ends the window", {Close, TimePasses}, false, 0, 0, 0},
@@ -216,8 +216,18 @@ TEST_F(WindowServiceTest, TheTimeLimitEndsNoWindowWhosePageHoldsUnsavedWork) {
       {"unsaved, wait, then the page takes it", {SetHolds, Close, TimePasses, Wait, PageTakes}, true, 1, 0, 1},
       {"unsaved, the page takes it while asked", {SetHolds, Close, TimePasses, PageTakes}, true, 1, 1, 1},
       {"unsaved, taken in time: nobody is asked", {SetHolds, Close, PageTakes, TimePasses}, true, 0, 0, 1},
-      {"unsaved, a second close while asked asks once", {SetHolds, Close, TimePasses, Close, TimePasses}, true, 1, 0, 0},
-      {"unsaved, wait, a second close asks again", {SetHolds, Close, TimePasses, Wait, Close, TimePasses}, true, 2, 0, 0},
+      {"unsaved, a second close while asked asks once",
+       {SetHolds, Close, TimePasses, Close, TimePasses},
+       true,
+       1,
+       0,
+       0},
+      {"unsaved, wait, a second close asks again",
+       {SetHolds, Close, TimePasses, Wait, Close, TimePasses},
+       true,
+       2,
+       0,
+       0},
       {"saved again before the close", {SetHolds, SetSaved, Close, TimePasses}, false, 0, 0, 0},
       {"a new document holds nothing", {SetHolds, NewDocument, Close, TimePasses}, false, 0, 0, 0},
       {"unsaved, but the page could not take it", {SetHolds, Close, PageRefuses}, false, 0, 0, 0},

@@ -53,9 +53,9 @@ std::string close_request_message();
 class CloseHandOff {
  public:
   struct Steps {
-    std::function<void()> destroy;                                 // destroys the window now
-    std::function<void(const UnsavedWorkQuestion&)> ask;           // answer through answered()
-    std::function<void()> withdraw;                                // the open question goes unanswered
+    std::function<void()> destroy;                        // destroys the window now
+    std::function<void(const UnsavedWorkQuestion&)> ask;  // answer through answered()
+    std::function<void()> withdraw;                       // the open question goes unanswered
   };
   CloseHandOff(Application& app, std::string label, Steps steps);
 

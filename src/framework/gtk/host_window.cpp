@@ -115,13 +115,12 @@ void ask_about_unsaved_work(const std::shared_ptr<PendingClose>& pending, GtkWin
                         kCloseAnyway);
   gtk_dialog_add_button(GTK_DIALOG(dialog), glib::valid_utf8(or_default(question.wait, "Wait")).c_str(), kWait);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), kWait);
-  gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), kWait));
-  gtk_window_set_title(GTK_WINDOW(dialog), glib::valid_utf8(or_default(question.title, "The window is not responding")).c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog),
+                       glib::valid_utf8(or_default(question.title, "The window is not responding")).c_str());
   pending->dialog = dialog;
   g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&pending->dialog));
   g_signal_connect_data(
-      dialog, "response",
-      G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
+      dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
         std::shared_ptr<PendingClose> state = *static_cast<std::shared_ptr<PendingClose>*>(data);
         // Its own close button or Escape waits, as the default does.
         const bool close_anyway = response == kCloseAnyway;
@@ -132,6 +131,7 @@ void ask_about_unsaved_work(const std::shared_ptr<PendingClose>& pending, GtkWin
       [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<PendingClose>*>(data); },
       static_cast<GConnectFlags>(0));
   gtk_widget_show_all(dialog);
+  gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), kWait));
   gtk_window_present(GTK_WINDOW(dialog));
 }
 
@@ -429,24 +429,24 @@ void HostWindow::hand_close_to_page() {
   pending->window = this;
   const std::weak_ptr<PendingClose> weak = pending;
   GtkWindow* parent = GTK_WINDOW(window_);
-  pending->hand_off = std::make_unique<CloseHandOff>(
-      *app, label_,
-      CloseHandOff::Steps{
-          [weak] {
-            auto p = weak.lock();
-            if (!p) return;
-            p->stop_timer();
-            p->drop_dialog();
-            if (!p->alive.expired()) p->window->destroy();
-          },
-          [weak, parent](const UnsavedWorkQuestion& question) {
-            auto p = weak.lock();
-            if (p && !p->alive.expired()) ask_about_unsaved_work(p, parent, question);
-          },
-          [weak] {
-            if (auto p = weak.lock()) p->drop_dialog();
-          },
-      });
+  pending->hand_off = std::make_unique<CloseHandOff>(*app, label_,
+                                                     CloseHandOff::Steps{
+                                                         [weak] {
+                                                           auto p = weak.lock();
+                                                           if (!p) return;
+                                                           p->stop_timer();
+                                                           p->drop_dialog();
+                                                           if (!p->alive.expired()) p->window->destroy();
+                                                         },
+                                                         [weak, parent](const UnsavedWorkQuestion& question) {
+                                                           auto p = weak.lock();
+                                                           if (p && !p->alive.expired())
+                                                             ask_about_unsaved_work(p, parent, question);
+                                                         },
+                                                         [weak] {
+                                                           if (auto p = weak.lock()) p->drop_dialog();
+                                                         },
+                                                     });
   pending_close_ = pending;
   // The script answers true once the event is in the page; a page whose bridge is gone answers
   // false, and one that hangs answers never.

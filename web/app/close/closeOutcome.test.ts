@@ -52,8 +52,16 @@ function page(scene: { unstored: boolean; answer?: UnstoredAnswer; othersGo?: bo
 describe('the outcome of a close, told to the other windows', () => {
   it.each<{ name: string; scene: Parameters<typeof page>[0]; calls: string[] }>([
     { name: 'nothing unstored: the window goes, nothing told', scene: { unstored: false }, calls: ['destroy'] },
-    { name: 'unstored, kept: raised and asking, then kept', scene: { unstored: true, answer: 'keep' }, calls: ['tell asking', 'raise', 'ask', 'tell kept'] },
-    { name: 'unstored, lost knowingly: the window goes', scene: { unstored: true, answer: 'discard' }, calls: ['tell asking', 'raise', 'ask', 'destroy'] },
+    {
+      name: 'unstored, kept: raised and asking, then kept',
+      scene: { unstored: true, answer: 'keep' },
+      calls: ['tell asking', 'raise', 'ask', 'tell kept'],
+    },
+    {
+      name: 'unstored, lost knowingly: the window goes',
+      scene: { unstored: true, answer: 'discard' },
+      calls: ['tell asking', 'raise', 'ask', 'destroy'],
+    },
     { name: 'another window kept: this one stays too', scene: { unstored: false, othersGo: false }, calls: ['tell kept'] },
     { name: 'every other window went: this one goes', scene: { unstored: false, othersGo: true }, calls: ['destroy'] },
   ])('$name', async ({ scene, calls }) => {

@@ -5,7 +5,13 @@
 import { notifications } from '@mantine/notifications';
 import { readReturnedDrawing, type DrawingPickup } from '../../feature/drawing-windows';
 import { installDesktopIntegration, resolveMainCloseMode, type CaptureHandlers } from '../../feature/desktop';
-import { announceMainWindowReady, closeOtherWindows, ENTITY_RETURN_EVENT, openQuickNoteWindow, readEntityReturn } from '../../feature/windows';
+import {
+  announceMainWindowReady,
+  closeOtherWindows,
+  ENTITY_RETURN_EVENT,
+  openQuickNoteWindow,
+  readEntityReturn,
+} from '../../feature/windows';
 import { i18n } from '../../locales';
 import { showMainWindow } from '../../platform/commands';
 import { isDesktopRuntime } from '../../platform/runtime';

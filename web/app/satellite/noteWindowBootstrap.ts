@@ -2,7 +2,14 @@
 // main window.
 
 import { createNotesStore, type NotesStore } from '../../stores/notes-store';
-import { emitWindowPresence, ensureMainWindow, ENTITY_RETURN_EVENT, openNoteWindow, windowLabelOf, type WindowEviction } from '../../feature/windows';
+import {
+  emitWindowPresence,
+  ensureMainWindow,
+  ENTITY_RETURN_EVENT,
+  openNoteWindow,
+  windowLabelOf,
+  type WindowEviction,
+} from '../../feature/windows';
 import { showMainWindow } from '../../platform/commands';
 import type { TabRef } from '../../domain/workspace';
 import type { PlatformAdapter } from '../../platform/adapter';

@@ -51,7 +51,13 @@ afterEach(() => {
 
 describe('closeOtherWindows waits for the answers', () => {
   it.each<{ name: string; pages: Record<string, Page>; allGone: boolean; remaining: string[]; waitsForAnswer: boolean }>([
-    { name: 'every window goes', pages: { 'note-a': 'goes', 'drawing-b': 'goes' }, allGone: true, remaining: ['main'], waitsForAnswer: false },
+    {
+      name: 'every window goes',
+      pages: { 'note-a': 'goes', 'drawing-b': 'goes' },
+      allGone: true,
+      remaining: ['main'],
+      waitsForAnswer: false,
+    },
     {
       name: 'a question answered by closing, after the time limit',
       pages: { 'note-a': 'asksThenGoes' },
@@ -66,7 +72,13 @@ describe('closeOtherWindows waits for the answers', () => {
       remaining: ['main', 'note-a'],
       waitsForAnswer: true,
     },
-    { name: 'a window kept at once', pages: { 'note-a': 'keepsAtOnce' }, allGone: false, remaining: ['main', 'note-a'], waitsForAnswer: false },
+    {
+      name: 'a window kept at once',
+      pages: { 'note-a': 'keepsAtOnce' },
+      allGone: false,
+      remaining: ['main', 'note-a'],
+      waitsForAnswer: false,
+    },
     {
       name: 'a window that says nothing is given up on at the limit',
       pages: { 'note-a': 'silentStays' },

@@ -75,7 +75,7 @@ async function closeLabels(wanted: ReadonlySet<string>): Promise<boolean> {
       const waiting = open.filter((label) => still.has(label) && !kept.has(label));
       if (waiting.length === 0) {
         const stayed = open.filter((label) => still.has(label));
-        if (stayed.length > 0) console.info('[windows] windows kept open at the user\'s word:', stayed);
+        if (stayed.length > 0) console.info("[windows] windows kept open at the user's word:", stayed);
         return stayed.length === 0;
       }
       if (Date.now() >= end && !waiting.some((label) => asking.has(label))) {

@@ -10,7 +10,9 @@ const MAIN_WINDOW_LABEL = 'main';
 
 /** The main page, its listeners installed: tells the other windows. A failed send is logged. */
 export function announceMainWindowReady(adapter: Pick<PlatformAdapter, 'emitEvent'>): void {
-  adapter.emitEvent(MAIN_WINDOW_READY_EVENT, null).catch((err: unknown) => console.error(`[windows] failed to send "${MAIN_WINDOW_READY_EVENT}"`, err));
+  adapter
+    .emitEvent(MAIN_WINDOW_READY_EVENT, null)
+    .catch((err: unknown) => console.error(`[windows] failed to send "${MAIN_WINDOW_READY_EVENT}"`, err));
 }
 
 /**

@@ -27,7 +27,7 @@ export function sendWindowFocus(adapter: PlatformAdapter, ref: TabRef): void {
 
 /** Sends "window-close-outcome" {label, outcome} for the calling window; a failed send is logged. */
 export function sendCloseOutcome(adapter: Pick<PlatformAdapter, 'emitEvent'>, label: string, outcome: CloseOutcome): void {
-  adapter.emitEvent(CLOSE_OUTCOME_EVENT, { label, outcome }).catch((err: unknown) =>
-    console.error(`[windows] failed to send "${CLOSE_OUTCOME_EVENT}" ${outcome}`, err),
-  );
+  adapter
+    .emitEvent(CLOSE_OUTCOME_EVENT, { label, outcome })
+    .catch((err: unknown) => console.error(`[windows] failed to send "${CLOSE_OUTCOME_EVENT}" ${outcome}`, err));
 }
