@@ -5,7 +5,7 @@
 import type { PlatformAdapter } from '../../platform/adapter';
 import { windowExists } from './hostWindows';
 
-export const MAIN_WINDOW_READY_EVENT = 'main-window-ready';
+const MAIN_WINDOW_READY_EVENT = 'main-window-ready';
 const MAIN_WINDOW_LABEL = 'main';
 
 /** The main page, its listeners installed: tells the other windows. A failed send is logged. */
