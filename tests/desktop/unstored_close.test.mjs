@@ -1,9 +1,10 @@
 // Closing over a text the disk refused, in the real program: the data folder is a small file
 // system (tmpfs) filled while a note is typed. Every close of a window (the window manager's
 // Alt+F4, the title bar's ×, a request from another window), every quit (the tray's Quit, the main
-// window's exit over a note window) and every close of a panel asks first, each time anew, with
-// the focus on keeping the text; keeping leaves all as it was, copying puts the text on the
-// clipboard, losing it closes, and a text stored while the question is open lets the close go on.
+// window's exit over a note window, which stops when that window is kept) and every close of a
+// panel asks first, each time anew, with the focus on keeping the text; keeping leaves all as it
+// was, copying puts the text on the clipboard, losing it closes, and a text stored while the
+// question is open lets the close go on.
 // With the tray on, a close hides the window and keeps the text. The question is looked at in
 // both languages, both themes and a narrow window (KELPA_SHOTS=<folder> keeps the screenshots).
 import { test, describe } from 'node:test';
@@ -218,7 +219,7 @@ describe('closing with the tray on over a text the disk refused', { skip }, () =
 });
 
 describe("closing a note's own window over a text the disk refused", { skip }, () => {
-  test('asks in that window at its own close and at the main window exit; losing the text closes it', async () => {
+  test('asks in that window at its own close and at the main window exit, which stops when kept; losing the text closes it', async () => {
     const { home, remove } = homeOnSmallDisk();
     const app = await App.start({ home, env: SCREENSHOT_ENV });
     let letter = null;
@@ -228,6 +229,7 @@ describe("closing a note's own window over a text the disk refused", { skip }, (
       await app.session.navigate('kelpa://localhost/index.html');
       await app.waitForBoot();
       const mainX = app.xWindow('Kelpa').id;
+      const main = await app.session.windowHandle();
       await newNote(app, `Letter${ENTER}Dear Anna`);
       await waitForText(app, 'Letter\nDear Anna', 'the letter');
       letter = await app.session.execute(visiblePanelId);
@@ -253,21 +255,22 @@ describe("closing a note's own window over a text the disk refused", { skip }, (
       xdotool('key', 'Escape');
       await noQuestion(app);
 
-      // The main window's exit asks the note window's page too, which keeps its window: the main
-      // window goes, the note window and its text stay.
+      // The main window's exit asks in the note window too, which keeps its window: the exit stops
+      // there, and the main window stays as well.
       altF4(mainX);
       shown = await question(app, 'window');
       assert.deepEqual(shown.notes, ['Letter']);
       await answer(app, 'keep');
-      await waitUntil(async () => !(await labels(app)).includes('main'), 'the main window gone');
-      assert.ok((await labels(app)).includes(`note-${letter}`));
+      assert.deepEqual((await labels(app)).sort(), ['main', `note-${letter}`]);
       assert.equal(await app.session.execute("return document.querySelector('.cm-content').textContent"), 'LetterDear Anna, thank you');
 
-      // A close asked for by the program (as the main window's exit does) asks again; losing the text closes the window, the last one.
+      // A close asked for by the program (as the main window's exit does) asks again; losing the
+      // text closes the window.
       assert.deepEqual(await app.invoke('window.close', { label: `note-${letter}` }), { ok: true, value: null });
       await question(app, 'window');
       await app.session.clickOn('[data-unstored-answer=discard]');
-      await waitUntil(() => ended(app), 'the program to end with its last window');
+      await app.session.switchTo(main);
+      await waitUntil(async () => !(await labels(app)).includes(`note-${letter}`), 'the note window closed');
       free();
     } finally {
       await app.stop();

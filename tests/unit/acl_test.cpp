@@ -41,6 +41,7 @@ TEST_F(ManifestGrants, PerWindowKind) {
       {"window.start_dragging", "note-1", true},
       {"window.set_always_on_top", "note-1", true},
       {"window.release_keys", "note-1", true},
+      {"window.set_unsaved_work", "note-1", true},
       // ...but not read or rename files, write clipboard images or open save dialogs.
       {"fs.read_file", "note-1", false},
       {"fs.rename", "note-1", false},
@@ -67,6 +68,7 @@ TEST_F(ManifestGrants, PerWindowKind) {
       {"window.start_dragging", "capture", false},
       {"window.set_always_on_top", "capture", false},
       {"window.release_keys", "capture", false},
+      {"window.set_unsaved_work", "capture", false},
       // Only the main window creates windows through the window service or picks files.
       {"window.create", "main", true},
       {"window.create", "note-1", false},

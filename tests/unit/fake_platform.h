@@ -90,7 +90,9 @@ class FakeWindow : public Window {
   }
 
   // Settled as the desktop platform settles it; a page that takes close requests gets the event
-  // as a delivery, one that does not (it hangs) loses its window.
+  // as a delivery at once. For one that does not (it is busy or hangs) the hand-off waits: the
+  // test lets the time limit pass, the page take the request late, or the user answer
+  // (FakePlatform::close_time_passes, page_takes_close, answer_close_question).
   void request_close() override;
   void destroy() override;
 
@@ -224,6 +226,23 @@ class FakePlatform : public Platform {
     labels_.push_back(config.label);
     windows_.emplace(config.label, std::make_unique<FakeWindow>(*this, config));
   }
+  // The hand-off of the window's last close request: its time limit passes, its page takes it, its
+  // page could not take it, the user answers the question. Nothing when there is none.
+  void close_time_passes(const std::string& label) {
+    with_hand_off(label, [](CloseHandOff& h) { h.timed_out(); });
+  }
+  void page_takes_close(const std::string& label) {
+    with_hand_off(label, [&](CloseHandOff& h) {
+      if (!h.settled()) deliveries.push_back({label, close_request_message()});
+      h.taken();
+    });
+  }
+  void page_refuses_close(const std::string& label) {
+    with_hand_off(label, [](CloseHandOff& h) { h.refused(); });
+  }
+  void answer_close_question(const std::string& label, bool close_anyway) {
+    with_hand_off(label, [&](CloseHandOff& h) { h.answered(close_anyway); });
+  }
   FakeWindow* fake_window(std::string_view label) { return static_cast<FakeWindow*>(window(label)); }
   // Reports an event of a window as the desktop platform does (Destroyed: use destroy()).
   void fire(const std::string& label, WindowEventKind kind) {
@@ -267,11 +286,27 @@ class FakePlatform : public Platform {
   std::vector<Monitor> monitor_list{Monitor{"Test monitor", {0, 0, 1600, 1000}, {0, 0, 1600, 1000}, 1, true}};
   std::optional<Point> cursor = Point{10, 20};
   std::vector<Delivery> deliveries;
+  // Close requests handed to pages and not settled yet, by window.
+  std::map<std::string, std::shared_ptr<CloseHandOff>> close_hand_offs;
+  // The questions put to the user over pages that hold unsaved work, and those withdrawn.
+  std::vector<std::pair<std::string, UnsavedWorkQuestion>> close_questions;
+  std::vector<std::string> withdrawn_close_questions;
   FakeClipboard clipboard_backend;
   FakeDialogs dialog_backend;
   FakeOpener opener_backend;
 
  private:
+  void with_hand_off(const std::string& label, const std::function<void(CloseHandOff&)>& step) {
+    auto it = close_hand_offs.find(label);
+    if (it == close_hand_offs.end()) return;
+    std::shared_ptr<CloseHandOff> hand_off = it->second;  // a step may end the window
+    step(*hand_off);
+    if (hand_off->settled()) {
+      auto now = close_hand_offs.find(label);
+      if (now != close_hand_offs.end() && now->second == hand_off) close_hand_offs.erase(now);
+    }
+  }
+
   // Shared with posters, which may outlive the platform: tasks that come after it are dropped.
   struct Queue {
     std::mutex mutex;
@@ -316,13 +351,23 @@ inline void FakeWindow::request_close() {
   switch (settle_close_request(*app, label)) {
     case CloseDecision::Keep:
       return;
-    case CloseDecision::AskPage:
-      if (page_takes_close_requests) {
-        platform_.deliveries.push_back({label, close_request_message()});
-      } else {
-        destroy();
+    case CloseDecision::AskPage: {
+      FakePlatform& platform = platform_;
+      // The user is being asked about this window already: that question stays the one.
+      if (auto it = platform.close_hand_offs.find(label);
+          it != platform.close_hand_offs.end() && it->second->asking()) {
+        return;
       }
+      platform.close_hand_offs[label] = std::make_shared<CloseHandOff>(
+          *app, label,
+          CloseHandOff::Steps{
+              [&platform, label] { platform.remove_window(label); },
+              [&platform, label](const UnsavedWorkQuestion& q) { platform.close_questions.emplace_back(label, q); },
+              [&platform, label] { platform.withdrawn_close_questions.push_back(label); },
+          });
+      if (page_takes_close_requests) platform.page_takes_close(label);
       return;
+    }
     case CloseDecision::Destroy:
       destroy();
       return;

@@ -49,6 +49,9 @@ TEST_F(WindowServiceTest, EachWindowKindGetsItsGrants) {
       {"drawing-1", "window.start_dragging", true},
       {"note-1", "window.set_always_on_top", true},
       {"main", "window.set_always_on_top", false},
+      {"main", "window.set_unsaved_work", true},
+      {"drawing-1", "window.set_unsaved_work", true},
+      {"capture", "window.set_unsaved_work", false},
       {"capture", "window.set_always_on_top", false},
       {"capture", "window.is_visible", true},
       {"capture", "window.close", true},
@@ -186,7 +189,109 @@ TEST_F(WindowServiceTest, APageThatDoesNotTakeTheRequestLosesItsWindow) {
   h_.value("note-1", "event.listen", {{"event", kWindowCloseRequestedEvent}});
   w.page_takes_close_requests = false;
   h_.value("note-1", "window.close");
+  EXPECT_NE(h_.platform().window("note-1"), nullptr);  // within the time limit
+  h_.platform().close_time_passes("note-1");
   EXPECT_EQ(h_.platform().window("note-1"), nullptr);
+  EXPECT_TRUE(h_.platform().close_questions.empty());
+}
+
+// A page that does not take its close request in time, by what it said of its work and what
+// happens next: only a page without unsaved work (or one that said its work is saved again) loses
+// its window on the time limit; otherwise the user decides, and the page may still take the request.
+TEST_F(WindowServiceTest, TheTimeLimitEndsNoWindowWhosePageHoldsUnsavedWork) {
+  enum Step { SetHolds, SetSaved, Close, TimePasses, PageTakes, PageRefuses, Wait, CloseAnyway, NewDocument };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool window_stays;
+    int questions;   // put to the user
+    int withdrawn;   // of those, taken away because the page took the request
+    int deliveries;  // close requests that reached the page
+  };
+  const Case cases[] = {
+      {"nothing unsaved: the time limit ends the window", {Close, TimePasses}, false, 0, 0, 0},
+      {"unsaved: the time limit asks instead", {SetHolds, Close, TimePasses}, true, 1, 0, 0},
+      {"unsaved, close anyway", {SetHolds, Close, TimePasses, CloseAnyway}, false, 1, 0, 0},
+      {"unsaved, wait: no new limit", {SetHolds, Close, TimePasses, Wait, TimePasses}, true, 1, 0, 0},
+      {"unsaved, wait, then the page takes it", {SetHolds, Close, TimePasses, Wait, PageTakes}, true, 1, 0, 1},
+      {"unsaved, the page takes it while asked", {SetHolds, Close, TimePasses, PageTakes}, true, 1, 1, 1},
+      {"unsaved, taken in time: nobody is asked", {SetHolds, Close, PageTakes, TimePasses}, true, 0, 0, 1},
+      {"unsaved, a second close while asked asks once",
+       {SetHolds, Close, TimePasses, Close, TimePasses},
+       true,
+       1,
+       0,
+       0},
+      {"unsaved, wait, a second close asks again",
+       {SetHolds, Close, TimePasses, Wait, Close, TimePasses},
+       true,
+       2,
+       0,
+       0},
+      {"saved again before the close", {SetHolds, SetSaved, Close, TimePasses}, false, 0, 0, 0},
+      {"a new document holds nothing", {SetHolds, NewDocument, Close, TimePasses}, false, 0, 0, 0},
+      {"unsaved, but the page could not take it", {SetHolds, Close, PageRefuses}, false, 0, 0, 0},
+      {"an answer after the window went is nothing", {Close, TimePasses, CloseAnyway}, false, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform& p = h_.platform();
+    FakeWindow& w = h_.open("note-1");
+    h_.value("note-1", "event.listen", {{"event", kWindowCloseRequestedEvent}});
+    w.page_takes_close_requests = false;
+    p.close_questions.clear();
+    p.withdrawn_close_questions.clear();
+    p.deliveries.clear();
+    for (Step step : c.steps) {
+      switch (step) {
+        case SetHolds:
+          h_.value("note-1", "window.set_unsaved_work",
+                   {{"value", true}, {"title", "Окно не отвечает"}, {"wait", "Подождать"}, {"closeAnyway", "Закрыть"}});
+          break;
+        case SetSaved:
+          h_.value("note-1", "window.set_unsaved_work", {{"value", false}});
+          break;
+        case Close:
+          h_.value("note-1", "window.close");
+          break;
+        case TimePasses:
+          p.close_time_passes("note-1");
+          break;
+        case PageTakes:
+          p.page_takes_close("note-1");
+          break;
+        case PageRefuses:
+          p.page_refuses_close("note-1");
+          break;
+        case Wait:
+          p.answer_close_question("note-1", false);
+          break;
+        case CloseAnyway:
+          p.answer_close_question("note-1", true);
+          break;
+        case NewDocument:
+          p.fire("note-1", WindowEventKind::PageGone);
+          break;
+      }
+    }
+    EXPECT_EQ(p.window("note-1") != nullptr, c.window_stays);
+    EXPECT_EQ(static_cast<int>(p.close_questions.size()), c.questions);
+    EXPECT_EQ(static_cast<int>(p.withdrawn_close_questions.size()), c.withdrawn);
+    EXPECT_EQ(static_cast<int>(p.deliveries.size()), c.deliveries);
+    for (const auto& [label, question] : p.close_questions) {
+      EXPECT_EQ(label, "note-1");
+      EXPECT_EQ(question, (UnsavedWorkQuestion{"Окно не отвечает", "", "Подождать", "Закрыть"}));
+    }
+    if (p.window("note-1")) h_.value("note-1", "window.destroy");
+    p.close_hand_offs.clear();
+  }
+}
+
+TEST_F(WindowServiceTest, UnsavedWorkIsSaidWithABoolean) {
+  h_.open("note-1");
+  h_.error("note-1", "window.set_unsaved_work", {{"value", "yes"}});
+  h_.error("note-1", "window.set_unsaved_work", {{"value", true}, {"title", 3}});
+  EXPECT_FALSE(h_.platform().window("note-1")->unsaved_work());
 }
 
 TEST_F(WindowServiceTest, TheProgramMayKeepAWindowOpen) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 
 #include "app/launch_flags.h"
 #include "app/manifest.h"
@@ -113,9 +114,39 @@ TEST_F(WindowsHost, ShowMainWindowShowsRestoresAndFocuses) {
   EXPECT_FALSE(main.is_minimized());
   EXPECT_EQ(main.focus_requests, 1);
   EXPECT_TRUE(revealed("main"));
-  main.destroy();
-  EXPECT_FALSE(revealed("main"));
-  EXPECT_EQ(h_.value("note-1", "show_main_window"), nullptr);
+}
+
+// Other windows may outlive the main one (a note window kept open): whatever asks for the main
+// window then (a second launch, a page's show_main_window as «Вернуть в главное окно» does, the
+// tray's Open) gets it built anew as the manifest declares it, shown and focused.
+TEST_F(WindowsHost, AMainWindowThatIsGoneIsBuiltAgain) {
+  struct Case {
+    const char* name;
+    std::function<void()> ask;
+  };
+  const Case cases[] = {
+      {"a second launch", [&] { on_second_instance(h_.app(), {"kelpa"}, "/somewhere"); }},
+      {"show_main_window from a note window", [&] { EXPECT_EQ(h_.value("note-1", "show_main_window"), nullptr); }},
+  };
+  h_.open("note-1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    h_.platform().created.clear();
+    c.ask();
+    FakeWindow* main = h_.platform().fake_window("main");
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(h_.platform().created.size(), 1u);
+    EXPECT_EQ(h_.platform().created[0].url, "index.html");
+    EXPECT_EQ(h_.platform().created[0].decorations, false);
+    EXPECT_TRUE(main->is_visible());
+    EXPECT_EQ(main->focus_requests, 1);
+    EXPECT_TRUE(revealed("main"));
+    // Asked again while it is there: shown, not built twice.
+    c.ask();
+    EXPECT_EQ(h_.platform().created.size(), 1u);
+    main->destroy();
+    EXPECT_FALSE(revealed("main"));
+  }
 }
 
 TEST_F(WindowsHost, RevealAndSkip) {

@@ -43,6 +43,16 @@ struct Monitor {
 // The edge or corner a resize drag pulls.
 enum class ResizeDirection { East, North, NorthEast, NorthWest, South, SouthEast, SouthWest, West };
 
+// What the user is asked when a page that holds unsaved work does not take a close request in
+// time: the page gives the words in its own language; empty ones fall back to English.
+struct UnsavedWorkQuestion {
+  std::string title;
+  std::string message;
+  std::string wait;          // keeps the window and goes on waiting for the page
+  std::string close_anyway;  // destroys the window and the work with it
+  bool operator==(const UnsavedWorkQuestion&) const = default;
+};
+
 // One native window with its web view.
 class Window {
  public:
@@ -103,6 +113,15 @@ class Window {
   virtual void request_close() = 0;
   // Destroys the window without asking anyone.
   virtual void destroy() = 0;
+
+  // The page says it holds work it could not save (with the question to put), or no longer does.
+  // A close request such a page does not take in time is put to the user instead of destroying the
+  // window (see CloseHandOff). A new document in the window starts without.
+  const std::optional<UnsavedWorkQuestion>& unsaved_work() const { return unsaved_work_; }
+  void set_unsaved_work(std::optional<UnsavedWorkQuestion> question) { unsaved_work_ = std::move(question); }
+
+ private:
+  std::optional<UnsavedWorkQuestion> unsaved_work_;
 };
 
 class Application;

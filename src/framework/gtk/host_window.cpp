@@ -67,31 +67,73 @@ GdkWindowEdge to_edge(ResizeDirection direction) {
   return GDK_WINDOW_EDGE_SOUTH_EAST;
 }
 
-// A close request handed to a page: settled once, by the page taking it or by the time limit.
-struct CloseHandOff {
+// English words for a question whose page gave none.
+std::string or_default(const std::string& given, const char* fallback) { return given.empty() ? fallback : given; }
+
+}  // namespace
+
+// A close request handed to a page, with what the platform holds for it: the time limit and the
+// question put to the user while the page does not answer (see CloseHandOff).
+struct PendingClose {
   std::weak_ptr<int> alive;
   HostWindow* window = nullptr;
-  std::string label;
-  bool settled = false;
   guint timer = 0;
+  GtkWidget* dialog = nullptr;  // while the user is asked; cleared when it goes
+  std::unique_ptr<CloseHandOff> hand_off;
 
-  // The page did not take the request: close the window rather than leave it unclosable.
-  void give_up(const char* why) {
-    if (settled) return;
-    settled = true;
+  void stop_timer() {
     if (timer) g_source_remove(timer);
     timer = 0;
-    if (alive.expired()) return;
-    log_line("kelpa", "the page of window " + label + " " + why + "; closing the window");
-    window->destroy();
   }
-  void taken() {
-    if (settled) return;
-    settled = true;
-    if (timer) g_source_remove(timer);
-    timer = 0;
+  void drop_dialog() {
+    if (dialog) gtk_widget_destroy(dialog);
+    dialog = nullptr;
+  }
+  ~PendingClose() {
+    stop_timer();
+    drop_dialog();
   }
 };
+
+namespace {
+
+// The question over a page that holds unsaved work and does not take its close request: a dialog
+// of the window, with the focus on waiting.
+void ask_about_unsaved_work(const std::shared_ptr<PendingClose>& pending, GtkWindow* parent,
+                            const UnsavedWorkQuestion& question) {
+  enum { kWait = 1, kCloseAnyway = 2 };
+  GtkWidget* dialog =
+      gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
+                             glib::valid_utf8(or_default(question.title, "The window is not responding")).c_str());
+  gtk_message_dialog_format_secondary_text(
+      GTK_MESSAGE_DIALOG(dialog), "%s",
+      glib::valid_utf8(or_default(question.message,
+                                  "Its page is busy and did not answer the close. It holds unsaved work: closing "
+                                  "the window now loses it."))
+          .c_str());
+  gtk_dialog_add_button(GTK_DIALOG(dialog), glib::valid_utf8(or_default(question.close_anyway, "Close anyway")).c_str(),
+                        kCloseAnyway);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), glib::valid_utf8(or_default(question.wait, "Wait")).c_str(), kWait);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), kWait);
+  gtk_window_set_title(GTK_WINDOW(dialog),
+                       glib::valid_utf8(or_default(question.title, "The window is not responding")).c_str());
+  pending->dialog = dialog;
+  g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&pending->dialog));
+  g_signal_connect_data(
+      dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
+        std::shared_ptr<PendingClose> state = *static_cast<std::shared_ptr<PendingClose>*>(data);
+        // Its own close button or Escape waits, as the default does.
+        const bool close_anyway = response == kCloseAnyway;
+        gtk_widget_destroy(GTK_WIDGET(self));
+        guarded("close request", [&] { state->hand_off->answered(close_anyway); });
+      }),
+      new std::shared_ptr<PendingClose>(pending),
+      [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<PendingClose>*>(data); },
+      static_cast<GConnectFlags>(0));
+  gtk_widget_show_all(dialog);
+  gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), kWait));
+  gtk_window_present(GTK_WINDOW(dialog));
+}
 
 }  // namespace
 
@@ -371,43 +413,75 @@ void HostWindow::hand_close_to_page() {
     destroy();
     return;
   }
-  auto hand_off = std::make_shared<CloseHandOff>();
-  hand_off->alive = alive_;
-  hand_off->window = this;
-  hand_off->label = label_;
+  Application* app = platform_.app();
+  if (!app) {
+    destroy();
+    return;
+  }
+  // The user is being asked about the page that did not take the last request: this one shows
+  // that question again rather than a second.
+  if (auto pending = pending_close_.lock(); pending && pending->dialog && !pending->hand_off->settled()) {
+    gtk_window_present(GTK_WINDOW(pending->dialog));
+    return;
+  }
+  auto pending = std::make_shared<PendingClose>();
+  pending->alive = alive_;
+  pending->window = this;
+  const std::weak_ptr<PendingClose> weak = pending;
+  GtkWindow* parent = GTK_WINDOW(window_);
+  pending->hand_off = std::make_unique<CloseHandOff>(*app, label_,
+                                                     CloseHandOff::Steps{
+                                                         [weak] {
+                                                           auto p = weak.lock();
+                                                           if (!p) return;
+                                                           p->stop_timer();
+                                                           p->drop_dialog();
+                                                           if (!p->alive.expired()) p->window->destroy();
+                                                         },
+                                                         [weak, parent](const UnsavedWorkQuestion& question) {
+                                                           auto p = weak.lock();
+                                                           if (p && !p->alive.expired())
+                                                             ask_about_unsaved_work(p, parent, question);
+                                                         },
+                                                         [weak] {
+                                                           if (auto p = weak.lock()) p->drop_dialog();
+                                                         },
+                                                     });
+  pending_close_ = pending;
   // The script answers true once the event is in the page; a page whose bridge is gone answers
   // false, and one that hangs answers never.
   const std::string source = std::string("(() => { if (typeof ") + kDeliverFunction +
                              " !== 'function') return false; " + deliver_call(close_request_message()) +
                              " return true; })()";
-  hand_off->timer = g_timeout_add_full(
+  pending->timer = g_timeout_add_full(
       G_PRIORITY_DEFAULT, kCloseRequestDeliveryMs,
       [](gpointer data) -> gboolean {
-        auto& state = *static_cast<std::shared_ptr<CloseHandOff>*>(data);
+        auto& state = *static_cast<std::shared_ptr<PendingClose>*>(data);
         state->timer = 0;  // this source ends here
-        guarded("close request", [&] { state->give_up("did not take its close request in time"); });
+        guarded("close request", [&] { state->hand_off->timed_out(); });
         return G_SOURCE_REMOVE;
       },
-      new std::shared_ptr<CloseHandOff>(hand_off),
-      [](gpointer data) { delete static_cast<std::shared_ptr<CloseHandOff>*>(data); });
+      new std::shared_ptr<PendingClose>(pending),
+      [](gpointer data) { delete static_cast<std::shared_ptr<PendingClose>*>(data); });
   webkit_web_view_evaluate_javascript(
       view_, source.c_str(), static_cast<gssize>(source.size()), kBridgeWorld, nullptr, nullptr,
       [](GObject* object, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<std::shared_ptr<CloseHandOff>> holder(static_cast<std::shared_ptr<CloseHandOff>*>(data));
-        CloseHandOff& state = **holder;
+        std::unique_ptr<std::shared_ptr<PendingClose>> holder(static_cast<std::shared_ptr<PendingClose>*>(data));
+        PendingClose& state = **holder;
         glib::Error error;
         glib::Object<JSCValue> value(
             webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, glib::out(error)));
         const bool taken = value && jsc_value_is_boolean(value.get()) && jsc_value_to_boolean(value.get());
         guarded("close request", [&] {
+          state.stop_timer();
           if (taken) {
-            state.taken();
+            state.hand_off->taken();
           } else {
-            state.give_up("could not take its close request");
+            state.hand_off->refused();
           }
         });
       },
-      new std::shared_ptr<CloseHandOff>(hand_off));
+      new std::shared_ptr<PendingClose>(pending));
 }
 
 void HostWindow::set_focus() {

@@ -16,6 +16,9 @@ namespace kelpa::fw::gtk {
 
 class DesktopPlatform;
 
+// A close request handed to the page, while it is not settled (host_window.cpp).
+struct PendingClose;
+
 class HostWindow final : public Window {
  public:
   // Builds the window and starts loading its page; throws CommandError for a page that is not
@@ -118,6 +121,8 @@ class HostWindow final : public Window {
   gint64 last_crash_reload_ = 0;          // monotonic microseconds
   std::optional<GdkRectangle> geometry_;  // last configure: position and size
   std::optional<Point> hidden_at_;        // where the window was when it was hidden
+  // The close request handed to the page last, while it may still be unsettled.
+  std::weak_ptr<PendingClose> pending_close_;
   // Expires with this object, for callbacks that may outlive it.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -193,6 +193,21 @@ class WindowService final : public Service {
       to.window.start_resize_dragging(resize_direction(args));
       return nullptr;
     });
+    t.sync("window.set_unsaved_work", [](Call& c) -> Json {
+      Args args = c.args();
+      Target to = target(c, args);
+      if (!args.boolean("value")) {
+        to.window.set_unsaved_work(std::nullopt);
+        return nullptr;
+      }
+      UnsavedWorkQuestion question;
+      question.title = args.optional_text("title").value_or("");
+      question.message = args.optional_text("message").value_or("");
+      question.wait = args.optional_text("wait").value_or("");
+      question.close_anyway = args.optional_text("closeAnyway").value_or("");
+      to.window.set_unsaved_work(std::move(question));
+      return nullptr;
+    });
     t.sync("window.create", open_application_window);
   }
 

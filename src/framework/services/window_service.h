@@ -16,8 +16,10 @@
 //   internal_toggle_maximize (resizable windows only), set_decorations and set_always_on_top
 //   ({value: boolean}), start_dragging, start_resize_dragging ({value: "East" | "North" |
 //   "NorthEast" | "NorthWest" | "South" | "SouthEast" | "SouthWest" | "West"}), destroy (at once),
-//   close (a close request the page may answer, see framework/core/window_events.h), and create
-//   ({options}: as webview.create_webview_window).
+//   close (a close request the page may answer, see framework/core/window_events.h),
+//   set_unsaved_work ({value: boolean, title?, message?, wait?, closeAnyway?}: the page holds work
+//   it could not save, and the words of the question put when it does not take a close request in
+//   time; see CloseHandOff), and create ({options}: as webview.create_webview_window).
 #include <memory>
 #include <string>
 #include <string_view>

@@ -95,7 +95,7 @@ std::vector<fw::Grant> grants() {
        kAll},
       {"window",
        {"destroy", "minimize", "unminimize", "set_focus", "set_decorations", "start_dragging", "start_resize_dragging",
-        "toggle_maximize"},
+        "toggle_maximize", "set_unsaved_work"},
        kMainNoteDrawing},
       {"window", {"hide", "show"}, kMainCapture},
       {"window", {"set_always_on_top", "release_keys"}, kNoteDrawing},

@@ -1,6 +1,7 @@
 #include "windows/main_window.h"
 
 #include "framework/core/app.h"
+#include "framework/core/log.h"
 #include "windows/window_reveal.h"
 
 namespace kelpa {
@@ -14,10 +15,28 @@ void ignoring_errors(F&& step) {
   }
 }
 
+// The main window as the manifest declares it, built anew: windows of the program may outlive it
+// (a note window kept open when the main one went), and whatever remains, the user gets it back.
+fw::Window* rebuild_main_window(fw::Application& app) {
+  for (const auto& config : app.manifest().windows) {
+    if (config.label != kMainWindowLabel) continue;
+    try {
+      app.platform().create_window(config);
+    } catch (const std::exception& e) {
+      fw::log_line("kelpa", std::string("could not build the main window again: ") + e.what());
+      return nullptr;
+    }
+    fw::log_line("kelpa", "the main window was gone; built it again");
+    return app.platform().window(kMainWindowLabel);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void show_main_window(fw::Application& app, bool focus) {
   fw::Window* w = app.platform().window(kMainWindowLabel);
+  if (!w) w = rebuild_main_window(app);
   if (!w) return;
   ignoring_errors([&] { mark_window_revealed(app, kMainWindowLabel); });
   // Showing comes first: a hidden window is not restored by the window manager.

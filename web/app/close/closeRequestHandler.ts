@@ -29,7 +29,8 @@ export interface CloseCallbacks {
   readonly showWindow?: () => Promise<void>;
   /** Pending task commits, waited for at most 3000 ms. */
   readonly applyPendingActions?: () => Promise<void>;
-  readonly closeOtherWindows?: (decision: DirtyDrawingsDecision | null) => Promise<void>;
+  /** Closes the other windows, waiting for each one's answer; false when one of them was kept. */
+  readonly closeOtherWindows?: (decision: DirtyDrawingsDecision | null) => Promise<boolean | void>;
   readonly onBeforeDestroy?: () => Promise<void>;
   readonly resolveCloseMode?: () => CloseMode;
   readonly hideWindow?: () => Promise<void>;
@@ -135,7 +136,8 @@ export function closeRequestHandler(callbacks: CloseCallbacks): CloseRequestHand
 
     try {
       if (mode === 'exit') {
-        await callbacks.closeOtherWindows?.(decision);
+        // A window kept at the user's word keeps this one too: the exit stops here.
+        if ((await callbacks.closeOtherWindows?.(decision)) === false) return;
         await callbacks.onBeforeDestroy?.();
       }
     } catch (err) {

@@ -6,7 +6,13 @@
 import { notifications } from '@mantine/notifications';
 import { readReturnedDrawing, type DrawingPickup } from '../../feature/drawing-windows';
 import { installDesktopIntegration, resolveMainCloseMode, type CaptureHandlers } from '../../feature/desktop';
-import { closeOtherWindows, ENTITY_RETURN_EVENT, openQuickNoteWindow, readEntityReturn } from '../../feature/windows';
+import {
+  announceMainWindowReady,
+  closeOtherWindows,
+  ENTITY_RETURN_EVENT,
+  openQuickNoteWindow,
+  readEntityReturn,
+} from '../../feature/windows';
 import { i18n } from '../../locales';
 import { showMainWindow } from '../../platform/commands';
 import { isDesktopRuntime } from '../../platform/runtime';
@@ -15,6 +21,8 @@ import { startGlobalHotkeys } from '../../components/shortcuts/startupHotkeys';
 import { installCloseHandler } from '../close/installCloseHandler';
 import { installExitHandler } from '../close/installExitHandler';
 import { installRetryOnFocus } from '../saves/retryOnFocus';
+import { installUnsavedWorkReport } from '../saves/reportUnsavedWork';
+import { hostWindow } from '../../platform/host';
 import { QUICK_NOTE_INPUT, type MainBootResult } from './mainBoot';
 import { showUnsavedNotesNotice } from './unsavedNotesNotice';
 
@@ -29,7 +37,7 @@ export function installMainWindowHandlers(boot: MainBootResult, capture: Capture
     applyPendingActions: () => flushAllTaskPending(),
     closeOtherWindows: async (decision) => {
       if (decision === 'save-all' || decision === 'discard-all') await drawings.announceExitResolved(decision);
-      await closeOtherWindows();
+      return closeOtherWindows();
     },
     onBeforeDestroy: () => drawings.drainDrawingSaveTails(),
     showWindow: () => showMainWindow(),
@@ -48,6 +56,7 @@ export function installMainWindowHandlers(boot: MainBootResult, capture: Capture
   void showUnsavedNotesNotice(adapter);
 
   const stopRetry = installRetryOnFocus(adapter, notesStore);
+  const stopReport = installUnsavedWorkReport(notesStore, i18n, hostWindow);
 
   const stopDesktop = installDesktopIntegration({
     adapter,
@@ -92,10 +101,14 @@ export function installMainWindowHandlers(boot: MainBootResult, capture: Capture
     })();
   });
 
+  // Windows that outlived an earlier main window wait for this one to take what they hand back.
+  announceMainWindowReady(adapter);
+
   return () => {
     stopClose();
     stopExit();
     stopRetry();
+    stopReport();
     stopDesktop();
     stopReturn();
   };

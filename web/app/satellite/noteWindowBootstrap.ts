@@ -2,7 +2,15 @@
 // main window.
 
 import { createNotesStore, type NotesStore } from '../../stores/notes-store';
-import { emitWindowPresence, ENTITY_RETURN_EVENT, openNoteWindow, windowLabelOf, type WindowEviction } from '../../feature/windows';
+import {
+  emitWindowPresence,
+  ensureMainWindow,
+  ENTITY_RETURN_EVENT,
+  openNoteWindow,
+  windowLabelOf,
+  type WindowEviction,
+} from '../../feature/windows';
+import { showMainWindow } from '../../platform/commands';
 import type { TabRef } from '../../domain/workspace';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { hostWindow } from '../../platform/host';
@@ -50,6 +58,8 @@ export async function bootstrapNoteWindow(
   const returnToMain = async () => {
     await notesStore.flushContentUpdate(noteId);
     await flushAllTaskPending();
+    // A main window gone meanwhile is built again, and takes the note once its page listens.
+    await ensureMainWindow(adapter, showMainWindow);
     await adapter.emitEvent(ENTITY_RETURN_EVENT, { ref, drawing: null });
     await emitWindowPresence(adapter, ref, 'closed');
     await hostWindow.destroy();

@@ -1,4 +1,4 @@
-// The six events the windows exchange about satellite windows. Payloads come from other pages, so
+// The seven events the windows exchange about satellite windows. Payloads come from other pages, so
 // every reader checks the shape and the ids and answers null for anything else; a refused id is
 // logged and never reaches a label, a query or a title.
 
@@ -11,6 +11,11 @@ export const MAIN_WINDOW_OPEN_NOTES_EVENT = 'main-window-open-notes';
 export const MAIN_WINDOW_OPEN_NOTES_REQUEST_EVENT = 'main-window-open-notes-request';
 export const ACTIVATE_MAIN_TAB_EVENT = 'activate-main-tab';
 export const ENTITY_RETURN_EVENT = 'entity-return';
+/**
+ * How a close request handed to a window's page went while the window stays: the page is asking
+ * the user (about text it could not store), or the answer keeps the window. {label, outcome}.
+ */
+export const CLOSE_OUTCOME_EVENT = 'window-close-outcome';
 /** The host's own event, {label} of a window that is gone. */
 export const WINDOW_DESTROYED_EVENT = 'window:destroyed';
 
@@ -31,6 +36,13 @@ export interface MainWindowOpenNotesPayload {
 
 export interface ActivateMainTabPayload {
   readonly noteId: string;
+}
+
+export type CloseOutcome = 'asking' | 'kept';
+
+export interface CloseOutcomePayload {
+  readonly label: string;
+  readonly outcome: CloseOutcome;
 }
 
 export interface EntityReturnPayload {
@@ -105,4 +117,13 @@ export function readEntityReturn(payload: unknown): EntityReturnPayload | null {
   const ref = readTabRef(fields['ref'], ENTITY_RETURN_EVENT);
   if (ref === null) return null;
   return { ref, drawing: fields['drawing'] ?? null };
+}
+
+export function readCloseOutcome(payload: unknown): CloseOutcomePayload | null {
+  const fields = record(payload);
+  if (fields === null) return refused(CLOSE_OUTCOME_EVENT, 'no payload');
+  const { label, outcome } = fields;
+  if (typeof label !== 'string' || label === '') return refused(CLOSE_OUTCOME_EVENT, 'no label');
+  if (outcome !== 'asking' && outcome !== 'kept') return refused(CLOSE_OUTCOME_EVENT, `the outcome ${describeId(outcome)}`);
+  return { label, outcome };
 }

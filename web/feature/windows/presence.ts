@@ -1,8 +1,8 @@
-// Sending the presence and focus of a satellite window to every window.
+// Sending the presence and focus of a satellite window, and how a close request went, to every window.
 
 import type { TabRef } from '../../domain/workspace';
 import type { PlatformAdapter } from '../../platform/adapter';
-import { WINDOW_FOCUS_EVENT, WINDOW_PRESENCE_EVENT, type WindowPresenceStage } from './events';
+import { CLOSE_OUTCOME_EVENT, WINDOW_FOCUS_EVENT, WINDOW_PRESENCE_EVENT, type CloseOutcome, type WindowPresenceStage } from './events';
 
 /** Sends "window-presence" {ref, stage}; rejects when the send fails. */
 export async function emitWindowPresence(adapter: PlatformAdapter, ref: TabRef, stage: WindowPresenceStage): Promise<void> {
@@ -23,4 +23,11 @@ export function sendWindowPresence(adapter: PlatformAdapter, ref: TabRef, stage:
 
 export function sendWindowFocus(adapter: PlatformAdapter, ref: TabRef): void {
   emitWindowFocus(adapter, ref).catch((err: unknown) => console.error(`[windows] failed to send "${WINDOW_FOCUS_EVENT}"`, err));
+}
+
+/** Sends "window-close-outcome" {label, outcome} for the calling window; a failed send is logged. */
+export function sendCloseOutcome(adapter: Pick<PlatformAdapter, 'emitEvent'>, label: string, outcome: CloseOutcome): void {
+  adapter
+    .emitEvent(CLOSE_OUTCOME_EVENT, { label, outcome })
+    .catch((err: unknown) => console.error(`[windows] failed to send "${CLOSE_OUTCOME_EVENT}" ${outcome}`, err));
 }

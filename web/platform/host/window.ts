@@ -9,6 +9,14 @@ function target(label?: string): CommandArgs {
 
 export type ResizeDirection = 'North' | 'South' | 'East' | 'West' | 'NorthEast' | 'NorthWest' | 'SouthEast' | 'SouthWest';
 
+/** The host's question over a busy page that holds unsaved work, in the page's language. */
+export interface UnsavedWorkQuestion {
+  readonly title: string;
+  readonly message: string;
+  readonly wait: string;
+  readonly closeAnyway: string;
+}
+
 /** The window service of the host that `host` reaches. */
 export function windowService(host: CommandSender) {
   return {
@@ -42,6 +50,14 @@ export function windowService(host: CommandSender) {
     /** Closes the window at once, without a close request. */
     async destroy(label?: string): Promise<void> {
       await host.invoke('window.destroy', target(label));
+    },
+
+    /**
+     * Tells the host that the page holds work it could not save (with the words of the question it
+     * puts when the page does not take a close request in time), or, with null, that it no longer does.
+     */
+    async setUnsavedWork(question: UnsavedWorkQuestion | null, label?: string): Promise<void> {
+      await host.invoke('window.set_unsaved_work', { ...target(label), value: question !== null, ...(question ?? {}) });
     },
 
     async setDecorations(value: boolean, label?: string): Promise<void> {
@@ -92,6 +108,7 @@ export const {
   close,
   destroy,
   setDecorations,
+  setUnsavedWork,
   minimize,
   toggleMaximize,
   isMaximized,
