@@ -26,7 +26,7 @@ class ManifestGrants : public ::testing::Test {
   fw::Acl acl{build_manifest().grants};
 };
 
-TEST_F(ManifestGrants, GrantsOneHundredThirtyServiceCommands) { EXPECT_EQ(acl.granted_commands(), 130u); }
+TEST_F(ManifestGrants, GrantsOneHundredThirtyOneServiceCommands) { EXPECT_EQ(acl.granted_commands(), 131u); }
 
 TEST_F(ManifestGrants, PerWindowKind) {
   struct Case {
