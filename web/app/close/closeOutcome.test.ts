@@ -35,8 +35,11 @@ function page(scene: { unstored: boolean; answer?: UnstoredAnswer; othersGo?: bo
     getState: () => ({ unstoredNoteIds: new Set(unstored ? ['n1'] : []) }),
     askAboutUnstoredText: async () => {
       calls.push('ask');
-      if (scene.answer === 'discard') unstored = false;
       return scene.answer ?? 'keep';
+    },
+    // A text the user chose to lose is dropped only as the close goes on.
+    dropUnstoredTexts: () => {
+      unstored = false;
     },
   };
   installCloseHandler({
