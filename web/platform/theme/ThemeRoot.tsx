@@ -4,7 +4,7 @@ import './fonts.css';
 import './components.css';
 import './page.css';
 
-import { localStorageColorSchemeManager, MantineProvider } from '@mantine/core';
+import { getDefaultZIndex, localStorageColorSchemeManager, MantineProvider } from '@mantine/core';
 import { Notifications } from '@mantine/notifications';
 import { useEffect, useMemo, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -43,7 +43,16 @@ export function ThemeRoot({ children }: { children?: ReactNode }) {
       colorSchemeManager={colorSchemeManager}
     >
       <style data-kelpa-high-contrast="">{appTheme.highContrastCss}</style>
-      <Notifications position="bottom-right" limit={5} containerWidth={440} notificationMaxHeight={200} autoClose={4000} />
+      {/* Under the dialogs' dimming: a notice never covers an open dialog's buttons (the safe one of
+          the question over unstored text sits where the notices stack on a low window). */}
+      <Notifications
+        position="bottom-right"
+        limit={5}
+        containerWidth={440}
+        notificationMaxHeight={200}
+        autoClose={4000}
+        zIndex={getDefaultZIndex('modal') - 1}
+      />
       {children}
       <TooltipLayer />
     </MantineProvider>
