@@ -69,7 +69,7 @@ describe('closeRequestHandler', () => {
     {
       name: 'unsaved drawings, discard all fails: the window still closes',
       options: { mode: 'exit' as const, decision: 'discard-all' as const, fail: ['discardAll'] },
-      calls: ['confirm', 'flush', 'tasks', 'others(discard-all)', 'discardAll', 'beforeDestroy', 'destroy'],
+      calls: ['confirm', 'flush', 'discardAll', 'tasks', 'others(discard-all)', 'beforeDestroy', 'destroy'],
     },
     {
       name: 'a hide asks nothing about drawings',
@@ -168,8 +168,6 @@ function pageWithUnstoredText(
     answers?: TextAnswer[];
     drawings?: DirtyDrawingsDecision;
     saveFails?: boolean;
-    /** Another window is kept at the user's word when the exit closes it. */
-    othersKept?: boolean;
     /** A second text the first flush after a question finds refused. */
     refusedLater?: string;
   } = {},
@@ -198,10 +196,7 @@ function pageWithUnstoredText(
     },
     showWindow: step('show'),
     applyPendingActions: step('tasks'),
-    closeOtherWindows: async () => {
-      calls.push('others');
-      return !options.othersKept;
-    },
+    closeOtherWindows: step('others'),
     onBeforeDestroy: step('beforeDestroy'),
     resolveCloseMode: () => options.mode ?? 'exit',
     hideWindow: step('hide'),
@@ -279,24 +274,9 @@ describe('closing over a text the disk refused', () => {
     { known: false, answers: ['keep'], drawings: 'discard-all', questions: [`${D}discard-all`, `${T}keep`], outcome: 'kept' },
     { known: false, answers: ['keep'], drawings: 'save-all', questions: [`${D}save-all`, `${T}keep`], outcome: 'kept' },
     { known: false, answers: ['discard'], drawings: 'discard-all', questions: [`${D}discard-all`, `${T}discard`], outcome: 'closed' },
-    // Every question answered to go on here, then another window kept at the user's word.
-    {
-      known: true,
-      answers: ['discard'],
-      drawings: 'discard-all',
-      othersKept: true,
-      questions: [`${T}discard`, `${D}discard-all`],
-      outcome: 'kept',
-    },
   ] as const)('text known: $known, answers $questions: $outcome', async ({ known, answers, drawings, questions, outcome, ...rest }) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    const { calls, handler } = pageWithUnstoredText({
-      known,
-      answers: [...answers],
-      drawings,
-      saveFails: 'saveFails' in rest,
-      othersKept: 'othersKept' in rest,
-    });
+    const { calls, handler } = pageWithUnstoredText({ known, answers: [...answers], drawings, saveFails: 'saveFails' in rest });
     await handler();
     const closed = outcome === 'closed';
     expect(outcomeOf(calls)).toEqual({

@@ -92,14 +92,6 @@ async function settleTexts(callbacks: CloseCallbacks, mode: CloseMode, losing: S
 export function closeRequestHandler(callbacks: CloseCallbacks): CloseRequestHandler {
   let running = false;
 
-  const discardDrawings = async (): Promise<void> => {
-    try {
-      await callbacks.discardAllDirtyDrawings?.();
-    } catch (err) {
-      console.error('closeRequestHandler: discarding drawing drafts failed (window will still close):', err);
-    }
-  };
-
   const handle = async (): Promise<void> => {
     const mode: CloseMode = callbacks.resolveCloseMode?.() ?? 'exit';
     let decision: DirtyDrawingsDecision | null = null;
@@ -125,6 +117,15 @@ export function closeRequestHandler(callbacks: CloseCallbacks): CloseRequestHand
 
     if (!askFirst && !(await settleTexts(callbacks, mode, losing))) return;
 
+    // Every answer said to go on: now the drawings are discarded.
+    if (decision === 'discard-all') {
+      try {
+        await callbacks.discardAllDirtyDrawings?.();
+      } catch (err) {
+        console.error('closeRequestHandler: discarding drawing drafts failed (window will still close):', err);
+      }
+    }
+
     if (callbacks.applyPendingActions) {
       try {
         await callbacks.applyPendingActions();
@@ -137,8 +138,6 @@ export function closeRequestHandler(callbacks: CloseCallbacks): CloseRequestHand
       if (mode === 'exit') {
         // A window kept at the user's word keeps this one too: the exit stops here.
         if ((await callbacks.closeOtherWindows?.(decision)) === false) return;
-        // Every answer, in every window, said to go on: now the drawings are discarded.
-        if (decision === 'discard-all') await discardDrawings();
         await callbacks.onBeforeDestroy?.();
       }
     } catch (err) {
