@@ -10,6 +10,8 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
 import { App, SCREENSHOT_ENV } from './lib/app.mjs';
 import { CONTROL, END, ENTER, RELEASE, newNote, typeInEditor, waitForText, xdotool } from './lib/editor.mjs';
 import { setLook, shoot } from './lib/look.mjs';
@@ -435,4 +437,87 @@ describe('an exit over a text the disk refused and an unsaved drawing', { skip }
       remove();
     }
   });
+});
+
+const draftOf = (app, drawing) => path.join(app.home.appData, 'drawings', 'drafts', `${drawing}.json`);
+
+describe('an exit with unsaved drawings here and a note window holding a text the disk refused', { skip }, () => {
+  // "Discard all" in the main window, then the note window's answer: the drawings are let go only
+  // when the exit goes on.
+  for (const { choice, words, exits } of [
+    { choice: 'keep', exits: false },
+    { choice: 'discard', exits: true },
+  ]) {
+    test(`«Не сохранять всё», then «${words}» in the note window: the exit ${exits ? 'goes on and the drafts go' : 'stops and the drawing keeps its draft'}`, async () => {
+      const { home, remove } = homeOnSmallDisk();
+      const app = await App.start({ home, env: SCREENSHOT_ENV });
+      let id = null;
+      try {
+        await app.waitForBoot();
+        await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true')");
+        await app.session.navigate('kelpa://localhost/index.html');
+        await app.waitForBoot();
+        const main = await app.session.windowHandle();
+        const mainX = app.xWindow('Kelpa').id;
+        xdotool('windowsize', mainX, 1400, 800);
+        await app.session.waitFor('return window.innerWidth > 1300');
+        const drawingPanel = await newDirtyDrawing(app);
+        const drawing = drawingPanel.match(/"(.*)"/)[1];
+        await waitUntil(() => existsSync(draftOf(app, drawing)), 'the drawing draft written');
+        await app.session.clickOn(`${drawingPanel} [data-testid=panel-action-split]`);
+        await app.session.clickOn('[data-nav-item=notes]');
+        await newNote(app, `Letter${ENTER}Dear Anna`);
+        await waitForText(app, 'Letter\nDear Anna', 'the letter');
+        id = await app.session.execute(visiblePanelId);
+        await waitUntil(async () => (await bodyOf(app, id)) === 'Letter\nDear Anna', 'the letter stored');
+        const before = await app.session.windowHandles();
+        await app.session.clickOn(`[data-editor-panel="${id}"] [data-testid=panel-action-openInWindow]`);
+        const window = await waitUntil(
+          async () => (await app.session.windowHandles()).find((h) => !before.includes(h)),
+          'the letter window',
+        );
+        await app.session.switchTo(window);
+        await app.waitForBoot();
+        await app.session.waitFor("return document.querySelector('.cm-content')?.textContent.startsWith('Letter')");
+        const windowX = await waitUntil(
+          () => searchWindows(['--onlyvisible', '--name', '^Kelpa — Letter$']).at(-1),
+          'the X window of the letter',
+        );
+        await activate(windowX);
+        const free = await fillDisk(home);
+        const editor = await app.session.find('.cm-content');
+        await app.session.sendKeys(editor, `${CONTROL}${END}${RELEASE}`);
+        await app.session.sendKeys(editor, ', thank you');
+        await app.session.waitFor(`return document.querySelector('${MARK}') !== null`);
+
+        // The main window's exit: its drawings' question, answered «Discard all»; then the note
+        // window asks about its text.
+        await app.session.switchTo(main);
+        altF4(mainX);
+        await app.session.waitFor(`return document.querySelector('${DRAWINGS_EXIT}') !== null`);
+        await app.session.clickOn('[data-drawing-close-answer=discard-all]');
+        await app.session.switchTo(window);
+        await question(app, 'window');
+        await answer(app, choice);
+        if (exits) {
+          await waitUntil(() => ended(app), 'the program to end');
+          assert.equal(existsSync(draftOf(app, drawing)), false, 'the drawing let go with its draft');
+        } else {
+          await app.session.switchTo(main);
+          assert.deepEqual((await labels(app)).sort(), ['main', `note-${id}`]);
+          assert.equal(await app.session.execute(`return document.querySelector('${drawingPanel}')?.dataset.drawingDirty ?? null`), 'true');
+          assert.equal(existsSync(draftOf(app, drawing)), true, 'the unsaved drawing keeps its draft');
+          free();
+          await waitUntil(async () => (await bodyOf(app, id)) === 'Letter\nDear Anna, thank you', 'the text stored once there is room');
+        }
+      } finally {
+        await app.stop();
+      }
+      try {
+        assert.equal(storedBody(home, id), exits ? 'Letter\nDear Anna' : 'Letter\nDear Anna, thank you');
+      } finally {
+        remove();
+      }
+    });
+  }
 });

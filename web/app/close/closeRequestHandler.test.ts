@@ -6,7 +6,9 @@ import { closeRequestHandler, type CloseCallbacks, type DirtyDrawingsDecision } 
 afterEach(() => vi.restoreAllMocks());
 
 /** A page whose callbacks record what ran, in order. */
-function page(overrides: { mode?: 'exit' | 'hide'; decision?: DirtyDrawingsDecision; fail?: string[]; hide?: boolean } = {}) {
+function page(
+  overrides: { mode?: 'exit' | 'hide'; decision?: DirtyDrawingsDecision; fail?: string[]; hide?: boolean; othersKept?: boolean } = {},
+) {
   const calls: string[] = [];
   const step = (name: string) => async () => {
     calls.push(name);
@@ -18,6 +20,7 @@ function page(overrides: { mode?: 'exit' | 'hide'; decision?: DirtyDrawingsDecis
     closeOtherWindows: async (decision) => {
       calls.push(`others(${decision ?? 'none'})`);
       if (overrides.fail?.includes('others')) throw new Error('others failed');
+      return !overrides.othersKept;
     },
     onBeforeDestroy: step('beforeDestroy'),
     ...(overrides.mode ? { resolveCloseMode: () => overrides.mode! } : {}),
@@ -30,7 +33,10 @@ function page(overrides: { mode?: 'exit' | 'hide'; decision?: DirtyDrawingsDecis
             return overrides.decision!;
           },
           saveAllDirtyDrawings: step('saveAll'),
-          discardAllDirtyDrawings: step('discardAll'),
+          prepareDiscardAllDirtyDrawings: async () => {
+            await step('takeDiscards')();
+            return step('discardAll');
+          },
         }
       : {}),
   };
@@ -67,9 +73,24 @@ describe('closeRequestHandler', () => {
       calls: ['confirm', 'saveAll'],
     },
     {
+      name: 'unsaved drawings, discard all: let go once every other window went',
+      options: { mode: 'exit' as const, decision: 'discard-all' as const },
+      calls: ['confirm', 'flush', 'takeDiscards', 'tasks', 'others(discard-all)', 'discardAll', 'beforeDestroy', 'destroy'],
+    },
+    {
+      name: 'unsaved drawings, discard all, another window kept: nothing is let go',
+      options: { mode: 'exit' as const, decision: 'discard-all' as const, othersKept: true },
+      calls: ['confirm', 'flush', 'takeDiscards', 'tasks', 'others(discard-all)'],
+    },
+    {
       name: 'unsaved drawings, discard all fails: the window still closes',
       options: { mode: 'exit' as const, decision: 'discard-all' as const, fail: ['discardAll'] },
-      calls: ['confirm', 'flush', 'discardAll', 'tasks', 'others(discard-all)', 'beforeDestroy', 'destroy'],
+      calls: ['confirm', 'flush', 'takeDiscards', 'tasks', 'others(discard-all)', 'discardAll', 'beforeDestroy', 'destroy'],
+    },
+    {
+      name: 'unsaved drawings, taking the discards fails: the window still closes',
+      options: { mode: 'exit' as const, decision: 'discard-all' as const, fail: ['takeDiscards'] },
+      calls: ['confirm', 'flush', 'takeDiscards', 'tasks', 'others(discard-all)', 'beforeDestroy', 'destroy'],
     },
     {
       name: 'a hide asks nothing about drawings',
@@ -79,7 +100,7 @@ describe('closeRequestHandler', () => {
     {
       name: 'failing task commits and other windows do not keep the window',
       options: { fail: ['tasks', 'others'] },
-      calls: ['flush', 'tasks', 'others(none)', 'destroy'],
+      calls: ['flush', 'tasks', 'others(none)', 'beforeDestroy', 'destroy'],
     },
   ])('$name', async ({ options, calls: expected }) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -168,6 +189,8 @@ function pageWithUnstoredText(
     answers?: TextAnswer[];
     drawings?: DirtyDrawingsDecision;
     saveFails?: boolean;
+    /** Another window is kept at the user's word when the exit closes it. */
+    othersKept?: boolean;
     /** A second text the first flush after a question finds refused. */
     refusedLater?: string;
   } = {},
@@ -196,7 +219,10 @@ function pageWithUnstoredText(
     },
     showWindow: step('show'),
     applyPendingActions: step('tasks'),
-    closeOtherWindows: step('others'),
+    closeOtherWindows: async () => {
+      calls.push('others');
+      return !options.othersKept;
+    },
     onBeforeDestroy: step('beforeDestroy'),
     resolveCloseMode: () => options.mode ?? 'exit',
     hideWindow: step('hide'),
@@ -211,7 +237,7 @@ function pageWithUnstoredText(
             calls.push('saveAll');
             if (options.saveFails) throw new Error('disk full');
           },
-          discardAllDirtyDrawings: step('discardAll'),
+          prepareDiscardAllDirtyDrawings: async () => step('discardAll'),
         }
       : {}),
   };
@@ -274,9 +300,32 @@ describe('closing over a text the disk refused', () => {
     { known: false, answers: ['keep'], drawings: 'discard-all', questions: [`${D}discard-all`, `${T}keep`], outcome: 'kept' },
     { known: false, answers: ['keep'], drawings: 'save-all', questions: [`${D}save-all`, `${T}keep`], outcome: 'kept' },
     { known: false, answers: ['discard'], drawings: 'discard-all', questions: [`${D}discard-all`, `${T}discard`], outcome: 'closed' },
+    // Every question here answered to go on, then another window is kept at the user's word.
+    {
+      known: true,
+      answers: ['discard'],
+      drawings: 'discard-all',
+      othersKept: true,
+      questions: [`${T}discard`, `${D}discard-all`],
+      outcome: 'kept',
+    },
+    {
+      known: false,
+      answers: ['discard'],
+      drawings: 'discard-all',
+      othersKept: true,
+      questions: [`${D}discard-all`, `${T}discard`],
+      outcome: 'kept',
+    },
   ] as const)('text known: $known, answers $questions: $outcome', async ({ known, answers, drawings, questions, outcome, ...rest }) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    const { calls, handler } = pageWithUnstoredText({ known, answers: [...answers], drawings, saveFails: 'saveFails' in rest });
+    const { calls, handler } = pageWithUnstoredText({
+      known,
+      answers: [...answers],
+      drawings,
+      saveFails: 'saveFails' in rest,
+      othersKept: 'othersKept' in rest,
+    });
     await handler();
     const closed = outcome === 'closed';
     expect(outcomeOf(calls)).toEqual({

@@ -8,7 +8,7 @@
 // the text and its retries, and asks nothing.
 //
 // Every question of an exit is asked before anything is acted on: texts the user chose to lose are
-// dropped, and unsaved drawings discarded, only once every answer said to go on. An exit cancelled
+// dropped, and unsaved drawings discarded, only once every answer said to go on, in every window. An exit cancelled
 // at a later question leaves those texts waiting, written again and marked as not stored.
 
 import type { CloseMode } from '../../feature/desktop';
@@ -37,8 +37,15 @@ export interface CloseCallbacks {
   readonly destroyWindow: () => Promise<void>;
   readonly confirmDirtyDrawings?: () => Promise<DirtyDrawingsDecision>;
   readonly saveAllDirtyDrawings?: () => Promise<void>;
-  readonly discardAllDirtyDrawings?: () => Promise<void>;
+  /**
+   * Takes which unsaved drawings a "discard all" exit lets go (while every window still tells its
+   * own), and answers the act that lets them go, run once every other window went.
+   */
+  readonly prepareDiscardAllDirtyDrawings?: () => Promise<DiscardDrawings>;
 }
+
+/** Lets go of the unsaved drawings an exit was told to discard. */
+export type DiscardDrawings = () => Promise<void>;
 
 export interface CloseRequestHandler {
   (): Promise<void>;
@@ -117,10 +124,12 @@ export function closeRequestHandler(callbacks: CloseCallbacks): CloseRequestHand
 
     if (!askFirst && !(await settleTexts(callbacks, mode, losing))) return;
 
-    // Every answer said to go on: now the drawings are discarded.
+    // Every answer here said to go on. The drawings to discard are taken now; they are let go once
+    // every other window went too (a window kept at the user's word stops the exit).
+    let discardDrawings: DiscardDrawings | null = null;
     if (decision === 'discard-all') {
       try {
-        await callbacks.discardAllDirtyDrawings?.();
+        discardDrawings = (await callbacks.prepareDiscardAllDirtyDrawings?.()) ?? null;
       } catch (err) {
         console.error('closeRequestHandler: discarding drawing drafts failed (window will still close):', err);
       }
@@ -134,14 +143,27 @@ export function closeRequestHandler(callbacks: CloseCallbacks): CloseRequestHand
       }
     }
 
-    try {
-      if (mode === 'exit') {
-        // A window kept at the user's word keeps this one too: the exit stops here.
-        if ((await callbacks.closeOtherWindows?.(decision)) === false) return;
-        await callbacks.onBeforeDestroy?.();
+    if (mode === 'exit') {
+      let othersWent = true;
+      try {
+        othersWent = (await callbacks.closeOtherWindows?.(decision)) !== false;
+      } catch (err) {
+        console.error('closeRequestHandler: closing the other windows failed (window will still close):', err);
       }
-    } catch (err) {
-      console.error('closeRequestHandler: closing the other windows failed (window will still close):', err);
+      // A window kept at the user's word keeps this one too: the exit stops here, nothing let go.
+      if (!othersWent) return;
+      if (discardDrawings !== null) {
+        try {
+          await discardDrawings();
+        } catch (err) {
+          console.error('closeRequestHandler: discarding drawing drafts failed (window will still close):', err);
+        }
+      }
+      try {
+        await callbacks.onBeforeDestroy?.();
+      } catch (err) {
+        console.error('closeRequestHandler: the last work before the window goes failed (window will still close):', err);
+      }
     }
 
     // The texts the user chose to lose go with the window.

@@ -91,7 +91,7 @@ async function exitPage({ withDrawings = true } = {}) {
               calls.push('drawings?');
               drawings.answer = resolve;
             }),
-          discardAllDirtyDrawings: async () => void calls.push('discardAll'),
+          prepareDiscardAllDirtyDrawings: async () => async () => void calls.push('discardAll'),
         }
       : {}),
   });

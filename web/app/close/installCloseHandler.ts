@@ -7,7 +7,7 @@ import type { CloseOutcome } from '../../feature/windows';
 import type { NotesStore } from '../../stores/notes-store';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { hostWindow } from '../../platform/host';
-import { closeRequestHandler, type DirtyDrawingsDecision } from './closeRequestHandler';
+import { closeRequestHandler, type DirtyDrawingsDecision, type DiscardDrawings } from './closeRequestHandler';
 
 /** The host's close request to the page of the window (the page decides what happens). */
 const CLOSE_REQUESTED_EVENT = 'window:close-requested';
@@ -15,7 +15,8 @@ const CLOSE_REQUESTED_EVENT = 'window:close-requested';
 interface DirtyDrawingsCallbacks {
   readonly confirm: () => Promise<DirtyDrawingsDecision>;
   readonly saveAll: () => Promise<void>;
-  readonly discardAll: () => Promise<void>;
+  /** See `CloseCallbacks.prepareDiscardAllDirtyDrawings`. */
+  readonly prepareDiscardAll: () => Promise<DiscardDrawings>;
 }
 
 export interface CloseHandlerOptions {
@@ -68,7 +69,7 @@ export function installCloseHandler(options: CloseHandlerOptions): () => void {
       ? {
           confirmDirtyDrawings: dirtyDrawings.confirm,
           saveAllDirtyDrawings: dirtyDrawings.saveAll,
-          discardAllDirtyDrawings: dirtyDrawings.discardAll,
+          prepareDiscardAllDirtyDrawings: dirtyDrawings.prepareDiscardAll,
         }
       : {}),
   });

@@ -32,7 +32,8 @@ export interface DrawingsRuntime {
   /** The close gate's app-exit question about unsaved drawings here and in other windows. */
   readonly confirmAppExit: () => Promise<DirtyDrawingsDecision>;
   readonly saveAllDirty: () => Promise<void>;
-  readonly discardAllDirty: () => Promise<void>;
+  /** Takes the drawings a "discard all" exit lets go; answers the act, run once every other window went. */
+  readonly prepareDiscardAllDirty: () => Promise<() => Promise<void>>;
   /** Waits for the post-save work of drawings. */
   readonly drainDrawingSaveTails: () => Promise<void>;
   /** The notice shown instead of opening a drawing while the drawings section is off. */

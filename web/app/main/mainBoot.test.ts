@@ -59,7 +59,7 @@ function fakeParts(
     confirmReplacingTab: async () => 'proceed',
     confirmAppExit: async () => 'proceed',
     saveAllDirty: async () => {},
-    discardAllDirty: async () => {},
+    prepareDiscardAllDirty: async () => async () => {},
     drainDrawingSaveTails: async () => {},
     notifySectionOff: () => {},
     announceExitResolved: async () => {},

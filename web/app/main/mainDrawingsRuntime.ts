@@ -6,7 +6,7 @@ import { createElement, Fragment, type ReactNode } from 'react';
 import type { RemoteDrawingWindowsPort } from '../../domain/drawing-close';
 import { drainDrawingSaveTails } from '../../domain/drawing-panel';
 import { getDeviceId } from '../../domain/device';
-import { discardAllDirtyDrawings, reconcileDrawingsSection, saveAllDirtyDrawings } from '../../feature/drawings-runtime';
+import { prepareDiscardAllDirtyDrawings, reconcileDrawingsSection, saveAllDirtyDrawings } from '../../feature/drawings-runtime';
 import { i18n } from '../../locales';
 import type { PlatformAdapter } from '../../platform/adapter';
 import { reportFailure } from '../../platform/notifications';
@@ -40,7 +40,7 @@ function bootDrawingsRuntime(adapter: PlatformAdapter, runtime: DrawingRuntime, 
     confirmReplacingTab: runtime.gate.confirmReplacingTab,
     confirmAppExit: async () => (await runtime.gate.confirmAppExit()) ?? 'proceed',
     saveAllDirty: () => saveAllDirtyDrawings(exitDeps),
-    discardAllDirty: () => discardAllDirtyDrawings(exitDeps),
+    prepareDiscardAllDirty: () => prepareDiscardAllDirtyDrawings(exitDeps),
     drainDrawingSaveTails: () => drainDrawingSaveTails(),
     notifySectionOff: () => captureNotices.sectionOff('open'),
     announceExitResolved: async (decision) => {

@@ -48,7 +48,7 @@ export function installMainWindowHandlers(boot: MainBootResult, capture: Capture
         return drawings.confirmAppExit();
       },
       saveAll: drawings.saveAllDirty,
-      discardAll: drawings.discardAllDirty,
+      prepareDiscardAll: drawings.prepareDiscardAllDirty,
     },
   });
 

@@ -18,6 +18,11 @@ import type { SatelliteBootResult } from '../main/bootTypes';
 
 const WINDOW_FOCUSED_EVENT = 'window:focus';
 
+/** A satellite closes no other window: its "discard all" is let go as its own close goes on. */
+function satelliteDirtyDrawings(drawings: NonNullable<SatelliteBootResult['dirtyDrawings']>) {
+  return { confirm: drawings.confirm, saveAll: drawings.saveAll, prepareDiscardAll: async () => drawings.discardAll };
+}
+
 export function installSatelliteHandlers(adapter: PlatformAdapter, result: SatelliteBootResult): () => void {
   if (!isDesktopRuntime()) return () => {};
   const stopClose = installCloseHandler({
@@ -34,7 +39,7 @@ export function installSatelliteHandlers(adapter: PlatformAdapter, result: Satel
       const label = currentWindowLabel();
       if (label !== null) sendCloseOutcome(adapter, label, outcome);
     },
-    ...(result.dirtyDrawings ? { dirtyDrawings: result.dirtyDrawings } : {}),
+    ...(result.dirtyDrawings ? { dirtyDrawings: satelliteDirtyDrawings(result.dirtyDrawings) } : {}),
   });
   const stopExit = installExitHandler({ adapter, notesStore: result.notesStore, applyPendingActions: () => flushAllTaskPending() });
   sendWindowFocus(adapter, result.focusRef);

@@ -93,9 +93,13 @@ describe('discarding and parking in drawing windows', () => {
 
   it('deletes the draft file of a window that is gone and leaves a live window’s draft alone', async () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    const { bus, remote, deps } = setUp({ liveDrawingWindowIds: vi.fn(async () => ['alive']) });
+    const { bus, remote, deps } = setUp({ liveDrawingWindowIds: vi.fn(async () => ['answers', 'alive']) });
     windowsAnswer(bus, DRAWING_DISCARD_REQUEST_EVENT, DRAWING_DISCARD_RESULT_EVENT, () => [{ drawingId: 'answers' }]);
     const discarding = remote.discard(['answers', 'alive', 'gone']);
+    // A window already gone is not waited for: its draft goes at once, and only the live ones are asked.
+    await vi.waitFor(() => expect(vi.mocked(deps.deleteDraftFile).mock.calls).toEqual([['gone']]));
+    const request = bus.sent.find((s) => s.name === DRAWING_DISCARD_REQUEST_EVENT)?.payload as { drawingIds: string[] };
+    expect(request.drawingIds).toEqual(['answers', 'alive']);
     await vi.advanceTimersByTimeAsync(10_000);
     await discarding;
     expect(vi.mocked(deps.deleteDraftFile).mock.calls).toEqual([['gone']]);
@@ -111,11 +115,26 @@ describe('discarding and parking in drawing windows', () => {
       if (id === 'x') throw new Error('disk');
     });
     const { remote } = setUp({ deleteDraftFile });
-    const discarding = remote.discard(['x', 'y']);
-    await vi.advanceTimersByTimeAsync(10_000);
-    await discarding;
+    await remote.discard(['x', 'y']);
     expect(deleteDraftFile.mock.calls).toEqual([['x'], ['y']]);
     expect(error).toHaveBeenCalledWith('drawingWindowProtocol: fallback discard of drawing x failed', expect.any(Error));
+    error.mockRestore();
+  });
+
+  it('deletes no draft when the windows cannot be listed: every window is asked, the silent ones keep theirs', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const liveDrawingWindowIds = vi.fn(async (): Promise<string[]> => {
+      throw new Error('host gone');
+    });
+    const { bus, remote, deps } = setUp({ liveDrawingWindowIds });
+    windowsAnswer(bus, DRAWING_DISCARD_REQUEST_EVENT, DRAWING_DISCARD_RESULT_EVENT, () => [{ drawingId: 'a' }]);
+    const discarding = remote.discard(['a', 'b']);
+    await vi.advanceTimersByTimeAsync(10_000);
+    await discarding;
+    const request = bus.sent.find((s) => s.name === DRAWING_DISCARD_REQUEST_EVENT)?.payload as { drawingIds: string[] };
+    expect(request.drawingIds).toEqual(['a', 'b']);
+    expect(deps.deleteDraftFile).not.toHaveBeenCalled();
+    expect(error).toHaveBeenCalledWith('drawingWindowProtocol: drafts left on disk for', ['b']);
     error.mockRestore();
   });
 
@@ -132,7 +151,7 @@ describe('discarding and parking in drawing windows', () => {
   });
 
   it('discards only the dirty windows before closing all of them', async () => {
-    const { bus, remote, deps } = setUp();
+    const { bus, remote, deps } = setUp({ liveDrawingWindowIds: vi.fn(async () => ['clean', 'dirty']) });
     await bus.emit(DRAWING_WINDOW_STATE_EVENT, { drawingId: 'dirty', dirty: { title: 'D', unsaveable: null } });
     windowsAnswer(bus, DRAWING_DISCARD_REQUEST_EVENT, DRAWING_DISCARD_RESULT_EVENT, (id) => [{ drawingId: 'dirty', requestId: id }]);
     await remote.closeResolvedWindows(['clean', 'dirty']);

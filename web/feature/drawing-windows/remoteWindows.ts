@@ -53,16 +53,40 @@ export function createRemoteWindows(deps: RemoteWindowsDeps): RemoteWindows {
     return { skipped: ids.filter((id) => results.get(id)?.outcome === 'skipped') };
   };
 
+  /** Deletes the draft file of a drawing whose window is gone, so that nobody is left to answer. */
+  const deleteInPlaceOfWindow = async (id: string) => {
+    try {
+      await deps.deleteDraftFile(id);
+      mirror.forget(id);
+    } catch (err) {
+      console.error(`drawingWindowProtocol: fallback discard of drawing ${id} failed`, err);
+    }
+  };
+
+  /** The drawing ids that have a window now; null when the host could not list them. */
+  const liveIds = async (): Promise<Set<string> | null> => {
+    try {
+      return new Set(await deps.liveDrawingWindowIds());
+    } catch (err) {
+      console.error('drawingWindowProtocol: listing the drawing windows failed', err);
+      return null;
+    }
+  };
+
   const discard = async (ids: readonly string[]) => {
     if (ids.length === 0) return;
-    const { missing } = await requestAndCollect(bus, DRAWING_DISCARD_REQUEST_EVENT, DRAWING_DISCARD_RESULT_EVENT, ids, timeoutMs);
+    // A window that is already gone (the exit closed it) has only its draft file left: no request
+    // waits for it.
+    const before = await liveIds();
+    const asked = before === null ? ids : ids.filter((id) => before.has(id));
+    if (before !== null) for (const id of ids.filter((id) => !before.has(id))) await deleteInPlaceOfWindow(id);
+    if (asked.length === 0) return;
+    const { missing } = await requestAndCollect(bus, DRAWING_DISCARD_REQUEST_EVENT, DRAWING_DISCARD_RESULT_EVENT, asked, timeoutMs);
     if (missing.length === 0) return;
-    let live: Set<string>;
-    try {
-      live = new Set(await deps.liveDrawingWindowIds());
-    } catch (err) {
-      // Without the window list nothing may be deleted under a window that could still be alive.
-      console.error('drawingWindowProtocol: listing the drawing windows failed — drafts left on disk', err);
+    const live = await liveIds();
+    // Without the window list nothing may be deleted under a window that could still be alive.
+    if (live === null) {
+      console.error('drawingWindowProtocol: drafts left on disk for', missing);
       return;
     }
     for (const id of missing) {
@@ -70,12 +94,7 @@ export function createRemoteWindows(deps: RemoteWindowsDeps): RemoteWindows {
         console.warn(`drawingWindowProtocol: window of drawing ${id} did not discard and is still alive — draft left on disk`);
         continue;
       }
-      try {
-        await deps.deleteDraftFile(id);
-        mirror.forget(id);
-      } catch (err) {
-        console.error(`drawingWindowProtocol: fallback discard of drawing ${id} failed`, err);
-      }
+      await deleteInPlaceOfWindow(id);
     }
   };
 

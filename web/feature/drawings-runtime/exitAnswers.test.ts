@@ -1,6 +1,6 @@
 // The exit answers of the main window: "save-all" saves here and in the drawing windows, then parks
-// the trashed ones; "discard-all" parks the trashed ones, lets the others go with their draft files
-// and asks the windows to discard theirs.
+// the trashed ones; "discard-all" parks the trashed ones at once, and lets the others go with their
+// draft files, here and in the windows, only when the exit goes on.
 
 import { describe, expect, it, vi } from 'vitest';
 import {
@@ -12,7 +12,7 @@ import {
 } from '../../domain/drawing-close';
 import type { DrawingReleaseKind, DrawingSaveEntry, DrawingUnsaveableReason } from '../../domain/drawing-panel';
 import type { PlatformAdapter } from '../../platform/adapter/types';
-import { discardAllDirtyDrawings, saveAllDirtyDrawings, type ExitDeps } from './exitAnswers';
+import { prepareDiscardAllDirtyDrawings, saveAllDirtyDrawings, type ExitDeps } from './exitAnswers';
 
 /** Here: "a" (live), "t" (trashed), "x" dirty without a mounted panel; in windows: "w" (live), "wt" (trashed). */
 function world() {
@@ -60,13 +60,15 @@ function world() {
     isForeign,
     parkTrashed: (ids, report) => parkTrashedDrawings({ local, isForeign, remote, reportCloseRefusal: vi.fn() }, ids, report),
   };
-  return { deps, log };
+  return { deps, log, states };
 }
 
 describe('the exit answers', () => {
-  it('"discard-all" parks the trashed drawings and lets every other one go', async () => {
+  it('"discard-all" parks the trashed drawings at once and lets every other one go when the exit goes on', async () => {
     const { deps, log } = world();
-    await discardAllDirtyDrawings(deps);
+    const discard = await prepareDiscardAllDirtyDrawings(deps);
+    expect(log).toEqual(['release t park', 'window park wt']);
+    await discard();
     expect(log).toEqual([
       'release t park',
       'window park wt',
@@ -74,6 +76,15 @@ describe('the exit answers', () => {
       'delete /data/drawings/drafts/x.json',
       'window discard w',
     ]);
+  });
+
+  it('"discard-all" still lets go the drawings of windows that stopped telling theirs as they closed', async () => {
+    const { deps, log, states } = world();
+    const discard = await prepareDiscardAllDirtyDrawings(deps);
+    // The windows heard the exit's answer and closed: they no longer report a dirty drawing.
+    for (const id of Object.keys(states)) delete states[id as keyof typeof states];
+    await discard();
+    expect(log.slice(2)).toEqual(['release a discard-any', 'delete /data/drawings/drafts/x.json', 'window discard w']);
   });
 
   it('"save-all" saves here, then in the windows, then parks the trashed ones', async () => {
