@@ -61,7 +61,8 @@ async function noteWindowOnFullDisk(home, language, title) {
   await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true')");
   await app.session.navigate('kelpa://localhost/index.html');
   await app.waitForBoot();
-  await setLook(app, language, 'light');
+  // Russian in the light scheme, English in the dark one.
+  await setLook(app, language, language === 'ru' ? 'light' : 'dark');
   const mainX = await waitUntil(() => mainWindows().at(-1), 'the main X window');
   await newNote(app, `${title}${ENTER}first line`);
   await waitForText(app, `${title}\nfirst line`, 'the note');
@@ -101,7 +102,7 @@ for (const language of ['ru', 'en']) {
           title: TEXTS[language].title,
           focused: 'keep',
         });
-        await shoot(app, `unstored-exit-${language}-question`);
+        await shoot(app, `unstored-exit-${language}-${language === 'ru' ? 'light' : 'dark'}-question`);
         assert.ok((await labels(app)).includes('main'), 'the main window waits for the answer');
 
         // Kept by the keyboard: both windows stay.

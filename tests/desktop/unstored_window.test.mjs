@@ -2,12 +2,12 @@
 // file system (tmpfs) filled while a note is typed. The note does not go to a window (which would
 // read the text last stored): no window opens, a notice says why, and the note stays in its panel
 // with its text and its "Not saved" mark, written again by itself. Once the text is stored, the
-// same action opens the window with it. The notice is looked at in both languages and themes
-// (KELPA_SHOTS=<folder> keeps the screenshots).
+// same action opens the window with it. The notice is looked at in both languages and themes, wide
+// and narrow (KELPA_SHOTS=<folder> keeps the screenshots).
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { App, SCREENSHOT_ENV } from './lib/app.mjs';
-import { CONTROL, END, ENTER, RELEASE, newNote, typeInEditor, waitForText } from './lib/editor.mjs';
+import { CONTROL, END, ENTER, RELEASE, newNote, typeInEditor, waitForText, xdotool } from './lib/editor.mjs';
 import { setLook, shoot } from './lib/look.mjs';
 import { bodyOf, fillDisk, homeOnSmallDisk, noSmallDisk, storedBody } from './lib/small_disk.mjs';
 import { waitUntil } from './lib/wait.mjs';
@@ -61,10 +61,15 @@ describe('"Open in window" over a text the disk refused', { skip }, () => {
       await typeInEditor(app, ', passport');
       await app.session.waitFor(`return document.querySelector('${MARK}') !== null`);
 
-      for (const [language, scheme] of [
-        ['ru', 'light'],
-        ['en', 'dark'],
+      const mainX = app.xWindow('Kelpa').id;
+      for (const [language, scheme, width] of [
+        ['ru', 'light', 1100],
+        ['en', 'dark', 1100],
+        ['en', 'light', 480],
+        ['ru', 'dark', 480],
       ]) {
+        xdotool('windowsize', mainX, width, 720);
+        await app.session.waitFor('return Math.abs(window.innerWidth - arguments[0]) < 40', { args: [width] });
         await setLook(app, language, scheme);
         await app.session.execute("document.querySelectorAll('.mantine-Notification-root button').forEach((b) => b.click())");
         await openInWindow(app);
@@ -74,7 +79,7 @@ describe('"Open in window" over a text the disk refused', { skip }, () => {
             throw new Error(`${err.message}; the notices: ${JSON.stringify(shown)}`);
           },
         );
-        await shoot(app, `unstored-window-${language}-${scheme}`);
+        await shoot(app, `unstored-window-${language}-${scheme}-${width}`);
         // No window was made for the note; it stays in its panel with its text and its mark.
         assert.ok(!(await labels(app)).includes(`note-${id}`), JSON.stringify(await labels(app)));
         assert.equal(await app.session.execute(visiblePanelId), id);
