@@ -215,6 +215,49 @@ describe('a focus of the window', () => {
   });
 });
 
+describe('a flush while a failing write is under way', () => {
+  // Another writer waits on the same write in flight before the flush does, and takes the text
+  // that write puts back when it fails: the flush follows that writer's write too, and is never
+  // done while the text is not stored.
+  it.each<{ first: string; wait: (store: NotesStore, id: string) => Promise<unknown> | void }>([
+    { first: "the editor's blur", wait: (store, id) => store.saveNow(id) },
+    { first: 'another flush of the note', wait: (store, id) => store.flushContentUpdate(id) },
+    { first: 'another close of the window', wait: (store) => store.flushOpenNote() },
+  ])('after $first rejects while the disk refuses, and is done once the text is stored', async ({ wait }) => {
+    const ctx = setup();
+    const { store, flaky, db } = ctx;
+    const id = await newNote(store);
+    await store.openNote(id);
+    flaky.failNext = 1000;
+    store.queueContentUpdate(id, 'Not stored yet');
+    await vi.advanceTimersByTimeAsync(500);
+    await until(() => expect(ctx.handled()).toBe(1));
+    // The retry's write is held at its COMMIT while the others come.
+    let release: () => void = () => undefined;
+    flaky.before = (at) => (at === 'commit' ? new Promise<void>((resolve) => (release = resolve)) : Promise.resolve());
+    await vi.advanceTimersByTimeAsync(retryDelayMs(1));
+    await until(() => expect(flaky.writes).toHaveLength(2));
+    const first = Promise.resolve(wait(store, id)).catch(() => 'rejected');
+    const close = store.flushOpenNote().then(
+      () => 'done',
+      () => 'rejected',
+    );
+    flaky.before = null;
+    release();
+    expect(await close).toBe('rejected');
+    await first;
+    expect(store.getState().unstoredNoteIds.has(id)).toBe(true);
+    expect(await bodyOf(db, id)).toBe('Start\n');
+
+    // With room again the next close stores the text.
+    flaky.failNext = 0;
+    await store.flushOpenNote();
+    expect(await bodyOf(db, id)).toBe('Not stored yet');
+    expect(store.getState().unstoredNoteIds.has(id)).toBe(false);
+    expect(flaky.mostOpen).toBe(1);
+  });
+});
+
 describe('newer text', () => {
   it.each([
     { when: 'typed while the failing write is under way', typedAfter: 'held' },

@@ -252,17 +252,23 @@ async function flush(core: StoreCore, id: string): Promise<void> {
   else await refreshedLater(core.placeAfterTyping, id);
 }
 
+/**
+ * Writes the note's waiting text, or follows its writes in flight until the text is stored or a
+ * write of this flush's own fails. What a failed write puts back may be taken by another writer
+ * waiting on the same write (a blur's save, a second flush, a focus's retry): its write is
+ * followed in turn, so a flush is never done while the text is not stored.
+ */
 async function writePending(core: StoreCore, id: string): Promise<void> {
-  const pending = takePending(core, id);
-  if (pending !== null) {
-    await chainWrite(core, id, String(pending.content));
-    return;
+  for (;;) {
+    const pending = takePending(core, id);
+    if (pending !== null) {
+      await chainWrite(core, id, String(pending.content));
+      return;
+    }
+    const inFlight = core.writes.get(id);
+    if (inFlight === undefined) return;
+    await inFlight.catch(() => undefined);
   }
-  const inFlight = core.writes.get(id);
-  if (inFlight === undefined) return;
-  await inFlight.catch(() => undefined);
-  const putBackText = takePending(core, id);
-  if (putBackText !== null) await chainWrite(core, id, String(putBackText.content));
 }
 
 /** Flushes every note with pending text or a write in flight; rejects with the first failure after trying all. */
