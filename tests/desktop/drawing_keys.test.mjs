@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
 import { App } from './lib/app.mjs';
 import { sql } from './lib/sql.mjs';
-import { afterRender, waitUntil } from './lib/wait.mjs';
+import { afterRender, HANG_MS, waitUntil } from './lib/wait.mjs';
 import { searchWindows } from './lib/xsearch.mjs';
 
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' });
@@ -66,19 +66,42 @@ async function pageOrigin() {
 
 let origin;
 
-// A real click at a point of the element `selector` that the script `where` gives from its box `r`,
-// once that point shows the element (nothing moving or lying over it; of several matches, the one
-// that shows).
-async function clickAt(selector, where = 'return [r.x + r.width / 2, r.y + r.height / 2];') {
-  const [x, y] = await app.session.waitFor(
-    `for (const element of document.querySelectorAll(arguments[0])) {
-       const r = element.getBoundingClientRect();
-       const point = (() => { ${where} })();
-       if (element.contains(document.elementFromPoint(point[0], point[1]))) return point;
-     }
-     return null;`,
-    { args: [selector] },
-  );
+// The point of the element `selector` that the script `where` gives from its box `r`, once that
+// point shows the element (nothing lying over it; of several matches, the one that shows) and the
+// element has stayed put for four frames. The panel lays itself out in steps as it enters or leaves
+// full screen (the toolbar's groups and the canvas's fit follow its measured size a render later):
+// a point read at the first step would be pressed where the element no longer is.
+async function stillPoint(selector, where = 'return [r.x + r.width / 2, r.y + r.height / 2];') {
+  const script = `const [selector, done] = arguments;
+    const look = () => {
+      for (const element of document.querySelectorAll(selector)) {
+        const r = element.getBoundingClientRect();
+        const point = (() => { ${where} })();
+        if (element.contains(document.elementFromPoint(point[0], point[1]))) return { element, point, box: [r.x, r.y, r.width, r.height].join() };
+      }
+      return null;
+    };
+    const seen = [];
+    const frame = () => {
+      const now = look();
+      if (now === null || (seen.length > 0 && (now.element !== seen[0].element || now.box !== seen[0].box))) return done(null);
+      seen.push(now);
+      if (seen.length < 4) return requestAnimationFrame(frame);
+      done(now.point);
+    };
+    requestAnimationFrame(frame);`;
+  return waitUntil(() => app.session.executeAsync(script, selector).catch(() => null), `${selector} to stay put`).catch(async (err) => {
+    const boxes = await app.session.execute(
+      "return [...document.querySelectorAll(arguments[0])].map((e) => JSON.stringify(e.getBoundingClientRect())).join(' ') || 'none'",
+      selector,
+    );
+    throw new Error(`${err.message} (its boxes: ${boxes})`);
+  });
+}
+
+// A real click at a point of the element `selector` (see stillPoint).
+async function clickAt(selector, where) {
+  const [x, y] = await stillPoint(selector, where);
   xdotool('mousemove', Math.round(origin.x + x), Math.round(origin.y + y));
   xdotool('click', 1);
 }
@@ -185,16 +208,39 @@ test('the first Escape past an open toolbar tooltip leaves fullscreen', async ()
   await waitFor('return document.querySelector(arguments[0])?.dataset.drawingFullscreen === "true"', 'fullscreen', panel());
   await afterRender(app);
   // The pointer comes to rest on the select tool, whose tooltip shows; a click there keeps it open.
+  // It comes from below, so that the tool sees it enter; should the toolbar still move the tool from
+  // under it before the tooltip shows, it follows the tool.
   const tool = `${panel()} [data-drawing-tool="select"] button`;
-  const [x, y] = await app.session.waitFor(
-    `const r = document.querySelector(arguments[0]).getBoundingClientRect();
-     const point = [r.x + r.width / 2, r.y + r.height / 2];
-     return document.querySelector(arguments[0]).contains(document.elementFromPoint(...point)) ? point : null;`,
-    { args: [tool] },
-  );
-  xdotool('mousemove', Math.round(origin.x + x), Math.round(origin.y + y + 40));
-  xdotool('mousemove', Math.round(origin.x + x), Math.round(origin.y + y));
-  await waitFor("return document.querySelector('[role=\"tooltip\"]') !== null", 'the tooltip of the select tool');
+  const end = Date.now() + HANG_MS;
+  for (;;) {
+    const [x, y] = await stillPoint(tool);
+    xdotool('mousemove', Math.round(origin.x + x), Math.round(origin.y + y + 40));
+    xdotool('mousemove', Math.round(origin.x + x), Math.round(origin.y + y));
+    const seen = await waitUntil(
+      () =>
+        app.session.execute(
+          `const [tool, x, y] = arguments;
+           if (document.querySelector('[role="tooltip"]') !== null) return 'shown';
+           return document.querySelector(tool)?.contains(document.elementFromPoint(x, y)) ? null : 'moved';`,
+          tool,
+          x,
+          y,
+        ),
+      'the tooltip of the select tool',
+      Math.max(0, end - Date.now()),
+    ).catch(async (err) => {
+      const shown = await app.session.execute(
+        `const name = (e) => (e ? e.tagName.toLowerCase() + (e.getAttribute('aria-label') ? ' "' + e.getAttribute('aria-label') + '"' : '') : 'nothing');
+         const at = document.elementFromPoint(arguments[0], arguments[1]);
+         const hovered = [...document.querySelectorAll(':hover')].at(-1);
+         return 'under the pointer ' + name(at?.closest('button') ?? at) + ', hovered ' + name(hovered?.closest('button') ?? hovered);`,
+        x,
+        y,
+      );
+      throw new Error(`${err.message}: the pointer rests on the select tool at (${x}, ${y}); the page shows ${shown} and no tooltip`);
+    });
+    if (seen === 'shown') break;
+  }
   xdotool('click', 1);
   await afterRender(app);
   await key('Escape', 'Escape');
@@ -286,10 +332,7 @@ const STATES = {
       await chooseTool('rect');
       // The press and the move go to a part of the canvas left empty (lower left), the key comes
       // with the button still down.
-      const [x, y] = await app.session.waitFor(
-        'const r = document.querySelector(arguments[0]).getBoundingClientRect(); return [r.x + r.width * 0.05, r.y + r.height * 0.8];',
-        { args: [canvas()] },
-      );
+      const [x, y] = await stillPoint(canvas(), spot(0.05, 0.8));
       xdotool('mousemove', Math.round(origin.x + x), Math.round(origin.y + y));
       xdotool('mousedown', 1);
       xdotool('mousemove', Math.round(origin.x + x + 40), Math.round(origin.y + y + 30));

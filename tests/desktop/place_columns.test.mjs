@@ -22,7 +22,26 @@ const gridLayout = (app) =>
     const cards = rows.map((row) => [...row.querySelectorAll('[data-note-card]')]);
     const titles = cards.flat().map((card) => card.querySelector('[data-testid=note-card-title]')?.textContent.trim() ?? '');
     const tops = cards.map((row) => new Set(row.map((card) => Math.round(card.getBoundingClientRect().top))).size);
-    return { columns, counts: cards.map((row) => row.length), titles, oneLine: tops.every((n) => n <= 1) };`);
+    const scrollTop = document.querySelector('.notesGrid')?.scrollTop ?? null;
+    return { columns, counts: cards.map((row) => row.length), titles, oneLine: tops.every((n) => n <= 1), scrollTop };`);
+
+/** What the grid shows, for a failure's message. */
+const described = (layout) =>
+  layout === null
+    ? 'no rows'
+    : `${layout.columns} columns, rows of ${layout.counts.join(',')} cards${layout.oneLine ? '' : ' (some over two lines)'}, ` +
+      `${layout.titles[0]} to ${layout.titles.at(-1)}, scrolled to ${layout.scrollTop} px`;
+
+/** Waits until the grid as drawn passes `check`; answers it, or fails saying what the grid showed last. */
+async function waitForGrid(app, check, what) {
+  let seen = null;
+  return waitUntil(async () => {
+    seen = await gridLayout(app);
+    return check(seen) ? seen : null;
+  }, what).catch((err) => {
+    throw new Error(`${err.message}; the grid shows ${described(seen)}`);
+  });
+}
 
 /** Whether the drawn rows are full rows of the grid's columns (the place's last row may hold fewer), in the place's order. */
 function wellFormed(layout, { last = false } = {}) {
@@ -56,34 +75,34 @@ test('the grid rows hold as many cards as the grid has columns, at every width, 
     await goTo(app, 'notes');
     await waitUntil(async () => (await cardTitles(app))[0] === title(NOTES), 'the first screen of the notes place');
     await waitUntil(async () => (await heldAnswers(app)) > 0, 'the whole list on its way');
-    const first = await waitUntil(async () => {
-      const layout = await gridLayout(app);
-      return wellFormed(layout) ? layout : null;
-    }, 'the first screen in full rows');
+    const first = await waitForGrid(app, (layout) => wellFormed(layout), 'the first screen in full rows');
     assert.ok(first.columns >= 2, `a wide window shows several columns (${first.columns})`);
     assert.equal(first.titles[0], title(NOTES));
 
     await releaseWholeList(app);
     await waitForLastCard(app, title(1));
-    const end = await waitUntil(async () => {
-      const layout = await gridLayout(app);
-      return wellFormed(layout, { last: true }) && layout.titles.at(-1) === title(1) ? layout : null;
-    }, 'the end of the whole place in full rows');
+    const end = await waitForGrid(
+      app,
+      (layout) => wellFormed(layout, { last: true }) && layout.titles.at(-1) === title(1),
+      'the end of the whole place in full rows',
+    );
     assert.equal(end.columns, first.columns);
 
     await setSize(app, 560, 700);
     await scrollTo(app, 'top');
-    const narrow = await waitUntil(async () => {
-      const layout = await gridLayout(app);
-      return wellFormed(layout) && layout.columns < first.columns && layout.titles[0] === title(NOTES) ? layout : null;
-    }, 'fewer cards a row in a narrow window, from the first note on');
+    const narrow = await waitForGrid(
+      app,
+      (layout) => wellFormed(layout) && layout.columns < first.columns && layout.titles[0] === title(NOTES),
+      'fewer cards a row in a narrow window, from the first note on',
+    );
     assert.ok(narrow.columns >= 1);
 
     await setSize(app, 1400, 900);
-    await waitUntil(async () => {
-      const layout = await gridLayout(app);
-      return wellFormed(layout) && layout.columns === first.columns && layout.titles[0] === title(NOTES);
-    }, 'the wide rows again');
+    await waitForGrid(
+      app,
+      (layout) => wellFormed(layout) && layout.columns === first.columns && layout.titles[0] === title(NOTES),
+      'the wide rows again, from the first note on',
+    );
     let seen = null;
     await waitUntil(async () => {
       // The list's height follows the rows measured on the way: scrolled to its end until it stays there.

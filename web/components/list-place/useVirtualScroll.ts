@@ -19,8 +19,8 @@ export interface VirtualScrollOptions {
 
 /**
  * Remembers the list's offset on every scroll and puts it back when a re-render finds the list at
- * offset 0 while a positive offset is remembered; keeps the active note in view when the view or
- * the open notes change.
+ * offset 0 while a positive offset is remembered, unless a scroll took it there; keeps the active
+ * note in view when the view or the open notes change.
  */
 export function useVirtualScroll({ listRef, label, memory, memoryKey, scrollKey, activeRowIndex }: VirtualScrollOptions): void {
   const adapter = usePlatformAdapter();
@@ -29,13 +29,15 @@ export function useVirtualScroll({ listRef, label, memory, memoryKey, scrollKey,
   // An offset being put back while the list is still shorter than it (its first screen only):
   // tried again on each render until it is reached or the user scrolls.
   const pending = useRef<{ key: string; offset: number } | null>(null);
+  const restoreFrame = useRef<number | null>(null);
 
   useLayoutEffect(() => {
+    if (restoreFrame.current !== null) cancelAnimationFrame(restoreFrame.current);
+    restoreFrame.current = null;
     const element = listRef.current?.element ?? null;
     if (element === null) return;
     const probe = scrollProbe(adapter);
     probe.arm(label);
-    const remembered = memory.get(memoryKey) ?? 0;
     const elChanged = lastElement.current !== element;
     lastElement.current = element;
     const target = pending.current;
@@ -45,7 +47,15 @@ export function useVirtualScroll({ listRef, label, memory, memoryKey, scrollKey,
       return;
     }
     pending.current = null;
-    if (element.scrollTop === 0 && remembered > 0) {
+    if (element.scrollTop !== 0 || !((memory.get(memoryKey) ?? 0) > 0)) return;
+    // At 0 with an offset remembered: the list came back (a new list, or one shown again), or it was
+    // just scrolled to its top and its scroll event is still to come. That event comes at the start
+    // of the next frame, before the frame's animation callbacks: the offset is put back there (still
+    // before the frame is drawn), only if the list stayed at 0 and no scroll told the memory otherwise.
+    restoreFrame.current = requestAnimationFrame(() => {
+      restoreFrame.current = null;
+      const remembered = memory.get(memoryKey) ?? 0;
+      if (!element.isConnected || element.scrollTop !== 0 || !(remembered > 0)) return;
       element.scrollTop = remembered;
       if (element.scrollTop < remembered - 1) pending.current = { key: memoryKey, offset: remembered };
       probe.restored(label, {
@@ -55,8 +65,15 @@ export function useVirtualScroll({ listRef, label, memory, memoryKey, scrollKey,
         clientHeight: element.clientHeight,
         t: performance.now() - started.current,
       });
-    }
+    });
   });
+
+  useEffect(
+    () => () => {
+      if (restoreFrame.current !== null) cancelAnimationFrame(restoreFrame.current);
+    },
+    [],
+  );
 
   useEffect(() => {
     const element = listRef.current?.element ?? null;
