@@ -23,16 +23,6 @@ const TEXTS = {
   en: { title: "Notes' text kept in a folder", open: 'Open the folder' },
 };
 
-/** Whether the program's process has ended. */
-function ended(app) {
-  try {
-    app.programPid();
-    return false;
-  } catch {
-    return true;
-  }
-}
-
 /** A program with a new note whose first text is stored; answers the note's id. */
 async function startWithNote(home, text) {
   const app = await App.start({ home, env: SCREENSHOT_ENV });
@@ -75,7 +65,7 @@ async function typeThenSignal(app, keys, expected, signal) {
   process.kill(pid, signal);
   assert.equal(seen, true);
   const signalled = Date.now();
-  await waitUntil(() => ended(app), `the program to end on ${signal}`);
+  await waitUntil(() => app.programEnded(), `the program to end on ${signal}`);
   return { afterKeyMs: signalled - lastKey, endedMs: Date.now() - signalled };
 }
 

@@ -76,16 +76,6 @@ function altF4(xid) {
   xdotool('windowactivate', '--sync', xid, 'key', '--clearmodifiers', 'alt+F4');
 }
 
-/** Whether the program's process has ended. */
-function ended(app) {
-  try {
-    app.programPid();
-    return false;
-  } catch {
-    return true;
-  }
-}
-
 /**
  * Starts the busy script in the page without waiting for its answer, and waits until its loop
  * runs; answers the script's outcome to come and whether it has ended (its last line logged).
@@ -170,7 +160,7 @@ for (const c of CASES) {
         // A second busy close asks again; closing anyway ends the program, with what was stored.
         ({ dialog, script } = await busyClose(app, log, mainX, 'busy-2', c.busy));
         xdotool('key', 'shift+Tab', 'Return');
-        await waitUntil(() => ended(app), 'the program to end');
+        await waitUntil(() => app.programEnded(), 'the program to end');
         assert.deepEqual(visible('Kelpa'), []);
         assert.notEqual(await script.outcome, 'ended', 'the script did not get to its end');
         free();

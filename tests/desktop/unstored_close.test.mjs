@@ -62,16 +62,6 @@ async function answer(app, choice) {
   if (choice !== 'copy') await noQuestion(app);
 }
 
-/** Whether the program's process has ended. */
-function ended(app) {
-  try {
-    app.programPid();
-    return false;
-  } catch {
-    return true;
-  }
-}
-
 /** The desktop clipboard's text, or null while it holds none. */
 function clipboard() {
   try {
@@ -167,7 +157,7 @@ describe('closing the main window over a text the disk refused', { skip }, () =>
       altF4(mainX);
       await question(app, 'window');
       free();
-      await waitUntil(() => ended(app), 'the program to end once the text was stored');
+      await waitUntil(() => app.programEnded(), 'the program to end once the text was stored');
     } finally {
       await app.stop();
     }
@@ -193,7 +183,7 @@ describe('closing with the tray on over a text the disk refused', { skip }, () =
       await waitUntil(() => visibleMain() === null, 'the main window hidden');
       assert.equal(await app.session.execute('return document.querySelector("[data-unstored-question]")'), null);
       assert.notEqual(await app.session.execute(`return document.querySelector('${MARK}')`), null);
-      assert.equal(ended(app), false);
+      assert.equal(app.programEnded(), false);
 
       // The tray's Quit brings the window up with the question; keeping it leaves the window shown.
       const icon = await waitUntil(() => trayObject(app.programPid()), 'the tray icon on the bus');
@@ -202,13 +192,13 @@ describe('closing with the tray on over a text the disk refused', { skip }, () =
       assert.deepEqual([shown.notes, shown.focused], [['Packing'], 'keep']);
       await waitUntil(() => visibleMain() !== null, 'the main window shown for the question');
       await answer(app, 'keep');
-      assert.equal(ended(app), false);
+      assert.equal(app.programEnded(), false);
 
       // Quit again asks again; losing the text, knowingly, ends the program.
       clickTrayItem(icon, /^(Выход|Quit)$/);
       await question(app, 'window');
       await answer(app, 'discard');
-      await waitUntil(() => ended(app), 'the program to end');
+      await waitUntil(() => app.programEnded(), 'the program to end');
     } finally {
       await app.stop();
     }
@@ -220,35 +210,51 @@ describe('closing with the tray on over a text the disk refused', { skip }, () =
   });
 });
 
+/** Turns "Separate windows" on and loads the main page again. */
+async function withSeparateWindows(app) {
+  await app.waitForBoot();
+  await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true')");
+  await app.session.navigate('kelpa://localhost/index.html');
+  await app.waitForBoot();
+}
+
+/**
+ * A new note "Letter" with its first text stored, opened in its own window, where `typed` is added
+ * on a full disk until its mark shows. The session is left on that window; answers the note's id,
+ * the window's handle and X window, and the function that frees the disk.
+ */
+async function letterInItsWindowOnFullDisk(app, home, typed) {
+  await newNote(app, `Letter${ENTER}Dear Anna`);
+  await waitForText(app, 'Letter\nDear Anna', 'the letter');
+  const id = await app.session.execute(visiblePanelId);
+  await waitUntil(async () => (await bodyOf(app, id)) === 'Letter\nDear Anna', 'the letter stored');
+  const before = await app.session.windowHandles();
+  await app.session.clickOn(`[data-editor-panel="${id}"] [data-testid=panel-action-openInWindow]`);
+  const window = await waitUntil(async () => (await app.session.windowHandles()).find((h) => !before.includes(h)), 'the letter window');
+  await app.session.switchTo(window);
+  await app.waitForBoot();
+  await app.session.waitFor("return document.querySelector('.cm-content')?.textContent.startsWith('Letter')");
+  const windowX = await waitUntil(() => searchWindows(['--onlyvisible', '--name', '^Kelpa — Letter$']).at(-1), 'the X window of the letter');
+  await activate(windowX);
+  const free = await fillDisk(home);
+  const editor = await app.session.find('.cm-content');
+  await app.session.sendKeys(editor, `${CONTROL}${END}${RELEASE}`);
+  await app.session.sendKeys(editor, typed);
+  await app.session.waitFor(`return document.querySelector('${MARK}') !== null`);
+  return { id, window, windowX, free };
+}
+
 describe("closing a note's own window over a text the disk refused", { skip }, () => {
   test('asks in that window at its own close and at the main window exit, which stops when kept; losing the text closes it', async () => {
     const { home, remove } = homeOnSmallDisk();
     const app = await App.start({ home, env: SCREENSHOT_ENV });
     let letter = null;
     try {
-      await app.waitForBoot();
-      await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true')");
-      await app.session.navigate('kelpa://localhost/index.html');
-      await app.waitForBoot();
+      await withSeparateWindows(app);
       const mainX = app.xWindow('Kelpa').id;
       const main = await app.session.windowHandle();
-      await newNote(app, `Letter${ENTER}Dear Anna`);
-      await waitForText(app, 'Letter\nDear Anna', 'the letter');
-      letter = await app.session.execute(visiblePanelId);
-      await waitUntil(async () => (await bodyOf(app, letter)) === 'Letter\nDear Anna', 'the letter stored');
-      const before = await app.session.windowHandles();
-      await app.session.clickOn(`[data-editor-panel="${letter}"] [data-testid=panel-action-openInWindow]`);
-      const window = await waitUntil(async () => (await app.session.windowHandles()).find((h) => !before.includes(h)), 'the letter window');
-      await app.session.switchTo(window);
-      await app.waitForBoot();
-      await app.session.waitFor("return document.querySelector('.cm-content')?.textContent.startsWith('Letter')");
-      const windowX = await waitUntil(() => searchWindows(['--onlyvisible', '--name', '^Kelpa — Letter$']).at(-1), 'the X window of the letter');
-      await activate(windowX);
-      const free = await fillDisk(home);
-      const editor = await app.session.find('.cm-content');
-      await app.session.sendKeys(editor, `${CONTROL}${END}${RELEASE}`);
-      await app.session.sendKeys(editor, ', thank you');
-      await app.session.waitFor(`return document.querySelector('${MARK}') !== null`);
+      const { id, windowX, free } = await letterInItsWindowOnFullDisk(app, home, ', thank you');
+      letter = id;
 
       // Its own close (Alt+F4) asks in it; kept.
       altF4(windowX);
@@ -445,18 +451,15 @@ describe('an exit with unsaved drawings here and a note window holding a text th
   // "Discard all" in the main window, then the note window's answer: the drawings are let go only
   // when the exit goes on.
   for (const { choice, words, exits } of [
-    { choice: 'keep', exits: false },
-    { choice: 'discard', exits: true },
+    { choice: 'keep', words: 'Оставить открытым', exits: false },
+    { choice: 'discard', words: 'Закрыть и потерять текст', exits: true },
   ]) {
     test(`«Не сохранять всё», then «${words}» in the note window: the exit ${exits ? 'goes on and the drafts go' : 'stops and the drawing keeps its draft'}`, async () => {
       const { home, remove } = homeOnSmallDisk();
       const app = await App.start({ home, env: SCREENSHOT_ENV });
       let id = null;
       try {
-        await app.waitForBoot();
-        await app.session.execute("localStorage.setItem('kelpa:windows-enabled', 'true')");
-        await app.session.navigate('kelpa://localhost/index.html');
-        await app.waitForBoot();
+        await withSeparateWindows(app);
         const main = await app.session.windowHandle();
         const mainX = app.xWindow('Kelpa').id;
         xdotool('windowsize', mainX, 1400, 800);
@@ -466,29 +469,9 @@ describe('an exit with unsaved drawings here and a note window holding a text th
         await waitUntil(() => existsSync(draftOf(app, drawing)), 'the drawing draft written');
         await app.session.clickOn(`${drawingPanel} [data-testid=panel-action-split]`);
         await app.session.clickOn('[data-nav-item=notes]');
-        await newNote(app, `Letter${ENTER}Dear Anna`);
-        await waitForText(app, 'Letter\nDear Anna', 'the letter');
-        id = await app.session.execute(visiblePanelId);
-        await waitUntil(async () => (await bodyOf(app, id)) === 'Letter\nDear Anna', 'the letter stored');
-        const before = await app.session.windowHandles();
-        await app.session.clickOn(`[data-editor-panel="${id}"] [data-testid=panel-action-openInWindow]`);
-        const window = await waitUntil(
-          async () => (await app.session.windowHandles()).find((h) => !before.includes(h)),
-          'the letter window',
-        );
-        await app.session.switchTo(window);
-        await app.waitForBoot();
-        await app.session.waitFor("return document.querySelector('.cm-content')?.textContent.startsWith('Letter')");
-        const windowX = await waitUntil(
-          () => searchWindows(['--onlyvisible', '--name', '^Kelpa — Letter$']).at(-1),
-          'the X window of the letter',
-        );
-        await activate(windowX);
-        const free = await fillDisk(home);
-        const editor = await app.session.find('.cm-content');
-        await app.session.sendKeys(editor, `${CONTROL}${END}${RELEASE}`);
-        await app.session.sendKeys(editor, ', thank you');
-        await app.session.waitFor(`return document.querySelector('${MARK}') !== null`);
+        const letter = await letterInItsWindowOnFullDisk(app, home, ', thank you');
+        id = letter.id;
+        const { window, free } = letter;
 
         // The main window's exit: its drawings' question, answered «Discard all»; then the note
         // window asks about its text.
@@ -500,7 +483,7 @@ describe('an exit with unsaved drawings here and a note window holding a text th
         await question(app, 'window');
         await answer(app, choice);
         if (exits) {
-          await waitUntil(() => ended(app), 'the program to end');
+          await waitUntil(() => app.programEnded(), 'the program to end');
           assert.equal(existsSync(draftOf(app, drawing)), false, 'the drawing let go with its draft');
         } else {
           await app.session.switchTo(main);

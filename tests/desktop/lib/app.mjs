@@ -172,6 +172,16 @@ export class App {
     return Number(out.split('\n')[0]);
   }
 
+  // Whether the program's process has ended.
+  programEnded() {
+    try {
+      this.programPid();
+      return false;
+    } catch {
+      return true;
+    }
+  }
+
   async stop() {
     try {
       await this.session?.delete();
