@@ -102,9 +102,9 @@ namespace {
 void ask_about_unsaved_work(const std::shared_ptr<PendingClose>& pending, GtkWindow* parent,
                             const UnsavedWorkQuestion& question) {
   enum { kWait = 1, kCloseAnyway = 2 };
-  GtkWidget* dialog =
-      gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
-                             glib::valid_utf8(or_default(question.title, "The window is not responding")).c_str());
+  const std::string title = glib::valid_utf8(or_default(question.title, "The window is not responding"));
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
+                                             GTK_BUTTONS_NONE, "%s", title.c_str());
   gtk_message_dialog_format_secondary_text(
       GTK_MESSAGE_DIALOG(dialog), "%s",
       glib::valid_utf8(or_default(question.message,
@@ -115,8 +115,7 @@ void ask_about_unsaved_work(const std::shared_ptr<PendingClose>& pending, GtkWin
                         kCloseAnyway);
   gtk_dialog_add_button(GTK_DIALOG(dialog), glib::valid_utf8(or_default(question.wait, "Wait")).c_str(), kWait);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), kWait);
-  gtk_window_set_title(GTK_WINDOW(dialog),
-                       glib::valid_utf8(or_default(question.title, "The window is not responding")).c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   pending->dialog = dialog;
   g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&pending->dialog));
   g_signal_connect_data(

@@ -1,26 +1,8 @@
 // Known patterns on the test X screen: a small X client (paint_pattern.c, compiled on first use)
 // shows an undecorated window filled with pixels the test can compute.
-import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, renameSync, statSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { spawn } from 'node:child_process';
 import { HANG_MS } from './wait.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const source = path.join(here, 'paint_pattern.c');
-
-function helper() {
-  const binary = path.join(os.tmpdir(), `kelpa-paint-pattern-${statSync(source).mtimeMs}`);
-  if (!existsSync(binary)) {
-    // Tests running side by side may compile it at once: each writes its own file and renames it
-    // into place, so nobody runs a half-written one.
-    const own = `${binary}.${process.pid}`;
-    execFileSync('cc', ['-O2', '-o', own, source, '-lX11']);
-    renameSync(own, binary);
-  }
-  return binary;
-}
+import { xClient } from './x_client.mjs';
 
 // The colour of pixel (i, j) of a pattern, as paint_pattern.c paints it: [r, g, b, 255].
 export function patternPixel(i, j, seed) {
@@ -29,7 +11,7 @@ export function patternPixel(i, j, seed) {
 
 // Shows the pattern at (x, y); resolves once it is on the screen. stop() removes it.
 export function paintPattern({ x, y, width, height, seed }) {
-  const child = spawn(helper(), [x, y, width, height, seed].map(String), { stdio: ['pipe', 'pipe', 'pipe'] });
+  const child = spawn(xClient('paint_pattern'), [x, y, width, height, seed].map(String), { stdio: ['pipe', 'pipe', 'pipe'] });
   let err = '';
   child.stderr.on('data', (d) => (err += d));
   return new Promise((resolve, reject) => {

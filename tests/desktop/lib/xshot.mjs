@@ -2,25 +2,10 @@
 // shows there, frame included, read by a small X client (window_image.c, compiled on first use)
 // and kept as `<name>.png` in KELPA_SHOTS when it is set.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, renameSync, statSync, writeFileSync } from 'node:fs';
-import os from 'node:os';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { crc32, deflateSync } from 'node:zlib';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const source = path.join(here, 'window_image.c');
-
-function helper() {
-  const binary = path.join(os.tmpdir(), `kelpa-window-image-${statSync(source).mtimeMs}`);
-  if (!existsSync(binary)) {
-    // Tests running side by side may compile it at once: each writes its own file and renames it.
-    const own = `${binary}.${process.pid}`;
-    execFileSync('cc', ['-O2', '-o', own, source, '-lX11']);
-    renameSync(own, binary);
-  }
-  return binary;
-}
+import { xClient } from './x_client.mjs';
 
 function chunk(type, data) {
   const head = Buffer.alloc(8);
@@ -33,7 +18,7 @@ function chunk(type, data) {
 
 /** The X window `xid` with its frame as a PNG (8-bit RGB). */
 export function windowPng(xid) {
-  const out = execFileSync(helper(), [String(xid)], { maxBuffer: 64 << 20 });
+  const out = execFileSync(xClient('window_image'), [String(xid)], { maxBuffer: 64 << 20 });
   const newline = out.indexOf(0x0a);
   const [width, height] = out.subarray(0, newline).toString('latin1').split(' ').map(Number);
   const pixels = out.subarray(newline + 1);
